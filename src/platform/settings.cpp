@@ -1,0 +1,128 @@
+#include "platform/settings.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace settings {
+namespace {
+
+QSettings &store()
+{
+    static QSettings s(filePath(), QSettings::IniFormat);
+    return s;
+}
+
+// The stored spelling of a section, or the given one when none is stored.
+QString stored_group(QSettings &s, const QString &section)
+{
+    const QStringList groups = s.childGroups();
+    for (const QString &g : groups)
+        if (g.compare(section, Qt::CaseInsensitive) == 0)
+            return g;
+    return section;
+}
+
+QString stored_key(QSettings &s, const QString &key)
+{
+    const QStringList ks = s.childKeys();
+    for (const QString &k : ks)
+        if (k.compare(key, Qt::CaseInsensitive) == 0)
+            return k;
+    return key;
+}
+
+} // namespace
+
+QString filePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Tavro5/Tavro5.conf");
+}
+
+bool contains(const QString &section, const QString &key)
+{
+    QSettings &s = store();
+    s.beginGroup(stored_group(s, section));
+    const bool has = s.contains(stored_key(s, key));
+    s.endGroup();
+    return has;
+}
+
+QString value(const QString &section, const QString &key, const QString &fallback)
+{
+    QSettings &s = store();
+    s.beginGroup(stored_group(s, section));
+    const QVariant v = s.value(stored_key(s, key));
+    s.endGroup();
+    return v.isValid() ? v.toString() : fallback;
+}
+
+void setValue(const QString &section, const QString &key, const QString &value)
+{
+    QSettings &s = store();
+    s.beginGroup(stored_group(s, section));
+    s.setValue(stored_key(s, key), value);
+    s.endGroup();
+    s.sync();
+}
+
+void remove(const QString &section, const QString &key)
+{
+    QSettings &s = store();
+    s.beginGroup(stored_group(s, section));
+    s.remove(stored_key(s, key));
+    s.endGroup();
+    s.sync();
+}
+
+QStringList keys(const QString &section)
+{
+    QSettings &s = store();
+    s.beginGroup(stored_group(s, section));
+    const QStringList ks = s.childKeys();
+    s.endGroup();
+    return ks;
+}
+
+int intValue(const QString &section, const QString &key, int fallback)
+{
+    bool ok = false;
+    const int v = value(section, key).trimmed().toInt(&ok);
+    return ok ? v : fallback;
+}
+
+bool boolValue(const QString &section, const QString &key, bool fallback)
+{
+    const QString v = value(section, key).trimmed();
+    if (v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || v == QLatin1String("-1"))
+        return true;
+    if (v.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || v == QLatin1String("0"))
+        return false;
+    return fallback;
+}
+
+void setBool(const QString &section, const QString &key, bool value)
+{
+    setValue(section, key, value ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+bool parseColour(const QString &text, quint32 *bgr)
+{
+    QString t = text.trimmed();
+    bool ok = false;
+    quint32 v = 0;
+    if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
+        t = t.mid(2);
+        if (t.endsWith(QLatin1Char('&')))
+            t.chop(1);
+        v = t.toUInt(&ok, 16);
+    } else {
+        const qint64 d = t.toLongLong(&ok);
+        v = quint32(d);
+    }
+    if (ok)
+        *bgr = v;
+    return ok;
+}
+
+} // namespace settings

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The per-user settings store: an INI file for the application "Tavro5"
+// ($XDG_CONFIG_HOME/Tavro5/Tavro5.conf). Sections and keys match without
+// regard to case, so "GPics1" and "gpics1" are one key; a write goes to the
+// spelling already stored, or to the one given when the key is new.
+// Values are text, as the system stores them ("True", "8", "&HF0F0F0").
+namespace settings {
+
+QString filePath();
+
+bool contains(const QString &section, const QString &key);
+QString value(const QString &section, const QString &key, const QString &fallback = QString());
+void setValue(const QString &section, const QString &key, const QString &value);
+void remove(const QString &section, const QString &key);
+QStringList keys(const QString &section);
+
+// Helpers for the usual value forms.
+int intValue(const QString &section, const QString &key, int fallback);
+bool boolValue(const QString &section, const QString &key, bool fallback);
+void setBool(const QString &section, const QString &key, bool value);
+
+// Reads "&HBBGGRR" hexadecimal or decimal colour text as a 24-bit BGR value.
+bool parseColour(const QString &text, quint32 *bgr);
+
+} // namespace settings

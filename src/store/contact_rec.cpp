@@ -1,0 +1,81 @@
+#include "store/contact_rec.h"
+
+#include "shell/files.h"
+#include "shell/globals.h"
+#include "store/record_io.h"
+
+namespace {
+
+// The texts before the flags, in file order.
+// Works for a const contact too (then the pointers are to const).
+template <class C> auto head_texts(C &c)
+{
+    return std::array{&c.Contact_Id,   &c.Contact_Title, &c.Surname,        &c.First_Name,
+            &c.Organisation, &c.Street_State,  &c.Street_Address, &c.Mail_State,
+            &c.Mail_Address, &c.Phone_Work,    &c.Phone_Home,     &c.Fax,
+            &c.Mobile,       &c.Birth_Date,    &c.Birth_Place,    &c.Birth_Time,
+            &c.Email,        &c.Web_Site,      &c.Bank_BSB,       &c.Bank_Account};
+}
+
+template <class C> auto flags(C &c)
+{
+    return std::array{&c.Is_Male, &c.Is_Female, &c.Is_Single, &c.Is_Married, &c.Is_Divorced, &c.Is_Widowed};
+}
+
+} // namespace
+
+bool Read_Contact(Record_Reader &in, Contact_Rec *rec)
+{
+    for (QString *t : head_texts(*rec))
+        *t = in.text();
+    for (qint16 *f : flags(*rec))
+        *f = in.i16();
+    rec->Remarks = in.text();
+    rec->Picture = in.text();
+    for (QString &m : rec->More)
+        m = in.text();
+    return in.ok();
+}
+
+void Write_Contact(Record_Writer &out, const Contact_Rec &rec)
+{
+    for (const QString *t : head_texts(rec))
+        out.text(*t);
+    for (const qint16 *f : flags(rec))
+        out.i16(*f);
+    out.text(rec.Remarks);
+    out.text(rec.Picture);
+    for (const QString &m : rec.More)
+        out.text(m);
+}
+
+QString Contacts_Path()
+{
+    return Path_In(G_Adr_Dir, QStringLiteral("Students.zel"));
+}
+
+int Load_Contacts()
+{
+    G_Contacts.clear();
+    const QString path = Contacts_Path();
+    QByteArray bytes;
+    if (File_Exists(path) && Read_Whole_File(path, &bytes)) {
+        Record_Reader in(bytes);
+        Contact_Rec rec;
+        while (!in.at_end() && Read_Contact(in, &rec))
+            if (!rec.Contact_Id.isEmpty() && rec.Contact_Id != QLatin1String("*"))
+                G_Contacts.append(rec);
+    }
+    G_Adr_Last = int(G_Contacts.size()) - 1;
+    return G_Adr_Last;
+}
+
+bool Save_Contacts()
+{
+    Record_Writer out;
+    const int last = qMin(G_Adr_Last, int(G_Contacts.size()) - 1);
+    for (int i = 0; i <= last; ++i)
+        if (G_Contacts[i].Contact_Id != QLatin1String("*"))
+            Write_Contact(out, G_Contacts[i]);
+    return Write_File_Safely(Contacts_Path(), out.bytes());
+}

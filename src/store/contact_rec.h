@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <array>
+
+// One contact of the contacts book, in file member order.
+struct Contact_Rec {
+    QString Contact_Id; // "" or "*": not kept; otherwise the index given at creation
+    QString Contact_Title;
+    QString Surname;
+    QString First_Name;
+    QString Organisation;
+    QString Street_State;
+    QString Street_Address;
+    QString Mail_State;
+    QString Mail_Address;
+    QString Phone_Work;
+    QString Phone_Home;
+    QString Fax;
+    QString Mobile;
+    QString Birth_Date;
+    QString Birth_Place;
+    QString Birth_Time;
+    QString Email;
+    QString Web_Site;
+    QString Bank_BSB;
+    QString Bank_Account;
+    qint16 Is_Male = 0;
+    qint16 Is_Female = 0;
+    qint16 Is_Single = 0;
+    qint16 Is_Married = 0;
+    qint16 Is_Divorced = 0;
+    qint16 Is_Widowed = 0;
+    QString Remarks; // rich text
+    QString Picture; // bare file name in the people folder
+    // 0 remarks background colour (decimal), 1 ABN, 2 position, 3 and 4 further
+    // work phones, 5-7 street city, post code, country, 8-10 the same by mail.
+    std::array<QString, 11> More;
+
+    bool operator==(const Contact_Rec &) const = default;
+};
+
+class Record_Reader;
+class Record_Writer;
+
+bool Read_Contact(Record_Reader &in, Contact_Rec *rec);
+void Write_Contact(Record_Writer &out, const Contact_Rec &rec);
+
+// The contacts file in the address folder.
+QString Contacts_Path();
+
+// G_Contacts gets the file's contacts whose Contact_Id is neither "" nor "*",
+// in file order; G_Adr_Last (returned) their last index, -1 for none.
+int Load_Contacts();
+
+// Writes G_Contacts(0..G_Adr_Last) but those marked "*", in index order,
+// through a temporary file; false (old file kept) when the write failed.
+bool Save_Contacts();

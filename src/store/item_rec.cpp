@@ -1,0 +1,78 @@
+#include "store/item_rec.h"
+
+#include "shell/files.h"
+#include "shell/globals.h"
+#include "store/record_io.h"
+
+bool Read_Item(Record_Reader &in, Item_Rec *rec)
+{
+    for (QString &f : rec->Fields)
+        f = in.text();
+    for (Money &a : rec->Amounts)
+        a = in.i64();
+    for (double &d : rec->Dates)
+        d = in.f64();
+    for (qint32 &n : rec->Numbers)
+        n = in.i32();
+    for (qint16 &f : rec->Flags)
+        f = in.i16();
+    return in.ok();
+}
+
+void Write_Item(Record_Writer &out, const Item_Rec &rec)
+{
+    for (const QString &f : rec.Fields)
+        out.text(f);
+    for (Money a : rec.Amounts)
+        out.i64(a);
+    for (double d : rec.Dates)
+        out.f64(d);
+    for (qint32 n : rec.Numbers)
+        out.i32(n);
+    for (qint16 f : rec.Flags)
+        out.i16(f);
+}
+
+QByteArray Item_To_Bytes(const Item_Rec &rec)
+{
+    Record_Writer out;
+    Write_Item(out, rec);
+    return out.bytes();
+}
+
+bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records, bool live_only)
+{
+    Record_Reader in(bytes);
+    Item_Rec rec;
+    while (!in.at_end()) {
+        if (!Read_Item(in, &rec))
+            return false;
+        if (!live_only || rec.Is_Live())
+            records->append(rec);
+    }
+    return true;
+}
+
+int Load_Records(const QString &path)
+{
+    G_Records.clear();
+    const QString file = Resolve_Path(path);
+    QByteArray bytes;
+    if (File_Exists(file) && Read_Whole_File(file, &bytes))
+        Parse_Items(bytes, &G_Records, true);
+    G_Rec_Last = int(G_Records.size()) - 1;
+    return G_Rec_Last;
+}
+
+bool Save_Records(const QString &path, int upper)
+{
+    Record_Writer out;
+    const int last = qMin(upper, int(G_Records.size()) - 1);
+    for (int i = 0; i <= last; ++i)
+        if (G_Records[i].Is_Live())
+            Write_Item(out, G_Records[i]);
+    if (!Write_File_Safely(Resolve_Path(path), out.bytes()))
+        return false;
+    G_Records = QList<Item_Rec>(1);
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+// The record file rule shared by every data file: records back to back, each
+// text a 16-bit little-endian byte count and its Windows-1252 bytes, numbers
+// raw and little-endian. A text of 65,535 bytes or more is stored as the count
+// 0xFFFF followed by a 32-bit little-endian count and the bytes, so no length
+// ever wraps; shorter texts keep the plain layout.
+
+class Record_Reader {
+public:
+    explicit Record_Reader(const QByteArray &bytes) : data_(bytes) {}
+
+    bool at_end() const { return pos_ >= data_.size(); }
+    // False once any read ran past the end: the record in hand is incomplete.
+    bool ok() const { return ok_; }
+    qsizetype pos() const { return pos_; }
+
+    QString text();
+    qint16 i16();
+    qint32 i32();
+    qint64 i64();
+    double f64();
+    float f32();
+
+private:
+    const char *take(qsizetype n);
+
+    const QByteArray &data_;
+    qsizetype pos_ = 0;
+    bool ok_ = true;
+};
+
+class Record_Writer {
+public:
+    void text(const QString &value);
+    void i16(qint16 value);
+    void i32(qint32 value);
+    void i64(qint64 value);
+    void f64(double value);
+    void f32(float value);
+
+    QByteArray &bytes() { return out_; }
+
+private:
+    QByteArray out_;
+};
+
+// Replaces the file at path with bytes through a temporary file in the same
+// folder, so a failed write leaves the old file as it was. False on failure.
+bool Write_File_Safely(const QString &path, const QByteArray &bytes);
+
+// Reads a whole file; false when it exists but cannot be read.
+bool Read_Whole_File(const QString &path, QByteArray *bytes);

@@ -1,0 +1,94 @@
+#include "store/track_rec.h"
+
+#include "shell/files.h"
+#include "shell/globals.h"
+#include "store/record_io.h"
+
+namespace {
+
+bool read_all_tracks(QList<Track_Rec> *tracks)
+{
+    const QString path = Tracks_Path();
+    if (!File_Exists(path))
+        return true;
+    QByteArray bytes;
+    if (!Read_Whole_File(path, &bytes))
+        return false;
+    Record_Reader in(bytes);
+    Track_Rec t;
+    while (!in.at_end() && Read_Track(in, &t))
+        tracks->append(t);
+    return true;
+}
+
+bool same_disc(const QString &stored, const QString &wanted)
+{
+    return stored.trimmed() == wanted.trimmed();
+}
+
+} // namespace
+
+bool Read_Track(Record_Reader &in, Track_Rec *rec)
+{
+    rec->Disc_Name = in.text();
+    rec->Track_Title = in.text();
+    rec->Artist = in.text();
+    rec->Track_File = in.text();
+    rec->Composer = in.text();
+    rec->Track_No = in.i16();
+    rec->Track_Length = in.i32();
+    return in.ok();
+}
+
+void Write_Track(Record_Writer &out, const Track_Rec &rec)
+{
+    out.text(rec.Disc_Name);
+    out.text(rec.Track_Title);
+    out.text(rec.Artist);
+    out.text(rec.Track_File);
+    out.text(rec.Composer);
+    out.i16(rec.Track_No);
+    out.i32(rec.Track_Length);
+}
+
+QString Tracks_Path()
+{
+    return Path_In(G_Data_Dir, QStringLiteral("musik.zel"));
+}
+
+int Load_Tracks(const QString &disc_name)
+{
+    G_Tracks = QList<Track_Rec>(1);
+    G_Rep_Tracks = 0;
+    G_Cd_Tracks = 0;
+    QList<Track_Rec> all;
+    read_all_tracks(&all);
+    for (const Track_Rec &t : std::as_const(all))
+        if (same_disc(t.Disc_Name, disc_name))
+            G_Tracks.append(t);
+    return int(G_Tracks.size()) - 1;
+}
+
+int Load_Tracks_Of(const QString &disc_name)
+{
+    return Load_Tracks(disc_name);
+}
+
+bool Save_Tracks()
+{
+    if (G_Cur_Rec < 0 || G_Cur_Rec >= G_Records.size())
+        return false;
+    const QString disc = G_Records[G_Cur_Rec].Fields[7];
+    QList<Track_Rec> all;
+    if (!read_all_tracks(&all))
+        return false;
+    Record_Writer out;
+    for (const Track_Rec &t : std::as_const(all))
+        if (!same_disc(t.Disc_Name, disc) && t.Track_No >= 1)
+            Write_Track(out, t);
+    const int last = qMin(G_Cd_Tracks, int(G_Tracks.size()) - 1);
+    for (int i = 0; i <= last; ++i)
+        if (G_Tracks[i].Track_No >= 1)
+            Write_Track(out, G_Tracks[i]);
+    return Write_File_Safely(Tracks_Path(), out.bytes());
+}

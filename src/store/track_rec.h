@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One track of a music disc, tagged with its disc's name (the title slot of
+// its video record).
+struct Track_Rec {
+    QString Disc_Name;
+    QString Track_Title;
+    QString Artist;
+    QString Track_File;
+    QString Composer;
+    qint16 Track_No = 0; // from 1; a track numbered below 1 is never written
+    qint32 Track_Length = 0;
+
+    bool operator==(const Track_Rec &) const = default;
+};
+
+class Record_Reader;
+class Record_Writer;
+
+bool Read_Track(Record_Reader &in, Track_Rec *rec);
+void Write_Track(Record_Writer &out, const Track_Rec &rec);
+
+// The music-track file in the data folder.
+QString Tracks_Path();
+
+// G_Tracks gets the disc's tracks at 1..n in file order (index 0 an empty
+// track); G_Cd_Tracks and G_Rep_Tracks are set to 0 and n is returned.
+int Load_Tracks(const QString &disc_name);
+// The same for the comprehensive listing. Disc names are compared trimmed
+// here too, so both readers find the same tracks.
+int Load_Tracks_Of(const QString &disc_name);
+
+// Rewrites the track file: every other disc's tracks in file order, then
+// G_Tracks(0..G_Cd_Tracks) of the disc on hand (Fields(7) of the record on
+// show), tracks numbered below 1 left out. Writes nothing, and returns false,
+// when the existing file could not be read or the new one not written.
+bool Save_Tracks();

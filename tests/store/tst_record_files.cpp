@@ -1,0 +1,270 @@
+// The collection, contacts and music-track files, byte for byte.
+
+#include "test_env.h"
+
+#include "platform/cp1252.h"
+#include "shell/globals.h"
+#include "store/item_rec.h"
+#include "store/record_io.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QByteArray read_file(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write_file(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+Item_Rec live_rec(const QString &ref)
+{
+    Item_Rec r;
+    r.Reference() = ref;
+    r.Live() = -1;
+    return r;
+}
+
+// The 273-byte example: a live record with "ABC" in Fields(0).
+QByteArray abc_record()
+{
+    QByteArray b("\x03\x00" "ABC", 5);
+    for (int i = 0; i < 50; ++i)
+        b.append("\x00\x00", 2);
+    b.append(QByteArray(154, '\0'));
+    b.append("\xFF\xFF", 2);
+    b.append(QByteArray(12, '\0'));
+    return b;
+}
+
+} // namespace
+
+class Tst_Record_Files : public QObject {
+    Q_OBJECT
+
+    QString dir;
+
+private Q_SLOTS:
+    void init()
+    {
+        Reset_Globals();
+        dir = QDir::tempPath() + "/rec-" + QString::number(qint64(QRandomGenerator::global()->generate()));
+        QVERIFY(QDir().mkpath(dir));
+        G_Data_Dir = dir + "/";
+        G_Adr_Dir = dir + "/";
+    }
+    void cleanup()
+    {
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QDir(dir).removeRecursively();
+    }
+
+    void empty_and_example_records_are_byte_exact()
+    {
+        Item_Rec empty;
+        QCOMPARE(Item_To_Bytes(empty).size(), 270);
+        QCOMPARE(Item_To_Bytes(empty), QByteArray(270, '\0'));
+        QCOMPARE(Item_To_Bytes(live_rec("ABC")), abc_record());
+
+        const QString path = dir + "/Stamps.zel";
+        write_file(path, abc_record());
+        QCOMPARE(Load_Records(path), 0);
+        QCOMPARE(G_Records.size(), 1);
+        QCOMPARE(G_Records[0].Fields[0], QStringLiteral("ABC"));
+        QVERIFY(Save_Records(path, G_Rec_Last));
+        QCOMPARE(read_file(path), abc_record());
+    }
+
+    void numeric_block_offsets()
+    {
+        Item_Rec r;
+        r.Amounts[0] = 0x0102030405060708LL;
+        r.Dates[9] = 1.5;
+        r.Numbers[5] = -2;
+        r.Flags[7] = 0x1234;
+        const QByteArray b = Item_To_Bytes(r);
+        const QByteArray block = b.mid(102);
+        QCOMPARE(block.size(), 168);
+        QCOMPARE(block.mid(0, 8), QByteArray("\x08\x07\x06\x05\x04\x03\x02\x01", 8));
+        double d = 1.5;
+        QCOMPARE(block.mid(48 + 72, 8), QByteArray(reinterpret_cast<const char *>(&d), 8));
+        QCOMPARE(block.mid(128 + 20, 4), QByteArray("\xFE\xFF\xFF\xFF", 4));
+        QCOMPARE(block.mid(152 + 14, 2), QByteArray("\x34\x12", 2));
+    }
+
+    void only_exact_minus_one_is_live_and_order_is_kept()
+    {
+        QList<Item_Rec> recs;
+        for (const auto &[ref, live] : {std::pair{"b", -1}, {"x", 1}, {"a", -1}, {"y", 0}, {"b", -1}}) {
+            Item_Rec r;
+            r.Reference() = QString::fromLatin1(ref);
+            r.Live() = qint16(live);
+            recs.append(r);
+        }
+        // Loading drops the records whose Live is 1 or 0...
+        QByteArray file;
+        for (const Item_Rec &r : recs)
+            file += Item_To_Bytes(r);
+        const QString path = dir + "/Coins.zel";
+        write_file(path, file);
+        QCOMPARE(Load_Records(path), 2);
+        QStringList refs;
+        for (const Item_Rec &r : G_Records)
+            refs << r.Fields[0];
+        QCOMPARE(refs, QStringList({"b", "a", "b"}));
+
+        // ...and saving leaves them out.
+        G_Records = recs;
+        QVERIFY(Save_Records(path, 4));
+        QCOMPARE(G_Records.size(), 1);
+        QCOMPARE(G_Records[0], Item_Rec());
+        QCOMPARE(G_Rec_Last, 2); // unchanged by the save
+        QCOMPARE(read_file(path), Item_To_Bytes(recs[0]) + Item_To_Bytes(recs[2]) + Item_To_Bytes(recs[4]));
+    }
+
+    void empty_missing_and_all_deleted_files_load_empty()
+    {
+        const QString path = dir + "/Art.zel";
+        QCOMPARE(Load_Records(path), -1);
+        QVERIFY(G_Records.isEmpty());
+        write_file(path, QByteArray());
+        QCOMPARE(Load_Records(path), -1);
+        Item_Rec dead;
+        dead.Live() = 0;
+        write_file(path, Item_To_Bytes(dead) + Item_To_Bytes(dead));
+        QCOMPARE(Load_Records(path), -1);
+        QCOMPARE(G_Rec_Last, -1);
+        // Upper -1 replaces the file with an empty one.
+        G_Records = {live_rec("z")};
+        QVERIFY(Save_Records(path, -1));
+        QCOMPARE(QFileInfo(path).size(), 0);
+    }
+
+    void file_name_case_is_ignored()
+    {
+        write_file(dir + "/Stamps.ZEL", abc_record());
+        QCOMPARE(Load_Records(dir + "/Stamps.zel"), 0);
+        G_Records[0].Fields[1] = "x";
+        QVERIFY(Save_Records(dir + "/Stamps.zel", 0));
+        QVERIFY(QFile::exists(dir + "/Stamps.ZEL"));
+        QVERIFY(!QFile::exists(dir + "/Stamps.zel"));
+    }
+
+    void truncated_last_record_is_dropped()
+    {
+        const QString path = dir + "/Map.zel";
+        const QByteArray whole = Item_To_Bytes(live_rec("one")) + Item_To_Bytes(live_rec("two"));
+        for (int cut : {1, 100, 150, 200}) {
+            write_file(path, whole.left(whole.size() - cut));
+            QCOMPARE(Load_Records(path), 0);
+            QCOMPARE(G_Records[0].Fields[0], QStringLiteral("one"));
+        }
+        // A length that claims more bytes than are left is no record either.
+        QByteArray lying = Item_To_Bytes(live_rec("one")) + QByteArray("\xF0\xFF", 2) + QByteArray(300, '\0');
+        write_file(path, lying);
+        QCOMPARE(Load_Records(path), 0);
+    }
+
+    void cp1252_text_round_trips()
+    {
+        // Bytes 0x80 (euro) and 0xE9 (e acute) come back unchanged.
+        QByteArray rec = abc_record();
+        rec[2] = '\x80';
+        rec[4] = '\xE9';
+        const QString path = dir + "/Books.zel";
+        write_file(path, rec);
+        QCOMPARE(Load_Records(path), 0);
+        QCOMPARE(G_Records[0].Fields[0], QString::fromUtf8("\u20ACB\u00E9"));
+        QVERIFY(Save_Records(path, 0));
+        QCOMPARE(read_file(path), rec);
+
+        // A character outside the code page survives a save and a load.
+        const QString foreign = QString::fromUtf8("Stamp \u65E5\u672C \U0001F600 & &#1; end");
+        G_Records = {live_rec(foreign)};
+        QVERIFY(Save_Records(path, 0));
+        QCOMPARE(Load_Records(path), 0);
+        QCOMPARE(G_Records[0].Fields[0], foreign);
+    }
+
+    void codec_table()
+    {
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray one(1, char(b));
+            QCOMPARE(cp1252::encode(cp1252::decode(one)), one);
+        }
+        QCOMPARE(cp1252::decode("\x93x\x94"), QString::fromUtf8("\u201Cx\u201D"));
+        QCOMPARE(cp1252::encode(QString::fromUtf8("\u0100")), QByteArray("&#256;"));
+    }
+
+    void long_text_keeps_neighbours_in_layout()
+    {
+        const QString path = dir + "/Videos.zel";
+        QString big(100000, QLatin1Char('x'));
+        big[50000] = QChar(0xE9);
+        Item_Rec a = live_rec("before"), b = live_rec("big"), c = live_rec("after");
+        b.Fields[30] = big;
+        b.Amounts[3] = 123456789;
+        G_Records = {a, b, c};
+        QVERIFY(Save_Records(path, 2));
+        const QByteArray bytes = read_file(path);
+        // The neighbours stand at their plain layout, unchanged.
+        QCOMPARE(bytes.left(Item_To_Bytes(a).size()), Item_To_Bytes(a));
+        QVERIFY(bytes.endsWith(Item_To_Bytes(c)));
+        QCOMPARE(Load_Records(path), 2);
+        QCOMPARE(G_Records[1].Fields[30], big);
+        QCOMPARE(G_Records[1].Amounts[3], 123456789);
+        QCOMPARE(G_Records[2].Fields[0], QStringLiteral("after"));
+
+        // Exactly 65,534 bytes still uses the plain 16-bit count.
+        Record_Writer w;
+        w.text(QString(65534, 'y'));
+        QCOMPARE(w.bytes().left(2), QByteArray("\xFE\xFF", 2));
+        Record_Writer w2;
+        w2.text(QString(65535, 'y'));
+        QCOMPARE(w2.bytes().left(6), QByteArray("\xFF\xFF\xFF\xFF\x00\x00", 6));
+    }
+
+    void more_than_32767_records_load()
+    {
+        QByteArray file;
+        const QByteArray one = Item_To_Bytes(live_rec("r"));
+        file.reserve(one.size() * 33000);
+        for (int i = 0; i < 33000; ++i)
+            file += one;
+        const QString path = dir + "/Photos.zel";
+        write_file(path, file);
+        QCOMPARE(Load_Records(path), 32999);
+    }
+
+    void failed_save_keeps_file_and_array()
+    {
+        const QString path = dir + "/Stamps.zel";
+        write_file(path, abc_record());
+        QCOMPARE(Load_Records(path), 0);
+        G_Records.append(live_rec("new"));
+        G_Rec_Last = 1;
+        const QList<Item_Rec> before = G_Records;
+        {
+            Read_Only_Folder lock(dir);
+            if (!lock.ok())
+                QSKIP("this machine cannot make a folder read-only");
+            QVERIFY(!Save_Records(path, G_Rec_Last));
+        }
+        QCOMPARE(read_file(path), abc_record());
+        QCOMPARE(G_Records, before);
+        // A folder that is not there fails the same way.
+        QVERIFY(!Save_Records(dir + "/missing/Stamps.zel", G_Rec_Last));
+        QCOMPARE(G_Records, before);
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Record_Files)
+#include "tst_record_files.moc"

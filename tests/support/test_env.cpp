@@ -1,0 +1,64 @@
+#include "test_env.h"
+
+#include "shell/app_identity.h"
+#include "shell/globals.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <unistd.h>
+
+Test_Env::Test_Env()
+{
+    const QString root = dir_.path();
+    const QStringList subs = {"config", "data", "cache", "runtime"};
+    for (const QString &s : subs)
+        QDir(root).mkpath(s);
+    QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner);
+    qputenv("HOME", root.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (root + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (root + "/data").toUtf8());
+    qputenv("XDG_CACHE_HOME", (root + "/cache").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", (root + "/runtime").toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + TAVRO_TEST_SOURCE_DIR +
+                                       "/screen-1280x960.json");
+}
+
+QString Test_Env::renderings_dir()
+{
+    QDir().mkpath(TAVRO_TEST_OUTPUT_DIR);
+    return TAVRO_TEST_OUTPUT_DIR;
+}
+
+QString Test_Env::fixtures_dir()
+{
+    return QStringLiteral(TAVRO_TEST_SOURCE_DIR) + "/fixtures";
+}
+
+void Test_Env_Init_App()
+{
+    Init_App_Identity();
+    QStandardPaths::setTestModeEnabled(false);
+    Reset_Globals();
+}
+
+Read_Only_Folder::Read_Only_Folder(const QString &path) : path_(path)
+{
+    if (geteuid() == 0) {
+        immutable_ = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+        ok_ = immutable_;
+    } else {
+        ok_ = QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+}
+
+Read_Only_Folder::~Read_Only_Folder()
+{
+    if (immutable_)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path_});
+    else
+        QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ExeOwner);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+
+// Gives one test executable a home of its own (HOME and the XDG folders), so
+// that no test sees another's settings or data, and the program's identity.
+class Test_Env {
+public:
+    Test_Env();
+    QString home() const { return dir_.path(); }
+    // The folder where tests leave PNG renderings for a person to look at.
+    static QString renderings_dir();
+    // The folder of checked-in fixture files (tests/fixtures).
+    static QString fixtures_dir();
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Like QTEST_MAIN, with the private home set up before the application exists.
+#define TAVRO_TEST_MAIN(TestObject)                                   \
+    int main(int argc, char **argv)                                   \
+    {                                                                 \
+        Test_Env env;                                                 \
+        QApplication app(argc, argv);                                 \
+        Test_Env_Init_App();                                          \
+        TestObject tc;                                                \
+        QTEST_SET_MAIN_SOURCE_PATH                                    \
+        return QTest::qExec(&tc, argc, argv);                         \
+    }
+
+void Test_Env_Init_App();
+
+// Makes a folder refuse new files for as long as it lives: by its permissions
+// for an ordinary user, by the immutable attribute for root (whom permissions
+// do not stop). ok() is false where neither could be done.
+class Read_Only_Folder {
+public:
+    explicit Read_Only_Folder(const QString &path);
+    ~Read_Only_Folder();
+    bool ok() const { return ok_; }
+
+private:
+    QString path_;
+    bool ok_ = false;
+    bool immutable_ = false;
+};
