@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The system's one message box and one input box. The answer comes back in
+// G_Answer: "1" Yes, "2" Cancel, "3" No, "4" OK, "0" nothing chosen; the typed
+// text for the input box. Layouts 1 to 5 are modal to the owner, 6 to 8 not.
+void Show_Msg(QWidget *owner, const QString &message, int icon, int layout);
+void Show_MsgL(QWidget *owner, const QString &message, qint32 icon, qint32 layout);
+void Input_Msg(QWidget *owner, const QString &prompt, const QString &default_text);
+
+// A scripted run: while answers are queued, each Show_Msg or Input_Msg takes
+// the next one into G_Answer instead of showing a box, and records what it was
+// asked, so a form's flow can be driven without a modal loop.
+namespace Msg_Script {
+
+struct Asked {
+    QString text;         // the message or the prompt, as the caller passed it
+    int icon = -1;        // -1 for the input box
+    int layout = 0;       // 0 for the input box
+    QString default_text; // the input box's default
+};
+
+void Queue(const QStringList &answers);
+bool Active();
+// Everything asked since the last Reset, in order.
+QList<Asked> Asked_List();
+void Reset();
+
+} // namespace Msg_Script
