@@ -1,0 +1,72 @@
+// Sorting a large collection the way a collection form does after loading it.
+
+#include "shell/globals.h"
+#include "store/sorts.h"
+
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Titles with shared beginnings and mixed case, as collections have them,
+// and a second key slot that is often empty.
+QList<Item_Rec> make_records(int count)
+{
+    static const char *words[] = {"Queen", "penny", "Black", "red",   "Mint",    "used",
+                                  "Cover", "block", "Pair",  "strip", "Airmail", "definitive"};
+    QRandomGenerator rng(42);
+    QList<Item_Rec> recs(count);
+    for (Item_Rec &r : recs) {
+        r.Live() = -1;
+        QString title;
+        for (int w = 0; w < 3; ++w)
+            title += QLatin1String(words[rng.bounded(12)]) + QLatin1Char(' ');
+        r.Fields[4] = title + QString::number(rng.bounded(1000));
+        if (rng.bounded(3) == 0)
+            r.Fields[0] = QString::number(rng.bounded(100000));
+    }
+    return recs;
+}
+
+void BM_Sort_Records(benchmark::State &state)
+{
+    const QList<Item_Rec> recs = make_records(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        G_Records = recs;
+        state.ResumeTiming();
+        Sort_Records(int(recs.size()) - 1, 4, 0);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Sort_Records)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+void BM_Sort_Records_Already_Sorted(benchmark::State &state)
+{
+    G_Records = make_records(int(state.range(0)));
+    Sort_Records(int(G_Records.size()) - 1, 4, 0);
+    const QList<Item_Rec> sorted = G_Records;
+    for (auto _ : state) {
+        state.PauseTiming();
+        G_Records = sorted;
+        state.ResumeTiming();
+        Sort_Records(int(sorted.size()) - 1, 4, 0);
+    }
+}
+BENCHMARK(BM_Sort_Records_Already_Sorted)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+void BM_Sort_Selection(benchmark::State &state)
+{
+    const QList<Item_Rec> recs = make_records(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        G_Sel = recs;
+        state.ResumeTiming();
+        Sort_Selection(int(recs.size()) - 1, 4, 0);
+    }
+}
+BENCHMARK(BM_Sort_Selection)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

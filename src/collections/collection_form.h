@@ -1,0 +1,54 @@
+#pragma once
+
+class QWidget;
+
+// What the shared routines reach on the collection form on show. Each of the
+// twelve collection forms implements it next to its QWidget base; a routine
+// receives it as an argument, and a control finds it as its window through
+// dynamic_cast<Collection_Form *>(widget->window()).
+class Collection_Form {
+public:
+    // The record buttons DMBX1 by index.
+    enum Record_Button {
+        Btn_First = 0,
+        Btn_Previous = 1,
+        Btn_New = 2,
+        Btn_Save_All = 3,
+        Btn_Delete = 4,
+        Btn_Next = 5,
+        Btn_Last = 6,
+        Btn_Find = 7,
+        Btn_Quit = 8,
+    };
+
+    virtual ~Collection_Form() = default;
+
+    // Shows record index of G_Records. A record that is not live shows
+    // "Deleted", and DMBX1(4) then reads "Un &Delete" (else "&Delete").
+    virtual void Get_Record(int index) = 0;
+    // Stores the screen into record index of G_Records, with the form's own
+    // field checks.
+    virtual void Save_Record(int index) = 0;
+    // The form itself: the owner of the routines' questions and messages.
+    virtual QWidget *Widget() = 0;
+    // DMBX1(index).Disabled.
+    virtual void Set_Record_Button_Disabled(int index, bool disabled) = 0;
+    // Key codes handed on by the form's controls: with shift 0, 40 moves to the
+    // next field, 38 to the previous one, 301 to 307 (a drop-down list's
+    // MyTag) opens the pick-list editor for that list. A form without its own
+    // handling ignores the call.
+    virtual void Form_KeyDown(int key_code, int shift)
+    {
+        (void)key_code;
+        (void)shift;
+    }
+};
+
+// The video form also builds its short listing from G_Sort_Recs, which the
+// video orderings of the store fill.
+class Video_Listing_Form : public Collection_Form {
+public:
+    // Builds the short listing from G_Sort_Recs(0..G_Rec_Last) in that order,
+    // after asking which media to list, and shows it in the report preview.
+    virtual void get_set_videos() = 0;
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+// Every sort of the store is one Shell sort with halving gaps. Equal keys are
+// never exchanged directly, so their final order is the one this pass
+// sequence gives; callers rely on it (records, report rows and contacts with
+// equal keys end in the same order as they always have), so no library sort
+// stands in for it.
+
+enum class Gap_Halving { Nearest, Floor };
+
+// Half of x, rounded to the nearest whole number with halves to even
+// (1 -> 0, 3 -> 2, 5 -> 2) or to its whole part (3 -> 1).
+inline int Gap_Half(int x, Gap_Halving how)
+{
+    if (how == Gap_Halving::Floor)
+        return x / 2;
+    return int(std::nearbyint(x / 2.0));
+}
+
+// The gaps the sort of elements 0..upper runs through, in order.
+inline QList<int> Gap_Sequence(int upper, Gap_Halving first, Gap_Halving later)
+{
+    QList<int> gaps;
+    int gap = Gap_Half(upper, first);
+    if (upper >= 1 && gap == 0)
+        gap = 1;
+    while (gap > 0) {
+        gaps.append(gap);
+        gap = Gap_Half(gap, later);
+    }
+    return gaps;
+}
+
+// Runs the passes over positions 0..upper. greater(a, b) tells whether the
+// element at position a belongs after the one at b; exchange(a, b) swaps them.
+//
+// Each pass walks every chain down to its lowest element. Within a pass the
+// part of a chain below the element being placed is already in order, so once
+// one comparison finds a pair in order every lower comparison of that walk
+// finds the same and exchanges nothing: leaving the walk there gives exactly
+// the same exchanges in the same order, without the comparisons that cannot
+// change anything (30,000 records would otherwise take half a billion).
+template <class Greater, class Exchange>
+void Gap_Sort(int upper, Gap_Halving first, Gap_Halving later, Greater &&greater,
+              Exchange &&exchange)
+{
+    for (const int gap : Gap_Sequence(upper, first, later))
+        for (int i = gap; i <= upper; ++i)
+            for (int j = i - gap; j >= 0; j -= gap) {
+                if (!greater(j, j + gap))
+                    break;
+                exchange(j, j + gap);
+            }
+}
+
+// Sorts the keys of elements 0..upper and gives, for each position, the
+// element that ends there. greater(key_a, key_b) compares two keys.
+template <class Key, class Greater>
+std::vector<int> Gap_Sort_Order(const std::vector<Key> &keys, int upper, Gap_Halving first,
+                                Gap_Halving later, Greater &&greater)
+{
+    std::vector<int> order(size_t(qMax(0, upper + 1)));
+    std::iota(order.begin(), order.end(), 0);
+    Gap_Sort(
+        upper, first, later,
+        [&](int a, int b) {
+            return greater(keys[size_t(order[size_t(a)])], keys[size_t(order[size_t(b)])]);
+        },
+        [&](int a, int b) { std::swap(order[size_t(a)], order[size_t(b)]); });
+    return order;
+}
+
+// Puts list[0..order.size()-1] into the order given; elements after stay.
+template <class T> void Apply_Order(QList<T> &list, const std::vector<int> &order)
+{
+    QList<T> sorted;
+    sorted.reserve(qsizetype(order.size()));
+    for (const int from : order)
+        sorted.append(std::move(list[from]));
+    for (qsizetype p = 0; p < sorted.size(); ++p)
+        list[p] = std::move(sorted[p]);
+}

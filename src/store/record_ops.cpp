@@ -1,0 +1,114 @@
+#include "store/record_ops.h"
+
+#include "collections/collection_form.h"
+#include "dressing/messages.h"
+#include "shell/files.h"
+#include "shell/globals.h"
+#include "store/kinds.h"
+
+#include <QDir>
+
+namespace {
+
+const QString k_yes = QStringLiteral("1");
+
+// Icons and layouts of the message dialog used here.
+constexpr int k_icon_stop = 0;
+constexpr int k_icon_question = 2;
+constexpr int k_icon_ok = 3;
+constexpr int k_layout_ok = 1;
+constexpr int k_layout_yes_no = 3;
+
+bool cur_rec_valid()
+{
+    return G_Cur_Rec >= 0 && G_Cur_Rec < G_Records.size();
+}
+
+void tell_not_saved(Collection_Form &frm, const QString &path)
+{
+    Show_Msg(frm.Widget(),
+             QStringLiteral("The records could not be saved to\r\n%1\r\nThe file was left as it "
+                            "was and your records are kept on screen.")
+                 .arg(QDir::toNativeSeparators(path)),
+             k_icon_stop, k_layout_ok);
+}
+
+} // namespace
+
+void New_File(Collection_Form &frm)
+{
+    G_Records = QList<Item_Rec>(1);
+    G_Rec_Last = 0;
+    G_Cur_Rec = 0;
+    Item_Rec &first = G_Records[0];
+    first.Live() = -1;
+    first.Show_Mark() = 0;
+
+    const Collection_Kind *kind = Find_Kind(G_Kind);
+    if (!kind) {
+        // No collection form opens under another code; keep the record in
+        // memory rather than write a file nobody reads.
+        frm.Get_Record(G_Cur_Rec);
+        return;
+    }
+    first.Fields[size_t(kind->blank_slot)] = QStringLiteral("Blank Record");
+    if (kind->pale_memo)
+        first.Memo_Color() = k_pale_memo_color;
+
+    const QString path = G_Data_Dir + QLatin1String(kind->file);
+    if (Save_Records(path, G_Rec_Last))
+        G_Rec_Last = Load_Records(path);
+    else
+        tell_not_saved(frm, path);
+    G_Cur_Rec = 0;
+    frm.Get_Record(G_Cur_Rec);
+}
+
+void Save_All(Collection_Form &frm, const QString &file_name)
+{
+    if (cur_rec_valid() && !G_Records[G_Cur_Rec].Is_Live()) {
+        Show_Msg(frm.Widget(), QStringLiteral("Undelete Record ?"), k_icon_question,
+                 k_layout_yes_no);
+        if (G_Answer == k_yes)
+            G_Records[G_Cur_Rec].Live() = -1;
+    }
+    frm.Save_Record(G_Cur_Rec);
+
+    const QString path = G_Data_Dir + file_name;
+    if (!Save_Records(path, G_Rec_Last)) {
+        tell_not_saved(frm, path);
+        return;
+    }
+    if (Load_Records(path) < 0) {
+        // Every record was deleted: the collection gets its blank first record
+        // again, as when it is opened empty, so the form has a record to show.
+        New_File(frm);
+    } else {
+        G_Cur_Rec = 0;
+        frm.Get_Record(G_Cur_Rec);
+    }
+    Show_Msg(frm.Widget(), QStringLiteral("All Records Saved"), k_icon_ok, k_layout_ok);
+}
+
+void Delete_Record(Collection_Form &frm)
+{
+    if (!cur_rec_valid())
+        return;
+    if (G_Records[G_Cur_Rec].Is_Live()) {
+        Show_Msg(frm.Widget(), QStringLiteral("Are you certain you wish to delete this record ?"),
+                 k_icon_question, k_layout_yes_no);
+        // Only an explicit Yes deletes; a box closed any other way changes nothing.
+        if (G_Answer != k_yes)
+            return;
+        G_Records[G_Cur_Rec].Live() = 0;
+    } else {
+        Show_Msg(frm.Widget(), QStringLiteral("Un Delete, Record ?"), k_icon_question,
+                 k_layout_yes_no);
+        if (G_Answer == k_yes)
+            G_Records[G_Cur_Rec].Live() = -1;
+    }
+    frm.Save_Record(G_Cur_Rec);
+    frm.Get_Record(G_Cur_Rec);
+    frm.Set_Record_Button_Disabled(Collection_Form::Btn_New, false);
+    frm.Set_Record_Button_Disabled(Collection_Form::Btn_Delete, false);
+}

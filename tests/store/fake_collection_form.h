@@ -1,0 +1,35 @@
+#pragma once
+
+// A collection form stand-in that records what the shared routines ask of it.
+
+#include "collections/collection_form.h"
+#include "shell/globals.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class Fake_Collection_Form : public QWidget, public Video_Listing_Form {
+public:
+    QStringList calls;                // "Get 0", "Save 2", "Disabled 4 0", "List"
+    QList<Item_Rec> listed;           // G_Sort_Recs as the listing saw it
+    std::function<void(int)> on_save; // what Save_Record stores, if anything
+
+    void Get_Record(int index) override { calls << QStringLiteral("Get %1").arg(index); }
+    void Save_Record(int index) override
+    {
+        calls << QStringLiteral("Save %1").arg(index);
+        if (on_save)
+            on_save(index);
+    }
+    QWidget *Widget() override { return this; }
+    void Set_Record_Button_Disabled(int index, bool disabled) override
+    {
+        calls << QStringLiteral("Disabled %1 %2").arg(index).arg(int(disabled));
+    }
+    void get_set_videos() override
+    {
+        calls << QStringLiteral("List");
+        listed = G_Sort_Recs.mid(0, G_Rec_Last + 1);
+    }
+};
