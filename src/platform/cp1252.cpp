@@ -1,5 +1,6 @@
 #include "platform/cp1252.h"
 
+#include <algorithm>
 #include <array>
 
 namespace cp1252 {
@@ -8,10 +9,9 @@ namespace {
 // Bytes 0x80 to 0x9F; the five bytes the code page leaves undefined map to the
 // C1 control of the same value so that they survive a read and a write.
 constexpr std::array<char16_t, 32> k_high = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 int unicode_to_byte(char32_t cp)
 {
@@ -34,6 +34,11 @@ char16_t byte_to_unicode(unsigned char byte)
 
 QByteArray encode(const QString &text)
 {
+    // Most texts are plain ASCII: then the bytes are the characters.
+    const bool ascii =
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return text.toLatin1();
     QByteArray out;
     out.reserve(text.size());
     for (char32_t cp : text.toUcs4()) {
@@ -48,6 +53,12 @@ QByteArray encode(const QString &text)
 
 QString decode(QByteArrayView bytes)
 {
+    // Without bytes above 0x7F and without '&' the text is plain ASCII.
+    const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char b) {
+        return static_cast<unsigned char>(b) < 0x80 && b != '&';
+    });
+    if (plain)
+        return QString::fromLatin1(bytes);
     QString out;
     out.reserve(bytes.size());
     const qsizetype n = bytes.size();

@@ -2,10 +2,10 @@
 
 void Reset_Globals()
 {
-#define TAVRO_RESET_GLOBAL(type, name, start) \
-    {                                         \
-        type fresh = start;                   \
-        name = std::move(fresh);              \
+#define TAVRO_RESET_GLOBAL(type, name, start)                                                      \
+    {                                                                                              \
+        type fresh = start;                                                                        \
+        name = std::move(fresh);                                                                   \
     }
     TAVRO_GLOBALS_STORE(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_SHELL(TAVRO_RESET_GLOBAL)

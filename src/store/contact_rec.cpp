@@ -11,15 +11,16 @@ namespace {
 template <class C> auto head_texts(C &c)
 {
     return std::array{&c.Contact_Id,   &c.Contact_Title, &c.Surname,        &c.First_Name,
-            &c.Organisation, &c.Street_State,  &c.Street_Address, &c.Mail_State,
-            &c.Mail_Address, &c.Phone_Work,    &c.Phone_Home,     &c.Fax,
-            &c.Mobile,       &c.Birth_Date,    &c.Birth_Place,    &c.Birth_Time,
-            &c.Email,        &c.Web_Site,      &c.Bank_BSB,       &c.Bank_Account};
+                      &c.Organisation, &c.Street_State,  &c.Street_Address, &c.Mail_State,
+                      &c.Mail_Address, &c.Phone_Work,    &c.Phone_Home,     &c.Fax,
+                      &c.Mobile,       &c.Birth_Date,    &c.Birth_Place,    &c.Birth_Time,
+                      &c.Email,        &c.Web_Site,      &c.Bank_BSB,       &c.Bank_Account};
 }
 
 template <class C> auto flags(C &c)
 {
-    return std::array{&c.Is_Male, &c.Is_Female, &c.Is_Single, &c.Is_Married, &c.Is_Divorced, &c.Is_Widowed};
+    return std::array{&c.Is_Male,    &c.Is_Female,   &c.Is_Single,
+                      &c.Is_Married, &c.Is_Divorced, &c.Is_Widowed};
 }
 
 } // namespace

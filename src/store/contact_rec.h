@@ -41,6 +41,8 @@ struct Contact_Rec {
     bool operator==(const Contact_Rec &) const = default;
 };
 
+Q_DECLARE_TYPEINFO(Contact_Rec, Q_RELOCATABLE_TYPE);
+
 class Record_Reader;
 class Record_Writer;
 

@@ -40,15 +40,37 @@ QByteArray Item_To_Bytes(const Item_Rec &rec)
     return out.bytes();
 }
 
-bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records, bool live_only)
+namespace {
+
+// The number of whole records in the bytes, found by their lengths alone, so
+// the array is sized once instead of growing record by record.
+qsizetype count_items(const QByteArray &bytes)
 {
     Record_Reader in(bytes);
-    Item_Rec rec;
+    qsizetype n = 0;
     while (!in.at_end()) {
+        for (int f = 0; f < 51; ++f)
+            in.skip_text();
+        in.skip(168);
+        if (!in.ok())
+            break;
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records, bool live_only)
+{
+    records->reserve(records->size() + count_items(bytes));
+    Record_Reader in(bytes);
+    while (!in.at_end()) {
+        Item_Rec rec;
         if (!Read_Item(in, &rec))
             return false;
         if (!live_only || rec.Is_Live())
-            records->append(rec);
+            records->append(std::move(rec));
     }
     return true;
 }

@@ -65,6 +65,10 @@ struct Item_Rec {
     bool operator==(const Item_Rec &) const = default;
 };
 
+// Its members are all relocatable, so the array of records can grow by
+// moving memory instead of copying 51 texts per record.
+Q_DECLARE_TYPEINFO(Item_Rec, Q_RELOCATABLE_TYPE);
+
 class Record_Reader;
 class Record_Writer;
 

@@ -41,6 +41,21 @@ QString Record_Reader::text()
     return cp1252::decode(QByteArrayView(bytes, n));
 }
 
+void Record_Reader::skip_text()
+{
+    const char *p = take(2);
+    if (!p)
+        return;
+    qsizetype n = qFromLittleEndian<quint16>(p);
+    if (n == k_long_text) {
+        const char *q = take(4);
+        if (!q)
+            return;
+        n = qFromLittleEndian<quint32>(q);
+    }
+    take(n);
+}
+
 qint16 Record_Reader::i16()
 {
     const char *p = take(2);

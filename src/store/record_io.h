@@ -20,6 +20,9 @@ public:
     qsizetype pos() const { return pos_; }
 
     QString text();
+    // Passes over one text without decoding it.
+    void skip_text();
+    void skip(qsizetype n) { take(n); }
     qint16 i16();
     qint32 i32();
     qint64 i64();

@@ -17,6 +17,8 @@ struct Track_Rec {
     bool operator==(const Track_Rec &) const = default;
 };
 
+Q_DECLARE_TYPEINFO(Track_Rec, Q_RELOCATABLE_TYPE);
+
 class Record_Reader;
 class Record_Writer;
 

@@ -26,7 +26,8 @@ qint64 Round_Even(double value)
 int Round_Even_Int(double value)
 {
     const qint64 r = Round_Even(value);
-    return int(std::clamp<qint64>(r, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return int(
+        std::clamp<qint64>(r, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 Money Money_From_Double(double amount)

@@ -36,7 +36,9 @@ Item_Rec live_rec(const QString &ref)
 // The 273-byte example: a live record with "ABC" in Fields(0).
 QByteArray abc_record()
 {
-    QByteArray b("\x03\x00" "ABC", 5);
+    QByteArray b("\x03\x00"
+                 "ABC",
+                 5);
     for (int i = 0; i < 50; ++i)
         b.append("\x00\x00", 2);
     b.append(QByteArray(154, '\0'));
@@ -56,14 +58,16 @@ private Q_SLOTS:
     void init()
     {
         Reset_Globals();
-        dir = QDir::tempPath() + "/rec-" + QString::number(qint64(QRandomGenerator::global()->generate()));
+        dir = QDir::tempPath() + "/rec-" +
+              QString::number(qint64(QRandomGenerator::global()->generate()));
         QVERIFY(QDir().mkpath(dir));
         G_Data_Dir = dir + "/";
         G_Adr_Dir = dir + "/";
     }
     void cleanup()
     {
-        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ExeOwner);
         QDir(dir).removeRecursively();
     }
 
@@ -103,7 +107,8 @@ private Q_SLOTS:
     void only_exact_minus_one_is_live_and_order_is_kept()
     {
         QList<Item_Rec> recs;
-        for (const auto &[ref, live] : {std::pair{"b", -1}, {"x", 1}, {"a", -1}, {"y", 0}, {"b", -1}}) {
+        for (const auto &[ref, live] :
+             {std::pair{"b", -1}, {"x", 1}, {"a", -1}, {"y", 0}, {"b", -1}}) {
             Item_Rec r;
             r.Reference() = QString::fromLatin1(ref);
             r.Live() = qint16(live);
@@ -127,7 +132,8 @@ private Q_SLOTS:
         QCOMPARE(G_Records.size(), 1);
         QCOMPARE(G_Records[0], Item_Rec());
         QCOMPARE(G_Rec_Last, 2); // unchanged by the save
-        QCOMPARE(read_file(path), Item_To_Bytes(recs[0]) + Item_To_Bytes(recs[2]) + Item_To_Bytes(recs[4]));
+        QCOMPARE(read_file(path),
+                 Item_To_Bytes(recs[0]) + Item_To_Bytes(recs[2]) + Item_To_Bytes(recs[4]));
     }
 
     void empty_missing_and_all_deleted_files_load_empty()
@@ -168,7 +174,8 @@ private Q_SLOTS:
             QCOMPARE(G_Records[0].Fields[0], QStringLiteral("one"));
         }
         // A length that claims more bytes than are left is no record either.
-        QByteArray lying = Item_To_Bytes(live_rec("one")) + QByteArray("\xF0\xFF", 2) + QByteArray(300, '\0');
+        QByteArray lying =
+            Item_To_Bytes(live_rec("one")) + QByteArray("\xF0\xFF", 2) + QByteArray(300, '\0');
         write_file(path, lying);
         QCOMPARE(Load_Records(path), 0);
     }

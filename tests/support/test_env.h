@@ -21,15 +21,15 @@ private:
 };
 
 // Like QTEST_MAIN, with the private home set up before the application exists.
-#define TAVRO_TEST_MAIN(TestObject)                                   \
-    int main(int argc, char **argv)                                   \
-    {                                                                 \
-        Test_Env env;                                                 \
-        QApplication app(argc, argv);                                 \
-        Test_Env_Init_App();                                          \
-        TestObject tc;                                                \
-        QTEST_SET_MAIN_SOURCE_PATH                                    \
-        return QTest::qExec(&tc, argc, argv);                         \
+#define TAVRO_TEST_MAIN(TestObject)                                                                \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        Test_Env env;                                                                              \
+        QApplication app(argc, argv);                                                              \
+        Test_Env_Init_App();                                                                       \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }
 
 void Test_Env_Init_App();
