@@ -27,7 +27,7 @@ template <class Key> void sort_sel_floor(std::vector<Key> keys, int upper)
 {
     Gap_Sort(
         upper, Gap_Halving::Floor, Gap_Halving::Floor,
-        [&](int a, int b) { return keys[a] > keys[b]; },
+        [&](int a, int b) { return keys[size_t(a)] > keys[size_t(b)]; },
         [&](int a, int b) {
             std::swap(keys[size_t(a)], keys[size_t(b)]);
             G_Sel.swapItemsAt(a, b);
@@ -54,7 +54,6 @@ template <class Test> int select_by_date(Test test, int date_index)
 }
 
 constexpr int k_purchase_date = 1;
-constexpr int k_sale_date = 2;
 constexpr int k_loan_date = 6;
 constexpr int k_return_date = 7;
 
