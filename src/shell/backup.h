@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Backup and recovery of all the user's data: the data, contacts and
+// contact-picture folders and the twelve kind folders of the picture root are
+// copied whole into one backup folder, and back again. There is one backup;
+// files of the same name are replaced, nothing is ever deleted.
+
+struct Backup_Step {
+    QString live;            // the live folder
+    QString copy;            // its copy under the backup folder
+    QString backup_caption;  // shown while backing up
+    QString recover_caption; // shown while recovering
+};
+
+// The name of a folder: its last component ("/home/u/data/" -> "data").
+QString Folder_Name(const QString &folder);
+
+// The fifteen steps, in order, from the folder globals.
+QList<Backup_Step> Backup_Steps();
+
+// Bytes of all files in a folder and its sub-folders; -1 when it cannot be read.
+qint64 Folder_Size(const QString &folder);
+
+// The time of the newest file among the backup's copies; invalid when the
+// backup folder holds none of them.
+QDateTime Backup_Date();
+
+// What a run shows while it works. The real display is the message dialog's
+// progress track; tests hand in their own.
+class Backup_Display {
+public:
+    virtual ~Backup_Display() = default;
+    virtual void Set_Text(const QString &text) = 0;
+    // Share of the work done, 0 to 1 (not clamped: the track may run short).
+    virtual void Set_Done(double fraction) = 0;
+    virtual void Show_Track(bool on) = 0;
+    virtual void Close() = 0;
+};
+
+struct Backup_Result {
+    bool ran = false;  // false when refused or declined
+    int errors = 0;    // failed steps, each already reported
+    qint64 copied = 0; // bytes copied
+};
+
+// The set-up screen's "Back Up Data" and "Recover Data Back Up". Each asks
+// first (a backup only when one exists already), refuses a backup folder
+// inside a folder it copies, and cannot start while another run is on. Errors
+// are shown one by one and the run goes on with the next step.
+Backup_Result Backup_Data(QWidget *owner, Backup_Display &display);
+Backup_Result Restore_Data(QWidget *owner, Backup_Display &display);
