@@ -34,6 +34,7 @@ void BM_Sort_Records(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         G_Records = recs;
+        G_Records.detach(); // a loaded collection shares its records with nothing
         state.ResumeTiming();
         Sort_Records(int(recs.size()) - 1, 4, 0);
     }
@@ -49,6 +50,7 @@ void BM_Sort_Records_Already_Sorted(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         G_Records = sorted;
+        G_Records.detach();
         state.ResumeTiming();
         Sort_Records(int(sorted.size()) - 1, 4, 0);
     }
@@ -61,6 +63,7 @@ void BM_Sort_Selection(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         G_Sel = recs;
+        G_Sel.detach();
         state.ResumeTiming();
         Sort_Selection(int(recs.size()) - 1, 4, 0);
     }

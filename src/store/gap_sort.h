@@ -59,30 +59,46 @@ void Gap_Sort(int upper, Gap_Halving first, Gap_Halving later, Greater &&greater
             }
 }
 
-// Sorts the keys of elements 0..upper and gives, for each position, the
-// element that ends there. greater(key_a, key_b) compares two keys.
+// Sorts the keys of elements 0..upper (taken over; they end in sorted
+// order) and gives, for each position, the element that ends there.
+// greater(key_a, key_b) compares two keys.
 template <class Key, class Greater>
-std::vector<int> Gap_Sort_Order(const std::vector<Key> &keys, int upper, Gap_Halving first,
+std::vector<int> Gap_Sort_Order(std::vector<Key> &&keys, int upper, Gap_Halving first,
                                 Gap_Halving later, Greater &&greater)
 {
     std::vector<int> order(size_t(qMax(0, upper + 1)));
     std::iota(order.begin(), order.end(), 0);
     Gap_Sort(
         upper, first, later,
+        [&](int a, int b) { return greater(keys[size_t(a)], keys[size_t(b)]); },
         [&](int a, int b) {
-            return greater(keys[size_t(order[size_t(a)])], keys[size_t(order[size_t(b)])]);
-        },
-        [&](int a, int b) { std::swap(order[size_t(a)], order[size_t(b)]); });
+            std::swap(keys[size_t(a)], keys[size_t(b)]);
+            std::swap(order[size_t(a)], order[size_t(b)]);
+        });
     return order;
 }
 
 // Puts list[0..order.size()-1] into the order given; elements after stay.
+// Each record moves once, following the cycles of the order, so a large
+// collection is neither copied nor reallocated.
 template <class T> void Apply_Order(QList<T> &list, const std::vector<int> &order)
 {
-    QList<T> sorted;
-    sorted.reserve(qsizetype(order.size()));
-    for (const int from : order)
-        sorted.append(std::move(list[from]));
-    for (qsizetype p = 0; p < sorted.size(); ++p)
-        list[p] = std::move(sorted[p]);
+    T *data = list.data();
+    std::vector<bool> placed(order.size());
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (placed[start] || order[start] == int(start))
+            continue;
+        T held = std::move(data[start]);
+        size_t p = start;
+        for (;;) {
+            placed[p] = true;
+            const size_t from = size_t(order[p]);
+            if (from == start) {
+                data[p] = std::move(held);
+                break;
+            }
+            data[p] = std::move(data[from]);
+            p = from;
+        }
+    }
 }

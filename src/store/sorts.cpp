@@ -39,8 +39,8 @@ bool Sort_Records(int upper, int key1, int key2)
     for (int j = 0; j <= upper; ++j)
         keys.push_back(
             collation.key(slot_text(G_Records[j], key1) + slot_text(G_Records[j], key2)));
-    Apply_Order(G_Records, Gap_Sort_Order(keys, upper, Gap_Halving::Nearest, Gap_Halving::Nearest,
-                                          Text_Collation::greater));
+    Apply_Order(G_Records, Gap_Sort_Order(std::move(keys), upper, Gap_Halving::Nearest,
+                                          Gap_Halving::Nearest, Text_Collation::greater));
     return true;
 }
 
@@ -55,8 +55,8 @@ bool Sort_Selection(int upper, int key1, int key2)
     for (int j = 0; j <= upper; ++j)
         keys.push_back(G_Sel[j].Fields[size_t(key1)].toUpper() + k_ten_spaces +
                        G_Sel[j].Fields[size_t(key2)].toUpper());
-    Apply_Order(G_Sel, Gap_Sort_Order(keys, upper, Gap_Halving::Nearest, Gap_Halving::Nearest,
-                                      ordinal_greater));
+    Apply_Order(G_Sel, Gap_Sort_Order(std::move(keys), upper, Gap_Halving::Nearest,
+                                      Gap_Halving::Nearest, ordinal_greater));
     return true;
 }
 
@@ -74,8 +74,8 @@ void Sort_Contacts(int upper, int mode)
         keys.push_back(first.toUpper() + k_four_spaces + second.toUpper() + k_four_spaces +
                        c.Organisation.toUpper());
     }
-    Apply_Order(G_Contacts, Gap_Sort_Order(keys, upper, Gap_Halving::Nearest, Gap_Halving::Floor,
-                                           ordinal_greater));
+    Apply_Order(G_Contacts, Gap_Sort_Order(std::move(keys), upper, Gap_Halving::Nearest,
+                                           Gap_Halving::Floor, ordinal_greater));
 }
 
 bool Sort_Index(int upper, int column1, int column2, int last_column)

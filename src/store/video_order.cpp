@@ -41,7 +41,7 @@ void Video_Sort(Video_Listing_Form &video, int key1, int key2)
         for (int j = 0; j <= upper; ++j)
             keys.push_back(collation.key(slot_text(G_Sort_Recs[j], key1) + ten_spaces +
                                          slot_text(G_Sort_Recs[j], key2)));
-        Apply_Order(G_Sort_Recs, Gap_Sort_Order(keys, upper, Gap_Halving::Nearest,
+        Apply_Order(G_Sort_Recs, Gap_Sort_Order(std::move(keys), upper, Gap_Halving::Nearest,
                                                 Gap_Halving::Nearest, Text_Collation::greater));
     });
 }
@@ -53,7 +53,8 @@ void Video_Renumber(Video_Listing_Form &video)
         keys.reserve(size_t(qMax(0, upper + 1)));
         for (int j = 0; j <= upper; ++j)
             keys.push_back(G_Sort_Recs[j].Numbers[1]);
-        Apply_Order(G_Sort_Recs, Gap_Sort_Order(keys, upper, Gap_Halving::Floor, Gap_Halving::Floor,
-                                                [](qint32 a, qint32 b) { return a > b; }));
+        Apply_Order(G_Sort_Recs,
+                    Gap_Sort_Order(std::move(keys), upper, Gap_Halving::Floor, Gap_Halving::Floor,
+                                   [](qint32 a, qint32 b) { return a > b; }));
     });
 }
