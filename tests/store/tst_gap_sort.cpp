@@ -120,7 +120,8 @@ private Q_SLOTS:
             for (auto [first, later] : {std::pair{Halving::Nearest, Halving::Nearest},
                                         std::pair{Halving::Nearest, Halving::Floor},
                                         std::pair{Halving::Floor, Halving::Floor}}) {
-                const auto fast = Gap_Sort_Order(keys, n - 1, first, later, std::greater<int>());
+                const auto fast = Gap_Sort_Order(std::vector<int>(keys), n - 1, first, later,
+                                                 std::greater<int>());
                 QCOMPARE(fast, literal_order(keys, n - 1, first, later));
             }
         }
