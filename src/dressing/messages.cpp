@@ -2,8 +2,8 @@
 
 #include "shell/globals.h"
 
-#include <QInputDialog>
-#include <QMessageBox>
+#include "dressing/dialog.h"
+#include "dressing/m_input.h"
 
 namespace {
 QStringList g_queue;
@@ -40,17 +40,32 @@ void Reset()
 
 void Show_Msg(QWidget *owner, const QString &message, int icon, int layout)
 {
+    const bool modal = layout <= 5;
     if (g_scripted) {
         g_asked.append({message, icon, layout, {}});
-        G_Answer = g_queue.isEmpty() ? QStringLiteral("0") : g_queue.takeFirst();
-        return;
+        // A modeless box answers nothing: it is put up for real, so that a
+        // caller can drive its text and progress bar, and takes no answer.
+        if (modal) {
+            G_Answer = g_queue.isEmpty() ? QStringLiteral("0") : g_queue.takeFirst();
+            return;
+        }
     }
-    // Interim box until the system's own Dialog form is built.
     G_Answer = QStringLiteral("0");
-    const auto r = QMessageBox::question(owner, QStringLiteral("Tavro"), message);
-    G_Answer = r == QMessageBox::Yes ? QStringLiteral("1") : QStringLiteral("3");
-    Q_UNUSED(icon);
-    Q_UNUSED(layout);
+    // A box still up from an earlier modeless call goes first, so the new
+    // message is never lost behind it.
+    Unload_Dialog();
+    auto *box = new Dialog(owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->D_Msg = message;
+    box->D_Typ = layout;
+    box->D_Icon = icon;
+    box->Form_Load();
+    if (modal) {
+        box->exec();
+    } else {
+        Set_Modeless_Dialog(box);
+        box->show();
+    }
 }
 
 void Show_MsgL(QWidget *owner, const QString &message, qint32 icon, qint32 layout)
@@ -65,7 +80,10 @@ void Input_Msg(QWidget *owner, const QString &prompt, const QString &default_tex
         G_Answer = g_queue.isEmpty() ? QString() : g_queue.takeFirst();
         return;
     }
-    // Interim box until the system's own M_Input form is built.
-    G_Answer = QInputDialog::getText(owner, QStringLiteral("Tavro"), prompt, QLineEdit::Normal,
-                                     default_text);
+    G_Input_Prompt = prompt;
+    auto *box = new M_Input(owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->Form_Load();
+    box->Set_Text1_Text(default_text);
+    box->exec();
 }

@@ -13,9 +13,12 @@ void Show_Msg(QWidget *owner, const QString &message, int icon, int layout);
 void Show_MsgL(QWidget *owner, const QString &message, qint32 icon, qint32 layout);
 void Input_Msg(QWidget *owner, const QString &prompt, const QString &default_text);
 
-// A scripted run: while answers are queued, each Show_Msg or Input_Msg takes
-// the next one into G_Answer instead of showing a box, and records what it was
-// asked, so a form's flow can be driven without a modal loop.
+// A scripted run: while answers are queued, each Show_Msg of a modal layout
+// (1 to 5) or Input_Msg takes the next one into G_Answer instead of showing a
+// box, and records what it was asked, so a form's flow can be driven without
+// a modal loop. A modeless box (layouts 6 to 8) is recorded too but takes no
+// answer; it is put up for real (see Dialog_Form in dialog.h), so that a
+// progress display can be driven in a test.
 namespace Msg_Script {
 
 struct Asked {

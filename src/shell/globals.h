@@ -86,11 +86,15 @@ using Column_Row = std::array<double, 11>;   // used from 1 to 10
     X(QString, G_Edit_Title, {})                                                                   \
     X(QString, G_Edit_Source, {})
 
+// The dialogs' own hand-over.
+#define TAVRO_GLOBALS_DRESSING(X) X(QString, G_Input_Prompt, {})
+
 #define TAVRO_DECLARE_GLOBAL(type, name, start) inline type name = start;
 TAVRO_GLOBALS_STORE(TAVRO_DECLARE_GLOBAL)
 TAVRO_GLOBALS_SHELL(TAVRO_DECLARE_GLOBAL)
 TAVRO_GLOBALS_REPORTS(TAVRO_DECLARE_GLOBAL)
 TAVRO_GLOBALS_DETAILS(TAVRO_DECLARE_GLOBAL)
+TAVRO_GLOBALS_DRESSING(TAVRO_DECLARE_GLOBAL)
 #undef TAVRO_DECLARE_GLOBAL
 
 // Puts every shared variable back to its start value.

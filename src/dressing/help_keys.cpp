@@ -1,0 +1,36 @@
+#include "dressing/help_keys.h"
+
+#include "shell/globals.h"
+
+namespace {
+Help_Keys::Opener g_help;
+Help_Keys::Opener g_keys;
+} // namespace
+
+namespace Help_Keys {
+
+void Set_Help_Opener(Opener opener)
+{
+    g_help = std::move(opener);
+}
+
+void Set_Keys_Opener(Opener opener)
+{
+    g_keys = std::move(opener);
+}
+
+void Show_Help(QWidget *owner, int topic)
+{
+    G_Help_Topic = topic;
+    if (g_help)
+        g_help(owner);
+}
+
+void Show_Keys(QWidget *owner, int page)
+{
+    G_Keys_Page = page;
+    if (g_keys)
+        g_keys(owner);
+}
+
+} // namespace Help_Keys
