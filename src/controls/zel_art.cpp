@@ -1,6 +1,9 @@
 #include "controls/zel_art.h"
 
 #include "controls/zel_button.h"
+#include "controls/zel_combo.h"
+#include "controls/zel_slider.h"
+#include "shell/twips.h"
 #include "controls/zel_toggle.h"
 
 #include <QLinearGradient>
@@ -79,6 +82,87 @@ void Dress_Toggle(ZELToggle &toggle)
     toggle.Set_Stretch(true);
     toggle.Set_Up_picture(Toggle_Picture(false, toggle.size()));
     toggle.Set_Down_Picture(Toggle_Picture(true, toggle.size()));
+}
+
+namespace {
+
+// A face with a filled triangle pointing up (0), down (1), left (2), right (3).
+QPixmap arrow_face(Face face, QSize size, int direction)
+{
+    QPixmap pm = Button_Face(face, size);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c = QRectF(pm.rect()).center();
+    const double r = qMin(pm.width(), pm.height()) * 0.28;
+    QPolygonF tri;
+    switch (direction) {
+    case 0:
+        tri << QPointF(c.x(), c.y() - r) << QPointF(c.x() + r, c.y() + r * 0.6)
+            << QPointF(c.x() - r, c.y() + r * 0.6);
+        break;
+    case 1:
+        tri << QPointF(c.x(), c.y() + r) << QPointF(c.x() + r, c.y() - r * 0.6)
+            << QPointF(c.x() - r, c.y() - r * 0.6);
+        break;
+    case 2:
+        tri << QPointF(c.x() - r, c.y()) << QPointF(c.x() + r * 0.6, c.y() - r)
+            << QPointF(c.x() + r * 0.6, c.y() + r);
+        break;
+    default:
+        tri << QPointF(c.x() + r, c.y()) << QPointF(c.x() - r * 0.6, c.y() - r)
+            << QPointF(c.x() - r * 0.6, c.y() + r);
+        break;
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xF4, 0xF6, 0xFA));
+    p.drawPolygon(tri);
+    return pm;
+}
+
+QPixmap thumb_face(Face face, QSize size, bool vertical)
+{
+    QPixmap pm = Button_Face(face, size);
+    QPainter p(&pm);
+    p.setPen(QPen(QColor(0xF4, 0xF6, 0xFA, 170), 1));
+    const QPointF c = QRectF(pm.rect()).center();
+    for (int i = -1; i <= 1; ++i) {
+        if (vertical)
+            p.drawLine(QPointF(c.x() - 3, c.y() + i * 3), QPointF(c.x() + 3, c.y() + i * 3));
+        else
+            p.drawLine(QPointF(c.x() + i * 3, c.y() - 3), QPointF(c.x() + i * 3, c.y() + 3));
+    }
+    return pm;
+}
+
+} // namespace
+
+void Dress_Slider(ZELSlider &slider)
+{
+    // Sized from the slider itself: its buttons are laid out only once it
+    // has been shown.
+    const bool v = slider.Alignment();
+    const int across = (v ? slider.width() : slider.height()) - 1;
+    const int along = Twips_To_Pixels(slider.slider_Width() - 15) - 1;
+    const QSize s1 = v ? QSize(across, along) : QSize(along, across), s2 = s1, s3 = s1;
+    slider.Set_UpperUpPic(arrow_face(Face::Up, s1, v ? 0 : 2));
+    slider.Set_UpperDownPic(arrow_face(Face::Down, s1, v ? 0 : 2));
+    slider.Set_LowerUpPic(arrow_face(Face::Up, s2, v ? 1 : 3));
+    slider.Set_LowerDownPic(arrow_face(Face::Down, s2, v ? 1 : 3));
+    slider.Set_SliderUpPic(thumb_face(Face::Up, s3, v));
+    slider.Set_SliderDownPic(thumb_face(Face::Down, s3, v));
+    slider.Set_ForeColor(0xFFFFFF);
+}
+
+QPixmap Combo_Arrow(QSize size)
+{
+    return arrow_face(Face::Up, size.expandedTo(QSize(6, 6)), 1);
+}
+
+void Dress_Combo(ZelCombo &combo)
+{
+    Dress_Slider(*combo.Slider1());
+    combo.Set_Stretch(true);
+    combo.Set_Image(Combo_Arrow(QSize(combo.Slider1()->width(), combo.Row_Pixels())));
 }
 
 } // namespace Zel_Art

@@ -1,7 +1,9 @@
 // The class names under which forms create the controls from data.
 #include "controls/zel_button.h"
+#include "controls/zel_combo.h"
 #include "controls/zel_control.h"
 #include "controls/zel_label.h"
+#include "controls/zel_slider.h"
 #include "controls/zel_toggle.h"
 
 namespace {
@@ -17,9 +19,9 @@ template <class T> Zel_Control *make_control(QWidget *parent)
 }
 
 constexpr Control_Kind k_kinds[] = {
-    {"Tavro5.ZelButton", make_control<ZelButton>},
-    {"Tavro5.ZelLabel", make_control<ZelLabel>},
-    {"Tavro5.ZELToggle", make_control<ZELToggle>},
+    {"Tavro5.ZelButton", make_control<ZelButton>}, {"Tavro5.ZelLabel", make_control<ZelLabel>},
+    {"Tavro5.ZELToggle", make_control<ZELToggle>}, {"Tavro5.ZELSlider", make_control<ZELSlider>},
+    {"Tavro5.ZelCombo", make_control<ZelCombo>},
 };
 
 } // namespace
