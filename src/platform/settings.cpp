@@ -1,6 +1,10 @@
 #include "platform/settings.h"
 
+#include "store/values.h"
+
 #include <QSettings>
+#include <cmath>
+#include <limits>
 #include <QStandardPaths>
 
 namespace settings {
@@ -123,6 +127,71 @@ bool parseColour(const QString &text, quint32 *bgr)
     if (ok)
         *bgr = v;
     return ok;
+}
+
+bool toNumber(const QString &text, qint64 *out)
+{
+    const QString t = text.trimmed();
+    if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
+        quint32 v = 0;
+        if (!parseColour(t, &v))
+            return false;
+        *out = v;
+        return true;
+    }
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok || !std::isfinite(d) || std::fabs(d) > 9.0e15)
+        return false;
+    *out = Round_Even(d);
+    return true;
+}
+
+bool toInt(const QString &text, int *out)
+{
+    qint64 v = 0;
+    if (!toNumber(text, &v) || v < std::numeric_limits<int>::min() ||
+        v > std::numeric_limits<int>::max())
+        return false;
+    *out = int(v);
+    return true;
+}
+
+bool toBool(const QString &text, bool *out)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+        *out = true;
+        return true;
+    }
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
+        *out = false;
+        return true;
+    }
+    qint64 v = 0;
+    if (!toNumber(t, &v))
+        return false;
+    *out = v != 0;
+    return true;
+}
+
+bool readInt(const QString &section, const QString &key, const QString &fallback, int *var)
+{
+    return toInt(value(section, key, fallback), var);
+}
+
+bool readBool(const QString &section, const QString &key, const QString &fallback, bool *var)
+{
+    return toBool(value(section, key, fallback), var);
+}
+
+bool readColour(const QString &section, const QString &key, const QString &fallback, quint32 *var)
+{
+    qint64 v = 0;
+    if (!toNumber(value(section, key, fallback), &v) || v < 0 || v > 0xFFFFFFFFLL)
+        return false;
+    *var = quint32(v);
+    return true;
 }
 
 } // namespace settings

@@ -26,4 +26,20 @@ void setBool(const QString &section, const QString &key, bool value);
 // Reads "&HBBGGRR" hexadecimal or decimal colour text as a 24-bit BGR value.
 bool parseColour(const QString &text, quint32 *bgr);
 
+// Stored text converted the way the system converts it into a variable of its
+// type: a number is decimal text (a fraction rounds half to even) or "&H"
+// hexadecimal; a Boolean is "True"/"False" in any case or a number, non-zero
+// being true. Each returns false, and leaves *out alone, for text that does
+// not convert.
+bool toNumber(const QString &text, qint64 *out);
+bool toInt(const QString &text, int *out);
+bool toBool(const QString &text, bool *out);
+
+// Reads a key into a variable: a missing key gives the default text, which is
+// converted like a stored one; text that does not convert leaves the variable
+// as it was. They return whether the variable was set.
+bool readInt(const QString &section, const QString &key, const QString &fallback, int *var);
+bool readBool(const QString &section, const QString &key, const QString &fallback, bool *var);
+bool readColour(const QString &section, const QString &key, const QString &fallback, quint32 *var);
+
 } // namespace settings
