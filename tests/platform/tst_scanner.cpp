@@ -134,7 +134,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 30000);
         QCOMPARE(run.ready.count(), 1);
         const QImage img = run.image();
-        QCOMPARE(img.isGrayscale(), grey);
+        QCOMPARE(img.format() == QImage::Format_Grayscale8, grey);
         QCOMPARE(img.pixel(0, 0), corner);
         QCOMPARE(img.pixel(img.width() - 1, img.height() - 1), corner);
     }
@@ -171,16 +171,20 @@ private slots:
 
     void cancel_stops_a_slow_scan()
     {
-        // Small slow reads make the page take many seconds.
-        Sane_Test_Config conf(1, {"resolution 100", "read-limit true", "read-limit-size 2048",
-                                  "read-delay true", "read-delay-duration 20000"});
+        // A large page delivered in slow pieces takes many seconds.
+        Sane_Test_Config conf(1, {"resolution 600",
+                                  "read-delay true", "read-delay-duration 200000"});
         Scan_Run run;
         QVERIFY(run.scanner.open());
         QVERIFY(run.scanner.start());
         QTRY_VERIFY_WITH_TIMEOUT(!run.progress.isEmpty(), 30000);
         run.scanner.cancel();
         QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 30000);
-        QCOMPARE(run.cancelled.count(), 1);
+        QVERIFY2(run.cancelled.count() == 1,
+                 qPrintable(QStringLiteral("ready %1 failed %2 progress %3")
+                                .arg(run.ready.count())
+                                .arg(run.failed.count())
+                                .arg(run.progress.count())));
         QCOMPARE(run.ready.count(), 0);
         QVERIFY(!run.scanner.isScanning());
 
