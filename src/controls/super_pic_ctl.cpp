@@ -135,7 +135,7 @@ private:
     SuperPicCtl *owner_;
 };
 
-SuperPicCtl::SuperPicCtl(QWidget *parent) : QWidget(parent)
+SuperPicCtl::SuperPicCtl(QWidget *parent) : Zel_Control(parent)
 {
     main_ = new Area(this, this);
     view_ = new View(this, main_->client);
@@ -332,19 +332,19 @@ void SuperPicCtl::resizeEvent(QResizeEvent *)
 void SuperPicCtl::Set_AllowZoomOut(bool value)
 {
     allow_zoom_out_ = value;
-    emit PropertyChanged(QStringLiteral("AllowZoomOut"));
+    Mark_Changed(QStringLiteral("AllowZoomOut"));
 }
 
 void SuperPicCtl::Set_AllowZoomIn(bool value)
 {
     allow_zoom_in_ = value;
-    emit PropertyChanged(QStringLiteral("AllowZoomIn"));
+    Mark_Changed(QStringLiteral("AllowZoomIn"));
 }
 
 void SuperPicCtl::Set_AutoRedraw(bool value)
 {
     auto_redraw_ = value;
-    emit PropertyChanged(QStringLiteral("AutoRedraw"));
+    Mark_Changed(QStringLiteral("AutoRedraw"));
 }
 
 quint32 SuperPicCtl::BackColor() const
@@ -359,13 +359,13 @@ void SuperPicCtl::Set_BackColor(quint32 colour)
     view_->back = colour;
     main_->update();
     view_->update();
-    emit PropertyChanged(QStringLiteral("BackColor"));
+    Mark_Changed(QStringLiteral("BackColor"));
 }
 
 void SuperPicCtl::Set_Enabled(bool value)
 {
     setEnabled(value);
-    emit PropertyChanged(QStringLiteral("Enabled"));
+    Mark_Changed(QStringLiteral("Enabled"));
 }
 
 QImage *SuperPicCtl::hDC()
@@ -392,13 +392,13 @@ void SuperPicCtl::Set_MousePointer(qint16 value)
         unsetCursor();
     else
         setCursor(cursor);
-    emit PropertyChanged(QStringLiteral("MousePointer"));
+    Mark_Changed(QStringLiteral("MousePointer"));
 }
 
 void SuperPicCtl::Set_PanActive(bool value)
 {
     pan_active_ = value;
-    emit PropertyChanged(QStringLiteral("PanActive"));
+    Mark_Changed(QStringLiteral("PanActive"));
     if (value)
         view_->setCursor(Qt::OpenHandCursor);
     else
@@ -414,37 +414,34 @@ void SuperPicCtl::Set_BackPic(const QImage &picture)
 {
     main_->back_pic = picture;
     main_->update();
-    emit PropertyChanged(QStringLiteral("BackPic"));
+    Mark_Changed(QStringLiteral("BackPic"));
 }
 
-void SuperPicCtl::Read_Properties(const Design_Bag &bag)
+void SuperPicCtl::Read_Properties(const Property_Bag &bag)
 {
-    auto read = [&bag](const char *key, const QVariant &fallback) {
-        return Read_Design_Key(bag, QString::fromLatin1(key), fallback);
-    };
-    auto_redraw_ = read("AutoRedraw", true).toBool();
-    view_->back = read("BackColor", uint(k_workspace)).toUInt(); // the view only
+    auto_redraw_ = bag.read_bool(QStringLiteral("AutoRedraw"), true);
+    view_->back = bag.read_colour(QStringLiteral("BackColor"), k_workspace); // the view only
     view_->update();
-    setEnabled(read("Enabled", true).toBool());
-    Set_MousePointer(qint16(read("MousePointer", 0).toInt()));
-    allow_zoom_in_ = read("AllowZoomIn", false).toBool();
-    allow_zoom_out_ = read("AllowZoomOut", false).toBool();
-    Set_PanActive(read("PanActive", false).toBool());
-    main_->back_pic = read("BackPic", {}).value<QImage>();
+    setEnabled(bag.read_bool(QStringLiteral("Enabled"), true));
+    Set_MousePointer(qint16(bag.read_int(QStringLiteral("MousePointer"), 0)));
+    allow_zoom_in_ = bag.read_bool(QStringLiteral("AllowZoomIn"), false);
+    allow_zoom_out_ = bag.read_bool(QStringLiteral("AllowZoomOut"), false);
+    Set_PanActive(bag.read_bool(QStringLiteral("PanActive"), false));
+    main_->back_pic = bag.read_picture(QStringLiteral("BackPic")).toImage();
     main_->update();
 }
 
-void SuperPicCtl::Write_Properties(Design_Bag &bag) const
+void SuperPicCtl::Write_Properties(Property_Bag &bag) const
 {
-    auto write = [&bag](const char *key, const QVariant &value, const QVariant &fallback) {
-        Write_Design_Key(bag, QString::fromLatin1(key), value, fallback);
-    };
-    write("AutoRedraw", auto_redraw_, true);
-    write("BackColor", uint(view_->back), uint(k_workspace));
-    write("Enabled", isEnabled(), true);
-    write("MousePointer", int(mouse_pointer_), 0);
-    write("AllowZoomIn", allow_zoom_in_, false);
-    write("AllowZoomOut", allow_zoom_out_, false);
-    write("PanActive", pan_active_, false);
-    write("BackPic", main_->back_pic.isNull() ? QVariant() : QVariant(main_->back_pic), {});
+    bag.write(QStringLiteral("AutoRedraw"), auto_redraw_, true);
+    bag.write(QStringLiteral("BackColor"), uint(view_->back), uint(k_workspace));
+    bag.write(QStringLiteral("Enabled"), isEnabled(), true);
+    bag.write(QStringLiteral("MousePointer"), int(mouse_pointer_), 0);
+    bag.write(QStringLiteral("AllowZoomIn"), allow_zoom_in_, false);
+    bag.write(QStringLiteral("AllowZoomOut"), allow_zoom_out_, false);
+    bag.write(QStringLiteral("PanActive"), pan_active_, false);
+    bag.write(
+        QStringLiteral("BackPic"),
+        Picture_Value(main_->back_pic.isNull() ? QPixmap() : QPixmap::fromImage(main_->back_pic)),
+        QVariant());
 }

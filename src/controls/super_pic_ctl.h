@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/design_keys.h"
+#include "controls/zel_control.h"
 
 #include <QImage>
 #include <QWidget>
@@ -11,7 +11,7 @@ class WinScrollBar;
 // size in a hidden buffer and drawn, stretched to the zoom percentage, once per
 // zoom onto a view inside the main area; two scroll bars move the view within
 // that area. Sizes inside the control are pixels.
-class SuperPicCtl : public QWidget {
+class SuperPicCtl : public Zel_Control {
     Q_OBJECT
 
 public:
@@ -54,8 +54,9 @@ public:
     int Natural_Width() const { return natural_width_; }
     int Natural_Height() const { return natural_height_; }
 
-    void Read_Properties(const Design_Bag &bag);
-    void Write_Properties(Design_Bag &bag) const;
+    void Read_Properties(const Property_Bag &bag) override;
+    void Write_Properties(Property_Bag &bag) const override;
+    QString Class_Name() const override { return QStringLiteral("Tavro5.SuperPicCtl"); }
 
 signals:
     void Click();
@@ -64,7 +65,6 @@ signals:
     void Resize();
     void Scroll();
     void ZoomChanged(int ZoomPercent);
-    void PropertyChanged(const QString &key);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -1,8 +1,10 @@
 // The class names under which forms create the controls from data.
+#include "controls/super_pic_ctl.h"
 #include "controls/zel_button.h"
 #include "controls/zel_control.h"
 #include "controls/zel_label.h"
 #include "controls/zel_toggle.h"
+#include "controls/zel_zoom.h"
 
 namespace {
 
@@ -20,6 +22,8 @@ constexpr Control_Kind k_kinds[] = {
     {"Tavro5.ZelButton", make_control<ZelButton>},
     {"Tavro5.ZelLabel", make_control<ZelLabel>},
     {"Tavro5.ZELToggle", make_control<ZELToggle>},
+    {"Tavro5.ZELZoom", make_control<ZELZoom>},
+    {"Tavro5.SuperPicCtl", make_control<SuperPicCtl>},
 };
 
 } // namespace

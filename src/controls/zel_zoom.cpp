@@ -73,7 +73,7 @@ private:
 
 } // namespace
 
-ZELZoom::ZELZoom(QWidget *host) : QWidget(host)
+ZELZoom::ZELZoom(QWidget *host) : Zel_Control(host)
 {
     // Moves without a button count too: they bring the control to the front.
     setMouseTracking(true);
@@ -165,7 +165,7 @@ void ZELZoom::draw_failed(Step_Result why)
                   1);
     put_large_placeholder();
     pic_aspect_ = float(pic_.width()) / float(pic_.height());
-    emit PropertyChanged(QStringLiteral("Picture"));
+    Mark_Changed(QStringLiteral("Picture"));
 }
 
 void ZELZoom::clear_surface()
@@ -266,12 +266,12 @@ bool ZELZoom::zoom_step(int button)
 {
     const float dw = float(inc_) * pic_aspect_;
     const float dh = float(inc_);
-    if (button == Qt::RightButton) {
+    if (button == 2) {
         if (!(shown_width_ + dw <= max_width_ && shown_height_ + dh <= max_height_))
             return false;
         shown_width_ += dw;
         shown_height_ += dh;
-    } else if (button == Qt::LeftButton) {
+    } else if (button == 1) {
         // Neither side may reach zero: a step larger than the picture is refused.
         if (!(shown_width_ >= k_smallest_to_shrink && shown_height_ >= k_smallest_to_shrink) ||
             shown_width_ - dw <= 0 || shown_height_ - dh <= 0)
@@ -286,7 +286,7 @@ void ZELZoom::mousePressEvent(QMouseEvent *event)
 {
     if (!(G_Pic_Original && zoom_enabled_))
         return;
-    if (!zoom_step(int(event->button())))
+    if (!zoom_step(Button_Code(event->button())))
         return;
     draw();
 }
@@ -298,8 +298,8 @@ void ZELZoom::mouseMoveEvent(QMouseEvent *event)
     raise();
     if (!zoom_enabled_)
         return;
-    const int code = int(event->buttons() & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton));
-    if (code == Qt::LeftButton || code == Qt::RightButton) {
+    const int code = Button_Code(event->buttons());
+    if (code == 1 || code == 2) {
         if (!zoom_step(code))
             return;
     }
@@ -350,7 +350,7 @@ void ZELZoom::Set_Picture(const QString &path)
     }
     take_aspect_and_size();
     released_ = true;
-    emit PropertyChanged(QStringLiteral("Picture"));
+    Mark_Changed(QStringLiteral("Picture"));
     ResizeMe();
 }
 
@@ -367,7 +367,7 @@ float ZELZoom::Orig_Height() const
 void ZELZoom::Set_Piccy(const QImage &picture)
 {
     pic_ = picture;
-    emit PropertyChanged(QStringLiteral("Piccy"));
+    Mark_Changed(QStringLiteral("Piccy"));
 }
 
 // ---- stored values
@@ -375,14 +375,14 @@ void ZELZoom::Set_Piccy(const QImage &picture)
 void ZELZoom::Set_CenterX(qint16 value)
 {
     center_x_ = value;
-    emit PropertyChanged(QStringLiteral("CenterX"));
+    Mark_Changed(QStringLiteral("CenterX"));
     draw();
 }
 
 void ZELZoom::Set_CenterY(qint16 value)
 {
     center_y_ = value;
-    emit PropertyChanged(QStringLiteral("CenterY"));
+    Mark_Changed(QStringLiteral("CenterY"));
     draw();
 }
 
@@ -391,7 +391,7 @@ void ZELZoom::Set_MaxWidth(qint16 value)
     if (value <= 0)
         return;
     max_width_ = value;
-    emit PropertyChanged(QStringLiteral("MaxWidth"));
+    Mark_Changed(QStringLiteral("MaxWidth"));
     ResizeMe();
 }
 
@@ -400,14 +400,14 @@ void ZELZoom::Set_MaxHeight(qint16 value)
     if (value <= 0)
         return;
     max_height_ = value;
-    emit PropertyChanged(QStringLiteral("MaxHeight"));
+    Mark_Changed(QStringLiteral("MaxHeight"));
     ResizeMe();
 }
 
 void ZELZoom::Set_Zoom_Enabled(bool value)
 {
     zoom_enabled_ = value;
-    emit PropertyChanged(QStringLiteral("Zoom_Enabled"));
+    Mark_Changed(QStringLiteral("Zoom_Enabled"));
     apply_pointer();
 }
 
@@ -422,48 +422,48 @@ void ZELZoom::apply_pointer()
 void ZELZoom::Set_FrameWidth(float value)
 {
     frame_width_ = value;
-    emit PropertyChanged(QStringLiteral("FrameWidth"));
+    Mark_Changed(QStringLiteral("FrameWidth"));
     draw();
 }
 
 void ZELZoom::Set_TargetFrameWidth(qint16 value)
 {
     target_frame_width_ = value;
-    emit PropertyChanged(QStringLiteral("TargetFrameWidth"));
+    Mark_Changed(QStringLiteral("TargetFrameWidth"));
     draw();
 }
 
 void ZELZoom::Set_INC(qint16 value)
 {
     inc_ = value;
-    emit PropertyChanged(QStringLiteral("INC"));
+    Mark_Changed(QStringLiteral("INC"));
 }
 
 void ZELZoom::Set_PicFrame(const QImage &picture)
 {
     frame_ = picture;
-    emit PropertyChanged(QStringLiteral("PicFrame"));
+    Mark_Changed(QStringLiteral("PicFrame"));
     draw();
 }
 
 void ZELZoom::Set_TrannsparentColor(quint32 colour)
 {
     transparent_color_ = colour;
-    emit PropertyChanged(QStringLiteral("TrannsparentColor"));
+    Mark_Changed(QStringLiteral("TrannsparentColor"));
     update();
 }
 
 void ZELZoom::Set_MaskPicture(const QImage &picture)
 {
     mask_picture_ = picture;
-    emit PropertyChanged(QStringLiteral("MaskPicture"));
+    Mark_Changed(QStringLiteral("MaskPicture"));
     update();
 }
 
 void ZELZoom::Set_BackStyle(qint16 value)
 {
     back_style_ = value;
-    emit PropertyChanged(QStringLiteral("BackStyle"));
+    Mark_Changed(QStringLiteral("BackStyle"));
     apply_surface_look();
 }
 
@@ -477,7 +477,7 @@ bool ZELZoom::Set_Start_SizeX(qint16 value)
 {
     if (value <= max_width_)
         start_size_x_ = value;
-    emit PropertyChanged(QStringLiteral("Start_SizeX"));
+    Mark_Changed(QStringLiteral("Start_SizeX"));
     return refit_after_start_size();
 }
 
@@ -485,7 +485,7 @@ bool ZELZoom::Set_Start_SizeY(qint16 value)
 {
     if (value <= max_height_)
         start_size_y_ = value;
-    emit PropertyChanged(QStringLiteral("Start_SizeY"));
+    Mark_Changed(QStringLiteral("Start_SizeY"));
     return refit_after_start_size();
 }
 
@@ -509,46 +509,29 @@ bool ZELZoom::refit_after_start_size()
 void ZELZoom::Set_FrameHeight(qint16 value)
 {
     frame_height_ = value;
-    emit PropertyChanged(QStringLiteral("FrameHeight"));
+    Mark_Changed(QStringLiteral("FrameHeight"));
     draw();
 }
 
 // ---- the host's stored design
 
-namespace {
-
-QImage picture_of(const QVariant &v)
+void ZELZoom::Read_Properties(const Property_Bag &bag)
 {
-    return v.value<QImage>();
-}
-
-QVariant picture_value(const QImage &image)
-{
-    return image.isNull() ? QVariant() : QVariant(image);
-}
-
-} // namespace
-
-void ZELZoom::Read_Properties(const Design_Bag &bag)
-{
-    auto read = [&bag](const char *key, const QVariant &fallback) {
-        return Read_Design_Key(bag, QString::fromLatin1(key), fallback);
-    };
-    frame_ = picture_of(read("PicFrame", {}));
-    zoom_enabled_ = read("Zoom_Enabled", false).toBool();
-    target_frame_width_ = qint16(read("TargetFrameWidth", 300).toInt());
-    frame_width_ = read("FrameWidth", 400).toFloat();
-    center_x_ = qint16(read("CenterX", 2000).toInt());
-    center_y_ = qint16(read("CenterY", 2000).toInt());
-    max_width_ = qint16(read("MaxWidth", 5000).toInt());
-    max_height_ = qint16(read("MaxHeight", 5000).toInt());
-    inc_ = qint16(read("INC", 30).toInt());
-    transparent_color_ = read("TrannsparentColor", 0u).toUInt();
-    mask_picture_ = picture_of(read("MaskPicture", {}));
-    back_style_ = qint16(read("BackStyle", 1).toInt());
-    start_size_x_ = qint16(read("Start_SizeX", 2000).toInt());
-    start_size_y_ = qint16(read("Start_SizeY", 2000).toInt());
-    frame_height_ = qint16(read("FrameHeight", 400).toInt());
+    frame_ = bag.read_picture(QStringLiteral("PicFrame")).toImage();
+    zoom_enabled_ = bag.read_bool(QStringLiteral("Zoom_Enabled"), false);
+    target_frame_width_ = qint16(bag.read_int(QStringLiteral("TargetFrameWidth"), 300));
+    frame_width_ = float(bag.read_double(QStringLiteral("FrameWidth"), 400));
+    center_x_ = qint16(bag.read_int(QStringLiteral("CenterX"), 2000));
+    center_y_ = qint16(bag.read_int(QStringLiteral("CenterY"), 2000));
+    max_width_ = qint16(bag.read_int(QStringLiteral("MaxWidth"), 5000));
+    max_height_ = qint16(bag.read_int(QStringLiteral("MaxHeight"), 5000));
+    inc_ = qint16(bag.read_int(QStringLiteral("INC"), 30));
+    transparent_color_ = bag.read_colour(QStringLiteral("TrannsparentColor"), 0);
+    mask_picture_ = bag.read_picture(QStringLiteral("MaskPicture")).toImage();
+    back_style_ = qint16(bag.read_int(QStringLiteral("BackStyle"), 1));
+    start_size_x_ = qint16(bag.read_int(QStringLiteral("Start_SizeX"), 2000));
+    start_size_y_ = qint16(bag.read_int(QStringLiteral("Start_SizeY"), 2000));
+    frame_height_ = qint16(bag.read_int(QStringLiteral("FrameHeight"), 400));
 
     apply_surface_look();
     apply_pointer();
@@ -557,27 +540,27 @@ void ZELZoom::Read_Properties(const Design_Bag &bag)
     ResizeMe();
 }
 
-void ZELZoom::Write_Properties(Design_Bag &bag) const
+void ZELZoom::Write_Properties(Property_Bag &bag) const
 {
-    auto write = [&bag](const char *key, const QVariant &value, const QVariant &fallback) {
-        Write_Design_Key(bag, QString::fromLatin1(key), value, fallback);
+    auto picture = [](const QImage &image) {
+        return Picture_Value(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
     };
     // The two frame widths are written against a default they never hold, so
     // they are always stored.
     constexpr double k_always = 0.04;
-    write("PicFrame", picture_value(frame_), {});
-    write("Zoom_Enabled", zoom_enabled_, false);
-    write("TargetFrameWidth", int(target_frame_width_), k_always);
-    write("FrameWidth", double(frame_width_), k_always);
-    write("CenterX", int(center_x_), 2000);
-    write("CenterY", int(center_y_), 2000);
-    write("MaxWidth", int(max_width_), 5000);
-    write("MaxHeight", int(max_height_), 5000);
-    write("INC", int(inc_), 30);
-    write("TrannsparentColor", uint(transparent_color_), 0u);
-    write("MaskPicture", picture_value(mask_picture_), {});
-    write("BackStyle", int(back_style_), 1);
-    write("Start_SizeX", int(start_size_x_), 2000);
-    write("Start_SizeY", int(start_size_y_), 2000);
-    write("FrameHeight", int(frame_height_), 400);
+    bag.write(QStringLiteral("PicFrame"), picture(frame_), QVariant());
+    bag.write(QStringLiteral("Zoom_Enabled"), zoom_enabled_, false);
+    bag.write(QStringLiteral("TargetFrameWidth"), int(target_frame_width_), k_always);
+    bag.write(QStringLiteral("FrameWidth"), double(frame_width_), k_always);
+    bag.write(QStringLiteral("CenterX"), int(center_x_), 2000);
+    bag.write(QStringLiteral("CenterY"), int(center_y_), 2000);
+    bag.write(QStringLiteral("MaxWidth"), int(max_width_), 5000);
+    bag.write(QStringLiteral("MaxHeight"), int(max_height_), 5000);
+    bag.write(QStringLiteral("INC"), int(inc_), 30);
+    bag.write(QStringLiteral("TrannsparentColor"), uint(transparent_color_), 0u);
+    bag.write(QStringLiteral("MaskPicture"), picture(mask_picture_), QVariant());
+    bag.write(QStringLiteral("BackStyle"), int(back_style_), 1);
+    bag.write(QStringLiteral("Start_SizeX"), int(start_size_x_), 2000);
+    bag.write(QStringLiteral("Start_SizeY"), int(start_size_y_), 2000);
+    bag.write(QStringLiteral("FrameHeight"), int(frame_height_), 400);
 }

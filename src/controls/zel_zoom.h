@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/design_keys.h"
+#include "controls/zel_control.h"
 
 #include <QImage>
 #include <QString>
@@ -11,7 +11,7 @@
 // point of the host, paints a frame copied from a frame picture around it and
 // lets the user step the picture larger or smaller with the mouse. Sizes and
 // positions of the public values are twips of the host form.
-class ZELZoom : public QWidget {
+class ZELZoom : public Zel_Control {
     Q_OBJECT
 
 public:
@@ -65,12 +65,9 @@ public:
     float Shown_Height() const { return shown_height_; }
 
     // The host's stored design.
-    void Read_Properties(const Design_Bag &bag);
-    void Write_Properties(Design_Bag &bag) const;
-
-signals:
-    // The value stored under this design key changed.
-    void PropertyChanged(const QString &key);
+    void Read_Properties(const Property_Bag &bag) override;
+    void Write_Properties(Property_Bag &bag) const override;
+    QString Class_Name() const override { return QStringLiteral("Tavro5.ZELZoom"); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

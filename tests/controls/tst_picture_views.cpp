@@ -396,16 +396,19 @@ private slots:
     void the_design_is_read_and_written_by_key()
     {
         ZELZoom *z = new_zoom();
-        Design_Bag bag;
+        Property_Bag bag;
         z->Write_Properties(bag);
         // Only the two frame widths are stored when everything is at its default.
-        QCOMPARE(bag.keys(), (QStringList{"FrameWidth", "TargetFrameWidth"}));
+        QCOMPARE(bag.keys(), (QStringList{"TargetFrameWidth", "FrameWidth"}));
         QCOMPARE(bag.value("TargetFrameWidth").toInt(), 300);
 
-        Design_Bag stored{{"centerx", 5600},     {"CENTERY", 4200},      {"MaxWidth", 10000},
-                          {"maxheight", 8000},   {"Zoom_Enabled", true}, {"INC", 4000},
-                          {"Start_SizeX", 5000}, {"start_sizey", 5000}};
-        z->Read_Properties(stored);
+        Property_Bag stored{{"centerx", 5600},     {"CENTERY", 4200},      {"MaxWidth", 10000},
+                            {"maxheight", 8000},   {"Zoom_Enabled", true}, {"INC", 4000},
+                            {"Start_SizeX", 5000}, {"start_sizey", 5000}};
+        // Created by its class name, as forms list their controls.
+        z = qobject_cast<ZELZoom *>(Create_Zel_Control("tavro5.zelzoom", host_, stored));
+        QVERIFY(z);
+        QCOMPARE(z->Class_Name(), QString("Tavro5.ZELZoom"));
         QCOMPARE(z->CenterX(), qint16(5600));
         QCOMPARE(z->CenterY(), qint16(4200));
         QCOMPARE(z->INC(), qint16(4000));
@@ -413,7 +416,7 @@ private slots:
         QCOMPARE(z->Picture(), QString());
         QCOMPARE(z->cursor().shape(), Qt::BitmapCursor);
 
-        Design_Bag back;
+        Property_Bag back;
         z->Write_Properties(back);
         QCOMPARE(back.value("CenterX").toInt(), 5600);
         QCOMPARE(back.value("Start_SizeY").toInt(), 5000);
@@ -591,15 +594,16 @@ private slots:
         QCOMPARE(viewer.BackColor(), 0x0000FFu);
         QCOMPARE(main->grab().toImage().pixelColor(10, 10), QColor(Qt::red));
 
-        SuperPicCtl stored(host_);
+        auto *created = Create_Zel_Control("Tavro5.SuperPicCtl", host_, {{"backcolor", 0x00FF00u}});
+        QVERIFY(qobject_cast<SuperPicCtl *>(created));
+        SuperPicCtl &stored = *static_cast<SuperPicCtl *>(created);
         stored.resize(400, 300);
         stored.show();
-        stored.Read_Properties({{"backcolor", 0x00FF00u}});
         QCOMPARE(stored.BackColor(), 0x00FF00u);
         QWidget *stored_main = stored.findChild<QWidget *>("picMain");
         QVERIFY(stored_main->grab().toImage().pixelColor(10, 10) != QColor(Qt::green));
 
-        Design_Bag bag;
+        Property_Bag bag;
         stored.Write_Properties(bag);
         QCOMPARE(bag.keys(), QStringList{"BackColor"});
     }
