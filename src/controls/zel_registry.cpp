@@ -1,10 +1,12 @@
 // The class names under which forms create the controls from data.
+#include "controls/super_pic_ctl.h"
 #include "controls/zel_button.h"
 #include "controls/zel_combo.h"
 #include "controls/zel_control.h"
 #include "controls/zel_label.h"
 #include "controls/zel_slider.h"
 #include "controls/zel_toggle.h"
+#include "controls/zel_zoom.h"
 
 namespace {
 
@@ -19,9 +21,10 @@ template <class T> Zel_Control *make_control(QWidget *parent)
 }
 
 constexpr Control_Kind k_kinds[] = {
-    {"Tavro5.ZelButton", make_control<ZelButton>}, {"Tavro5.ZelLabel", make_control<ZelLabel>},
-    {"Tavro5.ZELToggle", make_control<ZELToggle>}, {"Tavro5.ZELSlider", make_control<ZELSlider>},
-    {"Tavro5.ZelCombo", make_control<ZelCombo>},
+    {"Tavro5.ZelButton", make_control<ZelButton>},   {"Tavro5.ZelLabel", make_control<ZelLabel>},
+    {"Tavro5.ZELToggle", make_control<ZELToggle>},   {"Tavro5.ZELSlider", make_control<ZELSlider>},
+    {"Tavro5.ZelCombo", make_control<ZelCombo>},     {"Tavro5.ZELZoom", make_control<ZELZoom>},
+    {"Tavro5.SuperPicCtl", make_control<SuperPicCtl>},
 };
 
 } // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QImage>
+
+class QIcon;
+class QSize;
+
+// What a picture handle of the old desktop carried: nothing, a bitmap, or an
+// icon made of a colour bitmap and a mask. The drop-shadow painter tells them
+// apart the way the old handles were told apart.
+class PictureHandle {
+public:
+    enum class Kind { None, Bitmap, Icon };
+
+    PictureHandle() = default;
+    static PictureHandle bitmap(const QImage &image);
+    // mask: one bit a pixel, set where the icon is transparent. colour may be
+    // null for a monochrome icon, which has no colour bitmap.
+    static PictureHandle icon(const QImage &colour, const QImage &mask);
+    // An icon from an image with alpha: transparent where alpha is 0.
+    static PictureHandle iconFromImage(const QImage &image);
+    static PictureHandle iconFromQIcon(const QIcon &icon, const QSize &size);
+
+    Kind kind() const { return kind_; }
+    const QImage &colour() const { return colour_; }
+    const QImage &mask() const { return mask_; }
+
+private:
+    Kind kind_ = Kind::None;
+    QImage colour_; // the bitmap, or the icon's colour bitmap
+    QImage mask_;   // the icon's mask (Format_Mono)
+};
