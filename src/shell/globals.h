@@ -69,7 +69,8 @@ using Column_Row = std::array<double, 11>;   // used from 1 to 10
     X(bool, G_Pic_Original, false)                                                                 \
     X(bool, G_Group_On, false)                                                                     \
     X(QString, G_Group_Value, {})                                                                  \
-    X(int, G_Group_Field, 0)
+    X(int, G_Group_Field, 0)                                                                       \
+    X(QString, G_Vol_Prog, {})
 
 // What a report request hands to the preview.
 #define TAVRO_GLOBALS_REPORTS(X)                                                                   \
