@@ -1,0 +1,316 @@
+#include "test_env.h"
+
+#include "sound_server.h"
+
+#include "dressing/messages.h"
+#include "platform/sound_player.h"
+#include "platform/voice_recorder.h"
+#include "platform/wave_file.h"
+#include "shell/globals.h"
+#include "shell/mcidat.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QtEndian>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+quint16 le16(const QByteArray &b, int at)
+{
+    return qFromLittleEndian<quint16>(b.constData() + at);
+}
+
+quint32 le32(const QByteArray &b, int at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
+
+// A mono 16-bit tone of the given length, written as a wave file.
+void write_tone(const QString &path, int ms)
+{
+    wave::Format f;
+    f.sampleRate = 8000;
+    const int samples = int(f.sampleRate) * ms / 1000;
+    QByteArray data(samples * 2, Qt::Uninitialized);
+    for (int i = 0; i < samples; ++i)
+        qToLittleEndian(qint16(6000 * std::sin(i * 0.3)), data.data() + 2 * i);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(wave::header(f, quint32(data.size())) + data);
+}
+
+} // namespace
+
+class Tst_Sound_Notes : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Sound_Server> server_;
+    std::unique_ptr<QTemporaryDir> home_;
+    QString sound_;
+
+    bool has_output() const { return !QMediaDevices::defaultAudioOutput().isNull(); }
+    bool has_input() const { return !QMediaDevices::defaultAudioInput().isNull(); }
+
+private slots:
+    void initTestCase()
+    {
+        // Before anything asks Qt for its devices.
+        server_ = std::make_unique<Sound_Server>();
+        if (!server_->ok())
+            qInfo("Tests that need a sound device will skip: %s", qPrintable(server_->reason()));
+    }
+
+    void init()
+    {
+        Reset_Globals();
+        Msg_Script::Reset();
+        Msg_Script::Queue({});
+        home_ = std::make_unique<QTemporaryDir>();
+        G_Data_Dir = home_->filePath(QStringLiteral("data")) + QLatin1Char('/');
+        sound_ = G_Data_Dir + QStringLiteral("Sound/");
+        QVERIFY(QDir().mkpath(sound_));
+    }
+
+    void note_names_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("blanks around and one inside") << "  Blue Vase.wav "
+                                                      << "Blue_Vase.wav";
+        QTest::newRow("coin fields joined by two spaces") << "1921  Florin.wav"
+                                                          << "1921__Florin.wav";
+        QTest::newRow("slash stays one file") << "1/2 d.wav"
+                                              << "1_2_d.wav";
+        QTest::newRow("backslash") << "a\\b.wav"
+                                   << "a_b.wav";
+        QTest::newRow("climbing out") << "../../etc/x.wav"
+                                      << "____etc_x.wav";
+        QTest::newRow("reserved characters") << "a:b*c?d\"e<f>g|h.wav"
+                                             << "a_b_c_d_e_f_g_h.wav";
+        QTest::newRow("control character") << QStringLiteral("a\tb.wav") << "a_b.wav";
+        QTest::newRow("three dots") << "Why....wav"
+                                    << "Why__wav";
+        QTest::newRow("other blanks kept as text")
+            << QStringLiteral("\u00e9t\u00e9 .wav") << QStringLiteral("\u00e9t\u00e9_.wav");
+        QTest::newRow("empty title") << ".wav"
+                                     << ".wav";
+        QTest::newRow("nothing") << "   "
+                                 << "";
+    }
+
+    void note_names()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, stored);
+        QCOMPARE(Note_Name(given), stored);
+        const QString path = Note_Path(given);
+        if (stored.isEmpty()) {
+            QVERIFY(path.isEmpty());
+        } else {
+            QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(sound_).absolutePath());
+            QCOMPARE(QFileInfo(path).fileName(), stored);
+        }
+    }
+
+    void note_path_matches_any_case()
+    {
+        QFile(sound_ + QStringLiteral("Blue_Vase.WAV")).open(QIODevice::WriteOnly);
+        QCOMPARE(Note_Path(QStringLiteral(" blue vase.wav")),
+                 sound_ + QStringLiteral("Blue_Vase.WAV"));
+    }
+
+    // The name is stored back into the caller's variable whether or not the
+    // note exists; a missing note returns without playing anything.
+    void play_missing_note_returns_at_once()
+    {
+        // The unmapped name exists and lasts long; it must not be played.
+        write_tone(sound_ + QStringLiteral("Blue Vase.wav"), 3000);
+        QString name = QStringLiteral("  Blue Vase.wav ");
+        QElapsedTimer clock;
+        clock.start();
+        Play_SoundNote(name);
+        QVERIFY2(clock.elapsed() < 3000, "a missing note was waited for");
+        QCOMPARE(name, QStringLiteral("Blue_Vase.wav"));
+
+        QString folder_name = QStringLiteral("   ");
+        Play_SoundNote(folder_name); // the Sound folder itself is no note
+        QCOMPARE(folder_name, QString());
+        QVERIFY(Msg_Script::Asked_List().isEmpty());
+    }
+
+    void play_note_to_its_end()
+    {
+        write_tone(sound_ + QStringLiteral("Blue_Vase.wav"), 600);
+        QString name = QStringLiteral(" Blue Vase.wav");
+        QElapsedTimer clock;
+        clock.start();
+        Play_SoundNote(name);
+        QVERIFY2(clock.elapsed() >= 600, "returned before the note had played");
+        QCOMPARE(name, QStringLiteral("Blue_Vase.wav"));
+    }
+
+    void unreadable_note_is_passed_over()
+    {
+        QFile bad(sound_ + QStringLiteral("bad.wav"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("this is no sound");
+        bad.close();
+        QCOMPARE(sound_player::playToEnd(bad.fileName()), sound_player::Outcome::Unreadable);
+        QString name = QStringLiteral("bad.wav");
+        Play_SoundNote(name);
+        QVERIFY(Msg_Script::Asked_List().isEmpty());
+    }
+
+    // The take's header, byte by byte, for the format the recorder chose; then
+    // the note plays back.
+    void recording_is_a_wave_file_that_plays()
+    {
+        if (!has_input() || !has_output())
+            QSKIP(
+                qPrintable(QStringLiteral("no sound input and output here: ") + server_->reason()));
+        VoiceRecorder rec;
+        QVERIFY2(rec.start(), qPrintable(rec.errorString()));
+        QVERIFY(rec.isRecording());
+        const QAudioFormat f = rec.format();
+        QCOMPARE(f, VoiceRecorder::chooseFormat(QMediaDevices::defaultAudioInput()));
+        const QString path = sound_ + QStringLiteral("take.wav");
+        QTRY_VERIFY_WITH_TIMEOUT(rec.recordedBytes() >= f.bytesForDuration(300000), 20000);
+        QVERIFY2(rec.saveAs(path), qPrintable(rec.errorString()));
+        QVERIFY(!rec.isRecording());
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray b = file.readAll();
+        const int bits = f.bytesPerSample() * 8;
+        const bool is_float = f.sampleFormat() == QAudioFormat::Float;
+        const int head = is_float ? 58 : 44;
+        QVERIFY(b.size() > head);
+        const quint32 data = quint32(b.size() - head) - quint32((b.size() - head) % 2);
+        QCOMPARE(b.left(4), QByteArray("RIFF"));
+        QCOMPARE(le32(b, 4), quint32(b.size() - 8));
+        QCOMPARE(b.mid(8, 8), QByteArray("WAVEfmt "));
+        QCOMPARE(le32(b, 16), quint32(is_float ? 18 : 16));
+        QCOMPARE(le16(b, 20), quint16(is_float ? 3 : 1));
+        QCOMPARE(le16(b, 22), quint16(f.channelCount()));
+        QCOMPARE(le32(b, 24), quint32(f.sampleRate()));
+        QCOMPARE(le32(b, 28), quint32(f.sampleRate() * f.bytesPerFrame()));
+        QCOMPARE(le16(b, 32), quint16(f.bytesPerFrame()));
+        QCOMPARE(le16(b, 34), quint16(bits));
+        QCOMPARE(b.mid(head - 8, 4), QByteArray("data"));
+        QCOMPARE(le32(b, head - 4), data);
+        QCOMPARE(data % quint32(f.bytesPerFrame()), 0u);
+        QVERIFY(data >= quint32(f.bytesForDuration(300000)));
+
+        QCOMPARE(sound_player::playToEnd(path), sound_player::Outcome::Played);
+        QString name = QStringLiteral("take.wav");
+        QElapsedTimer clock;
+        clock.start();
+        Play_SoundNote(name);
+        QVERIFY(clock.elapsed() >= f.durationForBytes(qint32(data)) / 1000);
+    }
+
+    // Through the routines the slide show calls: the name is stored back, an
+    // older note of the name (in any case) is replaced, no second file appears.
+    void save_recording_replaces_the_old_note()
+    {
+        if (!has_input())
+            QSKIP(qPrintable(QStringLiteral("no sound input here: ") + server_->reason()));
+        QFile old(sound_ + QStringLiteral("Blue_Vase.wav"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old note");
+        old.close();
+
+        Start_Recording();
+        QString name = QStringLiteral(" blue vase.wav ");
+        Save_Recording(name);
+        QCOMPARE(name, QStringLiteral("blue_vase.wav"));
+        QVERIFY(Msg_Script::Asked_List().isEmpty());
+        QCOMPARE(QDir(sound_).entryList(QDir::Files), QStringList{"Blue_Vase.wav"});
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QVERIFY(old.read(4) == "RIFF");
+    }
+
+    void save_creates_a_missing_sound_folder()
+    {
+        if (!has_input())
+            QSKIP(qPrintable(QStringLiteral("no sound input here: ") + server_->reason()));
+        QVERIFY(QDir(sound_).removeRecursively());
+        Start_Recording();
+        QString name = QStringLiteral("1/2 d.wav");
+        Save_Recording(name);
+        QCOMPARE(name, QStringLiteral("1_2_d.wav"));
+        QVERIFY(QFileInfo(sound_ + name).isFile());
+    }
+
+    void failed_save_keeps_the_old_note_and_says_so()
+    {
+        if (!has_input())
+            QSKIP(qPrintable(QStringLiteral("no sound input here: ") + server_->reason()));
+        QFile old(sound_ + QStringLiteral("Vase.wav"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old note");
+        old.close();
+        Read_Only_Folder locked(sound_);
+        if (!locked.ok())
+            QSKIP("the Sound folder could not be made read-only here");
+        Start_Recording();
+        QString name = QStringLiteral("Vase.wav");
+        Save_Recording(name);
+        const auto asked = Msg_Script::Asked_List();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked[0].text.startsWith(QStringLiteral("The voice note could not be saved.")));
+        QCOMPARE(asked[0].layout, 1);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old note"));
+    }
+
+    void start_without_a_sound_input_says_so()
+    {
+        if (has_input())
+            QSKIP("this machine has a sound input");
+        Start_Recording();
+        const auto asked = Msg_Script::Asked_List();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked[0].text.startsWith(QStringLiteral("The recording could not be started.")));
+        QString name = QStringLiteral("Vase.wav");
+        Save_Recording(name); // nothing to save, and said once only
+        QCOMPARE(Msg_Script::Asked_List().size(), 1);
+        QVERIFY(QDir(sound_).entryList(QDir::Files).isEmpty());
+    }
+
+    void save_without_a_recording_saves_nothing()
+    {
+        QString name = QStringLiteral("Lonely Note.wav");
+        Save_Recording(name);
+        QCOMPARE(name, QStringLiteral("Lonely_Note.wav"));
+        QVERIFY(QDir(sound_).entryList(QDir::Files).isEmpty());
+        QVERIFY(Msg_Script::Asked_List().isEmpty());
+    }
+
+    void volume_control_program()
+    {
+        G_Vol_Prog = QStandardPaths::findExecutable(QStringLiteral("true"));
+        Run_Player();
+        QVERIFY(Msg_Script::Asked_List().isEmpty());
+
+        // A program that cannot be started is told, and no shell ever sees
+        // the text.
+        const QString marker = home_->filePath(QStringLiteral("ran"));
+        G_Vol_Prog = QStringLiteral("true; touch ") + marker;
+        Run_Player();
+        const auto asked = Msg_Script::Asked_List();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].text, QStringLiteral("The volume control program could not be started:"
+                                               "\r\n") +
+                                    G_Vol_Prog);
+        QCOMPARE(asked[0].icon, 0);
+        QCOMPARE(asked[0].layout, 1);
+        QVERIFY(!QFile::exists(marker));
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Sound_Notes)
+#include "tst_sound_notes.moc"
