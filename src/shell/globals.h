@@ -86,11 +86,44 @@ using Column_Row = std::array<double, 11>;   // used from 1 to 10
     X(QString, G_Edit_Title, {})                                                                   \
     X(QString, G_Edit_Source, {})
 
+// The look the user chose, which the dressing reads whenever it draws, the
+// printable page the rich-text frame follows, and the menu colours found at
+// start-up (put back at the end).
+#define TAVRO_GLOBALS_DRESSING(X)                                                             \
+    X(int, G_Button_Style, 23)                                                                \
+    X(int, G_Butt_Default, 0)                                                                 \
+    X(int, G_Dia_Frame, 3)                                                                    \
+    X(int, G_Dia_Back, 25)                                                                    \
+    X(int, G_Box_Type, 3)                                                                     \
+    X(int, G_Align, 2)                                                                        \
+    X(int, G_Title_Style, 0)                                                                  \
+    X(int, G_Back_Design, 25)                                                                 \
+    X(QString, G_Label_Font, QStringLiteral("Verdana"))                                       \
+    X(int, G_Label_Size, 10)                                                                  \
+    X(bool, G_Label_Bold, true)                                                               \
+    X(bool, G_Label_Italic, false)                                                            \
+    X(QString, G_Data_Font, QStringLiteral("Verdana"))                                        \
+    X(int, G_Data_Size, 10)                                                                   \
+    X(bool, G_Data_Bold, true)                                                                \
+    X(bool, G_Data_Italic, false)                                                             \
+    X(QString, G_Form_Font, QStringLiteral("Times New Roman"))                                \
+    X(bool, G_Form_Bold, false)                                                               \
+    X(bool, G_Form_Italic, false)                                                             \
+    X(int, G_Page_W, 11906)                                                                   \
+    X(int, G_Page_H, 16838)                                                                   \
+    X(quint32, G_Col_MenuBar, 0xF0F0F0)                                                       \
+    X(quint32, G_Col_Menu, 0xF0F0F0)                                                          \
+    X(quint32, G_Col_MenuText, 0x000000)                                                      \
+    X(quint32, G_Col_MenuHi, 0xFF9933)                                                        \
+    X(quint32, G_Col_HiText, 0xFFFFFF)                                                        \
+    X(quint32, G_Col_BtnFace, 0xF0F0F0)
+
 #define TAVRO_DECLARE_GLOBAL(type, name, start) inline type name = start;
 TAVRO_GLOBALS_STORE(TAVRO_DECLARE_GLOBAL)
 TAVRO_GLOBALS_SHELL(TAVRO_DECLARE_GLOBAL)
 TAVRO_GLOBALS_REPORTS(TAVRO_DECLARE_GLOBAL)
 TAVRO_GLOBALS_DETAILS(TAVRO_DECLARE_GLOBAL)
+TAVRO_GLOBALS_DRESSING(TAVRO_DECLARE_GLOBAL)
 #undef TAVRO_DECLARE_GLOBAL
 
 // Puts every shared variable back to its start value.
