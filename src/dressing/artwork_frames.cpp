@@ -195,8 +195,11 @@ void ring(QPainter &p, int size, double a, double b, double round, const QColor 
         lr.lineTo(size, size);
         lr.lineTo(0, size);
         lr.closeSubpath();
-        p.fillPath(band.intersected(ul), QColor(255, 255, 255, 60));
-        p.fillPath(band.intersected(lr), QColor(0, 0, 0, 55));
+        p.save();
+        p.setClipPath(band);
+        p.fillPath(ul, QColor(255, 255, 255, 60));
+        p.fillPath(lr, QColor(0, 0, 0, 55));
+        p.restore();
         // A fine highlight on the outer edge of the band.
         p.setPen(QPen(fill.lighter(150), 1));
         p.setBrush(Qt::NoBrush);
@@ -314,13 +317,15 @@ QImage border_art(int style)
         ul.lineTo(size, 0);
         ul.lineTo(0, size);
         ul.closeSubpath();
-        p.fillPath(outer.subtracted(inner).intersected(ul), QColor(96, 96, 104));
+        p.setClipPath(outer.subtracted(inner));
+        p.fillPath(ul, QColor(96, 96, 104));
         break;
     }
-    case 2: // a soft glow that darkens towards the box
-        for (int i = 0; i < 10; ++i) {
-            const double a = c * (0.1 + i * 0.09);
-            ring(p, size, a, a + c * 0.09, c * 0.6, QColor(60, 90, 140, 12 + i * 14), false, false);
+    case 2: // a soft blue glow that deepens towards the box
+        for (int i = 0; i < 5; ++i) {
+            const double a = c * (0.3 + i * 0.14);
+            ring(p, size, a, c, c * 0.6, QColor(214 - i * 30, 226 - i * 24, 246 - i * 14), false,
+                 false);
         }
         break;
     case 3: // two fine lines with a pale fill
@@ -341,7 +346,8 @@ QImage border_art(int style)
         ul.lineTo(size, 0);
         ul.lineTo(0, size);
         ul.closeSubpath();
-        p.fillPath(outer.subtracted(inner).intersected(ul), QColor(236, 236, 240));
+        p.setClipPath(outer.subtracted(inner));
+        p.fillPath(ul, QColor(236, 236, 240));
         break;
     }
     case 6: // a rounded gold rule
