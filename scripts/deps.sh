@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-serialport-dev
-  qt6-svg-dev libqt6svg6-dev libgl-dev
+  qt6-svg-dev libgl-dev
   libbenchmark-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2
 )
