@@ -1,5 +1,7 @@
 #include "shell/backup.h"
 
+#include "controls/zel_label.h"
+#include "dressing/dialog.h"
 #include "dressing/messages.h"
 #include "shell/files.h"
 #include "shell/globals.h"
@@ -183,8 +185,8 @@ Backup_Result run(QWidget *owner, Backup_Display &display, bool restore)
     Run_Guard guard;
     result.ran = true;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    display.Set_Text(restore ? QStringLiteral("\r\nRecovering Files\r\nPlease Stand By")
-                             : QStringLiteral("\r\nBacking Up Files\r\nPlease stand by"));
+    display.Open(restore ? QStringLiteral("\r\nRecovering Files\r\nPlease Stand By")
+                         : QStringLiteral("\r\nBacking Up Files\r\nPlease stand by"));
     display.Set_Done(0);
     display.Show_Track(true);
     let_events_run();
@@ -311,6 +313,55 @@ QDateTime Backup_Date()
         }
     }
     return newest;
+}
+
+namespace {
+
+// The message dialog as the progress display: its label carries the step and
+// its track the share done. Closing the box early does not stop the run.
+class Dialog_Display : public Backup_Display {
+public:
+    explicit Dialog_Display(QWidget *owner) : owner_(owner) {}
+    void Open(const QString &text) override
+    {
+        Show_Msg(owner_, text, 1, 6);
+        let_events_run();
+    }
+    void Set_Text(const QString &text) override
+    {
+        if (Dialog *d = Dialog_Form()) {
+            d->ZelLabel1->Set_Caption(text);
+            d->repaint();
+        }
+    }
+    void Set_Done(double fraction) override
+    {
+        if (Dialog *d = Dialog_Form())
+            d->Show_Progress(fraction);
+    }
+    void Show_Track(bool on) override
+    {
+        if (Dialog *d = Dialog_Form())
+            d->Picture1->setVisible(on);
+    }
+    void Close() override { Unload_Dialog(); }
+
+private:
+    QWidget *owner_;
+};
+
+} // namespace
+
+Backup_Result Backup_Data(QWidget *owner)
+{
+    Dialog_Display display(owner);
+    return run(owner, display, false);
+}
+
+Backup_Result Restore_Data(QWidget *owner)
+{
+    Dialog_Display display(owner);
+    return run(owner, display, true);
 }
 
 Backup_Result Backup_Data(QWidget *owner, Backup_Display &display)

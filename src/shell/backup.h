@@ -37,6 +37,8 @@ QDateTime Backup_Date();
 class Backup_Display {
 public:
     virtual ~Backup_Display() = default;
+    // Puts the display up with its first text, once the run has its go-ahead.
+    virtual void Open(const QString &text) { Set_Text(text); }
     virtual void Set_Text(const QString &text) = 0;
     // Share of the work done, 0 to 1 (not clamped: the track may run short).
     virtual void Set_Done(double fraction) = 0;
@@ -50,7 +52,12 @@ struct Backup_Result {
     qint64 copied = 0; // bytes copied
 };
 
-// The set-up screen's "Back Up Data" and "Recover Data Back Up". Each asks
+// The set-up screen's "Back Up Data" and "Recover Data Back Up", shown in the
+// message dialog's progress track.
+Backup_Result Backup_Data(QWidget *owner);
+Backup_Result Restore_Data(QWidget *owner);
+
+// The same with a display of the caller's. Each asks
 // first (a backup only when one exists already), refuses a backup folder
 // inside a folder it copies, and cannot start while another run is on. Errors
 // are shown one by one and the run goes on with the next step.

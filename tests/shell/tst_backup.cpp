@@ -2,6 +2,7 @@
 
 #include "test_env.h"
 
+#include "dressing/dialog.h"
 #include "dressing/messages.h"
 #include "shell/backup.h"
 #include "shell/globals.h"
@@ -168,6 +169,22 @@ private Q_SLOTS:
         QVERIFY(d.tried);
         QVERIFY(!d.inner.ran);
         QVERIFY(Msg_Script::Asked_List()[0].text.contains("already running"));
+    }
+
+    void progress_in_the_message_dialog()
+    {
+        put(G_Pic_Dir + "M/m.jpg", "M");
+        Msg_Script::Queue({});
+        const Backup_Result b = Backup_Data(nullptr);
+        QVERIFY(b.ran);
+        QCOMPARE(b.errors, 0);
+        // The box went up modelessly with the first text, and is gone at the end.
+        const auto asked = Msg_Script::Asked_List();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].layout, 6);
+        QCOMPARE(asked[0].text, QStringLiteral("\r\nBacking Up Files\r\nPlease stand by"));
+        QVERIFY(Dialog_Form() == nullptr);
+        QCOMPARE(get(G_Back_Dir + "pics/M/m.jpg"), QByteArray("M"));
     }
 
     void backup_inside_a_source_is_refused()
