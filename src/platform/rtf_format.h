@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QTextFormat>
+#include <QUrl>
+
+// What the RTF reader, the writer and the rich-text box agree on about how RTF
+// formatting lives inside a QTextDocument.
+namespace rtf {
+
+// Lengths in RTF are twips; QTextDocument lays out in pixels of the 96-DPI
+// screen, 15 twips to a pixel. Pixels are kept as doubles, so a length read and
+// written again comes back to the same twips.
+constexpr double k_twips_per_px = 15.0;
+
+inline double twipsToPx(int twips)
+{
+    return twips / k_twips_per_px;
+}
+int pxToTwips(double px);
+
+// A bulleted paragraph shows its bullet left of the text, so its text starts at
+// the left indent; the first-line indent it had in the file is kept here and
+// written back.
+constexpr int k_first_indent_prop = QTextFormat::UserProperty + 0x5201;
+// The bullet indent of a bulleted paragraph, in twips.
+constexpr int k_bullet_indent_prop = QTextFormat::UserProperty + 0x5202;
+
+// Pictures: the image name of a QTextImageFormat is a URL of this scheme; the
+// original PNG or JPEG bytes are kept as a UserResource under the same URL so
+// that a picture is written back byte for byte.
+inline constexpr char k_picture_scheme[] = "rtfpict";
+QUrl newPictureUrl();
+
+// Largest values the reader accepts, so hostile input cannot ask for absurd
+// layouts.
+constexpr int k_max_twips = 31680;      // 22 inches
+constexpr int k_max_half_points = 3276; // 1638 points
+constexpr int k_max_tabs = 32;
+constexpr int k_max_depth = 400;
+
+} // namespace rtf
