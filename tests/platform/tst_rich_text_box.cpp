@@ -1,0 +1,596 @@
+#include "test_env.h"
+
+#include "platform/rich_text_box.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTextDocument>
+
+namespace {
+
+const QString k_header = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1 "
+                         "Courier New;}}{\\colortbl ;\\red255\\green0\\blue0;}\r\n";
+
+QString rtf_of(const QString &body)
+{
+    return k_header + body + "}";
+}
+
+void write_file(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray read_file(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void select(RichTextBox &box, int start, int length)
+{
+    box.setSelStart(start);
+    box.setSelLength(length);
+}
+
+} // namespace
+
+class Tst_Rich_Text_Box : public QObject {
+    Q_OBJECT
+
+private slots:
+    void positions_count_cr_lf();
+    void find_data();
+    void find();
+    void replace_all_with_find();
+    void character_attributes();
+    void typing_takes_the_caret_format();
+    void paragraph_attributes();
+    void bullets();
+    void tab_stops();
+    void selection_rtf_keeps_formatting();
+    void insert_text_file_in_the_middle();
+    void plain_and_empty_documents();
+    void files();
+    void pictures();
+    void right_margin_wraps_lines();
+    void page_layout();
+    void events();
+    void large_document_round_trip();
+};
+
+void Tst_Rich_Text_Box::positions_count_cr_lf()
+{
+    RichTextBox box;
+    box.setTextRTF(rtf_of("one\\par two\\line x\\par three"));
+    QCOMPARE(box.Text(), QString("one\r\ntwo\vx\r\nthree"));
+    select(box, 5, 3);
+    QCOMPARE(box.SelText(), QString("two"));
+    select(box, 5, 7);
+    QCOMPARE(box.SelText(), QString("two\vx\r\n"));
+    QCOMPARE(box.SelLength(), 7);
+    // Between CR and LF the caret stands at the end of the paragraph.
+    box.setSelStart(4);
+    QCOMPARE(box.SelStart(), 3);
+    box.setSelStart(12);
+    QCOMPARE(box.SelText(), QString());
+    select(box, 12, 100);
+    QCOMPARE(box.SelText(), QString("three"));
+    box.setSelStart(1000);
+    QCOMPARE(box.SelStart(), int(box.Text().size()));
+    box.setSelStart(-5);
+    QCOMPARE(box.SelStart(), 0);
+    // Typing into a selection replaces it.
+    select(box, 5, 3);
+    box.setSelText("TWO\r\nnew");
+    QCOMPARE(box.Text(), QString("one\r\nTWO\r\nnew\vx\r\nthree"));
+    QCOMPARE(box.SelStart(), 13);
+}
+
+void Tst_Rich_Text_Box::find_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<int>("found");
+    QTest::newRow("any case, inside words") << "the Catalogue"
+                                            << "cat" << 0 << -1 << 0 << 4;
+    QTest::newRow("whole words skip catalogue") << "catalogue and the cat"
+                                                << "cat" << 0 << -1 << 2 << 18;
+    QTest::newRow("match case skips Cat") << "Cat cat"
+                                          << "cat" << 0 << -1 << 4 << 4;
+    QTest::newRow("whole words and case") << "Cat cats cat"
+                                          << "cat" << 0 << -1 << 6 << 9;
+    QTest::newRow("start at the match") << "0123456789cat"
+                                        << "cat" << 10 << -1 << 0 << 10;
+    QTest::newRow("start past the match") << "cat cat"
+                                          << "cat" << 1 << -1 << 0 << 4;
+    QTest::newRow("match must end by end") << "abc cat"
+                                           << "cat" << 0 << 6 << 0 << -1;
+    QTest::newRow("match ending at end") << "abc cat"
+                                         << "cat" << 0 << 7 << 0 << 4;
+    QTest::newRow("not found") << "abc"
+                               << "x" << 0 << -1 << 0 << -1;
+    QTest::newRow("empty search") << "abc"
+                                  << "" << 0 << -1 << 0 << -1;
+    QTest::newRow("start before the text") << "cat"
+                                           << "cat" << -1 << -1 << 0 << 0;
+    QTest::newRow("start past the text") << "cat"
+                                         << "cat" << 9 << -1 << 0 << -1;
+    QTest::newRow("positions count CR LF") << "a\r\nb\r\ncat"
+                                           << "cat" << 0 << -1 << 0 << 6;
+    QTest::newRow("punctuation bounds a word") << "(cat)"
+                                               << "cat" << 0 << -1 << 2 << 1;
+}
+
+void Tst_Rich_Text_Box::find()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, what);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(int, options);
+    QFETCH(int, found);
+    RichTextBox box;
+    box.setText(text);
+    select(box, 1, 0);
+    QCOMPARE(box.Find(what, start, end, options), found);
+    if (found >= 0) {
+        QCOMPARE(box.SelStart(), found);
+        QCOMPARE(box.SelText(), text.mid(found, what.size()));
+        select(box, 0, 0);
+        QCOMPARE(box.Find(what, start, end, options | RichTextBox::rtfNoHighlight), found);
+        QCOMPARE(box.SelStart(), 0);
+    } else {
+        QCOMPARE(box.SelStart(), 1); // the selection stays
+    }
+}
+
+// The editor's Replace All finds from the caret after each replacement.
+void Tst_Rich_Text_Box::replace_all_with_find()
+{
+    const struct {
+        const char *text, *what, *with, *result;
+    } cases[] = {{"aaaa", "a", "b", "bbbb"},
+                 {"Cat catalogue", "cat", "dog", "dog dogalogue"},
+                 {"aa", "a", "ab", "abab"}};
+    for (const auto &c : cases) {
+        RichTextBox box;
+        box.setText(c.text);
+        int at = box.Find(c.what, 0);
+        while (at != -1 && at < box.Text().size()) {
+            select(box, at, int(strlen(c.what)));
+            box.setSelText(c.with);
+            at = box.Find(c.what, box.SelStart());
+        }
+        QCOMPARE(box.Text(), QString(c.result));
+    }
+}
+
+void Tst_Rich_Text_Box::character_attributes()
+{
+    RichTextBox box;
+    box.setTextRTF(rtf_of("\\f0\\fs24 plain \\b\\i\\ul\\cf1\\f1\\fs36 marked\\b0\\i0\\ulnone\\cf0"
+                          "\\f0\\fs24  plain"));
+    select(box, 6, 6);
+    QCOMPARE(box.SelBold(), std::optional<bool>(true));
+    QCOMPARE(box.SelItalic(), std::optional<bool>(true));
+    QCOMPARE(box.SelUnderline(), std::optional<bool>(true));
+    QCOMPARE(box.SelFontName(), std::optional<QString>("Courier New"));
+    QCOMPARE(box.SelFontSize(), std::optional<double>(18));
+    QCOMPARE(box.SelColor(), std::optional<QColor>(QColor(255, 0, 0)));
+    // A selection over both kinds of text has no value.
+    select(box, 3, 6);
+    QCOMPARE(box.SelBold(), std::nullopt);
+    QCOMPARE(box.SelItalic(), std::nullopt);
+    QCOMPARE(box.SelUnderline(), std::nullopt);
+    QCOMPARE(box.SelFontName(), std::nullopt);
+    QCOMPARE(box.SelFontSize(), std::nullopt);
+    QCOMPARE(box.SelColor(), std::nullopt);
+    // Setting makes it uniform.
+    box.setSelBold(true);
+    box.setSelFontName("Arial");
+    box.setSelFontSize(11);
+    box.setSelColor(QColor(0, 0, 255));
+    QCOMPARE(box.SelBold(), std::optional<bool>(true));
+    QCOMPARE(box.SelFontName(), std::optional<QString>("Arial"));
+    QCOMPARE(box.SelFontSize(), std::optional<double>(11));
+    QCOMPARE(box.SelColor(), std::optional<QColor>(QColor(0, 0, 255)));
+    // What was set survives the trip through RTF.
+    const QString rtf = box.TextRTF();
+    RichTextBox again;
+    again.setTextRTF(rtf);
+    select(again, 3, 6);
+    QCOMPARE(again.SelBold(), std::optional<bool>(true));
+    QCOMPARE(again.SelFontSize(), std::optional<double>(11));
+    QCOMPARE(again.SelColor(), std::optional<QColor>(QColor(0, 0, 255)));
+    select(again, 0, 3);
+    QCOMPARE(again.SelBold(), std::optional<bool>(false));
+}
+
+void Tst_Rich_Text_Box::typing_takes_the_caret_format()
+{
+    RichTextBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setText("ab");
+    box.setSelStart(1);
+    box.setSelBold(true);
+    box.setSelFontSize(20);
+    box.setSelAlignment(RichTextBox::rtfCenter);
+    QCOMPARE(box.SelBold(), std::optional<bool>(true));
+    QTest::keyClicks(&box, "XY");
+    QCOMPARE(box.Text(), QString("aXYb"));
+    select(box, 1, 2);
+    QCOMPARE(box.SelBold(), std::optional<bool>(true));
+    QCOMPARE(box.SelFontSize(), std::optional<double>(20));
+    select(box, 0, 1);
+    QCOMPARE(box.SelBold(), std::optional<bool>(false));
+    QCOMPARE(box.SelAlignment(), std::optional<int>(RichTextBox::rtfCenter));
+}
+
+void Tst_Rich_Text_Box::paragraph_attributes()
+{
+    RichTextBox box;
+    box.setTextRTF(rtf_of("\\qr one\\par\\pard two\\par three"));
+    select(box, 0, 1);
+    QCOMPARE(box.SelAlignment(), std::optional<int>(RichTextBox::rtfRight));
+    select(box, 0, 8);
+    QCOMPARE(box.SelAlignment(), std::nullopt);
+    box.setSelAlignment(RichTextBox::rtfCenter);
+    QCOMPARE(box.SelAlignment(), std::optional<int>(RichTextBox::rtfCenter));
+    // Indents: 2 cm in the editor's rule is 1152 twips, 0.5 cm 288.
+    box.setSelIndent(1152);
+    QCOMPARE(box.SelIndent(), std::optional<int>(1152));
+    box.setSelHangingIndent(288);
+    QCOMPARE(box.SelIndent(), std::optional<int>(1152));
+    QCOMPARE(box.SelHangingIndent(), std::optional<int>(288));
+    box.setSelRightIndent(500);
+    QCOMPARE(box.SelRightIndent(), std::optional<int>(500));
+    QVERIFY(box.TextRTF().contains("\\fi-288\\li1440\\ri500"));
+    box.setSelIndent(0);
+    QCOMPARE(box.SelHangingIndent(), std::optional<int>(288));
+    // The third paragraph was not selected.
+    select(box, 0, 12);
+    QCOMPARE(box.SelHangingIndent(), std::nullopt);
+    QCOMPARE(box.SelRightIndent(), std::nullopt);
+    QCOMPARE(box.SelAlignment(), std::nullopt);
+}
+
+void Tst_Rich_Text_Box::bullets()
+{
+    RichTextBox box;
+    box.setText("one\r\ntwo\r\nthree");
+    select(box, 0, 6);
+    QCOMPARE(box.SelBullet(), std::optional<bool>(false));
+    box.setSelBullet(true);
+    box.setSelBulletIndent(576);
+    QCOMPARE(box.SelBullet(), std::optional<bool>(true));
+    QCOMPARE(box.SelBulletIndent(), std::optional<int>(576));
+    select(box, 0, 12);
+    QCOMPARE(box.SelBullet(), std::nullopt);
+
+    RichTextBox again;
+    again.setTextRTF(box.TextRTF());
+    QCOMPARE(again.Text(), box.Text());
+    select(again, 5, 0);
+    QCOMPARE(again.SelBullet(), std::optional<bool>(true));
+    QCOMPARE(again.SelBulletIndent(), std::optional<int>(576));
+    const int indent = *again.SelIndent();
+    select(again, 0, 6);
+    again.setSelBullet(false);
+    QCOMPARE(again.SelBullet(), std::optional<bool>(false));
+    QCOMPARE(again.SelIndent(), std::optional<int>(indent));
+    QVERIFY(!again.TextRTF().contains("pnlvlblt"));
+}
+
+void Tst_Rich_Text_Box::tab_stops()
+{
+    RichTextBox box;
+    box.setText("a\tb\r\nc");
+    box.setSelStart(0);
+    box.setSelTabCount(3);
+    box.setSelTabs(0, 902);
+    box.setSelTabs(1, 2256);
+    box.setSelTabs(2, 9024);
+    QCOMPARE(box.SelTabCount(), std::optional<int>(3));
+    QCOMPARE(box.SelTabs(1), std::optional<int>(2256));
+    RichTextBox again;
+    again.setTextRTF(box.TextRTF());
+    QCOMPARE(again.SelTabCount(), std::optional<int>(3));
+    QCOMPARE(again.SelTabs(0), std::optional<int>(902));
+    QCOMPARE(again.SelTabs(2), std::optional<int>(9024));
+    // Paragraphs with different stops answer no count.
+    select(again, 0, 5);
+    QCOMPARE(again.SelTabCount(), std::nullopt);
+    again.setSelTabCount(0);
+    QCOMPARE(again.SelTabCount(), std::optional<int>(0));
+}
+
+void Tst_Rich_Text_Box::selection_rtf_keeps_formatting()
+{
+    RichTextBox box;
+    box.setTextRTF(rtf_of("a \\b bold\\b0  word"));
+    select(box, 2, 4);
+    const QString clip = box.SelRTF();
+    box.setSelStart(int(box.Text().size()));
+    box.setSelRTF(clip);
+    QCOMPARE(box.Text(), QString("a bold wordbold"));
+    select(box, 11, 4);
+    QCOMPARE(box.SelBold(), std::optional<bool>(true));
+    QCOMPARE(box.SelStart(), 11);
+    // A selection over a paragraph end brings the paragraph end along.
+    box.setTextRTF(rtf_of("\\qc one\\par\\pard two"));
+    select(box, 0, 5);
+    const QString both = box.SelRTF();
+    box.setSelStart(int(box.Text().size()));
+    box.setSelRTF(both);
+    QCOMPARE(box.Text(), QString("one\r\ntwoone\r\n"));
+    select(box, 5, 3);
+    QCOMPARE(box.SelAlignment(), std::optional<int>(RichTextBox::rtfCenter));
+}
+
+// The editor's "Insert TextFile as Text": the document is kept aside in two
+// parts, the file replaces it, and the parts go back around it.
+void Tst_Rich_Text_Box::insert_text_file_in_the_middle()
+{
+    QTemporaryDir env;
+    const QString path = env.path() + "/lines.txt";
+    write_file(path, "first line\r\nsecond line");
+    RichTextBox box;
+    box.setTextRTF(rtf_of("\\b Hello bold world"));
+    const int p = 6;
+    box.setSelStart(p);
+    const int length = int(box.TextRTF().size());
+    select(box, 0, p);
+    const QString before = box.SelRTF();
+    select(box, p, length);
+    const QString after = box.SelRTF();
+    QVERIFY(box.LoadFile(path, RichTextBox::rtfText));
+    box.setSelStart(0);
+    box.setSelRTF(before);
+    box.setSelStart(length);
+    box.setSelRTF(after);
+    QCOMPARE(box.Text(), QString("Hello first line\r\nsecond linebold world"));
+    QCOMPARE(box.SelStart(), 39);
+    select(box, 0, 6);
+    QCOMPARE(box.SelBold(), std::optional<bool>(true));
+    select(box, 29, 10);
+    QCOMPARE(box.SelBold(), std::optional<bool>(true));
+    select(box, 6, 5);
+    QCOMPARE(box.SelBold(), std::optional<bool>(false));
+}
+
+void Tst_Rich_Text_Box::plain_and_empty_documents()
+{
+    RichTextBox box;
+    // A member that holds plain text shows as plain text.
+    box.setTextRTF("plain words\r\nline two");
+    QCOMPARE(box.Text(), QString("plain words\r\nline two"));
+    // Text is taken as it is, even when it looks like RTF.
+    box.setText("{\\rtf1 not read}");
+    QCOMPARE(box.Text(), QString("{\\rtf1 not read}"));
+    // An empty box still gives a whole RTF document, which reads back empty.
+    box.setText("");
+    const QString empty = box.TextRTF();
+    QVERIFY(empty.startsWith("{\\rtf1\\ansi\\ansicpg1252"));
+    QVERIFY(empty.trimmed().endsWith('}'));
+    box.setTextRTF(empty);
+    QCOMPARE(box.Text(), QString());
+    // Characters outside Windows-1252 survive.
+    box.setText(QString::fromUtf8("Łódź € ✓ 😀"));
+    RichTextBox again;
+    again.setTextRTF(box.TextRTF());
+    QCOMPARE(again.Text(), QString::fromUtf8("Łódź € ✓ 😀"));
+    QVERIFY(!box.document()->isUndoAvailable());
+}
+
+void Tst_Rich_Text_Box::files()
+{
+    QTemporaryDir env;
+    const QString dir = env.path();
+    RichTextBox box;
+    box.setTextRTF(rtf_of("\\b caf\\'e9\\b0\\par end"));
+    QVERIFY(box.SaveFile(dir + "/doc.rtf"));
+    QVERIFY(read_file(dir + "/doc.rtf").startsWith("{\\rtf1"));
+    RichTextBox loaded;
+    QVERIFY(loaded.LoadFile(dir + "/doc.rtf"));
+    QCOMPARE(loaded.Text(), QString::fromUtf8("café\r\nend"));
+    select(loaded, 0, 4);
+    QCOMPARE(loaded.SelBold(), std::optional<bool>(true));
+
+    // Text files are Windows-1252 with CR LF.
+    QVERIFY(box.SaveFile(dir + "/doc.txt", RichTextBox::rtfText));
+    QCOMPARE(read_file(dir + "/doc.txt"), QByteArray("caf\xe9\r\nend"));
+    QVERIFY(loaded.LoadFile(dir + "/doc.txt", RichTextBox::rtfText));
+    QCOMPARE(loaded.Text(), QString::fromUtf8("café\r\nend"));
+
+    // Failures leave the document as it was and say why.
+    QVERIFY(!loaded.LoadFile(dir + "/missing.rtf"));
+    QVERIFY(!loaded.lastError().isEmpty());
+    QVERIFY(!loaded.LoadFile(dir + "/doc.txt", RichTextBox::rtfRTF));
+    QCOMPARE(loaded.lastError(), QString("Invalid file format"));
+    QCOMPARE(loaded.Text(), QString::fromUtf8("café\r\nend"));
+
+    QDir(dir).mkpath("locked");
+    write_file(dir + "/locked/doc.rtf", "old");
+    {
+        Read_Only_Folder locked(dir + "/locked");
+        QVERIFY(locked.ok());
+        QVERIFY(!box.SaveFile(dir + "/locked/doc.rtf"));
+        QVERIFY(!box.lastError().isEmpty());
+    }
+    QCOMPARE(read_file(dir + "/locked/doc.rtf"), QByteArray("old"));
+}
+
+void Tst_Rich_Text_Box::pictures()
+{
+    QTemporaryDir env;
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    const QString jpeg = env.path() + "/pic.jpg";
+    QVERIFY(image.save(jpeg, "JPEG"));
+    const QString gif_like = env.path() + "/pic.bmp";
+    QVERIFY(image.save(gif_like, "BMP"));
+
+    RichTextBox box;
+    box.setText("ab");
+    box.setSelStart(1);
+    QVERIFY(box.insertPicture(jpeg));
+    QCOMPARE(box.Text(), QString("a b"));
+    QVERIFY(box.insertPicture(gif_like));
+    QVERIFY(!box.insertPicture(env.path() + "/none.png"));
+    const QString rtf = box.TextRTF();
+    QVERIFY(rtf.contains("\\jpegblip"));
+    QVERIFY(rtf.contains("\\pngblip")); // the bitmap went in as PNG
+    QVERIFY(rtf.contains(QString::fromLatin1(read_file(jpeg).toHex().left(64))));
+
+    // A picture pasted from the clipboard goes in too.
+    auto *mime = new QMimeData;
+    mime->setImageData(image);
+    QGuiApplication::clipboard()->setMimeData(mime);
+    box.setSelStart(0);
+    box.paste();
+    QCOMPARE(box.Text(), QString(" a  b"));
+    RichTextBox again;
+    again.setTextRTF(box.TextRTF());
+    QCOMPARE(again.Text(), box.Text());
+    QCOMPARE(again.TextRTF().count("\\pict"), 3);
+}
+
+void Tst_Rich_Text_Box::right_margin_wraps_lines()
+{
+    RichTextBox box;
+    box.resize(1000, 400);
+    box.setText(QString("word ").repeated(200));
+    box.setRightMargin(4500); // 300 pixels
+    QCOMPARE(box.RightMargin(), 4500);
+    QCOMPARE(box.lineWrapMode(), QTextEdit::FixedPixelWidth);
+    box.document()->documentLayout()->documentSize();
+    const QTextLayout *layout = box.document()->begin().layout();
+    QVERIFY(layout->lineCount() > 1);
+    QVERIFY(layout->lineAt(0).naturalTextWidth() <= 300);
+    QVERIFY(layout->lineAt(0).naturalTextWidth() >
+            300 - QFontMetricsF(box.font()).horizontalAdvance("word "));
+    box.setRightMargin(0);
+    QCOMPARE(box.lineWrapMode(), QTextEdit::WidgetWidth);
+    box.setBackColor(QColor(0xFF, 0xFF, 0xF8));
+    QCOMPARE(box.BackColor(), QColor(0xFF, 0xFF, 0xF8));
+}
+
+void Tst_Rich_Text_Box::page_layout()
+{
+    RichTextBox box;
+    QString body;
+    for (int i = 1; i <= 120; ++i)
+        body += QString("\\fs24 Paragraph %1 of the long document, with enough words to wrap "
+                        "around the page width at least once or twice.\\par ")
+                    .arg(i);
+    box.setTextRTF(rtf_of(body));
+    const int n = int(box.Text().size());
+    const QRectF page(1100, 1100, 9216, 12000);
+
+    // Counting: every pass moves on and the last reaches the end.
+    int pages = 0;
+    for (int p = 0; p < n; ++pages) {
+        const int next = box.formatRange(nullptr, page, p, false);
+        QVERIFY(next > p);
+        p = next;
+    }
+    QVERIFY(pages >= 3);
+    QCOMPARE(box.formatRange(nullptr, page, n, false), n);
+
+    // Page 2 begins where page 1 ended, at the start of a line.
+    const int second = box.formatRange(nullptr, page, 0, false);
+    const QString text = box.Text();
+    QVERIFY(second > 0 && second < n);
+    QVERIFY(text[second - 1].isSpace() || text.mid(second - 2, 2) == "\r\n");
+
+    // A page drawn onto a twips-scaled surface carries ink inside the page rectangle only.
+    QImage canvas(680, 880, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    painter.scale(canvas.width() / 11520.0, canvas.height() / 14900.0);
+    QCOMPARE(box.formatRange(&painter, page, second, true),
+             box.formatRange(nullptr, page, second, false));
+    painter.end();
+    canvas.save(Test_Env::renderings_dir() + "/rich_text_page2.png");
+    int ink_inside = 0, ink_outside = 0;
+    const QRect inside(int(1100 * 680 / 11520.0), int(1100 * 880 / 14900.0),
+                       int(9216 * 680 / 11520.0) + 2, int(12000 * 880 / 14900.0) + 2);
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (canvas.pixel(x, y) != qRgb(255, 255, 255))
+                ++(inside.contains(x, y) ? ink_inside : ink_outside);
+    QVERIFY(ink_inside > 1000);
+    QCOMPARE(ink_outside, 0);
+
+    RichTextBox empty;
+    QCOMPARE(empty.formatRange(nullptr, page, 0, false), 0);
+}
+
+void Tst_Rich_Text_Box::events()
+{
+    QWidget window;
+    auto *box = new RichTextBox(&window);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 300);
+    QSignalSpy sel(box, &RichTextBox::SelChange);
+    QSignalSpy got(box, &RichTextBox::GotFocus);
+    QSignalSpy lost(box, &RichTextBox::LostFocus);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    QTRY_COMPARE(got.size(), 1);
+    box->setText("hello world");
+    sel.clear();
+    select(*box, 2, 3);
+    QVERIFY(sel.size() >= 1);
+    box->setSelStart(4);
+    const qsizetype before = sel.size();
+    box->setSelStart(4);
+    QCOMPARE(sel.size(), before); // nothing moved
+    QTest::keyClick(box, Qt::Key_Right);
+    QCOMPARE(sel.size(), before + 1);
+    other->setFocus();
+    QTRY_COMPARE(lost.size(), 1);
+}
+
+// A rich memo with a picture passes whole through TextRTF and back.
+void Tst_Rich_Text_Box::large_document_round_trip()
+{
+    QImage image(200, 150, QImage::Format_RGB32);
+    QRandomGenerator noise(5);
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x)
+            image.setPixel(x, y, noise.generate() | 0xFF000000u);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    QString body = "{\\pict\\pngblip\\picwgoal4500\\pichgoal3000 " +
+                   QString::fromLatin1(png.toHex()) + "}\\par ";
+    for (int i = 0; i < 500; ++i)
+        body += QString("\\b Line %1\\b0  caf\\'e9 \\i text\\i0\\par ").arg(i);
+    RichTextBox box;
+    box.setTextRTF(rtf_of(body));
+    const QString rtf = box.TextRTF();
+    QVERIFY(rtf.size() > 100000);
+    RichTextBox again;
+    again.setTextRTF(rtf);
+    QCOMPARE(again.Text(), box.Text());
+    QCOMPARE(again.TextRTF(), rtf);
+}
+
+TAVRO_TEST_MAIN(Tst_Rich_Text_Box)
+#include "tst_rich_text_box.moc"
