@@ -565,7 +565,7 @@ void Parser::fontTableText(QStringView s)
         if (ch == ';') {
             tables_.fonts.insert(font_num_, font_name_.trimmed());
             font_name_.clear();
-        } else if (font_name_.size() < 256) {
+        } else if (font_name_.size() < 256 && !is_special(ch.unicode())) {
             font_name_.append(ch);
         }
     }
@@ -687,6 +687,24 @@ void Parser::controlWord(std::string_view name, bool has_param, int param)
     }
     if (dest == Dest::Skip)
         return;
+    if (k->kw == Kw::U) {
+        int v = param;
+        if (v < 0)
+            v += 65536;
+        skip_chars_ = 0;
+        if (v > 0 && v <= 0xFFFF && !(v < 0x20 && v != '\t')) {
+            if (v == 0x2029)
+                emitParagraph();
+            else if (v != 0xFFFC)
+                emitChar(char16_t(v == 0x0B ? 0x2028 : v));
+        }
+        skip_chars_ = f.uc;
+        return;
+    }
+    if (k->kw == Kw::Uc) {
+        f.uc = std::clamp(param, 0, 10);
+        return;
+    }
 
     switch (k->kw) {
     case Kw::D_Skip:
@@ -828,23 +846,6 @@ void Parser::controlWord(std::string_view name, bool has_param, int param)
         break;
     case Kw::Qmspace:
         emitChar(0x2005);
-        break;
-    case Kw::U: {
-        int v = param;
-        if (v < 0)
-            v += 65536;
-        skip_chars_ = 0;
-        if (v > 0 && v <= 0xFFFF && !(v < 0x20 && v != '\t')) {
-            if (v == 0x2029)
-                emitParagraph();
-            else if (v != 0xFFFC)
-                emitChar(char16_t(v == 0x0B ? 0x2028 : v));
-        }
-        skip_chars_ = f.uc;
-        return;
-    }
-    case Kw::Uc:
-        f.uc = std::clamp(param, 0, 10);
         break;
     case Kw::Deff:
         tables_.deff = param;
@@ -1068,15 +1069,17 @@ private:
     Char_State buf_state_;
     QTextBlockFormat tail_format_;
     QTextList *tail_list_ = nullptr;
-    QTextCharFormat fmt_;
-    Char_State fmt_state_;
-    bool fmt_valid_ = false;
+    // Formats already built; a document uses few, so a short list is enough.
+    std::vector<std::pair<Char_State, QTextCharFormat>> formats_;
 };
 
 const QTextCharFormat &Doc_Sink::charFormat(const Char_State &c)
 {
-    if (fmt_valid_ && c == fmt_state_)
-        return fmt_;
+    for (const auto &[state, format] : formats_)
+        if (state == c)
+            return format;
+    if (formats_.size() >= 64)
+        formats_.clear();
     QTextCharFormat f;
     const QString family = tables_.fonts.value(c.font < 0 ? tables_.deff : c.font);
     if (!family.isEmpty())
@@ -1098,10 +1101,8 @@ const QTextCharFormat &Doc_Sink::charFormat(const Char_State &c)
         f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     else if (c.valign == 2)
         f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-    fmt_ = f;
-    fmt_state_ = c;
-    fmt_valid_ = true;
-    return fmt_;
+    formats_.emplace_back(c, f);
+    return formats_.back().second;
 }
 
 void Doc_Sink::flush()
@@ -1109,7 +1110,7 @@ void Doc_Sink::flush()
     if (buf_.isEmpty())
         return;
     cur_.insertText(buf_, charFormat(buf_state_));
-    buf_.clear();
+    buf_.resize(0); // keeps the buffer for the next run
 }
 
 void Doc_Sink::applyParagraph(const Para_State &p)

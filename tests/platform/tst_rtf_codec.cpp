@@ -311,6 +311,9 @@ void Tst_Rtf_Codec::hostile_input_data()
                                         "ffd8f}x}";
     QTest::newRow("control characters")
         << QString("{\\rtf1 a") + QChar(0) + QChar(0x2029) + QChar(0xFFFC) + QChar(0xD800) + "b}";
+    QTest::newRow("unicode in a font name") << "{\\rtf1{\\fonttbl{\\f1 A\\u157?B;}}\\f1 x}";
+    QTest::newRow("line breaks in a font name")
+        << QString("{\\rtf1{\\fonttbl{\\f1 A") + QChar(11) + "\\line B;}}\\f1 x}";
     QTest::newRow("unicode specials") << "{\\rtf1 \\u0 \\u13 \\u8233 \\u65532 \\u55296 x}";
 }
 
@@ -328,6 +331,7 @@ void Tst_Rtf_Codec::hostile_input()
     QTextDocument again;
     rtf::readDocument(&again, QString::fromLatin1(out));
     QCOMPARE(describe(again), describe(doc));
+    QCOMPARE(rtf::writeDocument(&again), out);
     if (rtf.contains("after"))
         QVERIFY(plain.endsWith("after"));
 }
@@ -352,9 +356,11 @@ void Tst_Rtf_Codec::random_input()
         QTextDocument doc;
         rtf::readDocument(&doc, rtf);
         rtf::plainText(rtf);
+        const QByteArray out = rtf::writeDocument(&doc);
         QTextDocument again;
-        rtf::readDocument(&again, QString::fromLatin1(rtf::writeDocument(&doc)));
+        rtf::readDocument(&again, QString::fromLatin1(out));
         QCOMPARE(describe(again), describe(doc));
+        QCOMPARE(rtf::writeDocument(&again), out);
     }
 }
 
