@@ -1,4 +1,5 @@
 #include "shell/app_identity.h"
+#include "shell/start_up.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -8,9 +9,12 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     Init_App_Identity();
+    int exit_code = 0;
+    if (!Start_Up(&exit_code))
+        return exit_code;
 
-    // The main menu comes with the start-up; until then the program opens a
-    // plain window so that it can be built and started.
+    // The main menu comes with the start-up form; until then the program opens
+    // a plain window so that it can be built and started.
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Tavro5"));
     auto *label = new QLabel(QStringLiteral("Tavro5"), &window);

@@ -454,6 +454,17 @@ void Tst_Rich_Text_Box::pictures()
     QVERIFY(rtf.contains("\\pngblip")); // the bitmap went in as PNG
     QVERIFY(rtf.contains(QString::fromLatin1(read_file(jpeg).toHex().left(64))));
 
+    // The pictures show.
+    box.resize(300, 120);
+    const QImage shot = box.grab().toImage();
+    int green = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            green += c.green() > 90 && c.red() < 60 && c.blue() < 60;
+        }
+    QVERIFY(green >= 2 * 40 * 20 * 9 / 10);
+
     // A picture pasted from the clipboard goes in too.
     auto *mime = new QMimeData;
     mime->setImageData(image);

@@ -1,0 +1,43 @@
+#include "shell/online.h"
+
+#include "dressing/messages.h"
+#include "shell/web_site.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+
+bool Online_From(QNetworkInformation::Reachability reachability)
+{
+    switch (reachability) {
+    case QNetworkInformation::Reachability::Online:
+    case QNetworkInformation::Reachability::Unknown:
+        return true;
+    case QNetworkInformation::Reachability::Disconnected:
+    case QNetworkInformation::Reachability::Local:
+    case QNetworkInformation::Reachability::Site:
+        return false;
+    }
+    return true;
+}
+
+bool Is_Online()
+{
+    if (!QNetworkInformation::instance() &&
+        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return true;
+    return Online_From(QNetworkInformation::instance()->reachability());
+}
+
+QUrl Comments_Page()
+{
+    return QUrl(QString::fromLatin1(k_maker_site)).resolved(QUrl(QStringLiteral("Comments_2.htm")));
+}
+
+void Open_Comments()
+{
+    if (!Is_Online())
+        Show_Msg(QApplication::activeWindow(),
+                 QStringLiteral("You must be connected to the internet to use this function"), 1,
+                 1);
+    QDesktopServices::openUrl(Comments_Page());
+}

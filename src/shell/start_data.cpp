@@ -1,0 +1,260 @@
+#include "shell/start_data.h"
+
+#include "platform/settings.h"
+#include "shell/files.h"
+#include "shell/globals.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QStandardPaths>
+
+namespace {
+
+enum class Conv { Text, Int, Bool, Colour };
+
+// What start-up does with a look key that is missing or out of range.
+enum class Rule {
+    None,
+    Align,        // outside 0 to 2 (missing reads 5): 2
+    Unset_Fifty,  // the unset marker 50: the replacement
+    Low_Or_Fifty, // below 1, or the unset marker 50: the replacement
+    Box_Unset,    // the unset marker 20: the replacement
+};
+
+struct Start_Key {
+    int no; // the order in which the keys are read
+    const char *section;
+    const char *key;
+    Conv conv;
+    const char *fallback; // the default, as text; nullptr for the alert sound
+    void *var;
+    Rule rule = Rule::None;
+    int replacement = 0;
+    const char *write_key = nullptr; // the spelling written back, when it differs
+};
+
+// clang-format off
+const Start_Key k_keys[] = {
+    {1,  "init",  "GPics1",      Conv::Int,    "9",               &G_Pic_Frame},
+    {2,  "init",  "dbase",       Conv::Text,   "",                &G_Data_Dir},
+    {3,  "init",  "adr",         Conv::Text,   "",                &G_Adr_Dir},
+    {4,  "init",  "picdir",      Conv::Text,   "",                &G_Pic_Dir},
+    {5,  "init",  "DVD",         Conv::Text,   "",                &G_DVD_Prog},
+    {6,  "init",  "peoplepics",  Conv::Text,   "",                &G_People_Dir},
+    {7,  "init",  "drawing",     Conv::Text,   "",                &G_Draw_Prog},
+    {8,  "init",  "back",        Conv::Text,   "",                &G_Back_Dir},
+    {9,  "init",  "cd",          Conv::Text,   "",                &G_CD_Drive},
+    {10, "init",  "com",         Conv::Int,    "0",               &G_Com_Port},
+    {11, "init",  "schema",      Conv::Int,    "1",               &G_Schema},
+    {12, "init",  "ReportBack",  Conv::Colour, "&HF0F0F0",        &G_Alt_Back},
+    {13, "init",  "patt",        Conv::Int,    "25",              &G_Back_Design},
+    {14, "init",  "Butt",        Conv::Int,    "0",               &G_Butt_Default},
+    {15, "init",  "CDown",       Conv::Bool,   "False",           &G_Combo_Open},
+    {16, "Sound", "Alert",       Conv::Text,   nullptr,           &G_Alert_Sound},
+    {17, "init",  "Pass",        Conv::Bool,   "False",           &G_Use_Pass},
+    {18, "init",  "Align",       Conv::Int,    "5",               &G_Align,        Rule::Align,        2},
+    {19, "init",  "title",       Conv::Int,    "50",              &G_Title_Style,  Rule::Unset_Fifty,  0},
+    {20, "init",  "button",      Conv::Int,    "23",              &G_Button_Style, Rule::Low_Or_Fifty, 23},
+    {21, "init",  "schema",      Conv::Int,    "50",              &G_Schema,       Rule::Low_Or_Fifty, 19},
+    {22, "init",  "gpics1",      Conv::Int,    "50",              &G_Pic_Frame,    Rule::Low_Or_Fifty, 4},
+    {23, "init",  "BoxT",        Conv::Int,    "20",              &G_Box_Type,     Rule::Box_Unset,    3, "boxT"},
+    {24, "init",  "dframe",      Conv::Int,    "50",              &G_Dia_Frame,    Rule::Low_Or_Fifty, 3},
+    {25, "init",  "diabk",       Conv::Int,    "50",              &G_Dia_Back,     Rule::Low_Or_Fifty, 25},
+    {26, "pic",   "Size",        Conv::Bool,   "False",           &G_Pic_Original},
+    {27, "Font",  "Col",         Conv::Colour, "&HFF",            &G_Report_Col},
+    {28, "Font",  "Font",        Conv::Text,   "Times New Roman", &G_Report_Font},
+    {29, "Font",  "Size",        Conv::Int,    "28",              &G_Report_Size},
+    {30, "Font",  "Bold",        Conv::Bool,   "True",            &G_Report_Bold},
+    {31, "Font",  "Italic",      Conv::Bool,   "False",           &G_Report_Italic},
+    {32, "Font",  "FormFont",    Conv::Text,   "Times New Roman", &G_Form_Font},
+    {33, "Font",  "FormBold",    Conv::Bool,   "False",           &G_Form_Bold},
+    {34, "Font",  "FormItalic",  Conv::Bool,   "False",           &G_Form_Italic},
+    {35, "Font",  "LabelFont",   Conv::Text,   "Verdana",         &G_Label_Font},
+    {36, "Font",  "LabelSize",   Conv::Int,    "10",              &G_Label_Size},
+    {37, "Font",  "LabelBold",   Conv::Bool,   "True",            &G_Label_Bold},
+    {38, "Font",  "LabelItalic", Conv::Bool,   "False",           &G_Label_Italic},
+    {39, "Font",  "DataFont",    Conv::Text,   "Verdana",         &G_Data_Font},
+    {40, "Font",  "DataSize",    Conv::Int,    "10",              &G_Data_Size},
+    {41, "Font",  "DataBold",    Conv::Bool,   "True",            &G_Data_Bold},
+    {42, "Font",  "DataItalic",  Conv::Bool,   "False",           &G_Data_Italic},
+};
+// clang-format on
+
+// A folder key whose value is shorter than 3 characters takes the default.
+struct Folder_Key {
+    const char *key;
+    QString *var;
+    const char *sub;
+};
+
+const Folder_Key k_folder_keys[] = {
+    {"dbase", &G_Data_Dir, "data"}, {"adr", &G_Adr_Dir, "data"},
+    {"picdir", &G_Pic_Dir, "pics"}, {"peoplepics", &G_People_Dir, "people"},
+    {"back", &G_Back_Dir, "back"},
+};
+
+// The desktop keeps its system sounds here, where the other system kept them
+// in its own folder.
+const char *const k_system_sounds = "/usr/share/sounds/";
+const char *const k_alert_sound = "freedesktop/stereo/bell.oga";
+// Volume controls of the usual desktops, the first one installed is used.
+const char *const k_volume_programs[] = {"pavucontrol", "pavucontrol-qt", "mate-volume-control",
+                                         "xfce4-mixer"};
+
+bool needs_replacing(const Start_Key &k, int v)
+{
+    switch (k.rule) {
+    case Rule::None:
+        return false;
+    case Rule::Align:
+        return v < 0 || v > 2;
+    case Rule::Unset_Fifty:
+        return v == 50;
+    case Rule::Low_Or_Fifty:
+        return v < 1 || v == 50;
+    case Rule::Box_Unset:
+        return v == 20;
+    }
+    return false;
+}
+
+void read_key(const Start_Key &k)
+{
+    const QString section = QLatin1String(k.section);
+    const QString key = QLatin1String(k.key);
+    const QString fallback =
+        k.fallback ? QString::fromLatin1(k.fallback) : G_Win_Dir + QLatin1String(k_alert_sound);
+    const bool missing = !settings::contains(section, key);
+    const QString text = settings::value(section, key, fallback);
+    switch (k.conv) {
+    case Conv::Text:
+        *static_cast<QString *>(k.var) = text;
+        return;
+    case Conv::Bool:
+        settings::toBool(text, static_cast<bool *>(k.var));
+        return;
+    case Conv::Colour: {
+        qint64 v = 0;
+        if (settings::toNumber(text, &v) && v >= 0 && v <= 0xFFFFFFFFLL)
+            *static_cast<quint32 *>(k.var) = quint32(v);
+        return;
+    }
+    case Conv::Int:
+        break;
+    }
+    int &var = *static_cast<int *>(k.var);
+    if (!settings::toInt(text, &var) && k.rule != Rule::None) {
+        // Start-up meets an unreadable look key with the variable still at its
+        // start value, 0; a left alignment is not told by that, so it is redone.
+        var = k.rule == Rule::Align ? -1 : 0;
+    }
+    // A missing look key is written back even where its default is in range
+    // ("button" reads 23), so that after the first start every one exists.
+    if (needs_replacing(k, var) || (missing && k.rule != Rule::None)) {
+        var = k.replacement;
+        settings::setValue(section, QLatin1String(k.write_key ? k.write_key : k.key),
+                           QString::number(var));
+    }
+}
+
+void read_keys(int first, int last)
+{
+    for (const Start_Key &k : k_keys)
+        if (k.no >= first && k.no <= last)
+            read_key(k);
+}
+
+// Makes one folder level when it is missing; its parent must exist.
+bool make_folder(const QString &path)
+{
+    if (path.isEmpty() || File_Exists(path))
+        return false;
+    return QDir().mkdir(path);
+}
+
+void make_folders()
+{
+    make_folder(G_Data_Dir);
+    make_folder(G_Data_Dir + QLatin1String("Sound/"));
+    make_folder(G_Adr_Dir);
+    if (make_folder(G_Pic_Dir))
+        for (const char *kind : k_kind_folders)
+            make_folder(G_Pic_Dir + QLatin1String(kind) + QLatin1Char('/'));
+    make_folder(G_People_Dir);
+    make_folder(G_Back_Dir);
+}
+
+void find_system_folder()
+{
+    G_Win_Dir = QLatin1String(k_system_sounds);
+    G_Vol_Prog = QLatin1String(k_volume_programs[0]);
+    for (const char *name : k_volume_programs) {
+        const QString found = QStandardPaths::findExecutable(QLatin1String(name));
+        if (!found.isEmpty()) {
+            G_Vol_Prog = found;
+            break;
+        }
+    }
+}
+
+} // namespace
+
+QString Program_Folder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+
+void Load_Settings()
+{
+    if (G_App_Dir.isEmpty())
+        G_App_Dir = Program_Folder();
+    read_keys(1, 10);
+    for (const Folder_Key &f : k_folder_keys) {
+        if (f.var->size() < 3) {
+            *f.var = G_App_Dir + QLatin1Char('/') + QLatin1String(f.sub) + QLatin1Char('/');
+            settings::setValue(QStringLiteral("init"), QLatin1String(f.key), *f.var);
+        }
+        // The folders are kept with their trailing separator so that a file
+        // name can be appended; a value typed without one still works.
+        *f.var = With_Slash(*f.var);
+    }
+    read_keys(11, 12);
+    make_folders();
+    find_system_folder();
+}
+
+void Set_FontSmoothing()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    QFont font = QGuiApplication::font();
+    font.setStyleStrategy(QFont::PreferAntialias);
+    QGuiApplication::setFont(font);
+}
+
+void Get_StartData()
+{
+    G_App_Dir = Program_Folder();
+    // The program folder exists wherever the program is installed; its stand-in
+    // is made on the first start.
+    QDir().mkpath(G_App_Dir);
+    Load_Settings();
+    G_Kind = QStringLiteral("MAIN");
+    read_keys(13, 13);
+    Set_FontSmoothing();
+    // The dressing saves the user's menu colours here (G_Col_MenuBar and the
+    // others, before Set_SysColors changes anything).
+    read_keys(14, 21);
+    // The dressing takes the scheme's background picture (G_Schema) here.
+    G_Bar = false;
+    read_keys(22, 24);
+    G_Prog_Name = QStringLiteral("Tavro");
+    read_keys(25, 25);
+    // The dressing takes the dialog background (G_Dia_Back) here, then sets
+    // the scheme's menu colours: Set_SysColors(true).
+    read_keys(26, 42);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+// The configuration read at start-up from the settings store ("Tavro5") into
+// the shared variables: folders, programs and devices (Load_Settings), then
+// the look the user chose (Get_StartData). A look setting that is missing or
+// out of range takes its default and is written back at once, so after the
+// first start every such key exists. Missing folders are made.
+//
+// Folders are kept with a trailing "/". Their defaults lie in the user's data
+// folder, which stands in for the program folder (G_App_Dir, without the
+// trailing "/"): "data/" (data and contacts, with "Sound/" for voice notes),
+// "pics/" (with one sub-folder per kind code when it is made), "people/" and
+// "back/".
+
+// The main menu's start-up reading: G_App_Dir, Load_Settings, then the look
+// keys ("patt" to "Font"/"DataItalic"), G_Kind "MAIN", font smoothing.
+void Get_StartData();
+
+// Folders ("dbase", "adr", "picdir", "peoplepics", "back"; a value shorter
+// than 3 characters becomes the default and is saved), programs and devices
+// ("GPics1", "DVD", "drawing", "cd", "com", "schema", "ReportBack"); makes the
+// missing folders. The set-up form calls it again when it opens.
+void Load_Settings();
+
+// Smooth (antialiased) text for the program's own fonts.
+void Set_FontSmoothing();
+
+// The stand-in for the program folder: the user's data folder of the
+// application, without a trailing "/".
+QString Program_Folder();
+
+// The kind codes in the order their picture folders are made.
+inline constexpr const char *k_kind_folders[] = {"A", "E", "M", "R", "MY", "B",
+                                                 "C", "N", "S", "V", "P",  "K"};

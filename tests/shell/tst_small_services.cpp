@@ -1,0 +1,104 @@
+#include "dressing/messages.h"
+#include "shell/online.h"
+#include "shell/password.h"
+#include "test_env.h"
+
+#include <QDesktopServices>
+
+class Url_Catcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+class Tst_Small_Services : public QObject {
+    Q_OBJECT
+
+private slots:
+    void the_hash_accepts_the_password_and_refuses_others()
+    {
+        const QString stored = Hash_Password("Se cret 1€");
+        QVERIFY(!stored.contains("Se cret"));
+        QVERIFY(Password_Matches("Se cret 1€", stored));
+        QVERIFY(!Password_Matches("se cret 1€", stored));
+        QVERIFY(!Password_Matches("Se cret 1", stored));
+        QVERIFY(!Password_Matches("", stored));
+        // A fresh salt each time: the same password never stores the same text.
+        const QString again = Hash_Password("Se cret 1€");
+        QVERIFY(again != stored);
+        QVERIFY(Password_Matches("Se cret 1€", again));
+        QVERIFY(Password_Matches("", Hash_Password("")));
+    }
+
+    void a_damaged_stored_value_matches_nothing_data()
+    {
+        QTest::addColumn<QString>("stored");
+        const QString good = Hash_Password("abc");
+        const QStringList parts = good.split('$');
+        QTest::newRow("empty") << "";
+        QTest::newRow("the old scrambled form") << "bdf";
+        QTest::newRow("the password itself") << "abc";
+        QTest::newRow("other scheme") << "md5$" + parts.mid(1).join('$');
+        QTest::newRow("no iterations") << parts[0] + "$0$" + parts[2] + "$" + parts[3];
+        QTest::newRow("too many iterations")
+            << parts[0] + "$2000000000$" + parts[2] + "$" + parts[3];
+        QTest::newRow("bad salt") << parts[0] + "$" + parts[1] + "$!!!$" + parts[3];
+        QTest::newRow("short hash") << parts[0] + "$" + parts[1] + "$" + parts[2] + "$AAAA";
+        QTest::newRow("extra part") << good + "$x";
+    }
+
+    void a_damaged_stored_value_matches_nothing()
+    {
+        QFETCH(QString, stored);
+        QVERIFY(!Password_Matches("abc", stored));
+    }
+
+    void reachability_data()
+    {
+        using R = QNetworkInformation::Reachability;
+        QTest::addColumn<R>("reachability");
+        QTest::addColumn<bool>("online");
+        QTest::newRow("online") << R::Online << true;
+        QTest::newRow("unknown") << R::Unknown << true;
+        QTest::newRow("disconnected") << R::Disconnected << false;
+        QTest::newRow("local network only") << R::Local << false;
+        QTest::newRow("site network only") << R::Site << false;
+    }
+
+    void reachability()
+    {
+        QFETCH(QNetworkInformation::Reachability, reachability);
+        QFETCH(bool, online);
+        QCOMPARE(Online_From(reachability), online);
+    }
+
+    void open_comments_opens_the_page_and_warns_only_offline()
+    {
+        Url_Catcher catcher;
+        QDesktopServices::setUrlHandler("https", &catcher, "open");
+        Msg_Script::Queue({"4"});
+
+        const bool online = Is_Online();
+        Open_Comments();
+
+        QDesktopServices::unsetUrlHandler("https");
+        QCOMPARE(catcher.opened, QList<QUrl>{Comments_Page()});
+        QVERIFY(Comments_Page().toString().endsWith("/Comments_2.htm"));
+        const auto asked = Msg_Script::Asked_List();
+        if (online) {
+            QVERIFY(asked.isEmpty());
+        } else {
+            QCOMPARE(asked.size(), 1);
+            QCOMPARE(asked[0].text,
+                     QString("You must be connected to the internet to use this function"));
+            QCOMPARE(asked[0].icon, 1);
+            QCOMPARE(asked[0].layout, 1);
+        }
+        Msg_Script::Reset();
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Small_Services)
+#include "tst_small_services.moc"

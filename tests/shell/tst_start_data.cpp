@@ -1,0 +1,288 @@
+#include "platform/settings.h"
+#include "shell/files.h"
+#include "shell/globals.h"
+#include "shell/start_data.h"
+#include "test_env.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QStringList k_sections = {"init", "Font", "pic", "Sound", "Start"};
+
+void clear_store()
+{
+    for (const QString &section : k_sections)
+        for (const QString &key : settings::keys(section))
+            settings::remove(section, key);
+}
+
+// Every stored key as "section/key=value", in a stable order.
+QStringList stored()
+{
+    QStringList all;
+    for (const QString &section : k_sections)
+        for (const QString &key : settings::keys(section))
+            all << section + "/" + key + "=" + settings::value(section, key);
+    all.sort();
+    return all;
+}
+
+} // namespace
+
+class Tst_Start_Data : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        clear_store();
+        QDir(Program_Folder()).removeRecursively();
+        Reset_Globals();
+        G_App_Dir.clear();
+    }
+
+    void first_start_writes_exactly_the_replaced_keys_and_makes_the_folders()
+    {
+        Get_StartData();
+
+        const QString p = Program_Folder();
+        QCOMPARE(G_App_Dir, p);
+        QVERIFY(!p.endsWith('/'));
+        QStringList expected = {
+            "init/adr=" + p + "/data/",
+            "init/back=" + p + "/back/",
+            "init/dbase=" + p + "/data/",
+            "init/peoplepics=" + p + "/people/",
+            "init/picdir=" + p + "/pics/",
+            "init/Align=2",
+            "init/title=0",
+            "init/button=23",
+            "init/schema=19",
+            "init/gpics1=4",
+            "init/boxT=3",
+            "init/dframe=3",
+            "init/diabk=25",
+        };
+        expected.sort();
+        QCOMPARE(stored().join('\n'), expected.join('\n'));
+
+        const QStringList folders = {"data", "data/Sound", "pics", "people", "back"};
+        for (const QString &f : folders)
+            QVERIFY2(QFileInfo(p + "/" + f).isDir(), qPrintable(f));
+        QStringList kinds = QDir(p + "/pics").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        kinds.sort();
+        QStringList expected_kinds = {"A", "B", "C", "E", "K", "M", "MY", "N", "P", "R", "S", "V"};
+        QCOMPARE(kinds, expected_kinds);
+
+        QCOMPARE(G_Data_Dir, p + "/data/");
+        QCOMPARE(G_Adr_Dir, p + "/data/");
+        QCOMPARE(G_Pic_Dir, p + "/pics/");
+        QCOMPARE(G_People_Dir, p + "/people/");
+        QCOMPARE(G_Back_Dir, p + "/back/");
+        QCOMPARE(G_Kind, QString("MAIN"));
+        QCOMPARE(G_Prog_Name, QString("Tavro"));
+        QCOMPARE(G_Align, 2);
+        QCOMPARE(G_Schema, 19);
+        QCOMPARE(G_Pic_Frame, 4);
+        QCOMPARE(G_Box_Type, 3);
+        QCOMPARE(G_Back_Design, 25);
+        QCOMPARE(G_Alt_Back, quint32(0xF0F0F0));
+        QCOMPARE(G_Report_Col, quint32(0xFF));
+        QCOMPARE(G_Report_Font, QString("Times New Roman"));
+        QCOMPARE(G_Report_Size, 28);
+        QVERIFY(G_Report_Bold);
+        QCOMPARE(G_Label_Font, QString("Verdana"));
+        QVERIFY(!G_Use_Pass);
+        QVERIFY(G_Win_Dir.endsWith('/'));
+        QCOMPARE(G_Alert_Sound, G_Win_Dir + "freedesktop/stereo/bell.oga");
+    }
+
+    void second_start_reads_back_and_writes_nothing_new()
+    {
+        Get_StartData();
+        settings::setValue("init", "Align", "0"); // left
+        settings::setValue("init", "boxT", "7");
+        settings::setValue("Font", "LabelSize", "12");
+        const QStringList before = stored();
+        Reset_Globals();
+
+        Get_StartData();
+
+        QCOMPARE(stored(), before);
+        QCOMPARE(G_Align, 0);
+        QCOMPARE(G_Box_Type, 7); // read as "BoxT"
+        QCOMPARE(G_Label_Size, 12);
+        QCOMPARE(G_Schema, 19);
+    }
+
+    void look_rules_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value"); // "" = missing
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<QString>("after"); // stored afterwards
+        QTest::newRow("Align missing") << "Align"
+                                       << "" << 2 << "2";
+        QTest::newRow("Align 5") << "Align"
+                                 << "5" << 2 << "2";
+        QTest::newRow("Align 0 kept") << "Align"
+                                      << "0" << 0 << "0";
+        QTest::newRow("Align 1 kept") << "Align"
+                                      << "1" << 1 << "1";
+        QTest::newRow("Align 3") << "Align"
+                                 << "3" << 2 << "2";
+        QTest::newRow("Align unreadable") << "Align"
+                                          << "left" << 2 << "2";
+        QTest::newRow("title 0 kept") << "title"
+                                      << "0" << 0 << "0";
+        QTest::newRow("title 50") << "title"
+                                  << "50" << 0 << "0";
+        QTest::newRow("title 7") << "title"
+                                 << "7" << 7 << "7";
+        QTest::newRow("button 0") << "button"
+                                  << "0" << 23 << "23";
+        QTest::newRow("button 50") << "button"
+                                   << "50" << 23 << "23";
+        QTest::newRow("button 5") << "button"
+                                  << "5" << 5 << "5";
+        QTest::newRow("schema -1") << "schema"
+                                   << "-1" << 19 << "19";
+        QTest::newRow("schema 24") << "schema"
+                                   << "24" << 24 << "24";
+        QTest::newRow("gpics1 50") << "gpics1"
+                                   << "50" << 4 << "4";
+        QTest::newRow("GPics1 spelled 12") << "GPics1"
+                                           << "12" << 12 << "12";
+        QTest::newRow("BoxT 20") << "BoxT"
+                                 << "20" << 3 << "3";
+        QTest::newRow("BoxT 0 kept") << "BoxT"
+                                     << "0" << 0 << "0";
+        QTest::newRow("dframe 0") << "dframe"
+                                  << "0" << 3 << "3";
+        QTest::newRow("diabk 50") << "diabk"
+                                  << "50" << 25 << "25";
+        QTest::newRow("diabk 2.5 rounds to even") << "diabk"
+                                                  << "2.5" << 2 << "2.5";
+        QTest::newRow("button hexadecimal") << "button"
+                                            << "&H10" << 16 << "&H10";
+    }
+
+    void look_rules()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(int, expected);
+        QFETCH(QString, after);
+        if (!value.isEmpty())
+            settings::setValue("init", key, value);
+
+        Get_StartData();
+
+        const QString k = key.toLower();
+        const int got = k == "align"    ? G_Align
+                        : k == "title"  ? G_Title_Style
+                        : k == "button" ? G_Button_Style
+                        : k == "schema" ? G_Schema
+                        : k == "gpics1" ? G_Pic_Frame
+                        : k == "boxt"   ? G_Box_Type
+                        : k == "dframe" ? G_Dia_Frame
+                                        : G_Dia_Back;
+        QCOMPARE(got, expected);
+        QCOMPARE(settings::value("init", key), after);
+        // One key, however it is spelled: no second spelling was added.
+        int spellings = 0;
+        for (const QString &stored_key : settings::keys("init"))
+            spellings += stored_key.compare(key, Qt::CaseInsensitive) == 0;
+        QCOMPARE(spellings, 1);
+    }
+
+    void values_convert_as_the_system_stores_them()
+    {
+        settings::setValue("Font", "Size", "12.5");
+        settings::setValue("Font", "LabelSize", "&H1C");
+        settings::setValue("Font", "Bold", "0");
+        settings::setValue("Font", "Italic", "tRUE");
+        settings::setValue("Font", "LabelBold", "yes"); // not a Boolean: left as it was
+        settings::setValue("Font", "DataSize", "");     // empty: left as it was
+        settings::setValue("Font", "Col", "255");
+        settings::setValue("init", "ReportBack", "&HFF00&");
+        settings::setValue("init", "CDown", "-1");
+        settings::setValue("pic", "Size", "True");
+        G_Label_Bold = false;
+        G_Data_Size = 11;
+
+        Get_StartData();
+
+        QCOMPARE(G_Report_Size, 12);
+        QCOMPARE(G_Label_Size, 28);
+        QVERIFY(!G_Report_Bold);
+        QVERIFY(G_Report_Italic);
+        QVERIFY(!G_Label_Bold);
+        QCOMPARE(G_Data_Size, 11);
+        QCOMPARE(G_Report_Col, quint32(255));
+        QCOMPARE(G_Alt_Back, quint32(0xFF00));
+        QVERIFY(G_Combo_Open);
+        QVERIFY(G_Pic_Original);
+    }
+
+    void folder_settings()
+    {
+        const QString own = QDir::homePath() + "/own-data";
+        QDir().mkpath(own);
+        settings::setValue("init", "dbase", "D:");   // too short: the default
+        settings::setValue("init", "picdir", own);   // kept, used with a "/"
+        QDir().mkpath(Program_Folder() + "/people"); // exists: no kind folders inside
+
+        Get_StartData();
+
+        QCOMPARE(settings::value("init", "dbase"), Program_Folder() + "/data/");
+        QCOMPARE(settings::value("init", "picdir"), own);
+        QCOMPARE(G_Pic_Dir, own + "/");
+        QVERIFY(QFileInfo(G_Data_Dir + "Sound").isDir());
+        QVERIFY(!QFileInfo::exists(Program_Folder() + "/pics"));
+        QDir(own).removeRecursively();
+    }
+
+    void an_existing_picture_folder_gets_no_kind_folders()
+    {
+        QDir().mkpath(Program_Folder() + "/pics");
+        Get_StartData();
+        QVERIFY(QDir(Program_Folder() + "/pics")
+                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                    .isEmpty());
+        // The sound folder is made whenever it is missing.
+        QDir(G_Data_Dir + "Sound").removeRecursively();
+        Load_Settings();
+        QVERIFY(QFileInfo(G_Data_Dir + "Sound").isDir());
+    }
+
+    void a_folder_whose_parent_is_missing_is_not_made()
+    {
+        const QString deep = Program_Folder() + "/no/such/back/";
+        settings::setValue("init", "back", deep);
+        Get_StartData();
+        QCOMPARE(G_Back_Dir, deep);
+        QVERIFY(!QFileInfo::exists(deep));
+        QVERIFY(QFileInfo(G_Data_Dir).isDir()); // the others are made all the same
+    }
+
+    void file_exists_sees_hidden_entries_and_folders()
+    {
+        const QString p = Program_Folder();
+        QDir().mkpath(p + "/.hidden-folder");
+        QFile f(p + "/.hidden-file");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QVERIFY(File_Exists(p + "/.hidden-file"));
+        QVERIFY(File_Exists(p + "/.hidden-folder"));
+        QVERIFY(File_Exists(p + "/.hidden-folder/"));
+        QVERIFY(!File_Exists(p + "/.hidden-file/"));
+        QVERIFY(!File_Exists(p + "/missing"));
+        QVERIFY(!File_Exists(QString()));
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Start_Data)
+#include "tst_start_data.moc"
