@@ -5,6 +5,7 @@
 #include "dressing/dialog_art.h"
 #include "dressing/help_keys.h"
 #include "shell/globals.h"
+#include "shell/res.h"
 #include "shell/twips.h"
 #include "store/values.h"
 
@@ -122,7 +123,7 @@ Dialog::Dialog(QWidget *owner)
     pal.setColor(QPalette::Window, bgr(k_back_colour));
     setPalette(pal);
     setAutoFillBackground(true);
-    setFixedSize(Twips_To_Pixels(k_form_w), Twips_To_Pixels(k_form_h));
+    resize(Twips_To_Pixels(k_form_w), Twips_To_Pixels(k_form_h));
 
     for (size_t i = 0; i < Image1.size(); ++i) {
         QLabel *img = new QLabel(this);
@@ -192,13 +193,15 @@ void Dialog::place(QWidget *w, const QRectF &twips)
                    Twips_To_Pixels(twips.width()), Twips_To_Pixels(twips.height()));
 }
 
-// Where the scheme's dressing of a dialog belongs: the scaling to the screen
-// while G_Scale_Mode is 2, the rounded window (radius 35), the window shadow,
-// the scheme's background and button faces, and the "Tavro" title banner
-// (size 32, top 600 twips scaled). The look is applied here once those
-// routines exist; the box works without them.
+// The dressing of a dialog: first the scaling to the screen while
+// G_Scale_Mode is 2. The scheme's look belongs here too, once those routines
+// exist: the rounded window (radius 35), the window shadow, the scheme's
+// background and button faces, and the "Tavro" title banner (size 32, top
+// 600 twips scaled). The box works without them.
 void Dialog::dress_dialog()
 {
+    if (G_Scale_Mode == 2)
+        Scale_Form(this);
 }
 
 void Dialog::Form_Load()

@@ -5,6 +5,7 @@
 #include "dressing/dialog.h"
 #include "dressing/help_keys.h"
 #include "shell/globals.h"
+#include "shell/res.h"
 #include "shell/twips.h"
 
 #include <QKeyEvent>
@@ -49,7 +50,7 @@ M_Input::M_Input(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
     pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
     setAutoFillBackground(true);
-    setFixedSize(Twips_To_Pixels(k_form_w), Twips_To_Pixels(k_form_h));
+    resize(Twips_To_Pixels(k_form_w), Twips_To_Pixels(k_form_h));
 
     ZelLabel1 = new ZelLabel(this);
     ZelLabel1->setObjectName(QStringLiteral("ZelLabel1"));
@@ -95,13 +96,15 @@ void M_Input::place(QWidget *w, const QRectF &twips)
                    Twips_To_Pixels(twips.width()), Twips_To_Pixels(twips.height()));
 }
 
-// Where the scheme's dressing of a dialog belongs: the scaling to the screen
-// while G_Scale_Mode is 2, the rounded window (radius 35), the window shadow,
-// the scheme's background and button faces, and the "Tavro" title banner
-// (size 36, top 800 twips scaled). The look is applied here once those
-// routines exist; the box works without them.
+// The dressing of a dialog: first the scaling to the screen while
+// G_Scale_Mode is 2. The scheme's look belongs here too, once those routines
+// exist: the rounded window (radius 35), the window shadow, the scheme's
+// background and button faces, and the "Tavro" title banner (size 36, top
+// 800 twips scaled). The box works without them.
 void M_Input::dress_dialog()
 {
+    if (G_Scale_Mode == 2)
+        Scale_Form(this);
 }
 
 void M_Input::Form_Load()

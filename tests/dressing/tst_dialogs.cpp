@@ -194,7 +194,8 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(box->MBX1[size_t(i)]->isVisible(), places[i] >= 0);
             if (places[i] >= 0)
-                QVERIFY(qAbs(box->MBX1[size_t(i)]->x() - lefts[places[i]] / k_twips_per_pixel) <= 1);
+                QVERIFY(qAbs(box->MBX1[size_t(i)]->x() - lefts[places[i]] / k_twips_per_pixel) <=
+                        1);
         }
         // The centre slot is centred on the box.
         const QRect c(Twips_To_Pixels(centre), 0, box->MBX1[0]->width(), 1);
@@ -293,6 +294,30 @@ private Q_SLOTS:
         Dialog::Progress_Tick_Ms = 1;
         auto timed = loaded_box(8);
         QTRY_VERIFY(timed->Image2_Left() > -timed->Image2_Width());
+    }
+
+    // On a screen other than the design the box scales, and the track and the
+    // button slots follow the scaled box.
+    void scaled_box_lays_out_from_its_scaled_size()
+    {
+        const int design_w = loaded_box(1)->width();
+        G_Scale_Mode = 2;
+        G_Scale_X = 1.25;
+        G_Scale_Y = 1.25;
+        auto box = loaded_box(4);
+        QVERIFY(qAbs(box->width() - design_w * 1.25) <= 1);
+        QCOMPARE(box->Picture1_Width(), 4248 * 1.25);
+        QVERIFY(qAbs(box->Picture1->geometry().center().x() - box->width() / 2) <= 1);
+        QVERIFY(qAbs(box->MBX1[2]->geometry().center().x() - box->width() / 2) <= 2);
+        QVERIFY(box->MBX1[1]->geometry().right() < box->MBX1[2]->x());
+        QVERIFY(box->MBX1[2]->geometry().right() < box->MBX1[3]->x());
+        QVERIFY(box->MBX1[3]->geometry().right() < box->width());
+
+        G_Input_Prompt = "Name ?";
+        M_Input input;
+        const int input_w = input.width();
+        input.Form_Load();
+        QVERIFY(qAbs(input.width() - input_w * 1.25) <= 1);
     }
 
     void caller_driven_bar_fills_exactly()
