@@ -1,5 +1,7 @@
 #include "shell/instance.h"
 
+#include "dressing/menu_colours.h"
+
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -38,8 +40,8 @@ bool Claim_Single_Instance()
 
 void End_Program(bool end_now)
 {
-    // The menu colours of the scheme are put back here by the dressing
-    // (Set_SysColors(false)) once it provides them.
+    // The menu colours found at start-up go back.
+    Set_SysColors(false);
     if (!end_now)
         return;
     if (g_lock)

@@ -1,5 +1,8 @@
 #include "shell/start_data.h"
 
+#include "dressing/menu_colours.h"
+#include "dressing/picture_stores.h"
+
 #include "platform/settings.h"
 #include "shell/files.h"
 #include "shell/globals.h"
@@ -246,15 +249,15 @@ void Get_StartData()
     G_Kind = QStringLiteral("MAIN");
     read_keys(13, 13);
     Set_FontSmoothing();
-    // The dressing saves the user's menu colours here (G_Col_MenuBar and the
-    // others, before Set_SysColors changes anything).
+    // The user's menu colours, before Set_SysColors changes anything.
+    Save_SysColors();
     read_keys(14, 21);
-    // The dressing takes the scheme's background picture (G_Schema) here.
+    Store_G::Set_Back(Store_G::Image1(G_Schema));
     G_Bar = false;
     read_keys(22, 24);
     G_Prog_Name = QStringLiteral("Tavro");
     read_keys(25, 25);
-    // The dressing takes the dialog background (G_Dia_Back) here, then sets
-    // the scheme's menu colours: Set_SysColors(true).
+    Store_DG::Set_DiaBack(Store_DG::Image1(G_Dia_Back));
+    Set_SysColors(true);
     read_keys(26, 42);
 }
