@@ -8,7 +8,7 @@ bash scripts/deps.sh
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/tavro5-ccache}
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 jobs=${TAVRO_JOBS:-$(nproc)}
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRO_BUILD_TESTS=ON > /dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRO_BUILD_TESTS=ON ${TAVRO_CMAKE_ARGS:-} > /dev/null
 cmake --build build --parallel "$jobs"
 cd build
 # A test that hangs (the scanner test has shown a rare deadlock) is ended by
