@@ -2,7 +2,6 @@
 
 #include "platform/ole_color.h"
 
-
 Zel_Control::Zel_Control(QWidget *parent) : QWidget(parent)
 {
 }
@@ -40,4 +39,12 @@ int Shift_Code(Qt::KeyboardModifiers modifiers)
     if (modifiers & Qt::AltModifier)
         code |= 4;
     return code;
+}
+
+bool Inside_Zel_Control(const QWidget *w, const QWidget *form)
+{
+    for (const QWidget *p = w ? w->parentWidget() : nullptr; p && p != form; p = p->parentWidget())
+        if (qobject_cast<const Zel_Control *>(p))
+            return true;
+    return false;
 }

@@ -54,3 +54,8 @@ inline QVariant Picture_Value(const QPixmap &picture)
 {
     return picture.isNull() ? QVariant() : QVariant(picture);
 }
+
+// True when w is one of the parts a control is made of (the arrow buttons of
+// a slider, the scroll bar of a list) rather than a control the form placed:
+// form-wide passes such as the dressing leave those to their owner.
+bool Inside_Zel_Control(const QWidget *w, const QWidget *form);

@@ -1,7 +1,9 @@
 #include "dressing/apply_schema.h"
 
 #include "controls/zel_button.h"
+#include "controls/zel_combo.h"
 #include "controls/zel_label.h"
+#include "controls/zel_slider.h"
 #include "controls/zel_toggle.h"
 #include "dressing/dialog_frame.h"
 #include "dressing/emblem.h"
@@ -334,6 +336,8 @@ void control_pass(QWidget *frm, bool is_dialog, int th)
     const bool comm = kind_is("Comm") || kind_is("Comm2");
     const auto controls = frm->findChildren<QWidget *>();
     for (QWidget *w : controls) {
+        if (Inside_Zel_Control(w, frm))
+            continue;
         if (auto *b = qobject_cast<ZelButton *>(w)) {
             dress_button(b, is_dialog);
         } else if (Dress_Zoom_Hook && w->inherits("ZELZoom")) {
@@ -344,8 +348,12 @@ void control_pass(QWidget *frm, bool is_dialog, int th)
             dress_plain_label(pl, is_dialog);
         } else if (auto *t = qobject_cast<ZELToggle *>(w)) {
             dress_toggle(t, is_dialog);
-        } else if (Dress_Combo_Hook && w->inherits("ZelCombo")) {
-            Dress_Combo_Hook(w);
+        } else if (auto *c = qobject_cast<ZelCombo *>(w)) {
+            c->setFont(data_font());
+            c->Set_Align(G_Align);
+            Schema_Combo(c);
+            // Setting the alignment again redraws the list with its new pictures.
+            c->Set_Align(G_Align);
             if (!kind_is("Comm2") && !(kind_is("MY") && !w->isEnabled()))
                 input_border(frm, twips_geometry(w), Rect_Kind::A);
         } else if (is_text_box(w)) {
@@ -371,8 +379,8 @@ void control_pass(QWidget *frm, bool is_dialog, int th)
         } else if (auto *img = qobject_cast<ImageBox *>(w)) {
             if (Control_Name(img) == QLatin1String("Status"))
                 img->Set_Picture(Store_Start::ButtonL(QStringLiteral("LPA")));
-        } else if (Dress_Slider_Hook && w->inherits("ZELSlider")) {
-            Dress_Slider_Hook(w, Control_Name(w).toUpper() == QLatin1String("SLIDER1"));
+        } else if (auto *sl = qobject_cast<ZELSlider *>(w)) {
+            Schema_Slider(sl, Control_Name(sl).toUpper() == QLatin1String("SLIDER1"));
         } else if (auto *shape = qobject_cast<ShapeBox *>(w)) {
             if (shape->BorderStyle() != 0)
                 continue;
@@ -426,6 +434,4 @@ void Dress_Dialog(QWidget *frm, int radius)
     Apply_Schema(frm, true);
 }
 
-void (*Dress_Combo_Hook)(QWidget *combo) = nullptr;
-void (*Dress_Slider_Hook)(QWidget *slider, bool vertical) = nullptr;
 void (*Dress_Zoom_Hook)(QWidget *form) = nullptr;

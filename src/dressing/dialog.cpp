@@ -2,6 +2,9 @@
 
 #include "controls/zel_button.h"
 #include "controls/zel_label.h"
+#include "dressing/apply_schema.h"
+#include "dressing/emblem.h"
+#include "dressing/title_banner.h"
 #include "dressing/dialog_art.h"
 #include "dressing/help_keys.h"
 #include "shell/globals.h"
@@ -200,12 +203,17 @@ void Dialog::place(QWidget *w, const QRectF &twips)
 // 600 twips scaled). The box works without them.
 void Dialog::dress_dialog()
 {
-    if (G_Scale_Mode == 2)
-        Scale_Form(this);
+    Dress_Dialog(this);
+    int size = 32;
+    Draw_Title(this, size, QStringLiteral("Tavro"), Round_Even_Int(600 * G_Scale_Y));
+    // The box stays above the program's full-screen forms.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 void Dialog::Form_Load()
 {
+    if (G_Scale_Mode == 2)
+        Scale_Form(this);
     Default_Pointer();
     dress_dialog();
     lay_out_track();
@@ -220,8 +228,7 @@ void Dialog::Form_Load()
     ZelLabel1->Set_Caption(msg);
 
     // The hover frames start off.
-    for (ZelButton *b : MBX1)
-        b->Set_Border(0);
+    Reset_Borders(this);
 
     const Layout_Rule *rule = layout_rule(D_Typ);
     place_buttons();

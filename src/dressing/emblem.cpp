@@ -1,5 +1,7 @@
 #include "dressing/emblem.h"
 
+#include "controls/zel_button.h"
+
 #include "dressing/picture_stores.h"
 #include "platform/persistent_canvas.h"
 #include "shell/globals.h"
@@ -137,6 +139,6 @@ void Reset_Borders(QWidget *frm)
     // Every button of the form, inside containers too, in the form's order.
     const auto children = frm->findChildren<QWidget *>();
     for (QWidget *w : children)
-        if (w->inherits("ZelButton"))
-            w->setProperty("Border", 0);
+        if (auto *b = qobject_cast<ZelButton *>(w); b && !Inside_Zel_Control(b, frm))
+            b->Set_Border(0);
 }

@@ -2,11 +2,15 @@
 
 #include "controls/zel_button.h"
 #include "controls/zel_label.h"
+#include "dressing/apply_schema.h"
+#include "dressing/emblem.h"
+#include "dressing/title_banner.h"
 #include "dressing/dialog.h"
 #include "dressing/help_keys.h"
 #include "shell/globals.h"
 #include "shell/res.h"
 #include "shell/twips.h"
+#include "store/values.h"
 
 #include <QKeyEvent>
 #include <QScreen>
@@ -105,6 +109,9 @@ void M_Input::dress_dialog()
 {
     if (G_Scale_Mode == 2)
         Scale_Form(this);
+    Dress_Dialog(this);
+    int size = 36;
+    Draw_Title(this, size, QStringLiteral("Tavro"), Round_Even_Int(800 * G_Scale_Y));
 }
 
 void M_Input::Form_Load()
@@ -117,7 +124,7 @@ void M_Input::Form_Load()
     Text1->setFocus();
     Default_Pointer();
     // The hover frame starts off.
-    MBX1->Set_Border(0);
+    Reset_Borders(this);
     // The form sees every key before its controls.
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);

@@ -9,9 +9,6 @@ class ZELSlider;
 void Schema_Combo(ZelCombo *combo);
 void Schema_Slider(ZELSlider *slider, bool vertical);
 
-// How the dressing reaches controls that live in other modules: each is set
-// by the module that dresses that kind and left empty while it is not built,
-// and then that step of the dressing is skipped.
-extern void (*Dress_Combo_Hook)(QWidget *combo);
-extern void (*Dress_Slider_Hook)(QWidget *slider, bool vertical);
+// How the dressing reaches the zoom viewers' frames, which the record-picture
+// module draws: set by that module, and the step is skipped while it is empty.
 extern void (*Dress_Zoom_Hook)(QWidget *form);

@@ -4,7 +4,9 @@
 #include "test_env.h"
 
 #include "controls/zel_button.h"
+#include "controls/zel_combo.h"
 #include "controls/zel_label.h"
+#include "controls/zel_slider.h"
 #include "controls/zel_toggle.h"
 #include "dressing/apply_schema.h"
 #include "dressing/dialog_frame.h"
@@ -61,6 +63,9 @@ public:
         front = add<ImageBox>("Front", 680, 380, 150, 150);
         shape = add<ShapeBox>("Shape1", 40, 450, 300, 100);
         shape->Set_BorderStyle(0);
+        combo = add<ZelCombo>("Combo1", 360, 380, 200, 30);
+        vslider = add<ZELSlider>("Slider1", 860, 220, 24, 200);
+        hslider = add<ZELSlider>("Slider2", 360, 560, 200, 24);
         auto *fronts = new ImageList(this);
         fronts->setObjectName(QStringLiteral("Fronts"));
         for (QColor c : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
@@ -90,6 +95,8 @@ public:
     PictureBox *status_box;
     ImageBox *status_image, *image2, *frame_image, *front;
     ShapeBox *shape;
+    ZelCombo *combo;
+    ZELSlider *vslider, *hslider;
 };
 
 // True when the strip just above the control differs from the same form
@@ -183,6 +190,30 @@ private Q_SLOTS:
         QCOMPARE(form.text->font().pointSizeF(), 11.0);
         QCOMPARE(form.text->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QCOMPARE(form.list->font().pointSizeF(), 11.0);
+
+        // Drop-down lists: data font, the list pictures (the thumb one face),
+        // and their own scroll bar is not re-dressed as a plain slider.
+        QCOMPARE(form.combo->font().pointSizeF(), 11.0);
+        QVERIFY(same(form.combo->BackGround(), Store_Start::IL3(QStringLiteral("CD"))));
+        QVERIFY(same(form.combo->Image(), Store_Start::SliderL(QStringLiteral("3UD"))));
+        QVERIFY(same(form.combo->BackPic(), Store_Start::SliderL(QStringLiteral("NewSLBack"))));
+        QVERIFY(same(form.combo->UpperDownPic(), Store_Start::SliderL(QStringLiteral("UD"))));
+        QVERIFY(same(form.combo->LowerUpPic(), Store_Start::SliderL(QStringLiteral("DU"))));
+        QVERIFY(same(form.combo->SliderDownPic(), Store_Start::SliderL(QStringLiteral("NewSLUp"))));
+        QCOMPARE(form.combo->slider_Width(), 300);
+        QVERIFY(form.combo->Stretch());
+        QCOMPARE(bordered(form, form.combo), kind != QLatin1String("Comm2"));
+        // Sliders: "Slider1" is the vertical set, any other the horizontal;
+        // the bar's buttons stay 400 twips whatever the screen.
+        QCOMPARE(form.vslider->slider_Width(), 400);
+        QVERIFY(same(form.vslider->BackPic(), Store_Start::SliderL(QStringLiteral("NSUD"))));
+        QVERIFY(same(form.vslider->UpperUpPic(), Store_Start::SliderL(QStringLiteral("ZUU"))));
+        QVERIFY(
+            same(form.vslider->SliderDownPic(), Store_Start::SliderL(QStringLiteral("NewSLUp"))));
+        QVERIFY(same(form.hslider->BackPic(), Store_Start::SliderL(QStringLiteral("NSH"))));
+        QVERIFY(same(form.hslider->LowerDownPic(), Store_Start::SliderL(QStringLiteral("ZRD"))));
+        QVERIFY(
+            same(form.hslider->SliderDownPic(), Store_Start::SliderL(QStringLiteral("HSLdown"))));
 
         // Input borders: none at all under "Comm2" (but the grid and shape
         // keep theirs); under "MY" only enabled boxes.

@@ -6,12 +6,14 @@
 
 #include "controls/zel_button.h"
 #include "controls/zel_label.h"
+#include "dressing/apply_schema.h"
 #include "dressing/dialog.h"
 #include "dressing/help_keys.h"
 #include "dressing/m_input.h"
 #include "dressing/messages.h"
 #include "shell/globals.h"
 #include "shell/twips.h"
+#include "platform/persistent_canvas.h"
 
 #include <QDir>
 #include <QLabel>
@@ -501,6 +503,47 @@ private Q_SLOTS:
         box.show();
         QCOMPARE(inked_lines(box.ZelLabel1, box.ZelLabel1->Font(), 2), (QList<bool>{false, true}));
         box.grab().save(QDir(Test_Env::renderings_dir()).filePath("m_input.png"));
+    }
+
+    // Both boxes load dressed: rounded, framed in the scheme, the banner
+    // across the top, and no button left with its hover frame.
+    void boxes_load_dressed()
+    {
+        G_Schema = 11;
+        auto check = [](QWidget &box, int banner_top_twips, const QString &png) {
+            QVERIFY(!box.mask().isEmpty());
+            QVERIFY(!box.mask().contains(QPoint(0, 0)));
+            QVERIFY(box.mask().contains(QPoint(box.width() / 2, box.height() / 2)));
+            for (ZelButton *b : box.findChildren<ZelButton *>())
+                QCOMPARE(b->Border(), 0);
+            // The same dressing without the banner differs only where the
+            // banner lies.
+            QWidget bare;
+            bare.resize(box.size());
+            Apply_Schema(&bare, true);
+            const QImage with = persistentCanvas::imageOf(&box);
+            const QImage without = persistentCanvas::imageOf(&bare);
+            const int top = Twips_To_Pixels(banner_top_twips);
+            auto differ = [&](int from, int to) {
+                int n = 0;
+                for (int y = from; y < to; ++y)
+                    for (int x = 0; x < box.width(); ++x)
+                        n += with.pixel(x, y) != without.pixel(x, y);
+                return n;
+            };
+            QVERIFY2(differ(top, top + 50) > 200,
+                     qPrintable(QString::number(differ(top, top + 50))));
+            QCOMPARE(differ(box.height() - 60, box.height()), 0);
+            QVERIFY(box.grab().save(QDir(Test_Env::renderings_dir()).filePath(png)));
+        };
+        auto box = loaded_box(4, "Do you wish to minimise this program ?", 2);
+        QVERIFY(box->windowFlags() & Qt::WindowStaysOnTopHint);
+        check(*box, 600, "dressed_message.png");
+        G_Input_Prompt = "Please Input File Name";
+        M_Input input;
+        input.Form_Load();
+        input.show();
+        check(input, 800, "dressed_input.png");
     }
 
     void input_msg_round_trip()
