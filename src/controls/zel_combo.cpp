@@ -2,12 +2,10 @@
 
 #include "collections/collection_form.h"
 #include "controls/zel_slider.h"
-#include "platform/cp1252.h"
-#include "shell/files.h"
 #include "shell/globals.h"
 #include "shell/twips.h"
+#include "store/pick_list_file.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -409,40 +407,17 @@ void ZelCombo::set_slider_range()
     slider_->Set_SmallChange(1);
 }
 
-// A pick list: one entry a line, Windows-1252; lines that are empty or only
-// spaces are skipped, every other line is kept as written (a tab-only line
-// too). A file that cannot be read leaves the list empty.
+// A file that cannot be read leaves the list empty.
 void ZelCombo::read_list(const QString &path)
 {
     if (!path.right(4).toUpper().endsWith(QLatin1String(".ZEL"))) {
         item_count_ = 0;
         return;
     }
-    items_ = QStringList{QString()};
-    QFile f(Resolve_Path(path));
-    QByteArray bytes;
-    if (f.open(QIODevice::ReadOnly))
-        bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        item_count_ = 0;
-        return;
-    }
-    const QString text = cp1252::decode(bytes);
-    static const QRegularExpression line_end(QStringLiteral("\r\n|\n|\r"));
-    int count = 0;
-    for (const QString &line : text.split(line_end)) {
-        bool blank = true;
-        for (QChar c : line)
-            if (c != QLatin1Char(' ')) {
-                blank = false;
-                break;
-            }
-        if (blank)
-            continue;
-        items_ << line;
-        ++count;
-    }
-    item_count_ = count;
+    QStringList entries;
+    Read_Pick_List(path, &entries);
+    items_ = QStringList{QString()} + entries;
+    item_count_ = int(entries.size());
 }
 
 void ZelCombo::Set_FileName(const QString &path)

@@ -375,7 +375,9 @@ QImage Slider_Picture(const QString &key)
         {"BL", 2, true, 1, false, 48},   {"AR", 3, false, 1, false, 48},
         {"BR", 3, true, 1, false, 48},   {"ALL", 2, false, 2, true, 48},
         {"BLL", 2, true, 2, true, 48},   {"ARR", 3, false, 2, true, 48},
-        {"BRR", 3, true, 2, true, 48},
+        {"BRR", 3, true, 2, true, 48},   {"AU", 0, false, 1, false, 48},
+        {"BU", 0, true, 1, false, 48},   {"AD", 1, false, 1, false, 48},
+        {"BD", 1, true, 1, false, 48},
     };
     for (const Arrow_Key &a : arrows)
         if (key.compare(QLatin1String(a.key), Qt::CaseInsensitive) == 0)

@@ -167,9 +167,10 @@ QImage IL3(const QString &key)
 
 QStringList SliderL_Keys()
 {
-    return {"3UD", "NewSLBack", "UU",  "UD",  "DU",  "DD",  "NewSLUp", "NSUD",  "NSH",     "ZUU",
-            "ZUD", "ZDU",       "ZDD", "ZLU", "ZLD", "ZRU", "ZRD",     "HSLup", "HSLdown", "AL",
-            "BL",  "AR",        "BR",  "ALL", "BLL", "ARR", "BRR",     "AQ",    "BQ"};
+    return {"3UD",     "NewSLBack", "UU",  "UD",  "DU",  "DD",  "NewSLUp", "NSUD", "NSH",
+            "ZUU",     "ZUD",       "ZDU", "ZDD", "ZLU", "ZLD", "ZRU",     "ZRD",  "HSLup",
+            "HSLdown", "AL",        "BL",  "AR",  "BR",  "ALL", "BLL",     "ARR",  "BRR",
+            "AQ",      "BQ",        "AU",  "BU",  "AD",  "BD"};
 }
 
 QImage SliderL(const QString &key)

@@ -1,7 +1,9 @@
 #include "platform/form_controls.h"
 
 #include "platform/persistent_canvas.h"
+#include "shell/twips.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -43,6 +45,44 @@ void ImageBox::paintEvent(QPaintEvent *)
         p.drawImage(rect(), picture_);
     else
         p.drawImage(0, 0, picture_);
+}
+
+namespace {
+
+int button_code(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int shift_code(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+} // namespace
+
+void ImageBox::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF p = event->position();
+    Q_EMIT MouseDown(button_code(event->button()), shift_code(event->modifiers()),
+                     float(Pixels_To_Twips(int(p.x()))), float(Pixels_To_Twips(int(p.y()))));
+}
+
+void ImageBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPointF p = event->position();
+    Q_EMIT MouseUp(button_code(event->button()), shift_code(event->modifiers()),
+                   float(Pixels_To_Twips(int(p.x()))), float(Pixels_To_Twips(int(p.y()))));
 }
 
 ShapeBox::ShapeBox(QWidget *parent) : QWidget(parent)

@@ -29,8 +29,16 @@ public:
     bool Stretch() const { return stretch_; }
     void Set_Stretch(bool on);
 
+Q_SIGNALS:
+    // A mouse button went down or up on the picture: Button 1 left, 2 right,
+    // 4 middle; Shift 1 Shift, 2 Ctrl, 4 Alt; X and Y in twips.
+    void MouseDown(int Button, int Shift, float X, float Y);
+    void MouseUp(int Button, int Shift, float X, float Y);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QImage picture_;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+// The pick lists behind the drop-down fields: one text file a list,
+// G_Data_Dir + list name + ".zel", Windows-1252, one entry a line, every line
+// ended by CR LF. An entry is the whole line as stored, its spaces, order and
+// duplicates kept. A line that is empty or holds only spaces is no entry: it
+// is skipped on reading and never written (a line of tabs is an entry). The
+// drop-down lists, the pick-list editor and the one-group chooser all read
+// through here, and the editor writes through here.
+
+// True for a line that is no entry: empty, or spaces only.
+bool Pick_List_Blank(const QString &line);
+
+// The entries held in the bytes of a list file. Lines may end in CR LF, LF or
+// CR; a last line without a line end is an entry too.
+QStringList Pick_List_Entries(QByteArrayView bytes);
+
+// The bytes of a list file: every entry that is not blank, followed by CR LF.
+QByteArray Pick_List_Bytes(const QStringList &entries);
+
+// Reads the list file at path (found whatever the case of its name). A file
+// that does not exist gives an empty list and true; one that exists but
+// cannot be read gives an empty list and false.
+bool Read_Pick_List(const QString &path, QStringList *entries);
+
+// Replaces the list file at path (the existing file whatever the case of its
+// name) through a temporary file, so a failed write keeps the old list. False
+// on failure.
+bool Write_Pick_List(const QString &path, const QStringList &entries);
+
+// A list name that stays a file of the data folder: not empty, no path
+// separator and no "..". List names made from what the user typed (the
+// free-form collection's captions) must pass before they become a path.
+bool Pick_List_Name_Safe(const QString &name);
+
+// G_Data_Dir + name + ".zel".
+QString Pick_List_Path(const QString &name);

@@ -1,0 +1,154 @@
+#include "test_env.h"
+
+#include "shell/globals.h"
+#include "store/pick_list_file.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QByteArray file_bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void write_bytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class Tst_Pick_List_File : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+private Q_SLOTS:
+    void entries_from_bytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("empty file") << QByteArray() << QStringList();
+        QTest::newRow("only blank lines") << QByteArray("\r\n   \r\n\r\n") << QStringList();
+        QTest::newRow("spaces kept, blanks dropped")
+            << QByteArray("  Mint \r\n\r\n   \r\nUsed\r\n") << QStringList{"  Mint ", "Used"};
+        QTest::newRow("a line of tabs is an entry")
+            << QByteArray("\t\t\r\nA\r\n") << QStringList{"\t\t", "A"};
+        QTest::newRow("last line without line end")
+            << QByteArray("A\r\nLast") << QStringList{"A", "Last"};
+        QTest::newRow("LF and CR alone end lines too")
+            << QByteArray("A\nB\rC\r\n\nD") << QStringList{"A", "B", "C", "D"};
+        QTest::newRow("duplicates and order kept")
+            << QByteArray("b\r\na\r\nb\r\n") << QStringList{"b", "a", "b"};
+        QTest::newRow("Windows-1252 bytes")
+            << QByteArray("Caf\xE9\r\n\x80 5\r\n")
+            << QStringList{QStringLiteral("Caf\u00E9"), QStringLiteral("\u20AC 5")};
+    }
+    void entries_from_bytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, entries);
+        QCOMPARE(Pick_List_Entries(bytes), entries);
+    }
+
+    // What is read is written back byte for byte, less the blank lines, with
+    // every line ended by CR LF (the last one too).
+    void file_round_trips_byte_exact()
+    {
+        const QByteArray stored("  Mint \r\n\r\n   \r\n\t\r\nCaf\xE9\r\nnone\r\nA\r\nA\r\nLast");
+        write_bytes(path("SCond.zel"), stored);
+        QStringList entries;
+        QVERIFY(Read_Pick_List(path("SCond.zel"), &entries));
+        QCOMPARE(entries, (QStringList{"  Mint ", "\t", QStringLiteral("Caf\u00E9"), "none", "A",
+                                       "A", "Last"}));
+        QVERIFY(Write_Pick_List(path("SCond.zel"), entries));
+        QCOMPARE(file_bytes(path("SCond.zel")),
+                 QByteArray("  Mint \r\n\t\r\nCaf\xE9\r\nnone\r\nA\r\nA\r\nLast\r\n"));
+    }
+
+    void writing_drops_blank_entries_and_keeps_foreign_letters()
+    {
+        QVERIFY(Write_Pick_List(path("w.zel"),
+                                {"", "   ", "Gold", QStringLiteral("\u03A9 mark"), " x "}));
+        QCOMPARE(file_bytes(path("w.zel")), QByteArray("Gold\r\n&#937; mark\r\n x \r\n"));
+        QStringList back;
+        QVERIFY(Read_Pick_List(path("w.zel"), &back));
+        QCOMPARE(back, (QStringList{"Gold", QStringLiteral("\u03A9 mark"), " x "}));
+
+        QVERIFY(Write_Pick_List(path("w.zel"), {}));
+        QCOMPARE(file_bytes(path("w.zel")), QByteArray());
+        QVERIFY(QFileInfo::exists(path("w.zel")));
+    }
+
+    // "ACat" and "Acat" name one file: the one that exists is read and
+    // replaced, and no second spelling appears beside it.
+    void names_match_without_case()
+    {
+        write_bytes(path("ACat.zel"), "Clocks\r\n");
+        QStringList entries;
+        QVERIFY(Read_Pick_List(path("acat.ZEL"), &entries));
+        QCOMPARE(entries, QStringList{"Clocks"});
+        QVERIFY(Write_Pick_List(path("Acat.zel"), {"Clocks", "Silver"}));
+        QCOMPARE(file_bytes(path("ACat.zel")), QByteArray("Clocks\r\nSilver\r\n"));
+        QCOMPARE(QDir(dir.path())
+                     .entryList({"*.zel"}, QDir::Files, QDir::Name)
+                     .filter("acat", Qt::CaseInsensitive),
+                 QStringList{"ACat.zel"});
+    }
+
+    void missing_and_unreadable_files()
+    {
+        QStringList entries{"stale"};
+        QVERIFY(Read_Pick_List(path("Nothing.zel"), &entries));
+        QVERIFY(entries.isEmpty());
+
+        QVERIFY(QDir().mkpath(path("Folder.zel")));
+        entries = {"stale"};
+        QVERIFY(!Read_Pick_List(path("Folder.zel"), &entries));
+        QVERIFY(entries.isEmpty());
+    }
+
+    void failed_write_keeps_the_old_list()
+    {
+        const QString sub = path("locked");
+        QVERIFY(QDir().mkpath(sub));
+        write_bytes(sub + "/SLoc.zel", "Box 1\r\n");
+        {
+            Read_Only_Folder lock(sub);
+            if (!lock.ok())
+                QSKIP("cannot make a read-only folder here");
+            QVERIFY(!Write_Pick_List(sub + "/SLoc.zel", {"Box 2"}));
+        }
+        QCOMPARE(file_bytes(sub + "/SLoc.zel"), QByteArray("Box 1\r\n"));
+    }
+
+    void list_names_and_paths_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("safe");
+        QTest::newRow("plain") << "SCat" << true;
+        QTest::newRow("free-form caption") << "My_Maker Name" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("slash") << "My_a/b" << false;
+        QTest::newRow("backslash") << "My_a\\b" << false;
+        QTest::newRow("parent") << "My_../x" << false;
+        QTest::newRow("dots alone") << "My_.." << false;
+    }
+    void list_names_and_paths()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, safe);
+        QCOMPARE(Pick_List_Name_Safe(name), safe);
+        G_Data_Dir = "/data/";
+        QCOMPARE(Pick_List_Path(name), "/data/" + name + ".zel");
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Pick_List_File)
+#include "tst_pick_list_file.moc"
