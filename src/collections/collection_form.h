@@ -27,8 +27,12 @@ public:
     // "Deleted", and DMBX1(4) then reads "Un &Delete" (else "&Delete").
     virtual void Get_Record(int index) = 0;
     // Stores the screen into record index of G_Records, with the form's own
-    // field checks.
-    virtual void Save_Record(int index) = 0;
+    // field checks. False when a check refused the screen: the form has shown
+    // its message and put the focus on the field, nothing of the record
+    // changed, and the caller stops (no move, no save, no quit) so that nothing
+    // typed is lost. An index outside G_Records stores nothing and is no
+    // refusal.
+    virtual bool Save_Record(int index) = 0;
     // The form itself: the owner of the routines' questions and messages.
     virtual QWidget *Widget() = 0;
     // DMBX1(index).Disabled.

@@ -24,7 +24,9 @@ bool cur_rec_valid()
     return G_Cur_Rec >= 0 && G_Cur_Rec < G_Records.size();
 }
 
-void tell_not_saved(Collection_Form &frm, const QString &path)
+} // namespace
+
+void Tell_Not_Saved(Collection_Form &frm, const QString &path)
 {
     Show_Msg(frm.Widget(),
              QStringLiteral("The records could not be saved to\r\n%1\r\nThe file was left as it "
@@ -32,8 +34,6 @@ void tell_not_saved(Collection_Form &frm, const QString &path)
                  .arg(QDir::toNativeSeparators(path)),
              k_icon_stop, k_layout_ok);
 }
-
-} // namespace
 
 void New_File(Collection_Form &frm)
 {
@@ -59,7 +59,7 @@ void New_File(Collection_Form &frm)
     if (Save_Records(path, G_Rec_Last))
         G_Rec_Last = Load_Records(path);
     else
-        tell_not_saved(frm, path);
+        Tell_Not_Saved(frm, path);
     G_Cur_Rec = 0;
     frm.Get_Record(G_Cur_Rec);
 }
@@ -72,11 +72,13 @@ void Save_All(Collection_Form &frm, const QString &file_name)
         if (G_Answer == k_yes)
             G_Records[G_Cur_Rec].Live() = -1;
     }
-    frm.Save_Record(G_Cur_Rec);
+    // A field the form refused stops the save; the user corrects it first.
+    if (!frm.Save_Record(G_Cur_Rec))
+        return;
 
     const QString path = G_Data_Dir + file_name;
     if (!Save_Records(path, G_Rec_Last)) {
-        tell_not_saved(frm, path);
+        Tell_Not_Saved(frm, path);
         return;
     }
     if (Load_Records(path) < 0) {
@@ -94,6 +96,7 @@ void Delete_Record(Collection_Form &frm)
 {
     if (!cur_rec_valid())
         return;
+    const qint16 live_before = G_Records[G_Cur_Rec].Live();
     if (G_Records[G_Cur_Rec].Is_Live()) {
         Show_Msg(frm.Widget(), QStringLiteral("Are you certain you wish to delete this record ?"),
                  k_icon_question, k_layout_yes_no);
@@ -107,7 +110,12 @@ void Delete_Record(Collection_Form &frm)
         if (G_Answer == k_yes)
             G_Records[G_Cur_Rec].Live() = -1;
     }
-    frm.Save_Record(G_Cur_Rec);
+    if (!frm.Save_Record(G_Cur_Rec)) {
+        // The screen was refused: the mark waits until the field is right, and
+        // the screen is not shown again over what the user typed.
+        G_Records[G_Cur_Rec].Live() = live_before;
+        return;
+    }
     frm.Get_Record(G_Cur_Rec);
     frm.Set_Record_Button_Disabled(Collection_Form::Btn_New, false);
     frm.Set_Record_Button_Disabled(Collection_Form::Btn_Delete, false);

@@ -33,7 +33,7 @@ class Host_Form : public QWidget, public Collection_Form {
 public:
     QList<QPair<int, int>> keys;
     void Get_Record(int) override {}
-    void Save_Record(int) override {}
+    bool Save_Record(int) override { return true; }
     QWidget *Widget() override { return this; }
     void Set_Record_Button_Disabled(int, bool) override {}
     void Form_KeyDown(int key_code, int shift) override { keys << qMakePair(key_code, shift); }

@@ -14,13 +14,17 @@ public:
     QStringList calls;                // "Get 0", "Save 2", "Disabled 4 0", "List"
     QList<Item_Rec> listed;           // G_Sort_Recs as the listing saw it
     std::function<void(int)> on_save; // what Save_Record stores, if anything
+    bool refuse_save = false;         // Save_Record refuses the screen
 
     void Get_Record(int index) override { calls << QStringLiteral("Get %1").arg(index); }
-    void Save_Record(int index) override
+    bool Save_Record(int index) override
     {
         calls << QStringLiteral("Save %1").arg(index);
+        if (refuse_save)
+            return false;
         if (on_save)
             on_save(index);
+        return true;
     }
     QWidget *Widget() override { return this; }
     void Set_Record_Button_Disabled(int index, bool disabled) override

@@ -249,6 +249,29 @@ private Q_SLOTS:
         QCOMPARE(Msg_Script::Asked_List()[0].icon, 0);
     }
 
+    // A screen the form refuses (a field it cannot take) stops Save All before
+    // anything is written, and Delete before the mark changes.
+    void a_refused_store_stops_save_all_and_delete()
+    {
+        open_collection({"a", "b"});
+        const QByteArray before = read_file(data_path("Stamps.zel"));
+        G_Records << live("c");
+        G_Rec_Last = 2;
+        G_Cur_Rec = 2;
+        form->refuse_save = true;
+        Save_All(*form, "Stamps.zel");
+        QCOMPARE(read_file(data_path("Stamps.zel")), before);
+        QCOMPARE(titles(G_Records), (QStringList{"a", "b", "c"}));
+        QCOMPARE(form->calls, QStringList{"Save 2"});
+
+        form->calls.clear();
+        Msg_Script::Queue({"1"});
+        Delete_Record(*form);
+        QVERIFY(G_Records[2].Is_Live());
+        QCOMPARE(form->calls, QStringList{"Save 2"});
+        QCOMPARE(asked_texts(), QStringList{"Are you certain you wish to delete this record ?"});
+    }
+
     void delete_a_live_record_data()
     {
         QTest::addColumn<QString>("answer");

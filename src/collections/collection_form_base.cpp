@@ -1,0 +1,657 @@
+#include "collections/collection_form_base.h"
+
+#include "controls/zel_button.h"
+#include "controls/zel_combo.h"
+#include "controls/zel_label.h"
+#include "controls/zel_zoom.h"
+#include "dressing/apply_schema.h"
+#include "dressing/emblem.h"
+#include "dressing/picture_stores.h"
+#include "dressing/slider_skins.h"
+#include "dressing/title_banner.h"
+#include "platform/form_controls.h"
+#include "platform/settings.h"
+#include "shell/busy_pointer.h"
+#include "shell/files.h"
+#include "shell/globals.h"
+#include "shell/online.h"
+#include "shell/res.h"
+#include "shell/twips.h"
+#include "store/record_ops.h"
+#include "store/sorts.h"
+#include "store/values.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSerialPort>
+
+namespace {
+
+// The record buttons whose action is built; the others stay disabled until
+// theirs is.
+constexpr bool k_built_buttons[9] = {false, false, false, false, false, false, false, false, true};
+
+constexpr quint32 k_box_back = 0xF8FFFF; // &HBBGGRR
+constexpr int k_title_size = 72;
+constexpr int k_title_top = 700;
+
+int px(double twips)
+{
+    return Twips_To_Pixels(twips);
+}
+
+qint16 scaled(int twips, Axis axis)
+{
+    return qint16(Round_Even_Int(twips * (axis == Axis::X ? G_Scale_X : G_Scale_Y)));
+}
+
+QColor rgb(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+// The arrows' captions are characters of a symbol font that draws "3" and "4"
+// as triangles; that font is not on this system, so the same triangles come
+// from the text font's own arrow characters.
+QString glyph_caption(const char *caption)
+{
+    QString out = QString::fromLatin1(caption);
+    out.replace(QLatin1Char('3'), QChar(0x25C0)).replace(QLatin1Char('4'), QChar(0x25B6));
+    return out;
+}
+
+QFont box_font(double points)
+{
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(points);
+    f.setBold(true);
+    return f;
+}
+
+// A focus change made by the user moving between controls, not by a window,
+// menu or popup coming up.
+bool moved_by_user(const QFocusEvent *e)
+{
+    switch (e->reason()) {
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void show_main_menu()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("Start") || w->inherits("Start")) {
+            w->show();
+            w->raise();
+            w->activateWindow();
+            return;
+        }
+}
+
+} // namespace
+
+Collection_Form_Base::Collection_Form_Base(const Collection_Form_Kind &kind,
+                                           std::span<const Field_Spec> fields, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), kind_(kind), fields_(fields)
+{
+    setObjectName(QLatin1String(kind.form_name));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QLatin1String(kind.title));
+    resize(px(19200), px(14400));
+    setMouseTracking(true);
+
+    menu_bar_ = new QMenuBar(this);
+    menu_bar_->setObjectName(QStringLiteral("Menu_Bar"));
+    build_menus();
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("Client"));
+    client_->setMouseTracking(true);
+    client_->installEventFilter(this);
+    resizeEvent(nullptr);
+
+    build_fields();
+    build_button_row();
+    comm_ = new QSerialPort(this);
+    comm_->setObjectName(QStringLiteral("MSComm1"));
+}
+
+Collection_Form_Base::~Collection_Form_Base() = default;
+
+void Collection_Form_Base::resizeEvent(QResizeEvent *)
+{
+    if (!menu_bar_ || !client_)
+        return;
+    const int bar = menu_bar_->sizeHint().height();
+    menu_bar_->setGeometry(0, 0, width(), bar);
+    client_->setGeometry(0, bar, width(), qMax(0, height() - bar));
+}
+
+void Collection_Form_Base::Place(QWidget *w, int left, int top, int width, int height)
+{
+    w->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+void Collection_Form_Base::build_menus()
+{
+    const QList<Menu_Row> rows = Menu_Rows(kind_);
+    QSet<QString> parents;
+    for (const Menu_Row &r : rows)
+        parents.insert(QString::fromLatin1(r.parent).toLower());
+    QHash<QString, QMenu *> menus;
+    for (const Menu_Row &r : rows) {
+        const QString name = QString::fromLatin1(r.name);
+        const QString caption = QString::fromLatin1(r.caption);
+        const QString parent = QString::fromLatin1(r.parent).toLower();
+        QAction *action = nullptr;
+        if (parents.contains(name.toLower())) {
+            QMenu *menu = parent.isEmpty() ? menu_bar_->addMenu(caption)
+                                           : menus.value(parent)->addMenu(caption);
+            menu->setObjectName(name);
+            menus.insert(name.toLower(), menu);
+            action = menu->menuAction();
+        } else {
+            action = menus.value(parent)->addAction(caption);
+            // Each item stays disabled until the work behind it is built.
+            action->setEnabled(false);
+        }
+        action->setObjectName(name);
+        menu_items_.insert(name.toLower(), action);
+    }
+    if (QAction *feedback = Menu_Item(QStringLiteral("mnu_Bugs"))) {
+        feedback->setEnabled(true);
+        connect(feedback, &QAction::triggered, this, [] { Open_Comments(); });
+    }
+}
+
+QAction *Collection_Form_Base::Menu_Item(const QString &name) const
+{
+    return menu_items_.value(name.toLower());
+}
+
+ZelLabel *Collection_Form_Base::Add_Label(const QString &name, int index, const QString &caption,
+                                          int left, int top)
+{
+    auto *l = new ZelLabel(client_);
+    l->setObjectName(name);
+    if (index >= 0)
+        l->setProperty("Index", index);
+    l->Set_AutoSize(true);
+    l->Set_Caption(caption);
+    l->move(px(left), px(top));
+    if (name == QLatin1String("ZelLabel1"))
+        labels_.insert(index, l);
+    return l;
+}
+
+ImageBox *Collection_Form_Base::Add_Edit_Icon(int n, int left, int top, int width, int height)
+{
+    auto *icon = new ImageBox(client_);
+    icon->setObjectName(QStringLiteral("Image%1").arg(n));
+    icon->Set_Stretch(true);
+    Place(icon, left, top, width, height);
+    // The pick-list editor it opens is not built yet.
+    icon->setEnabled(false);
+    icons_.insert(n, icon);
+    return icon;
+}
+
+ZELZoom *Collection_Form_Base::Add_Zoom(int n, int left, int top, int width, int height)
+{
+    auto *z = new ZELZoom(client_);
+    z->setObjectName(QStringLiteral("My_Zoom%1").arg(n));
+    Place(z, left, top, width, height);
+    z->Set_Zoom_Enabled(true);
+    z->installEventFilter(this);
+    zooms_.insert(n, z);
+    return z;
+}
+
+void Collection_Form_Base::build_fields()
+{
+    auto add_text = [&](int index, bool multi_line, int left, int top, int w, int h) {
+        QWidget *box = nullptr;
+        QPalette p;
+        p.setColor(QPalette::Base, rgb(k_box_back));
+        p.setColor(QPalette::Text, Qt::black);
+        if (multi_line) {
+            auto *t = new QPlainTextEdit(client_);
+            t->setFrameShape(QFrame::NoFrame);
+            t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            t->setFont(box_font(12));
+            box = t;
+        } else {
+            auto *t = new QLineEdit(client_);
+            t->setFrame(false);
+            t->setAlignment(Qt::AlignCenter);
+            t->setMaxLength(1 << 20);
+            t->setFont(box_font(10.8));
+            box = t;
+        }
+        box->setPalette(p);
+        box->setObjectName(QStringLiteral("Text1"));
+        box->setProperty("Index", index);
+        Place(box, left, top, w, h);
+        box->installEventFilter(this);
+        text1_.insert(index, box);
+        return box;
+    };
+
+    for (const Field_Spec &f : fields_) {
+        Add_Label(QStringLiteral("ZelLabel1"), f.label_index, QString::fromLatin1(f.caption),
+                  f.label_left, f.label_top);
+        if (f.control == Field_Control::Combo) {
+            auto *c = new ZelCombo(client_);
+            c->setObjectName(QStringLiteral("Combo%1").arg(f.index));
+            Place(c, f.left, f.top, f.width, f.height);
+            c->installEventFilter(this);
+            combos_.insert(f.index, c);
+        } else {
+            add_text(f.index, f.control == Field_Control::Multi_Line, f.left, f.top, f.width,
+                     f.height);
+        }
+    }
+
+    // The record box: display only, red.
+    Add_Label(QStringLiteral("ZelLabel1"), kind_.record_label, QStringLiteral("Record"), 14480,
+              250);
+    auto *box = static_cast<QLineEdit *>(add_text(kind_.record_box, false, 15840, 300, 3000, 300));
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setFont(box_font(9.6));
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, rgb(0x0000FF));
+    box->setPalette(p);
+}
+
+void Collection_Form_Base::build_button_row()
+{
+    for (int slot = 0; slot < 11; ++slot) {
+        const int index = k_row_order[slot];
+        auto *b = new ZelButton(client_);
+        b->Set_ShadowColor(0xFFFFFF);
+        b->Set_TextShadow(3);
+        b->Set_FontName(QStringLiteral("Verdana"));
+        b->Set_FontSize(11.4f);
+        b->Set_FontBold(true);
+        const int width = index == 1 ? kind_.previous_width : kind_.button_width;
+        Place(b, kind_.button_left[slot], kind_.button_top, width, kind_.button_height);
+        if (index >= 0) {
+            b->setObjectName(QStringLiteral("DMBX1"));
+            b->setProperty("Index", index);
+            const bool arrow = index == 0 || index == 1 || index == 5 || index == 6;
+            if (arrow) {
+                b->Set_FontName(QStringLiteral("Marlett"));
+                b->Set_ForeColor(0x0000FF);
+                b->Set_Text(glyph_caption(k_record_captions[index]));
+            } else {
+                b->Set_Text(QString::fromLatin1(k_record_captions[index]));
+            }
+            dmbx1_[size_t(index)] = b;
+            connect(b, &ZelButton::MouseUp, this, [this, index] { DMBX1_MouseUp(index); });
+        } else if (index == -1) {
+            b->setObjectName(QStringLiteral("MBX1"));
+            b->setProperty("Index", 10);
+            b->Set_Text(QStringLiteral("Det&ails"));
+            mbx1_10_ = b;
+            connect(b, &ZelButton::MouseUp, this, [this] { MBX1_MouseUp(10); });
+        } else {
+            b->setObjectName(QStringLiteral("MBX2"));
+            b->Set_Text(QStringLiteral("Accoun&ts"));
+            mbx2_ = b;
+            connect(b, &ZelButton::MouseUp, this, [this] { MBX2_MouseUp(); });
+        }
+    }
+    for (int i = 0; i < 9; ++i)
+        Set_Record_Button_Disabled(i, false);
+    // Their forms are not built yet.
+    mbx1_10_->Set_Disabled(true);
+    mbx2_->Set_Disabled(true);
+}
+
+ZelButton *Collection_Form_Base::DMBX1(int index) const
+{
+    return index >= 0 && index < 9 ? dmbx1_[size_t(index)] : nullptr;
+}
+
+ZelButton *Collection_Form_Base::MBX1(int index) const
+{
+    return index == 10 ? mbx1_10_ : nullptr;
+}
+
+bool Collection_Form_Base::Record_Button_Built(int index)
+{
+    return index >= 0 && index < 9 && k_built_buttons[index];
+}
+
+bool Collection_Form_Base::Record_Button_Asked_Disabled(int index) const
+{
+    return index >= 0 && index < 9 && asked_disabled_[size_t(index)];
+}
+
+void Collection_Form_Base::Set_Record_Button_Disabled(int index, bool disabled)
+{
+    if (index < 0 || index >= 9)
+        return;
+    asked_disabled_[size_t(index)] = disabled;
+    dmbx1_[size_t(index)]->Set_Disabled(disabled || !Record_Button_Built(index));
+}
+
+void Collection_Form_Base::DMBX1_MouseUp(int index)
+{
+    if (index == Btn_Quit)
+        close();
+}
+
+void Collection_Form_Base::MBX1_MouseUp(int index)
+{
+    (void)index;
+}
+
+void Collection_Form_Base::MBX2_MouseUp()
+{
+}
+
+QWidget *Collection_Form_Base::Text1(int index) const
+{
+    return text1_.value(index);
+}
+
+QString Collection_Form_Base::Text1_Text(int index) const
+{
+    QWidget *w = text1_.value(index);
+    if (auto *line = qobject_cast<QLineEdit *>(w))
+        return line->text();
+    // A several-line box keeps its lines apart as the record files do.
+    if (auto *text = qobject_cast<QPlainTextEdit *>(w))
+        return text->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return {};
+}
+
+void Collection_Form_Base::Set_Text1_Text(int index, const QString &value)
+{
+    QWidget *w = text1_.value(index);
+    if (auto *line = qobject_cast<QLineEdit *>(w)) {
+        line->setText(value);
+        line->setCursorPosition(0);
+    } else if (auto *text = qobject_cast<QPlainTextEdit *>(w)) {
+        text->setPlainText(QString(value).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    }
+}
+
+ZelCombo *Collection_Form_Base::Combo(int n) const
+{
+    return combos_.value(n);
+}
+
+ZelLabel *Collection_Form_Base::ZelLabel1(int index) const
+{
+    return labels_.value(index);
+}
+
+ZELZoom *Collection_Form_Base::My_Zoom(int n) const
+{
+    return zooms_.value(n);
+}
+
+ImageBox *Collection_Form_Base::Image(int n) const
+{
+    return icons_.value(n);
+}
+
+QWidget *Collection_Form_Base::Control(const QString &name) const
+{
+    static const QRegularExpression array(QStringLiteral(R"(^Text1\((\d+)\)$)"));
+    if (const auto m = array.match(name); m.hasMatch())
+        return Text1(m.captured(1).toInt());
+    return findChild<QWidget *>(name);
+}
+
+QString Collection_Form_Base::Picture_Path(const QString &name) const
+{
+    return G_Pic_Dir + QLatin1String(kind_.code) + QLatin1Char('/') + name;
+}
+
+void Collection_Form_Base::Form_Load()
+{
+    G_Return_Kind = QLatin1String(kind_.code);
+    if (kind_.sets_kind)
+        G_Kind = QLatin1String(kind_.code);
+    if (G_Scale_Mode == 2)
+        Scale_Form(this);
+    Apply_Schema(this, false);
+    set_schema();
+    for (const Zoom_Spec &z : kind_.zooms)
+        if (ZELZoom *view = findChild<ZELZoom *>(QLatin1String(z.name))) {
+            view->Set_MaxHeight(scaled(z.max_height, z.max_height_axis));
+            view->Set_MaxWidth(scaled(z.max_width, z.max_width_axis));
+            view->Set_CenterX(scaled(z.center_x, Axis::X));
+            view->Set_CenterY(scaled(z.center_y, Axis::Y));
+            view->Set_INC(scaled(G_Pic_Original ? 1000 : 30, Axis::X));
+        }
+    // Nothing is repainted until the record is on show.
+    setUpdatesEnabled(false);
+    if (kind_.reads_schema)
+        G_Schema = settings::intValue(QStringLiteral("init"), QStringLiteral("schema"), 1);
+    int title_size = k_title_size;
+    Draw_Title(this, title_size, QLatin1String(kind_.title),
+               Round_Even_Int(k_title_top * G_Scale_Y));
+    for (ImageBox *icon : std::as_const(icons_))
+        icon->Set_Picture(Store_Start::IL(1));
+    if (G_Com_Port > 0)
+        comm_->setPortName(QStringLiteral("ttyS%1").arg(G_Com_Port - 1));
+    for (const Field_Spec &f : fields_)
+        if (f.control == Field_Control::Combo && f.pick_list)
+            Combo(f.index)->Set_FileName(G_Data_Dir + QLatin1String(f.pick_list));
+    Load_Kind();
+
+    const QString file = Path_In(G_Data_Dir, QLatin1String(kind_.file));
+    G_Rec_Last = Load_Records(file);
+    Sort_Records(G_Rec_Last, kind_.sort_key1, kind_.sort_key2);
+    if (G_Rec_Last < 0) {
+        New_File(*this);
+    } else {
+        G_Cur_Rec = 0;
+        Get_Record(G_Cur_Rec);
+    }
+    if (kind_.sets_sel_last)
+        G_Sel_Last = G_Rec_Last;
+    hang_up();
+    setUpdatesEnabled(true);
+    Reset_Borders(this);
+}
+
+void Collection_Form_Base::set_schema()
+{
+    // The frames of the picture views follow the chosen frame design.
+    if (Dress_Zoom_Hook)
+        Dress_Zoom_Hook(this);
+}
+
+void Collection_Form_Base::Get_Record(int index)
+{
+    if (index < 0 || index >= G_Records.size())
+        return;
+    const Item_Rec &rec = G_Records[index];
+    for (const Field_Spec &f : fields_) {
+        if (f.slot < 0)
+            continue;
+        const QString &value = rec.Fields[size_t(f.slot)];
+        if (f.control == Field_Control::Combo)
+            Combo(f.index)->Set_Text(value);
+        else
+            Set_Text1_Text(f.index, value);
+    }
+    Show_Kind_Fields(rec);
+    // Frame and picture appear in one repaint.
+    const bool was_enabled = updatesEnabled();
+    setUpdatesEnabled(false);
+    Show_Pictures(rec);
+    setUpdatesEnabled(was_enabled);
+    show_record_box(rec, index);
+
+    // Previous and next wrap round, so only first and last are ever disabled.
+    if (index == 0) {
+        Set_Record_Button_Disabled(Btn_First, true);
+    } else {
+        Set_Record_Button_Disabled(Btn_First, false);
+        Set_Record_Button_Disabled(Btn_Previous, false);
+    }
+    if (index == G_Rec_Last) {
+        Set_Record_Button_Disabled(Btn_Last, true);
+    } else {
+        Set_Record_Button_Disabled(Btn_Next, false);
+        Set_Record_Button_Disabled(Btn_Last, false);
+    }
+    update();
+}
+
+void Collection_Form_Base::show_record_box(const Item_Rec &rec, int index)
+{
+    QString text;
+    if (rec.Is_Live()) {
+        text = QStringLiteral("%1 of %2").arg(index + 1).arg(G_Rec_Last + 1);
+        dmbx1_[Btn_Delete]->Set_Text(QStringLiteral("&Delete"));
+    } else {
+        text = QStringLiteral("Deleted");
+        dmbx1_[Btn_Delete]->Set_Text(QStringLiteral("Un &Delete"));
+    }
+    if (rec.Flags[2] == -1)
+        text += QStringLiteral("  (Show)");
+    Set_Text1_Text(kind_.record_box, text);
+}
+
+bool Collection_Form_Base::Save_Record(int index)
+{
+    if (index < 0 || index >= G_Records.size() || saving_)
+        return true;
+    saving_ = true;
+    const bool accepted = Check_Screen();
+    if (accepted) {
+        Item_Rec &rec = G_Records[index];
+        for (const Field_Spec &f : fields_) {
+            if (f.slot < 0)
+                continue;
+            rec.Fields[size_t(f.slot)] =
+                f.control == Field_Control::Combo ? Combo(f.index)->Text() : Text1_Text(f.index);
+        }
+        Store_Kind_Fields(rec);
+    }
+    saving_ = false;
+    return accepted;
+}
+
+void Collection_Form_Base::Clear_Record()
+{
+    for (const Field_Spec &f : fields_) {
+        const QString blank = QString::fromLatin1(f.blank_entry ? f.blank_entry : "");
+        if (f.control == Field_Control::Combo)
+            Combo(f.index)->Set_Text(blank);
+        else
+            Set_Text1_Text(f.index, blank);
+    }
+    Set_Text1_Text(kind_.record_box, QStringLiteral("New Record"));
+    Clear_Kind_Fields();
+}
+
+bool Collection_Form_Base::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        Normal_Pointer();
+        update();
+        break;
+    case QEvent::WindowDeactivate:
+        // The user went to another window: keep what is on screen. A dialog
+        // of the form's own work coming up is no reason to store.
+        if (!quitting_ && !QApplication::activeModalWidget() && !QApplication::activePopupWidget())
+            Save_Record(G_Cur_Rec);
+        break;
+    case QEvent::MouseMove:
+        Reset_Borders(this);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+bool Collection_Form_Base::eventFilter(QObject *watched, QEvent *e)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w)
+        return false;
+    if (w == client_) {
+        if (e->type() == QEvent::MouseMove)
+            Reset_Borders(this);
+        return false;
+    }
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+        const auto *fe = static_cast<QFocusEvent *>(e);
+        if (moved_by_user(fe)) {
+            apply_focus_rows(w, e->type() == QEvent::FocusIn);
+            if (e->type() == QEvent::FocusOut && Control_Name(w) == QLatin1String("Text1"))
+                Text1_LostFocus(Control_Index(w));
+        }
+    }
+    return false;
+}
+
+void Collection_Form_Base::apply_focus_rows(QWidget *w, bool focus_in)
+{
+    const QString name = Control_Name(w);
+    for (const Focus_Row &row : kind_.focus_rows) {
+        if (row.on_focus_in != focus_in || name != QLatin1String(row.control))
+            continue;
+        if (row.front)
+            if (QWidget *front = Control(QLatin1String(row.front)))
+                front->raise();
+        for (const char *back : row.back)
+            if (back)
+                if (QWidget *b = Control(QLatin1String(back)))
+                    b->lower();
+    }
+}
+
+void Collection_Form_Base::closeEvent(QCloseEvent *e)
+{
+    if (!quitting_) {
+        // Leaving the form always stores the screen and writes the file, as
+        // "&Quit" does; a refused field or a failed write keeps it open.
+        if (!Save_Record(G_Cur_Rec)) {
+            e->ignore();
+            return;
+        }
+        const QString path = Path_In(G_Data_Dir, QLatin1String(kind_.file));
+        if (!Save_Records(path, G_Rec_Last)) {
+            Tell_Not_Saved(*this, path);
+            e->ignore();
+            return;
+        }
+        quitting_ = true;
+        G_Kind = QStringLiteral("MAIN");
+        show_main_menu();
+    }
+    hang_up();
+    Normal_Pointer();
+    e->accept();
+}
+
+void Collection_Form_Base::hang_up()
+{
+    if (!comm_->isOpen())
+        return;
+    comm_->write("ATH\r");
+    comm_->waitForBytesWritten(1000);
+    comm_->close();
+}

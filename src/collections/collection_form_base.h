@@ -1,0 +1,178 @@
+#pragma once
+
+#include "collections/collection_form.h"
+#include "collections/collection_kinds.h"
+#include "store/item_rec.h"
+
+#include <QHash>
+#include <QMap>
+#include <QWidget>
+#include <array>
+#include <span>
+
+class ImageBox;
+class QAction;
+class QMenuBar;
+class QSerialPort;
+class ZelButton;
+class ZelCombo;
+class ZelLabel;
+class ZELZoom;
+
+// The full-screen editing form of one collection kind. It builds the frame
+// every collection form shares from the kind's row of the form table (title
+// banner, record box, picture views, the button row, the three menus), loads
+// and sorts the kind's records and maps the plain fields of its field table
+// to and from G_Records. A kind's form passes its field table, places its own
+// extra controls in its constructor and overrides the hooks below for the
+// rules of its own fields (dates, length limits, toggles, pictures).
+//
+// Controls keep the names the dressing and the shared routines look for:
+// "Text1", "ZelLabel1", "DMBX1" and "MBX1" arrays carry their index in the
+// property "Index"; the lists are "Combo1".."Combo7", the views "My_Zoom1"
+// and "My_Zoom2". Positions are designed twips of the 1280 by 960 layout on
+// the client area below the menu bar.
+class Collection_Form_Base : public QWidget, public Collection_Form {
+    Q_OBJECT
+
+public:
+    enum class Field_Control { Text, Multi_Line, Combo };
+
+    // One field of the kind: its caption label, its control and the record
+    // slot behind it. A slot of -1 is mapped by the kind's own hooks.
+    struct Field_Spec {
+        const char *caption;
+        int label_index; // ZelLabel1(n)
+        int label_left;
+        int label_top;
+        Field_Control control;
+        int index; // Text1(index) or Combo<index>
+        int left;
+        int top;
+        int width;
+        int height;
+        int slot;
+        const char *pick_list;   // the list file of a Combo, in the data folder
+        const char *blank_entry; // what a new record shows ("" when nothing)
+    };
+
+    Collection_Form_Base(const Collection_Form_Kind &kind, std::span<const Field_Spec> fields,
+                         QWidget *parent = nullptr);
+    ~Collection_Form_Base() override;
+
+    // Loads the form: dressing, picture views, title, pick lists, the records
+    // of the kind's file sorted on its two keys, record 0 on show (a new file
+    // with its "Blank Record" when there is none). The opener calls it once,
+    // before the form is shown.
+    void Form_Load();
+
+    // Shows record index of G_Records; an index outside the array does nothing.
+    void Get_Record(int index) override;
+    // Stores the screen into record index. False when a field check refused
+    // the screen: the message has been shown, the focus is on the field and
+    // nothing of the record changed; the caller stops what it was doing. An
+    // index outside G_Records stores nothing and is no refusal.
+    bool Save_Record(int index) override;
+    // Blanks the screen for a new record: the kind's new-record defaults.
+    void Clear_Record();
+    QWidget *Widget() override { return this; }
+    // What Get_Record and the record buttons ask; a button whose action is not
+    // built yet stays disabled whatever is asked.
+    void Set_Record_Button_Disabled(int index, bool disabled) override;
+    // Frames the picture views in the chosen frame design; the kinds whose
+    // load does more here (edit icons) override it.
+    virtual void set_schema();
+
+    const Collection_Form_Kind &Kind() const { return kind_; }
+
+    // The record buttons DMBX1(0..8), "Det&ails" MBX1(10) and "Accoun&ts" MBX2.
+    ZelButton *DMBX1(int index) const;
+    ZelButton *MBX1(int index) const;
+    ZelButton *MBX2() const { return mbx2_; }
+    // The state asked for by the last Set_Record_Button_Disabled.
+    bool Record_Button_Asked_Disabled(int index) const;
+    // Whether the button's action is built (unbuilt ones stay disabled).
+    static bool Record_Button_Built(int index);
+
+    // The click handlers of the button row; the keys reach them too.
+    virtual void DMBX1_MouseUp(int index);
+    virtual void MBX1_MouseUp(int index);
+    virtual void MBX2_MouseUp();
+
+    // Controls by their names.
+    QWidget *Text1(int index) const;
+    QString Text1_Text(int index) const;
+    void Set_Text1_Text(int index, const QString &text);
+    ZelCombo *Combo(int n) const;
+    ZelLabel *ZelLabel1(int index) const;
+    ZELZoom *My_Zoom(int n) const;
+    ImageBox *Image(int n) const;
+    // "Text1(3)", "Combo5", "My_Zoom1", any other object name on the form.
+    QWidget *Control(const QString &name) const;
+
+    // The menu bar and its entries by name (case ignored: "mnu_Gallery").
+    // Every entry starts disabled; the module that builds an entry's work
+    // enables it and connects its triggered() signal.
+    QMenuBar *Menu_Bar() const { return menu_bar_; }
+    QAction *Menu_Item(const QString &name) const;
+    QWidget *Client() const { return client_; }
+
+    // The modem port of the form; it is only hung up at load and unload.
+    QSerialPort *MSComm1() const { return comm_; }
+
+protected:
+    // The kind's own part of Get_Record, after the plain fields.
+    virtual void Show_Kind_Fields(const Item_Rec &rec) { (void)rec; }
+    // Shows the record's pictures in the views (under the paint lock).
+    virtual void Show_Pictures(const Item_Rec &rec) { (void)rec; }
+    // The field checks that run first in Save_Record; false refuses the screen.
+    virtual bool Check_Screen() { return true; }
+    // The kind's own part of Save_Record, after the plain fields.
+    virtual void Store_Kind_Fields(Item_Rec &rec) { (void)rec; }
+    // The kind's own new-record defaults, after the plain fields are blanked.
+    virtual void Clear_Kind_Fields() {}
+    // The kind's own load steps, after its pick lists are set (toggles, faces).
+    virtual void Load_Kind() {}
+    // A Text1 box was left for another control of the form.
+    virtual void Text1_LostFocus(int index) { (void)index; }
+
+    // Building blocks for the kind's constructor, designed twips.
+    ZelLabel *Add_Label(const QString &name, int index, const QString &caption, int left, int top);
+    ImageBox *Add_Edit_Icon(int n, int left, int top, int width = 552, int height = 552);
+    ZELZoom *Add_Zoom(int n, int left, int top, int width, int height);
+    void Place(QWidget *w, int left, int top, int width, int height);
+
+    // Pictures of the kind lie in G_Pic_Dir & code & "/".
+    QString Picture_Path(const QString &name) const;
+
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void build_menus();
+    void build_button_row();
+    void build_fields();
+    void show_record_box(const Item_Rec &rec, int index);
+    void apply_focus_rows(QWidget *w, bool focus_in);
+    void hang_up();
+
+    const Collection_Form_Kind &kind_;
+    std::span<const Field_Spec> fields_;
+    QMenuBar *menu_bar_ = nullptr;
+    QWidget *client_ = nullptr;
+    QHash<QString, QAction *> menu_items_; // by lower-case name
+    QMap<int, QWidget *> text1_;
+    QMap<int, ZelCombo *> combos_;
+    QMap<int, ZelLabel *> labels_;
+    QMap<int, ZELZoom *> zooms_;
+    QMap<int, ImageBox *> icons_;
+    std::array<ZelButton *, 9> dmbx1_{};
+    std::array<bool, 9> asked_disabled_{};
+    ZelButton *mbx1_10_ = nullptr;
+    ZelButton *mbx2_ = nullptr;
+    QSerialPort *comm_ = nullptr;
+    bool saving_ = false;
+    bool quitting_ = false;
+};

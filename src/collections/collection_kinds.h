@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QList>
+#include <span>
+
+// What each collection form is made of, as data: the pattern builds the
+// frame, loads, sorts, scales the picture views and lays out the menus from
+// one row of this table; a kind's own form adds only its fields and rules.
+
+// Which screen factor a designed size is multiplied by.
+enum class Axis { X, Y };
+
+// A framed picture view: its zoom limits and the point it stays centred on,
+// designed twips.
+struct Zoom_Spec {
+    const char *name; // "My_Zoom1"
+    int max_width;
+    Axis max_width_axis;
+    int max_height;
+    Axis max_height_axis;
+    int center_x;
+    int center_y;
+};
+
+// One menu entry: the menu it hangs under ("" for the menu bar), its name and
+// caption. An entry that others hang under is a menu of its own.
+struct Menu_Row {
+    const char *parent;
+    const char *name;
+    const char *caption;
+};
+
+// Stacking order when a control gets or loses the focus: `front` comes in
+// front of its siblings, then each of `back` goes behind them, in order.
+struct Focus_Row {
+    const char *control; // "My_Zoom1", "Text1" (every box of the array)
+    bool on_focus_in;
+    const char *front; // nullptr for none
+    const char *back[8];
+};
+
+// The button row, left to right: MBX2, MBX1(10), then DMBX1 2, 3, 4, 0, 1, 7, 5, 6, 8.
+inline constexpr int k_row_order[11] = {-2, -1, 2, 3, 4, 0, 1, 7, 5, 6, 8};
+
+struct Collection_Form_Kind {
+    const char *form_name; // the form's name, which the dressing knows it by
+    const char *code;
+    bool sets_kind;     // stores its code in G_Kind at load too
+    bool reads_schema;  // reads G_Schema from the settings at load
+    bool sets_sel_last; // G_Sel_Last = G_Rec_Last after the load
+    const char *title;  // the banner
+    const char *file;   // the record file in the data folder
+    const char *save_all_file;
+    int sort_key1;
+    int sort_key2;
+    std::span<const Zoom_Spec> zooms;
+    int record_box;   // index of the record box in Text1
+    int record_label; // index of its caption "Record" in ZelLabel1
+    int button_top;
+    int button_width;
+    int button_height;
+    int previous_width;  // DMBX1(1), a little wider on the stamp form
+    int button_left[11]; // in k_row_order
+    int keys_page;       // the key list's page for F4
+    std::span<const Focus_Row> focus_rows;
+    std::span<const Menu_Row> import_menu;  // "Import/Export"
+    std::span<const Menu_Row> picture_menu; // "Pictures"
+    const char *global_search_item;         // names that differ in "Reports"
+    const char *comprehensive_item;
+    bool comprehensive_first; // "Comprehensive Lists" before "Short Review"
+};
+
+// The row of a kind code ("S", "C", "N", "K", "A"); nullptr for a kind whose
+// form is not described here.
+const Collection_Form_Kind *Find_Form_Kind(const char *code);
+
+// Every entry of the three top menus of the kind, in menu order:
+// "Import/Export", "Reports", "Pictures".
+QList<Menu_Row> Menu_Rows(const Collection_Form_Kind &kind);
+
+// The captions of the record buttons DMBX1(0..8); the arrows are glyphs of the
+// symbol font.
+inline constexpr const char *k_record_captions[9] = {"33", "3",  "&New",  "&Save All", "&Delete",
+                                                     "4",  "44", "&Find", "&Quit"};

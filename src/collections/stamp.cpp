@@ -1,0 +1,230 @@
+#include "collections/stamp.h"
+
+#include "controls/zel_label.h"
+#include "controls/zel_toggle.h"
+#include "controls/zel_zoom.h"
+#include "dressing/messages.h"
+#include "dressing/picture_stores.h"
+#include "platform/form_controls.h"
+#include "shell/globals.h"
+#include "shell/twips.h"
+#include "store/date_text.h"
+#include "store/values.h"
+
+#include <QDate>
+
+namespace {
+
+using F = Collection_Form_Base::Field_Control;
+
+constexpr int k_issue_date = 4; // Text1(4)
+constexpr int k_value = 2;      // Text1(2)
+constexpr int k_reference = 0;  // Text1(0)
+constexpr int k_value_limit = 15;
+constexpr int k_issue_date_slot = 11;
+
+// Caption, its label and place; the control, its place, the record slot, the
+// pick list and what a new record shows. The Issue Date (slot -1) follows its
+// own rule.
+constexpr Collection_Form_Base::Field_Spec k_fields[] = {
+    {"Reference", 19, 192, 2640, F::Text, 0, 1830, 2700, 5745, 270, 0, nullptr, ""},
+    {"Catalog", 18, 192, 10308, F::Combo, 3, 1836, 10368, 5748, 276, 3, "SCat.zel", "None"},
+    {"Cat No", 17, 192, 11016, F::Text, 3, 1830, 11076, 5745, 270, 4, nullptr, "None"},
+    {"Design", 1, 192, 11676, F::Multi_Line, 9, 1830, 11796, 5745, 1380, 12, nullptr, ""},
+    {"Country", 16, 9072, 2640, F::Combo, 5, 11355, 2700, 5550, 270, 7, "SCount.zel", "None"},
+    {"Value", 15, 9072, 3336, F::Text, 2, 11355, 3400, 5550, 270, 10, nullptr, ""},
+    {"Type", 14, 9072, 4044, F::Combo, 2, 11355, 4100, 5550, 270, 9, "STyp.zel", "None"},
+    {"Issue Date", 13, 9072, 4740, F::Text, 4, 11355, 4800, 5550, 270, -1, nullptr, ""},
+    {"Grade", 12, 9072, 5436, F::Combo, 1, 11355, 5500, 5550, 270, 13, "SGrade.zel", "None"},
+    {"Condition", 11, 9072, 6144, F::Combo, 4, 11355, 6200, 5550, 270, 15, "SCond.zel", "None"},
+    {"Perforations", 10, 9072, 6840, F::Text, 6, 11355, 6900, 5550, 270, 16, nullptr, ""},
+    {"Watermark", 9, 9072, 7536, F::Text, 7, 11355, 7600, 5550, 270, 17, nullptr, ""},
+    {"Location", 8, 9072, 8244, F::Combo, 6, 11355, 8300, 5550, 270, 6, "SLoc.zel", "None"},
+    {"Gum Condition", 6, 9072, 8940, F::Combo, 7, 11355, 9000, 5550, 270, 5, "SGumC.zel", "None"},
+    {"Postmark Type", 5, 9072, 9636, F::Text, 11, 11355, 9700, 5550, 270, 28, nullptr, ""},
+    {"Postmark Date", 4, 9072, 10308, F::Text, 1, 11355, 10368, 5550, 270, 27, nullptr, ""},
+    {"Postmark City", 3, 9072, 11016, F::Text, 10, 11355, 11076, 5550, 270, 29, nullptr, ""},
+    {"Variety", 2, 9072, 11676, F::Multi_Line, 8, 11355, 11796, 5550, 1380, 14, nullptr, ""},
+};
+
+// The edit icon beside each list: image number and place (twips).
+struct Icon_Place {
+    int n, left, top, width, height;
+};
+constexpr Icon_Place k_icons[] = {
+    {1, 17136, 2580, 552, 552}, {3, 17172, 3972, 552, 552}, {4, 17208, 6072, 552, 540},
+    {5, 17205, 5385, 555, 495}, {6, 7836, 10224, 576, 576}, {7, 17208, 8172, 552, 552},
+    {8, 17208, 8892, 552, 516},
+};
+
+QString today()
+{
+    return Date_Text(QDate::currentDate());
+}
+
+qint16 twips_x(int twips)
+{
+    return qint16(Round_Even_Int(twips * G_Scale_X));
+}
+
+qint16 twips_y(int twips)
+{
+    return qint16(Round_Even_Int(twips * G_Scale_Y));
+}
+
+const QString k_hinged = QStringLiteral("Hinged");
+const QString k_not_hinged = QStringLiteral("Not Hinged");
+
+} // namespace
+
+Stamp::Stamp(QWidget *parent) : Collection_Form_Base(*Find_Form_Kind("S"), k_fields, parent)
+{
+    Add_Label(QStringLiteral("ZelLabel1"), 7, QStringLiteral("Picture"), 192, 3588);
+    Add_Zoom(1, 3000, 5700, 2600, 2600);
+    for (const Icon_Place &i : k_icons)
+        Add_Edit_Icon(i.n, i.left, i.top, i.width, i.height);
+
+    hinge_frame_ = new ShapeBox(Client());
+    hinge_frame_->setObjectName(QStringLiteral("Shape1"));
+    Place(hinge_frame_, 8556, 12456, 1776, 780);
+    hinge_ = new ZELToggle(Client());
+    hinge_->setObjectName(QStringLiteral("ZELToggle1"));
+    hinge_->Set_Stretch(true);
+    Place(hinge_, 9216, 12468, 420, 420);
+    hinge_label_ = Add_Label(QStringLiteral("Usercontrol11"), 20, k_not_hinged, 8580, 12900);
+    hinge_label_->Set_AutoSize(false);
+    hinge_label_->resize(Twips_To_Pixels(1632), Twips_To_Pixels(420));
+    hinge_label_->Set_Alignment(2);
+    // The label turns at once; the record's flag follows when the screen is
+    // next stored.
+    connect(hinge_, &ZELToggle::Click, this,
+            [this] { hinge_label_->Set_Caption(hinge_->Value() == 1 ? k_hinged : k_not_hinged); });
+}
+
+void Stamp::Load_Kind()
+{
+    // The hinge caption reads the same in every colour scheme.
+    hinge_label_->Set_ForeColor(0);
+    hinge_label_->Set_ShadowType(0);
+    hinge_->Set_Up_picture(QPixmap::fromImage(Store_Start::IL3(1)));
+    hinge_->Set_Down_Picture(QPixmap::fromImage(Store_Start::IL3(2)));
+}
+
+void Stamp::Show_Kind_Fields(const Item_Rec &rec)
+{
+    if (rec.Flags[3] == -1) {
+        hinge_->Set_Value(1);
+        hinge_label_->Set_Caption(k_hinged);
+    } else {
+        hinge_label_->Set_Caption(k_not_hinged);
+        hinge_->Set_Value(0);
+    }
+    // A bare year (or anything as short) is shown as it is stored.
+    const QString &issued = rec.Fields[k_issue_date_slot];
+    Set_Text1_Text(k_issue_date, issued.trimmed().size() > 4 ? Format_Date_Text(issued) : issued);
+}
+
+void Stamp::show_no_picture()
+{
+    ZELZoom *view = My_Zoom(1);
+    const bool sized = view->Set_Start_SizeX(twips_x(3000)) & view->Set_Start_SizeY(twips_y(3000));
+    view->Set_Picture(QString());
+    if (!sized) {
+        // The picture on show could not be read again: a smaller empty box.
+        view->Set_Start_SizeX(twips_x(2300));
+        view->Set_Start_SizeY(twips_y(2300));
+    }
+}
+
+void Stamp::Show_Pictures(const Item_Rec &rec)
+{
+    const QString &name = rec.Fields[8];
+    if (name.size() > 4) {
+        ZELZoom *view = My_Zoom(1);
+        view->Set_Start_SizeX(twips_x(6000));
+        view->Set_Start_SizeY(twips_y(6000));
+        view->Set_Picture(Picture_Path(name));
+    } else {
+        show_no_picture();
+    }
+}
+
+void Stamp::refuse_issue_date()
+{
+    // The box is emptied before the message so that leaving it for the
+    // message does not judge it again.
+    Set_Text1_Text(k_issue_date, QString());
+    Show_Msg(this, QStringLiteral("Please enter a Valid Date"), 0, 1);
+    Text1(k_issue_date)->setFocus(Qt::OtherFocusReason);
+}
+
+bool Stamp::Check_Screen()
+{
+    const QString date = Text1_Text(k_issue_date);
+    const int length = int(date.trimmed().size());
+    QDate read;
+    if (length == 0) {
+        Set_Text1_Text(k_issue_date, today());
+    } else if (length == 4) {
+        Set_Text1_Text(k_issue_date, Format_Date_Text(QStringLiteral("01-01-") + date));
+    } else if (length > 4) {
+        if (!Read_Date_Text(date, &read)) {
+            refuse_issue_date();
+            return false;
+        }
+        Set_Text1_Text(k_issue_date, Date_Text(read));
+    }
+
+    const QString value = Text1_Text(k_value).trimmed();
+    if (value.size() > k_value_limit) {
+        Set_Text1_Text(k_value, value.left(k_value_limit));
+        Show_Msg(this, QStringLiteral("The Denomination has been shortened to 15 Characters"), 0,
+                 1);
+        Text1(k_value)->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
+}
+
+void Stamp::Store_Kind_Fields(Item_Rec &rec)
+{
+    if (hinge_->Value() == 0) {
+        rec.Flags[3] = 0;
+        hinge_label_->Set_Caption(k_not_hinged);
+    } else {
+        rec.Flags[3] = -1;
+        hinge_label_->Set_Caption(k_hinged);
+    }
+    // Kept in one fixed form whatever the machine's date settings; a text
+    // that is no date leaves the stored one as it was.
+    QDate issued;
+    if (Read_Date_Text(Text1_Text(k_issue_date), &issued))
+        rec.Fields[k_issue_date_slot] = Date_Text(issued);
+}
+
+void Stamp::Clear_Kind_Fields()
+{
+    Set_Text1_Text(k_issue_date, today());
+    ZELZoom *view = My_Zoom(1);
+    view->Set_Picture(QString());
+    view->Set_Start_SizeX(twips_x(3000));
+    view->Set_Start_SizeY(twips_y(3000));
+    hinge_->Set_Value(0);
+    Text1(k_reference)->setFocus(Qt::OtherFocusReason);
+}
+
+void Stamp::Text1_LostFocus(int index)
+{
+    if (index != k_issue_date)
+        return;
+    const QString date = Text1_Text(k_issue_date);
+    const int length = int(date.trimmed().size());
+    QDate read;
+    if (length == 0)
+        Set_Text1_Text(k_issue_date, today());
+    else if (length <= 4)
+        Set_Text1_Text(k_issue_date, Format_Date_Text(QStringLiteral("01-01-") + date));
+    else if (Read_Date_Text(date, &read))
+        Set_Text1_Text(k_issue_date, Date_Text(read));
+    else
+        refuse_issue_date();
+}

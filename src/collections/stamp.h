@@ -1,0 +1,37 @@
+#pragma once
+
+#include "collections/collection_form_base.h"
+
+class ShapeBox;
+class ZELToggle;
+
+// The stamp collection: kind "S", "Stamps.zel", one picture a record. Its own
+// rules: the Issue Date is kept as a date, a bare year meaning the first of
+// January; the Value holds at most 15 characters; the hinge toggle keeps
+// Kind_Flag1.
+class Stamp : public Collection_Form_Base {
+    Q_OBJECT
+
+public:
+    explicit Stamp(QWidget *parent = nullptr);
+
+    ZELToggle *ZELToggle1() const { return hinge_; }
+    ZelLabel *Usercontrol11(int index) const { return index == 20 ? hinge_label_ : nullptr; }
+
+protected:
+    void Show_Kind_Fields(const Item_Rec &rec) override;
+    void Show_Pictures(const Item_Rec &rec) override;
+    bool Check_Screen() override;
+    void Store_Kind_Fields(Item_Rec &rec) override;
+    void Clear_Kind_Fields() override;
+    void Load_Kind() override;
+    void Text1_LostFocus(int index) override;
+
+private:
+    void show_no_picture();
+    void refuse_issue_date();
+
+    ZELToggle *hinge_ = nullptr;
+    ZelLabel *hinge_label_ = nullptr;
+    ShapeBox *hinge_frame_ = nullptr;
+};
