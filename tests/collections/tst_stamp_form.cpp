@@ -204,9 +204,9 @@ private Q_SLOTS:
 
     void record_box_shows_deleted_and_marked()
     {
-        Item_Rec marked = stamp("B", "1"), deleted = stamp("A", "1");
+        Item_Rec marked = stamp("B", "1");
         marked.Show_Mark() = -1;
-        write_records(data_path("Stamps.zel"), {stamp("C", "1"), marked});
+        write_records(data_path("Stamps.zel"), {marked, stamp("A", "1")});
         QVERIFY(open());
         form->Get_Record(1);
         QCOMPARE(record_box(), QString("2 of 2  (Show)"));
