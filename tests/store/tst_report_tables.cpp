@@ -47,11 +47,12 @@ public:
     QList<int> saved;
 
     void Get_Record(int) override {}
-    void Save_Record(int index) override
+    bool Save_Record(int index) override
     {
         saved.append(index);
         if (!screen_title.isNull())
             G_Records[index].Fields[7] = screen_title;
+        return true;
     }
     QWidget *Widget() override { return this; }
     void Set_Record_Button_Disabled(int, bool) override {}
