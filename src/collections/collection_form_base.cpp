@@ -11,6 +11,7 @@
 #include "dressing/title_banner.h"
 #include "platform/form_controls.h"
 #include "platform/settings.h"
+#include "setup/def_grad.h"
 #include "shell/busy_pointer.h"
 #include "shell/files.h"
 #include "shell/globals.h"
@@ -121,6 +122,7 @@ Collection_Form_Base::Collection_Form_Base(const Collection_Form_Kind &kind,
     resizeEvent(nullptr);
 
     build_fields();
+    build_pick_lists();
     build_button_row();
     comm_ = new QSerialPort(this);
     comm_->setObjectName(QStringLiteral("MSComm1"));
@@ -200,10 +202,66 @@ ImageBox *Collection_Form_Base::Add_Edit_Icon(int n, int left, int top, int widt
     icon->setObjectName(QStringLiteral("Image%1").arg(n));
     icon->Set_Stretch(true);
     Place(icon, left, top, width, height);
-    // The pick-list editor it opens is not built yet.
-    icon->setEnabled(false);
     icons_.insert(n, icon);
     return icon;
+}
+
+// Each list of the kind gets its key code and its edit icon. The icon shows
+// its pressed face from a press of any mouse button to the release, which
+// opens the editor.
+void Collection_Form_Base::build_pick_lists()
+{
+    for (const Pick_List_Row &row : kind_.pick_lists) {
+        ImageBox *icon =
+            Add_Edit_Icon(row.icon, row.icon_left, row.icon_top, row.icon_width, row.icon_height);
+        connect(icon, &ImageBox::MouseDown, icon,
+                [icon] { icon->Set_Picture(Store_Start::IL(2)); });
+        const Pick_List_Row *r = &row;
+        connect(icon, &ImageBox::MouseUp, this, [this, r] { Open_Pick_List(*r); });
+        ZelCombo *list = Combo(row.combo);
+        if (!list)
+            continue;
+        list->Set_MyTag(QString::number(row.tag));
+        if (row.front_on_pick)
+            connect(list, &ZelCombo::MouseDown, list, [list] { list->raise(); });
+    }
+}
+
+QString Collection_Form_Base::Pick_List_File(int combo) const
+{
+    for (const Field_Spec &f : fields_)
+        if (f.control == Field_Control::Combo && f.index == combo && f.pick_list)
+            return G_Data_Dir + QLatin1String(f.pick_list);
+    return QString();
+}
+
+void Collection_Form_Base::Open_Pick_List(const Pick_List_Row &row)
+{
+    ImageBox *icon = Image(row.icon);
+    // The record is shown again when the editor closes, so the screen must be
+    // stored first; a field the form refuses keeps the editor shut, or what
+    // is typed on the screen would be lost.
+    const bool stored = Save_Record(G_Cur_Rec);
+    if (icon)
+        icon->Set_Picture(Store_Start::IL(1));
+    if (!stored)
+        return;
+    const QString path = Pick_List_File(row.combo);
+    Edit_Pick_List(this, path, QLatin1String(row.heading), QLatin1String(row.word));
+    if (ZelCombo *list = Combo(row.combo))
+        list->Set_FileName(path);
+    Get_Record(G_Cur_Rec);
+}
+
+void Collection_Form_Base::Form_KeyDown(int key_code, int shift)
+{
+    if (shift != 0)
+        return;
+    for (const Pick_List_Row &row : kind_.pick_lists)
+        if (row.tag == key_code) {
+            Open_Pick_List(row);
+            return;
+        }
 }
 
 ZELZoom *Collection_Form_Base::Add_Zoom(int n, int left, int top, int width, int height)

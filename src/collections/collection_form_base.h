@@ -79,6 +79,15 @@ public:
     // What Get_Record and the record buttons ask; a button whose action is not
     // built yet stays disabled whatever is asked.
     void Set_Record_Button_Disabled(int index, bool disabled) override;
+    // Key codes handed on by the lists: a list's tag (Enter in the list) opens
+    // its pick-list editor.
+    void Form_KeyDown(int key_code, int shift) override;
+    // The release of a list's edit icon: stores the screen, opens the
+    // pick-list editor on the list's file, makes the list read the file
+    // again and shows the record again. A refused field keeps the editor shut.
+    void Open_Pick_List(const Pick_List_Row &row);
+    // G_Data_Dir and the list file of Combo<combo>; "" for a list without one.
+    QString Pick_List_File(int combo) const;
     // Frames the picture views in the chosen frame design; the kinds whose
     // load does more here (edit icons) override it.
     virtual void set_schema();
@@ -154,6 +163,7 @@ private:
     void build_menus();
     void build_button_row();
     void build_fields();
+    void build_pick_lists();
     void show_record_box(const Item_Rec &rec, int index);
     void apply_focus_rows(QWidget *w, bool focus_in);
     void hang_up();

@@ -26,6 +26,11 @@ constexpr Focus_Row k_stamp_focus[] = {
     {"My_Zoom1", true, "My_Zoom1", {}},
     {"My_Zoom1", false, nullptr, {"My_Zoom1"}},
     {"Text1", true, nullptr, {"Combo3", "Combo5", "Text1(3)"}},
+    {"Combo1", true, "Combo1", {"Combo3", "Combo5", "Text1(3)"}},
+    {"Combo2", true, "Combo2", {"Combo3", "Combo5", "Text1(3)"}},
+    {"Combo3", true, "Combo3", {"Combo5", "Text1(3)"}},
+    {"Combo4", true, "Combo4", {"Combo5", "Text1(3)"}},
+    {"Combo5", true, "Combo5", {"Combo3", "Text1(3)"}},
 };
 constexpr Focus_Row k_coin_focus[] = {
     {"My_Zoom1",
@@ -37,6 +42,10 @@ constexpr Focus_Row k_coin_focus[] = {
      "My_Zoom2",
      {"My_Zoom1", "Text1(2)", "Text1(3)", "Combo1", "Combo2", "Combo3", "Combo4"}},
     {"Text1", true, nullptr, {"Text1(2)", "Text1(3)", "Combo2", "Combo3", "Combo4"}},
+    {"Combo1", true, "Combo1", {"Text1(2)", "Text1(3)", "Combo2", "Combo3", "Combo4"}},
+    {"Combo2", true, "Combo2", {"Text1(2)", "Text1(3)", "Combo3", "Combo4"}},
+    {"Combo3", true, "Combo3", {"Text1(2)", "Text1(3)", "Combo2", "Combo4"}},
+    {"Combo4", true, "Combo4", {"Text1(2)", "Text1(3)", "Combo2", "Combo3"}},
 };
 constexpr Focus_Row k_note_focus[] = {
     {"My_Zoom1",
@@ -48,6 +57,52 @@ constexpr Focus_Row k_note_focus[] = {
      "My_Zoom2",
      {"My_Zoom1", "Text1(4)", "Text1(6)", "Text1(7)", "Text1(8)", "Combo4"}},
     {"Text1", true, nullptr, {"Text1(4)", "Text1(6)", "Text1(7)", "Text1(8)", "Combo4"}},
+    {"Combo1", true, "Combo1", {"Text1(4)", "Text1(6)", "Text1(7)", "Text1(8)", "Combo4"}},
+    {"Combo2", true, "Combo2", {"Text1(4)", "Text1(6)", "Text1(7)", "Text1(8)", "Combo4"}},
+    {"Combo3", true, "Combo3", {"Text1(4)", "Text1(6)", "Text1(7)", "Text1(8)", "Combo4"}},
+    {"Combo4", true, "Combo4", {"Text1(4)", "Text1(6)", "Text1(7)", "Text1(8)", "My_Zoom1"}},
+};
+
+// The pick lists of each kind: list, key code, edit icon and its place, the
+// editor's heading and entry word.
+constexpr Pick_List_Row k_stamp_lists[] = {
+    {1, 304, 5, 17205, 5385, 555, 495, "Currently Defined Grades", "Grade", true},
+    {2, 303, 3, 17172, 3972, 552, 552, "Currently Defined Types", "Type", true},
+    {3, 301, 6, 7836, 10224, 576, 576, "Currently Defined Catalogs", "Catalog", true},
+    {4, 305, 4, 17208, 6072, 552, 540, "Currently Defined Conditions", "Condition", true},
+    {5, 302, 1, 17136, 2580, 552, 552, "Currently Defined Countries", "Country", true},
+    {6, 306, 7, 17208, 8172, 552, 552, "Currently Defined Locations", "Location", false},
+    {7, 307, 8, 17208, 8892, 552, 516, "Currently Defined Gum Conditions", "Gum Condition", false},
+};
+constexpr Pick_List_Row k_coin_lists[] = {
+    {1, 301, 3, 8304, 3708, 552, 552, "Currently Defined Countries", "Country", false},
+    {2, 302, 4, 8304, 5100, 552, 552, "Currently Defined Types", "Type", false},
+    {3, 303, 6, 8268, 11520, 552, 552, "Currently Defined Catalogs", "Catalog", false},
+    {4, 304, 1, 18276, 3000, 552, 552, "Currently Defined Conditions", "Condition", false},
+    {5, 305, 5, 18276, 3900, 552, 552, "Currently Defined Locations", "Location", false},
+    {6, 306, 7, 18276, 8400, 552, 552, "Currently Defined Coinage Metals", "Coinage Metal", false},
+};
+constexpr Pick_List_Row k_note_lists[] = {
+    {1, 301, 1, 8568, 3300, 552, 552, "Currently Defined Countries", "Country", false},
+    {2, 302, 3, 8568, 3996, 552, 552, "Currently Defined Types", "Type", false},
+    {3, 303, 4, 8568, 4704, 552, 552, "Currently Defined Conditions", "Condition", false},
+    {4, 304, 6, 18300, 3300, 552, 552, "Currently Defined Catalogs", "Catalog", false},
+    {5, 305, 5, 18300, 11916, 552, 552, "Currently Defined Locations", "Location", false},
+};
+constexpr Pick_List_Row k_carnival_lists[] = {
+    {1, 301, 2, 6792, 3696, 552, 552, "Currently Defined Countries", "Country", false},
+    {2, 302, 4, 6792, 4644, 552, 552, "Currently Defined Logos", "Logo", false},
+    {3, 303, 7, 6792, 5568, 552, 552, "Currently Defined Functions", "Function", false},
+    {4, 304, 5, 6792, 6528, 552, 552, "Currently Defined Patterns", "Pattern", false},
+    {7, 305, 8, 6792, 7464, 552, 552, "Currently Defined Manufacturers", "Manufacturer", false},
+    {5, 306, 6, 6792, 9480, 552, 552, "Currently Defined Locations", "Location", false},
+};
+constexpr Pick_List_Row k_antik_lists[] = {
+    {1, 301, 3, 7050, 4125, 555, 555, "Currently Defined Categories", "Category", false},
+    {2, 302, 2, 7050, 5340, 555, 555, "Currently Defined Periods", "Period", false},
+    {3, 303, 4, 7050, 6555, 555, 555, "Currently Defined Styles", "Style", false},
+    {5, 304, 6, 7056, 10188, 552, 552, "Currently Defined Locations", "Location", false},
+    {4, 305, 5, 7050, 11400, 555, 555, "Currently Defined Conditions", "Condition", false},
 };
 
 // "Import/Export": the two picture imports, then the record exchange.
@@ -159,7 +214,8 @@ constexpr Collection_Form_Kind k_forms[] = {
      k_stamp_pictures,
      "mnu_GlobalSearch",
      "mnu_Comprehensive",
-     false},
+     false,
+     k_stamp_lists},
     {"Coin",
      "C",
      false,
@@ -184,7 +240,8 @@ constexpr Collection_Form_Kind k_forms[] = {
      k_coin_pictures,
      "mnu_GlobalFind",
      "mnu_Comprehensive",
-     false},
+     false,
+     k_coin_lists},
     {"Note",
      "N",
      true,
@@ -209,7 +266,8 @@ constexpr Collection_Form_Kind k_forms[] = {
      k_note_pictures,
      "mnu_GlobalFind",
      "mnu_Comprehensive",
-     false},
+     false,
+     k_note_lists},
     {"Carnival",
      "K",
      true,
@@ -234,7 +292,8 @@ constexpr Collection_Form_Kind k_forms[] = {
      k_carnival_pictures,
      "mnuGlobalFind",
      "mnu_Comprhensive",
-     false},
+     false,
+     k_carnival_lists},
     {"Antik",
      "A",
      true,
@@ -259,7 +318,8 @@ constexpr Collection_Form_Kind k_forms[] = {
      k_antik_pictures,
      "mnuGlobalFind",
      "mnu_Comprhensive",
-     true},
+     true,
+     k_antik_lists},
 };
 
 } // namespace

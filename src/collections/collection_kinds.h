@@ -42,6 +42,25 @@ struct Focus_Row {
 // The button row, left to right: MBX2, MBX1(10), then DMBX1 2, 3, 4, 0, 1, 7, 5, 6, 8.
 inline constexpr int k_row_order[11] = {-2, -1, 2, 3, 4, 0, 1, 7, 5, 6, 8};
 
+// One drop-down list of the kind with its pick list: the list Combo<combo>,
+// its key code (301 up, in screen order; Enter in the list hands it to the
+// form's Form_KeyDown), its edit icon Image<icon> at designed twips, and what
+// the pick-list editor shows: the heading above its list and the word for one
+// entry. The list's file is its field's pick_list. A list marked
+// front_on_pick comes to the front when an entry is picked with the mouse.
+struct Pick_List_Row {
+    int combo;
+    int tag;
+    int icon;
+    int icon_left;
+    int icon_top;
+    int icon_width;
+    int icon_height;
+    const char *heading;
+    const char *word;
+    bool front_on_pick;
+};
+
 struct Collection_Form_Kind {
     const char *form_name; // the form's name, which the dressing knows it by
     const char *code;
@@ -68,6 +87,7 @@ struct Collection_Form_Kind {
     const char *global_search_item;         // names that differ in "Reports"
     const char *comprehensive_item;
     bool comprehensive_first; // "Comprehensive Lists" before "Short Review"
+    std::span<const Pick_List_Row> pick_lists;
 };
 
 // The row of a kind code ("S", "C", "N", "K", "A"); nullptr for a kind whose

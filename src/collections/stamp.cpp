@@ -47,16 +47,6 @@ constexpr Collection_Form_Base::Field_Spec k_fields[] = {
     {"Variety", 2, 9072, 11676, F::Multi_Line, 8, 11355, 11796, 5550, 1380, 14, nullptr, ""},
 };
 
-// The edit icon beside each list: image number and place (twips).
-struct Icon_Place {
-    int n, left, top, width, height;
-};
-constexpr Icon_Place k_icons[] = {
-    {1, 17136, 2580, 552, 552}, {3, 17172, 3972, 552, 552}, {4, 17208, 6072, 552, 540},
-    {5, 17205, 5385, 555, 495}, {6, 7836, 10224, 576, 576}, {7, 17208, 8172, 552, 552},
-    {8, 17208, 8892, 552, 516},
-};
-
 QString today()
 {
     return Date_Text(QDate::currentDate());
@@ -81,8 +71,6 @@ Stamp::Stamp(QWidget *parent) : Collection_Form_Base(*Find_Form_Kind("S"), k_fie
 {
     Add_Label(QStringLiteral("ZelLabel1"), 7, QStringLiteral("Picture"), 192, 3588);
     Add_Zoom(1, 3000, 5700, 2600, 2600);
-    for (const Icon_Place &i : k_icons)
-        Add_Edit_Icon(i.n, i.left, i.top, i.width, i.height);
 
     hinge_frame_ = new ShapeBox(Client());
     hinge_frame_->setObjectName(QStringLiteral("Shape1"));
