@@ -5,6 +5,7 @@
 // answer from them when it closes. Each subsystem keeps its own list so that
 // Reset_Globals() (used by the tests) puts every one back to its start value.
 
+#include "shell/help_rec.h"
 #include "store/contact_rec.h"
 #include "store/item_rec.h"
 #include "store/text_table.h"
@@ -63,6 +64,7 @@ using Column_Row = std::array<double, 11>;   // used from 1 to 10
     X(int, G_Scale_Mode, 0)                                                                        \
     X(int, G_Help_Topic, 0)                                                                        \
     X(int, G_Keys_Page, 0)                                                                         \
+    X(QList<Help_Rec>, G_Help_Pages, QList<Help_Rec>(k_help_topic_count))                          \
     X(int, G_Schema, 1)                                                                            \
     X(int, G_Pic_Frame, 8)                                                                         \
     X(bool, G_Combo_Open, false)                                                                   \
@@ -137,7 +139,8 @@ using Column_Row = std::array<double, 11>;   // used from 1 to 10
 #define TAVRO_GLOBALS_DETAILS(X)                                                                   \
     X(QString, G_Edit_Text, {})                                                                    \
     X(QString, G_Edit_Title, {})                                                                   \
-    X(QString, G_Edit_Source, {})
+    X(QString, G_Edit_Source, {})                                                                  \
+    X(bool, G_Edit_Help, false)
 
 // The dialogs' own hand-over, the printable page the rich-text frame
 // follows, and the menu colours found at start-up (put back at the end).

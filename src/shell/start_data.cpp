@@ -5,6 +5,7 @@
 
 #include "platform/settings.h"
 #include "shell/files.h"
+#include "shell/help_file.h"
 #include "shell/globals.h"
 
 #include <QApplication>
@@ -246,6 +247,9 @@ void Get_StartData()
     // is made on the first start.
     QDir().mkpath(G_App_Dir);
     Load_Settings();
+    // A first start finds no help file in the data folder: it gets the one
+    // the program ships (an existing one, perhaps edited, is kept).
+    Install_Default_Help();
     G_Kind = QStringLiteral("MAIN");
     read_keys(13, 13);
     Set_FontSmoothing();
