@@ -19,6 +19,16 @@ void Set_Keys_Opener(Opener opener)
     g_keys = std::move(opener);
 }
 
+bool Has_Help_Opener()
+{
+    return bool(g_help);
+}
+
+bool Has_Keys_Opener()
+{
+    return bool(g_keys);
+}
+
 void Show_Help(QWidget *owner, int topic)
 {
     G_Help_Topic = topic;

@@ -14,6 +14,10 @@ using Opener = std::function<void(QWidget *owner)>;
 
 void Set_Help_Opener(Opener opener);
 void Set_Keys_Opener(Opener opener);
+// Whether the help viewer or the key list has given its opener (the main
+// menu's Help button stays disabled until then).
+bool Has_Help_Opener();
+bool Has_Keys_Opener();
 
 void Show_Help(QWidget *owner, int topic);
 void Show_Keys(QWidget *owner, int page);

@@ -5,6 +5,7 @@
 // answer from them when it closes. Each subsystem keeps its own list so that
 // Reset_Globals() (used by the tests) puts every one back to its start value.
 
+#include "contacts/day_rec.h"
 #include "shell/help_rec.h"
 #include "store/contact_rec.h"
 #include "store/item_rec.h"
@@ -156,12 +157,20 @@ using Column_Row = std::array<double, 11>;   // used from 1 to 10
     X(quint32, G_Col_HiText, 0xFFFFFF)                                                             \
     X(quint32, G_Col_BtnFace, 0xF0F0F0)
 
+// The main menu: the contacts book opened from it, and today's reminders
+// (slots 1 to 48 of G_Reminders: column 2 the text, column 1 its time "hhmm").
+#define TAVRO_GLOBALS_MENU(X)                                                                      \
+    X(bool, G_Adr_Menu, false)                                                                     \
+    X(bool, G_Appts_Today, false)                                                                  \
+    X(Day_Rec, G_Reminders, {})
+
 #define TAVRO_DECLARE_GLOBAL(type, name, start) inline type name = start;
 TAVRO_GLOBALS_STORE(TAVRO_DECLARE_GLOBAL)
 TAVRO_GLOBALS_SHELL(TAVRO_DECLARE_GLOBAL)
 TAVRO_GLOBALS_REPORTS(TAVRO_DECLARE_GLOBAL)
 TAVRO_GLOBALS_DETAILS(TAVRO_DECLARE_GLOBAL)
 TAVRO_GLOBALS_DRESSING(TAVRO_DECLARE_GLOBAL)
+TAVRO_GLOBALS_MENU(TAVRO_DECLARE_GLOBAL)
 #undef TAVRO_DECLARE_GLOBAL
 
 // Puts every shared variable back to its start value.

@@ -1,0 +1,160 @@
+#include "shell/reminders.h"
+
+#include "contacts/day_rec.h"
+#include "dressing/messages.h"
+#include "dressing/picture_transforms.h"
+#include "platform/screen_saver.h"
+#include "platform/sound_player.h"
+#include "shell/files.h"
+#include "shell/globals.h"
+
+#include <QApplication>
+
+namespace {
+
+QDate g_notes_date;
+bool g_busy = false;
+
+bool play_sound(const QString &path)
+{
+    if (path.isEmpty() || !File_Exists(path))
+        return false;
+    return sound_player::playToEnd(path) == sound_player::Outcome::Played;
+}
+
+Alert_Player &alert_player()
+{
+    static Alert_Player player = play_sound;
+    return player;
+}
+
+void play_alert()
+{
+    if (alert_player()(G_Alert_Sound))
+        return;
+    // A missing or unplayable alert gives the desktop's default sound, as the
+    // system's own alert does.
+    if (!alert_player()(Default_Alert_Sound()))
+        QApplication::beep();
+}
+
+// The first ten-minute mark (hh:m0:00 local time) after `when`.
+QDateTime next_mark(const QDateTime &when)
+{
+    const QTime t = when.time();
+    const int minute = (t.hour() * 60 + t.minute()) / 10 * 10 + 10;
+    if (minute >= 24 * 60)
+        return QDateTime(when.date().addDays(1), QTime(0, 0));
+    return QDateTime(when.date(), QTime(minute / 60, minute % 60));
+}
+
+} // namespace
+
+QString Default_Alert_Sound()
+{
+    return G_Win_Dir + QStringLiteral("freedesktop/stereo/bell.oga");
+}
+
+void Set_Alert_Player(Alert_Player player)
+{
+    alert_player() = player ? std::move(player) : Alert_Player(play_sound);
+}
+
+QDate Reminders_Date()
+{
+    return g_notes_date;
+}
+
+void Get_Notes()
+{
+    Get_Notes_For(QDate::currentDate());
+}
+
+void Get_Notes_For(const QDate &day)
+{
+    g_notes_date = day;
+    for (int slot = 1; slot < Day_Rec::k_slots; ++slot) {
+        G_Reminders.Cells(slot, Day_Rec::k_reminder).clear();
+        G_Reminders.Cells(slot, Day_Rec::k_appointment).clear();
+    }
+    int count = 0;
+    QList<Day_Rec> days;
+    // An unreadable file leaves no reminders; nothing is reported.
+    if (Load_Days(Day_File_Path(), &days)) {
+        const float serial = Day_Serial(day);
+        for (const Day_Rec &rec : std::as_const(days)) {
+            if (rec.Day != serial)
+                continue;
+            for (int slot = 1; slot < Day_Rec::k_slots; ++slot) {
+                const QString &text = rec.Cells(slot, Day_Rec::k_reminder);
+                if (text.trimmed().isEmpty())
+                    continue;
+                G_Reminders.Cells(slot, Day_Rec::k_reminder) = text;
+                ++count;
+            }
+        }
+    }
+    G_Appts_Today = count > 0;
+    if (!G_Appts_Today)
+        return;
+    for (int slot = 1; slot < Day_Rec::k_slots; ++slot)
+        if (!G_Reminders.Cells(slot, Day_Rec::k_reminder).trimmed().isEmpty())
+            G_Reminders.Cells(slot, Day_Rec::k_appointment) = Slot_Time_Text(slot);
+}
+
+bool Reminder_Busy()
+{
+    return g_busy;
+}
+
+void Check_Reminder(QWidget *owner, const QTime &mark)
+{
+    if (g_busy)
+        return;
+    g_busy = true;
+    // The saver stays off while a reminder may be on show; an inhibition the
+    // program already held (a slide show) is left in place afterwards.
+    const bool saver_was_off = screenSaver::inhibited();
+    Set_ScreenSaver(false);
+    const QString now = mark.toString(QStringLiteral("HHmm"));
+    for (int slot = 1; slot < Day_Rec::k_slots; ++slot) {
+        const QString text = G_Reminders.Cells(slot, Day_Rec::k_reminder);
+        if (text.isEmpty() || G_Reminders.Cells(slot, Day_Rec::k_appointment) != now)
+            continue;
+        Show_Msg(owner, QStringLiteral("Reminder : \r\n") + text, 1, 1);
+        for (int i = 0; i < 3; ++i)
+            play_alert();
+    }
+    if (!saver_was_off)
+        Set_ScreenSaver(true);
+    g_busy = false;
+}
+
+void Reminder_Clock::Start(const QDateTime &now)
+{
+    // A start on a mark's own second handles that mark.
+    last_ = now.addSecs(-1);
+}
+
+void Reminder_Clock::Tick(const QDateTime &now)
+{
+    if (Reminder_Busy())
+        return;
+    if (!last_.isValid() || now < last_) {
+        // First tick, or the clock was set back: go on from here.
+        Start(now);
+    }
+    // After a long gap (a suspended machine) only the last day's marks count.
+    QDateTime from = last_;
+    if (from.secsTo(now) > 24 * 3600)
+        from = now.addSecs(-24 * 3600);
+    for (QDateTime mark = next_mark(from); mark <= now; mark = next_mark(mark)) {
+        if (mark.date() != Reminders_Date())
+            Get_Notes_For(mark.date());
+        last_ = mark;
+        if (G_Appts_Today)
+            Check_Reminder(owner_, mark.time());
+    }
+    if (now > last_)
+        last_ = now;
+}

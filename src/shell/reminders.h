@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <functional>
+
+class QWidget;
+
+// Today's reminders, from the calendar's day file "Nots.zel" (read, never
+// written, here). Get_Notes rebuilds G_Reminders and G_Appts_Today; the main
+// menu's clock then shows each reminder when its half-hour slot begins.
+
+// Collects the reminders of today (or of the given day): every slot 1 to 48
+// whose reminder text is not blank once trimmed, the text kept as stored, with
+// its start time "hhmm". A second record for the same day adds its reminders
+// over the first. No file, or no record for the day: no reminders.
+void Get_Notes();
+void Get_Notes_For(const QDate &day);
+// The day the reminder table was last built for (invalid before the first).
+QDate Reminders_Date();
+
+// Shows every collected reminder whose slot starts at `mark` (its time text
+// equals mark as "hhmm"): "Reminder : " CR LF and the text, owned by the main
+// menu, then the alert sound three times. The screen saver is kept off for
+// the while and left as it was found. Does nothing while an earlier call is
+// still showing its message.
+void Check_Reminder(QWidget *owner, const QTime &mark);
+// True while Check_Reminder is showing a message or playing the alert.
+bool Reminder_Busy();
+
+// Plays a sound file to its end; false when it could not be played. The
+// alert falls back to the desktop's default alert sound, and then to the
+// system beep. Replaceable in tests.
+using Alert_Player = std::function<bool(const QString &path)>;
+void Set_Alert_Player(Alert_Player player);
+// The desktop's default alert sound.
+QString Default_Alert_Sound();
+
+// The clock's side of the reminders. The menu's one-second timer hands it
+// every tick; every ten-minute mark passed since the last tick is handled
+// once, in order, even when the tick that falls on it is late or missed (a
+// busy machine, a message left open), and the table is rebuilt first when a
+// mark falls on a new day. A tick while a reminder is on show waits: its
+// marks are handled by the first tick after the message has closed.
+class Reminder_Clock {
+public:
+    explicit Reminder_Clock(QWidget *owner = nullptr) : owner_(owner) {}
+
+    // Marks after `now` are the first to be handled.
+    void Start(const QDateTime &now);
+    void Tick(const QDateTime &now);
+
+private:
+    QWidget *owner_;
+    QDateTime last_;
+};

@@ -1,0 +1,288 @@
+// Today's reminders: collecting them from the day file, and the clock that
+// shows each when its half hour begins.
+
+#include "test_env.h"
+
+#include "contacts/day_rec.h"
+#include "dressing/messages.h"
+#include "dressing/picture_transforms.h"
+#include "platform/screen_saver.h"
+#include "shell/globals.h"
+#include "shell/reminders.h"
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QProcess>
+#include <QThread>
+#include <atomic>
+
+namespace {
+
+const QDate k_day(2026, 12, 13);
+
+Day_Rec day(const QDate &date, const QMap<int, QString> &reminders)
+{
+    Day_Rec rec;
+    rec.Day = Day_Serial(date);
+    for (auto it = reminders.begin(); it != reminders.end(); ++it)
+        rec.Cells(it.key(), Day_Rec::k_reminder) = it.value();
+    return rec;
+}
+
+QDateTime at(const QDate &date, int h, int m, int s)
+{
+    return QDateTime(date, QTime(h, m, s));
+}
+
+QStringList shown()
+{
+    QStringList out;
+    for (const Msg_Script::Asked &a : Msg_Script::Asked_List()) {
+        out << a.text;
+        if (a.icon != 1 || a.layout != 1)
+            out << QStringLiteral("(wrong box)");
+    }
+    return out;
+}
+
+QString msg(const QString &text)
+{
+    return QStringLiteral("Reminder : \r\n") + text;
+}
+
+} // namespace
+
+class Fake_Saver : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public:
+    std::atomic<int> inhibits{0};
+    std::atomic<int> uninhibits{0};
+
+public Q_SLOTS:
+    uint Inhibit(const QString &, const QString &) { return uint(++inhibits); }
+    void UnInhibit(uint) { ++uninhibits; }
+};
+
+class Tst_Reminders : public QObject {
+    Q_OBJECT
+
+    QStringList played;
+    QProcess daemon;
+    QThread worker;
+    Fake_Saver *saver = nullptr;
+
+    void write_days(const QList<Day_Rec> &days)
+    {
+        QVERIFY(Save_Days(G_Data_Dir + QStringLiteral("Nots.zel"), days));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // A private session bus with a stand-in screen saver, where dbus-daemon exists.
+        daemon.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                      QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
+        if (!daemon.waitForStarted(5000) || !daemon.waitForReadyRead(5000))
+            return;
+        const QByteArray address = daemon.readLine().trimmed();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        QDBusConnection fake =
+            QDBusConnection::connectToBus(QString::fromLatin1(address), QStringLiteral("fake"));
+        saver = new Fake_Saver;
+        saver->moveToThread(&worker);
+        worker.start();
+        fake.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), saver,
+                            QDBusConnection::ExportAllSlots);
+        fake.registerService(QStringLiteral("org.freedesktop.ScreenSaver"));
+    }
+
+    void cleanupTestCase()
+    {
+        if (saver) {
+            QDBusConnection::disconnectFromBus(QStringLiteral("fake"));
+            worker.quit();
+            worker.wait();
+            delete saver;
+        }
+        daemon.kill();
+        daemon.waitForFinished(3000);
+    }
+
+    void init()
+    {
+        Reset_Globals();
+        Msg_Script::Reset();
+        Msg_Script::Queue({});
+        G_Data_Dir = QDir::homePath() + QStringLiteral("/data/");
+        QDir(G_Data_Dir).removeRecursively();
+        QVERIFY(QDir().mkpath(G_Data_Dir));
+        G_Alert_Sound = QStringLiteral("/sounds/alert.wav");
+        played.clear();
+        Set_Alert_Player([this](const QString &path) {
+            played << path;
+            return true;
+        });
+    }
+
+    void cleanup()
+    {
+        Set_Alert_Player(nullptr);
+        Msg_Script::Reset();
+    }
+
+    void collects_todays_reminders()
+    {
+        write_days({
+            day(k_day.addDays(-1), {{10, "yesterday"}}),
+            day(k_day, {{20, "  Call Anna"}, {21, "Tea"}, {5, "   "}, {6, ""}}),
+            // A second record for the same day adds its reminders.
+            day(k_day, {{30, "Extra"}}),
+            day(k_day.addDays(1), {{20, "tomorrow"}}),
+        });
+        Get_Notes_For(k_day);
+        QVERIFY(G_Appts_Today);
+        QCOMPARE(Reminders_Date(), k_day);
+        struct Want {
+            int slot;
+            const char *text, *time;
+        };
+        const Want want[] = {{20, "  Call Anna", "0930"},
+                             {21, "Tea", "1000"},
+                             {30, "Extra", "1430"},
+                             {5, "", ""},
+                             {6, "", ""},
+                             {10, "", ""}};
+        for (const Want &w : want) {
+            QCOMPARE(G_Reminders.Cells(w.slot, 2), QString::fromUtf8(w.text));
+            QCOMPARE(G_Reminders.Cells(w.slot, 1), QString::fromUtf8(w.time));
+        }
+    }
+
+    void no_reminders_clears_the_flag()
+    {
+        // The flag and the table follow the file each time it is read again.
+        write_days({day(k_day, {{20, "x"}})});
+        Get_Notes_For(k_day);
+        QVERIFY(G_Appts_Today);
+        write_days({day(k_day, {{20, "  "}}), day(k_day.addDays(-1), {{20, "old"}})});
+        Get_Notes_For(k_day);
+        QVERIFY(!G_Appts_Today);
+        QVERIFY(G_Reminders.Cells(20, 2).isEmpty());
+        QVERIFY(G_Reminders.Cells(20, 1).isEmpty());
+        write_days({day(k_day, {{20, "x"}})});
+        Get_Notes_For(k_day);
+        QFile::remove(G_Data_Dir + QStringLiteral("Nots.zel"));
+        Get_Notes_For(k_day);
+        QVERIFY(!G_Appts_Today);
+    }
+
+    void a_late_tick_still_shows_the_reminder_once()
+    {
+        write_days({day(k_day, {{20, "Call Anna"}, {21, "Tea"}})});
+        Get_Notes_For(k_day);
+        Reminder_Clock clock;
+        clock.Start(at(k_day, 9, 29, 58));
+        clock.Tick(at(k_day, 9, 29, 59));
+        QCOMPARE(shown(), QStringList());
+        // The tick of 09:30:00 was missed.
+        clock.Tick(at(k_day, 9, 30, 1));
+        QCOMPARE(shown(), QStringList{msg("Call Anna")});
+        QCOMPARE(played, QStringList(3, G_Alert_Sound));
+        clock.Tick(at(k_day, 9, 30, 2));
+        clock.Tick(at(k_day, 9, 40, 0));
+        QCOMPARE(shown().size(), 1);
+        // On the exact second too, and several marks passed at once each count.
+        clock.Tick(at(k_day, 10, 0, 0));
+        QCOMPARE(shown(), (QStringList{msg("Call Anna"), msg("Tea")}));
+    }
+
+    void the_table_is_rebuilt_when_the_date_changes()
+    {
+        const QDate next = k_day.addDays(1);
+        write_days(
+            {day(k_day, {{1, "old day"}, {48, "last half hour"}}), day(next, {{1, "new day"}})});
+        Get_Notes_For(k_day);
+        Reminder_Clock clock;
+        clock.Start(at(k_day, 23, 29, 0));
+        clock.Tick(at(next, 0, 0, 2));
+        QCOMPARE(shown(), (QStringList{msg("last half hour"), msg("new day")}));
+        QCOMPARE(Reminders_Date(), next);
+
+        // A new day without reminders stops the checks.
+        Msg_Script::Reset();
+        Msg_Script::Queue({});
+        clock.Tick(at(next.addDays(1), 0, 0, 1));
+        QVERIFY(!G_Appts_Today);
+        QCOMPARE(shown(), QStringList());
+    }
+
+    void no_second_reminder_while_one_is_on_show()
+    {
+        write_days({day(k_day, {{20, "first"}, {21, "second"}})});
+        Get_Notes_For(k_day);
+        Reminder_Clock clock;
+        clock.Start(at(k_day, 9, 29, 0));
+        // The clock keeps ticking under the open reminder: those ticks and a
+        // direct check wait, and the first tick after it handles their marks.
+        int inner = 0;
+        bool busy_inside = false;
+        Set_Alert_Player([&](const QString &) {
+            if (inner++ == 0) {
+                busy_inside = Reminder_Busy();
+                clock.Tick(at(k_day, 10, 0, 5));
+                Check_Reminder(nullptr, QTime(10, 0));
+            }
+            return true;
+        });
+        clock.Tick(at(k_day, 9, 30, 0));
+        QCOMPARE(shown(), QStringList{msg("first")});
+        QVERIFY(busy_inside);
+        QVERIFY(!Reminder_Busy());
+        clock.Tick(at(k_day, 10, 0, 6));
+        QCOMPARE(shown(), (QStringList{msg("first"), msg("second")}));
+    }
+
+    void a_missing_alert_gives_the_default_sound_three_times()
+    {
+        write_days({day(k_day, {{20, "x"}})});
+        Get_Notes_For(k_day);
+        G_Win_Dir = QStringLiteral("/usr/share/sounds/");
+        Set_Alert_Player([this](const QString &path) {
+            played << path;
+            return path != G_Alert_Sound;
+        });
+        Check_Reminder(nullptr, QTime(9, 30));
+        const QString fallback = Default_Alert_Sound();
+        QVERIFY(fallback.startsWith(G_Win_Dir));
+        QCOMPARE(played, (QStringList{G_Alert_Sound, fallback, G_Alert_Sound, fallback,
+                                      G_Alert_Sound, fallback}));
+    }
+
+    void the_screen_saver_is_left_as_found()
+    {
+        if (!saver)
+            QSKIP("dbus-daemon is not installed (package dbus)");
+        write_days({day(k_day, {{20, "x"}})});
+        Get_Notes_For(k_day);
+        const int inhibits = saver->inhibits, uninhibits = saver->uninhibits;
+        // Found on: off while the reminder shows, on again afterwards.
+        Check_Reminder(nullptr, QTime(9, 30));
+        QCOMPARE(shown().size(), 1);
+        QVERIFY(!screenSaver::inhibited());
+        QCOMPARE(saver->inhibits - inhibits, 1);
+        QCOMPARE(saver->uninhibits - uninhibits, 1);
+        // Found off (a slide show holds it): it stays off.
+        Set_ScreenSaver(false);
+        Check_Reminder(nullptr, QTime(9, 30));
+        QCOMPARE(shown().size(), 2);
+        QVERIFY(screenSaver::inhibited());
+        QCOMPARE(saver->inhibits - inhibits, 2);
+        QCOMPARE(saver->uninhibits - uninhibits, 1);
+        Set_ScreenSaver(true);
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Reminders)
+#include "tst_reminders.moc"

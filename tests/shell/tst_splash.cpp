@@ -1,0 +1,98 @@
+// The splash: its ellipse, its fades and its ten ticks.
+
+#include "test_env.h"
+
+#include "controls/zel_label.h"
+#include "shell/globals.h"
+#include "shell/res.h"
+#include "shell/splash.h"
+
+#include <QPainter>
+
+class Tst_Splash : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        Reset_Globals();
+        Splash::Set_Tick_Ms(5);
+    }
+
+    void fades_step_by_halves_rounding_to_even()
+    {
+        const QList<int> in = Splash::Fade_Steps(true);
+        QCOMPARE(in.size(), 511);
+        // 0, 0.5, 1, 1.5, 2, 2.5, 3, 3.5 ...
+        QCOMPARE(in.mid(0, 8), (QList<int>{0, 0, 1, 2, 2, 2, 3, 4}));
+        QCOMPARE(in.last(), 255);
+        QList<int> out = Splash::Fade_Steps(false);
+        std::reverse(out.begin(), out.end());
+        QCOMPARE(out, in);
+    }
+
+    void the_window_is_the_ellipse_of_its_rectangle()
+    {
+        // At the design size: from (5, 5) to (470, 232), right and bottom outside.
+        Splash splash;
+        QCOMPARE(splash.size(), QSize(480, 242));
+        QCOMPARE(Splash::Ellipse_Box(480, 242), QRect(QPoint(5, 5), QPoint(469, 231)));
+        QCOMPARE(splash.mask().boundingRect(), QRect(QPoint(5, 5), QPoint(469, 231)));
+        QVERIFY(!splash.mask().contains(QPoint(6, 6)));
+        QVERIFY(splash.mask().contains(QPoint(240, 121)));
+        // Smaller factors give smaller insets.
+        QVERIFY(Set_Screen_Factors(1024, 768, 1.0));
+        QCOMPARE(Splash::Ellipse_Box(384, 194).topLeft(), QPoint(4, 4));
+    }
+
+    void loads_transparent_with_its_labels()
+    {
+        Splash splash;
+        QCOMPARE(G_Kind, QStringLiteral("SP"));
+        QCOMPARE(splash.Alpha(), 0);
+        QCOMPARE(splash.windowOpacity(), 0.0);
+        QCOMPARE(splash.LAB->Caption(), QStringLiteral("Version : 5.2.71"));
+        QCOMPARE(splash.ZelLabel1->Caption(), QStringLiteral("Velomarin Presents :"));
+        QCOMPARE(splash.LAB->FontSize(), 8.0f);
+        QCOMPARE(splash.ZelLabel1->FontSize(), 12.0f);
+
+        // A rendering inside its ellipse, for a person to look at.
+        QImage shot(splash.size(), QImage::Format_ARGB32);
+        shot.fill(Qt::transparent);
+        {
+            QPainter p(&shot);
+            p.setClipRegion(splash.mask());
+            p.drawPixmap(0, 0, splash.grab());
+        }
+        QVERIFY(shot.save(Test_Env::renderings_dir() + QStringLiteral("/splash.png")));
+    }
+
+    void shows_for_ten_ticks_whatever_the_user_does()
+    {
+        Splash splash;
+        splash.show();
+        QTest::keyClick(&splash, Qt::Key_Escape);
+        QTest::keyClick(&splash, Qt::Key_F4, Qt::AltModifier);
+        QTest::mouseClick(&splash, Qt::LeftButton, {}, QPoint(240, 121));
+        splash.close();
+        splash.reject();
+        QVERIFY(splash.isVisible());
+        QCOMPARE(splash.Ticks(), 0);
+        QTRY_VERIFY(splash.Ticks() >= 1);
+        if (splash.Ticks() < 10)
+            QCOMPARE(splash.Alpha(), 255);
+        QTRY_VERIFY(!splash.isVisible());
+        QCOMPARE(splash.Ticks(), 10);
+        QCOMPARE(splash.Alpha(), 0);
+    }
+
+    void shown_modally_it_returns_when_it_has_closed()
+    {
+        G_Kind = QStringLiteral("SET");
+        Splash::Show_Splash(nullptr);
+        QCOMPARE(G_Kind, QStringLiteral("SP"));
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Splash)
+#include "tst_splash.moc"

@@ -1,0 +1,334 @@
+// The main menu: its buttons and their openers, the keys, Exit, the icon
+// scaling, the clock, and the start-up sequence on a fresh home.
+
+#include "test_env.h"
+
+#include "contacts/day_rec.h"
+#include "controls/zel_button.h"
+#include "controls/zel_label.h"
+#include "dressing/help_keys.h"
+#include "dressing/menu_colours.h"
+#include "dressing/messages.h"
+#include "platform/settings.h"
+#include "shell/globals.h"
+#include "shell/menu_openers.h"
+#include "shell/res.h"
+#include "shell/splash.h"
+#include "shell/start.h"
+
+#include <QProcess>
+
+namespace {
+
+struct Opened {
+    int index;
+    QString kind;
+    bool adr_menu;
+    QString return_kind;
+};
+
+// Watches which windows are shown, in order.
+class Show_Watch : public QObject {
+public:
+    QStringList shown;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow())
+            shown << o->objectName();
+        return false;
+    }
+};
+
+void click(ZelButton *b)
+{
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, b->height() - 8));
+}
+
+} // namespace
+
+class Tst_Start_Menu : public QObject {
+    Q_OBJECT
+
+    QList<Opened> opened;
+    QList<QPair<QString, int>> helps; // "help"/"keys" and the topic or page
+
+    void register_all()
+    {
+        for (int i = 0; i < k_menu_buttons; ++i) {
+            if (i == int(Menu_Button::Help) || i == int(Menu_Button::Exit))
+                continue;
+            Menu_Openers::Register(Menu_Button(i), [this, i](QWidget *menu) {
+                QVERIFY(qobject_cast<Start *>(menu));
+                opened.append({i, G_Kind, G_Adr_Menu, G_Return_Kind});
+            });
+        }
+        Help_Keys::Set_Help_Opener([this](QWidget *) { helps.append({"help", G_Help_Topic}); });
+        Help_Keys::Set_Keys_Opener([this](QWidget *) { helps.append({"keys", G_Keys_Page}); });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The child of exit_no_ends_the_program.
+        if (qEnvironmentVariableIsSet("TAVRO_EXIT_CHILD")) {
+            Start menu;
+            Msg_Script::Queue({QStringLiteral("3")});
+            menu.MBX1_MouseUp(int(Menu_Button::Exit));
+            std::printf("still running\n");
+            std::fflush(stdout);
+            std::exit(7);
+        }
+    }
+
+    void init()
+    {
+        Reset_Globals();
+        Menu_Openers::Clear();
+        Help_Keys::Set_Help_Opener(nullptr);
+        Help_Keys::Set_Keys_Opener(nullptr);
+        Msg_Script::Reset();
+        Msg_Script::Queue({});
+        opened.clear();
+        helps.clear();
+    }
+
+    void the_buttons_follow_the_table()
+    {
+        Start menu;
+        for (int i = 0; i < k_menu_buttons; ++i) {
+            const Menu_Button_Def &d = k_menu_defs[size_t(i)];
+            ZelButton *b = menu.MBX1(i);
+            QCOMPARE(b->Text(), QString::fromLatin1(d.caption));
+            QCOMPARE(b->geometry(), QRect(d.left / 15, d.top / 15, 133, 100));
+            QCOMPARE(b->iconWidth(), d.icon_width);
+            QCOMPARE(b->iconHeight(), d.icon_height);
+            QCOMPARE(b->IconTop(), i == 0 ? 460 : 500);
+            QCOMPARE(b->TextShadow(), i == 4 ? 3 : 1);
+            // Nothing is registered: only Exit can be used.
+            QCOMPARE(b->Disabled(), i != int(Menu_Button::Exit));
+        }
+        QCOMPARE(menu.MBX1(7)->Text(), QStringLiteral("&Stamps"));
+        QCOMPARE(menu.UC->geometry(), QRect(1022, 28, 245, 20));
+    }
+
+    void a_button_opens_its_form_once_registered()
+    {
+        Start menu;
+        click(menu.MBX1(7));
+        QVERIFY(opened.isEmpty());
+        register_all();
+        menu.Refresh_Buttons();
+        for (int i = 0; i < k_menu_buttons; ++i) {
+            QVERIFY(!menu.MBX1(i)->Disabled());
+            if (i == int(Menu_Button::Exit))
+                continue;
+            G_Kind = QStringLiteral("MAIN");
+            G_Adr_Menu = false;
+            G_Return_Kind.clear();
+            click(menu.MBX1(i));
+        }
+        QCOMPARE(helps, (QList<QPair<QString, int>>{{"help", 26}}));
+        QCOMPARE(opened.size(), 16);
+        for (const Opened &o : std::as_const(opened)) {
+            QCOMPARE(o.kind, QString::fromLatin1(k_menu_defs[size_t(o.index)].kind));
+            QCOMPARE(o.adr_menu, o.index == int(Menu_Button::Contacts));
+            QCOMPARE(o.return_kind,
+                     o.index == int(Menu_Button::Slide_Show) ? QStringLiteral("MAIN") : QString());
+        }
+        QCOMPARE(opened[6].kind, QStringLiteral("S"));     // index 7, Stamps
+        QCOMPARE(opened[10].kind, QStringLiteral("MAIN")); // index 12, the slide show
+    }
+
+    void ctrl_keys_reach_their_buttons()
+    {
+        Start menu;
+        register_all();
+        menu.Refresh_Buttons();
+        // Keys go to the button with the focus; the menu sees them first.
+        ZelButton *focused = menu.MBX1(3);
+        for (int i = 0; i < k_menu_buttons; ++i) {
+            const char letter = k_menu_defs[size_t(i)].ctrl;
+            opened.clear();
+            helps.clear();
+            Msg_Script::Reset();
+            Msg_Script::Queue({QStringLiteral("2")});
+            QTest::keyClick(focused, Qt::Key(Qt::Key_A + (letter - 'A')), Qt::ControlModifier);
+            if (i == int(Menu_Button::Help))
+                QCOMPARE(helps, (QList<QPair<QString, int>>{{"help", 26}}));
+            else if (i == int(Menu_Button::Exit))
+                QCOMPARE(Msg_Script::Asked_List().size(), 1);
+            else
+                QVERIFY2(opened.size() == 1 && opened[0].index == i,
+                         QByteArray(1, letter).constData());
+        }
+        helps.clear();
+        opened.clear();
+        Msg_Script::Reset();
+        Msg_Script::Queue({QStringLiteral("2")});
+        QTest::keyClick(focused, Qt::Key_F1);
+        QTest::keyClick(focused, Qt::Key_F4);
+        QCOMPARE(helps, (QList<QPair<QString, int>>{{"help", 7}, {"keys", 45}}));
+        QTest::keyClick(&menu, Qt::Key_Escape);
+        QCOMPARE(Msg_Script::Asked_List().size(), 1);
+        QCOMPARE(Msg_Script::Asked_List()[0].text,
+                 QStringLiteral("Do you wish to minimise this program ?"));
+        QCOMPARE(Msg_Script::Asked_List()[0].icon, 2);
+        QCOMPARE(Msg_Script::Asked_List()[0].layout, 4);
+
+        // With another modifier as well, or a letter no button has, nothing.
+        QTest::keyClick(focused, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(focused, Qt::Key_S, Qt::AltModifier);
+        QTest::keyClick(focused, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+        QTest::keyClick(focused, Qt::Key_F1, Qt::ShiftModifier);
+        QTest::keyClick(focused, Qt::Key_F4, Qt::ControlModifier);
+        QTest::keyClick(focused, Qt::Key_Escape, Qt::ShiftModifier);
+        QTest::keyClick(focused, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(helps.size(), 2);
+        QCOMPARE(Msg_Script::Asked_List().size(), 1);
+    }
+
+    void exit_cancel_and_yes()
+    {
+        const QColor found = QApplication::palette("QMenu").color(QPalette::Window);
+        Save_SysColors();
+        G_Schema = 11;
+        Set_SysColors(true);
+        QVERIFY(QApplication::palette("QMenu").color(QPalette::Window) != found);
+
+        Start menu;
+        menu.show();
+        // Cancel, or the box closed without an answer: nothing changes.
+        for (const char *answer : {"2", "0"}) {
+            Msg_Script::Queue({QString::fromLatin1(answer)});
+            click(menu.MBX1(10));
+            QVERIFY(menu.isVisible());
+            QVERIFY(!menu.isMinimized());
+        }
+        QVERIFY(QApplication::palette("QMenu").color(QPalette::Window) != found);
+        // Yes: minimised, the menu colours back, still running.
+        Msg_Script::Queue({QStringLiteral("1")});
+        click(menu.MBX1(10));
+        QVERIFY(menu.isMinimized());
+        QCOMPARE(QApplication::palette("QMenu").color(QPalette::Window), found);
+        QCOMPARE(Msg_Script::Asked_List().size(), 3);
+        // Restored, it fills the screen again.
+        menu.showNormal();
+        QCOMPARE(menu.geometry(), QGuiApplication::primaryScreen()->geometry());
+    }
+
+    void exit_no_ends_the_program()
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TAVRO_EXIT_CHILD"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY(!child.readAllStandardOutput().contains("still running"));
+    }
+
+    void icons_scale_with_the_screen_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("videos_w");
+        QTest::addColumn<int>("videos_h");
+        QTest::addColumn<int>("icon_top");
+        QTest::newRow("design") << 1280 << 960 << 960 << 480 << 500;
+        QTest::newRow("1024x768") << 1024 << 768 << 768 << 384 << 400;
+    }
+
+    void icons_scale_with_the_screen()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QVERIFY(Set_Screen_Factors(width, height, 1.0));
+        Start menu;
+        menu.Draw_Menu();
+        QFETCH(int, videos_w);
+        QFETCH(int, videos_h);
+        QFETCH(int, icon_top);
+        QCOMPARE(menu.MBX1(9)->iconWidth(), videos_w);
+        QCOMPARE(menu.MBX1(9)->iconHeight(), videos_h);
+        QCOMPARE(menu.MBX1(9)->IconTop(), icon_top);
+        QCOMPARE(menu.UC->FontSize(), float(9 * G_Scale_Y));
+        QCOMPARE(G_Kind, QStringLiteral("MAIN"));
+    }
+
+    void the_clock()
+    {
+        QCOMPARE(Start::Clock_Text(QDateTime(QDate(2004, 3, 1), QTime(9, 5, 33))),
+                 QStringLiteral("Mon  01-Mar-2004  09:05"));
+        QCOMPARE(Start::Clock_Text(QDateTime(QDate(2026, 12, 13), QTime(23, 59, 59))),
+                 QStringLiteral("Sun  13-Dec-2026  23:59"));
+        Start menu;
+        menu.Timer1_Timer(QDateTime(QDate(2004, 3, 1), QTime(18, 40, 0)));
+        QCOMPARE(menu.UC->Caption(), QStringLiteral("Mon  01-Mar-2004  18:40"));
+    }
+
+    void hover_mark_follows_the_mouse()
+    {
+        Start menu;
+        register_all();
+        menu.Refresh_Buttons();
+        menu.MBX1_MouseMove(3);
+        menu.MBX1_MouseMove(5);
+        for (int i = 0; i < k_menu_buttons; ++i)
+            QCOMPARE(menu.MBX1(i)->Border(), i == 5 ? 1 : 0);
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&menu, &move);
+        QCOMPARE(menu.MBX1(5)->Border(), 0);
+    }
+
+    void starts_on_a_fresh_home()
+    {
+        Splash::Set_Tick_Ms(1);
+        register_all();
+        Help_Keys::Set_Help_Opener([this](QWidget *) {
+            helps.append({G_Kind, G_Help_Topic});
+            QCOMPARE(settings::value(QStringLiteral("init"), QStringLiteral("NU")),
+                     QStringLiteral("True"));
+        });
+        settings::setValue(QStringLiteral("init"), QStringLiteral("NU"), QStringLiteral("True"));
+        // A reminder today, in the data folder start-up makes.
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                             QStringLiteral("/data/");
+        QVERIFY(QDir().mkpath(data));
+        Day_Rec today;
+        today.Day = Day_Serial(QDate::currentDate());
+        today.Cells(48, 2) = QStringLiteral("Sleep");
+        QVERIFY(Save_Days(data + QStringLiteral("Nots.zel"), {today}));
+
+        Show_Watch watch;
+        qApp->installEventFilter(&watch);
+        Start menu;
+        int code = -1;
+        QVERIFY(menu.Form_Load(&code));
+        qApp->removeEventFilter(&watch);
+        QCOMPARE(watch.shown.mid(0, 2), (QStringList{"Splash", "Start"}));
+        QVERIFY(menu.isVisible());
+        QVERIFY(menu.Timer1.isActive());
+        QCOMPARE(G_Kind, QStringLiteral("MAIN"));
+        QCOMPARE(G_Data_Dir, data);
+        QVERIFY(G_Appts_Today);
+        QCOMPARE(G_Reminders.Cells(48, 1), QStringLiteral("2330"));
+        // The introduction once, and the mark is gone.
+        QCOMPARE(helps, (QList<QPair<QString, int>>{{"MAIN", 26}}));
+        QCOMPARE(settings::value(QStringLiteral("init"), QStringLiteral("NU")),
+                 QStringLiteral("False"));
+        QVERIFY(!menu.MBX1(7)->Disabled());
+        QCOMPARE(menu.geometry(), QGuiApplication::primaryScreen()->geometry());
+        QVERIFY(QRegularExpression(QStringLiteral("^[A-Z][a-z]{2}  \\d\\d-[A-Z][a-z]{2}-\\d{4}  "
+                                                  "\\d\\d:\\d\\d$"))
+                    .match(menu.UC->Caption())
+                    .hasMatch());
+        QVERIFY(menu.grab().save(Test_Env::renderings_dir() + QStringLiteral("/start_menu.png")));
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Start_Menu)
+#include "tst_start_menu.moc"
