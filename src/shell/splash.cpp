@@ -132,7 +132,7 @@ Splash::Splash(QWidget *owner) : QDialog(owner)
     ZelLabel1->Set_Caption(QStringLiteral("Velomarin Presents :"));
     LAB = make_label(this, k_labels[1]);
     ZelLabel2 = make_label(this, k_labels[2]);
-    ZelLabel2->Set_Caption(QStringLiteral("Tavro 5\nCollections Catalogue"));
+    ZelLabel2->Set_Caption(QStringLiteral("Tavro 5\nCatalogue"));
     Timer1.setInterval(g_tick_ms);
     connect(&Timer1, &QTimer::timeout, this, &Splash::Timer1_Timer);
     Form_Load();

@@ -230,14 +230,14 @@ void Start::MBX1_MouseUp(int index)
 {
     if (index < 0 || index >= int(k_menu_defs.size()))
         return;
+    if (MBX1(index)->Disabled())
+        return;
+    // The form or box that opens next puts the normal pointer back.
+    Busy_Pointer();
     if (index == int(Menu_Button::Exit)) {
         exit_question();
         return;
     }
-    if (MBX1(index)->Disabled())
-        return;
-    // The form that opens next puts the normal pointer back.
-    Busy_Pointer();
     const Menu_Button_Def &d = k_menu_defs[size_t(index)];
     G_Kind = QString::fromLatin1(d.kind);
     if (index == int(Menu_Button::Help)) {

@@ -39,6 +39,16 @@ public:
     }
 };
 
+// The offscreen platform warns at each of the fades' 511 opacity settings
+// and at the window mask; those warnings say nothing about the splash.
+QtMessageHandler g_previous_handler = nullptr;
+void quiet_platform(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    g_previous_handler(type, context, text);
+}
+
 void click(ZelButton *b)
 {
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, b->height() - 8));
@@ -69,6 +79,7 @@ class Tst_Start_Menu : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        g_previous_handler = qInstallMessageHandler(quiet_platform);
         // The child of exit_no_ends_the_program.
         if (qEnvironmentVariableIsSet("TAVRO_EXIT_CHILD")) {
             Start menu;
