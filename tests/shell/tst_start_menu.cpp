@@ -10,6 +10,7 @@
 #include "dressing/menu_colours.h"
 #include "dressing/messages.h"
 #include "platform/settings.h"
+#include "collections/collection_opener.h"
 #include "shell/globals.h"
 #include "shell/menu_openers.h"
 #include "shell/res.h"
@@ -148,6 +149,34 @@ private Q_SLOTS:
         }
         QCOMPARE(opened[6].kind, QStringLiteral("S"));     // index 7, Stamps
         QCOMPARE(opened[10].kind, QStringLiteral("MAIN")); // index 12, the slide show
+    }
+
+    void the_built_collection_forms_are_wired()
+    {
+        const QString data = QDir::homePath() + QStringLiteral("/wired/");
+        QVERIFY(QDir().mkpath(data + QStringLiteral("pics/S")));
+        G_Data_Dir = data;
+        G_Pic_Dir = data + QStringLiteral("pics/");
+        Wire_Menu();
+        Start menu;
+        QVERIFY(Collection_Form_Built(QStringLiteral("S")));
+        for (int i = 0; i < k_menu_buttons; ++i) {
+            const QString code = QString::fromLatin1(k_menu_defs[size_t(i)].kind);
+            if (code.size() && code != QLatin1String("MAIN") && code.size() <= 2)
+                QCOMPARE(menu.MBX1(i)->Disabled(), !Collection_Form_Built(code));
+        }
+        click(menu.MBX1(int(Menu_Button::Stamps)));
+        QPointer<QWidget> stamp;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits("Stamp") && w->isVisible())
+                stamp = w;
+        QVERIFY(stamp);
+        QCOMPARE(G_Kind, QStringLiteral("S"));
+        // Its Quit goes back to the menu.
+        Msg_Script::Queue({"4", "4", "4"});
+        stamp->close();
+        QCOMPARE(G_Kind, QStringLiteral("MAIN"));
+        delete stamp.data();
     }
 
     void ctrl_keys_reach_their_buttons()
