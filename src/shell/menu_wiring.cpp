@@ -1,4 +1,5 @@
 #include "collections/collection_opener.h"
+#include "shell/m_help.h"
 #include "shell/menu_openers.h"
 #include "shell/start.h"
 
@@ -17,9 +18,10 @@ constexpr Menu_Button k_collection_buttons[] = {
 
 // Each module that brings a form adds its line here, e.g.
 //   Menu_Openers::Register(Menu_Button::Contacts, [](QWidget *menu) { ... exec(); });
-// and the help viewer calls Help_Keys::Set_Help_Opener / Set_Keys_Opener.
 void Wire_Menu()
 {
+    // Help (button 0, F1) and the shortcut list (F4) on every form.
+    Register_Help_Forms();
     // The collection forms: every kind whose form is built opens through the
     // collection forms' own opener, by the kind code of its button.
     for (const Menu_Button button : k_collection_buttons) {

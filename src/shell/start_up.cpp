@@ -1,7 +1,6 @@
 #include "shell/start_up.h"
 
 #include "shell/instance.h"
-#include "shell/m_help.h"
 #include "shell/res.h"
 #include "shell/start_data.h"
 
@@ -16,7 +15,6 @@ bool Start_Up(int *exit_code)
         return false;
     }
     Get_StartData();
-    Register_Help_Forms();
     *exit_code = 0;
     return true;
 }
