@@ -1,4 +1,5 @@
 #include "collections/collection_form_base.h"
+#include "collections/picture_menu.h"
 
 #include "controls/zel_button.h"
 #include "controls/zel_combo.h"
@@ -115,6 +116,7 @@ Collection_Form_Base::Collection_Form_Base(const Collection_Form_Kind &kind,
     menu_bar_ = new QMenuBar(this);
     menu_bar_->setObjectName(QStringLiteral("Menu_Bar"));
     build_menus();
+    new Picture_Menu(this);
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("Client"));
     client_->setMouseTracking(true);

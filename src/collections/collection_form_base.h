@@ -160,6 +160,9 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    // The picture menu reaches the views and the record's picture display.
+    friend class Picture_Menu;
+
     void build_menus();
     void build_button_row();
     void build_fields();

@@ -1,0 +1,224 @@
+#include "test_env.h"
+
+#include "collections/collection_opener.h"
+#include "collections/stamp.h"
+#include "controls/zel_zoom.h"
+#include "dressing/messages.h"
+#include "platform/desktop_wallpaper.h"
+#include "shell/globals.h"
+#include "store/item_rec.h"
+#include "store/values.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+
+// The picture menu of the forms with one or two pictures a record, driven
+// through its menu entries on the stamp form.
+class Tst_Picture_Menu : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QPointer<Collection_Form_Base> form;
+    QList<WallpaperCommand> desktop_ran;
+
+    // Opens the stamp form on one record showing "rose garden.jpg".
+    void open_stamp_with_picture(const QString &name = "rose garden.jpg")
+    {
+        form = static_cast<Collection_Form_Base *>(Show_Collection_Form(QStringLiteral("S")));
+        QVERIFY(form);
+        G_Records[G_Cur_Rec].Main_Pic() = name;
+        form->Get_Record(G_Cur_Rec);
+    }
+    QString slot() const { return G_Records[G_Cur_Rec].Main_Pic(); }
+    void trigger(const char *item)
+    {
+        QAction *a = form->Menu_Item(QLatin1String(item));
+        QVERIFY2(a && a->isEnabled(), item);
+        a->trigger();
+    }
+    QStringList asked_texts() const
+    {
+        QStringList texts;
+        for (const auto &a : Msg_Script::Asked_List())
+            texts << a.text;
+        return texts;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Reset_Globals();
+        Msg_Script::Reset();
+        dir = std::make_unique<QTemporaryDir>();
+        G_Data_Dir = dir->path() + "/";
+        G_Pic_Dir = dir->path() + "/pics/";
+        QDir().mkpath(G_Pic_Dir + "S");
+        QImage pic(60, 40, QImage::Format_RGB32);
+        pic.fill(Qt::red);
+        QVERIFY(pic.save(G_Pic_Dir + "S/rose garden.jpg"));
+        desktop_ran.clear();
+        setWallpaperRunner([this](const WallpaperCommand &c) {
+            desktop_ran.append(c);
+            return CommandOutcome{0, {}};
+        });
+        qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    }
+    void cleanup()
+    {
+        if (form) {
+            Msg_Script::Reset();
+            Msg_Script::Queue({"4", "4", "4"});
+            form->close();
+        }
+        delete form;
+        Msg_Script::Reset();
+        setWallpaperRunner({});
+    }
+
+    void built_items_are_live()
+    {
+        open_stamp_with_picture();
+        for (const char *live : {"Del_pic", "mnu_Edit_Pic", "mnu_Wall"})
+            QVERIFY2(form->Menu_Item(QLatin1String(live))->isEnabled(), live);
+        // The print and slide-show forms do not exist yet.
+        for (const char *dead : {"mnu_Slideshow", "mnu_PicPrint"})
+            QVERIFY2(!form->Menu_Item(QLatin1String(dead))->isEnabled(), dead);
+    }
+
+    void delete_picture_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<bool>("emptied");
+        const QString question = "Are you certain you wish to delete this picture ?";
+        QTest::newRow("no picture") << "   " << QStringList{"4"}
+                                    << QStringList{"Cannot Delete - No Picture Loaded"} << false;
+        QTest::newRow("no") << "rose garden.jpg" << QStringList{"3"} << QStringList{question}
+                            << false;
+        QTest::newRow("box closed")
+            << "rose garden.jpg" << QStringList{"0"} << QStringList{question} << false;
+        QTest::newRow("yes") << "rose garden.jpg" << QStringList{"1"} << QStringList{question}
+                             << true;
+    }
+    void delete_picture()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, asked);
+        QFETCH(bool, emptied);
+        open_stamp_with_picture(picture);
+        ZELZoom *view = form->My_Zoom(1);
+        const QString shown = view->Picture();
+        // The screen is stored first: what was typed reaches the record.
+        auto *reference = qobject_cast<QLineEdit *>(form->Text1(0));
+        QVERIFY(reference);
+        reference->setText("R-17");
+        Msg_Script::Queue(answers);
+        trigger("Del_pic");
+        QCOMPARE(asked_texts(), asked);
+        QCOMPARE(G_Records[G_Cur_Rec].Reference(), "R-17");
+        QVERIFY(QFile::exists(G_Pic_Dir + "S/rose garden.jpg"));
+        if (!emptied) {
+            QCOMPARE(slot(), picture);
+            QCOMPARE(view->Picture(), shown);
+            return;
+        }
+        QCOMPARE(slot(), QString());
+        QCOMPARE(view->Picture(), QString());
+        QCOMPARE(int(view->Start_SizeX()), Round_Even_Int(2300 * G_Scale_X));
+        QCOMPARE(int(view->Start_SizeY()), Round_Even_Int(2300 * G_Scale_Y));
+        const auto a = Msg_Script::Asked_List();
+        QCOMPARE(a[0].icon, 2);
+        QCOMPARE(a[0].layout, 3);
+    }
+
+    void edit_refusals_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("message");
+        const QString no_editor =
+            "Cannot Edit - No Editor Specified\r\nPlease specify in the Set Up section";
+        QTest::newRow("no editor, no picture") << "  "
+                                               << "" << no_editor;
+        QTest::newRow("no editor, picture") << ""
+                                            << "rose garden.jpg" << no_editor;
+        QTest::newRow("editor, no picture") << "/bin/true"
+                                            << " "
+                                            << "Cannot Edit - No Picture Loaded";
+        QTest::newRow("editor not startable")
+            << dir->path() + "/no such editor"
+            << "rose garden.jpg"
+            << "Cannot start the drawing program " + dir->path() +
+                   "/no such editor\r\nPlease check it in the Set Up section";
+    }
+    void edit_refusals()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, picture);
+        QFETCH(QString, message);
+        open_stamp_with_picture(picture);
+        G_Draw_Prog = program;
+        Msg_Script::Queue({"4"});
+        trigger("mnu_Edit_Pic");
+        QCOMPARE(asked_texts(), QStringList{message});
+        QCOMPARE(Msg_Script::Asked_List()[0].icon, 1);
+        QCOMPARE(slot(), picture);
+    }
+
+    // The drawing program receives the picture's path as its one argument,
+    // blanks and shell signs included, with nothing run through a shell.
+    void edit_hands_the_path_as_one_argument()
+    {
+        const QString folder = dir->path() + "/my tools";
+        QDir().mkpath(folder);
+        const QString stub = folder + "/draw prog";
+        const QString out = dir->path() + "/args.txt";
+        QFile script(stub);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > "
+                     "\"$STUB_OUT.tmp\"\n"
+                     "mv \"$STUB_OUT.tmp\" \"$STUB_OUT\"\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+        qputenv("STUB_OUT", out.toLocal8Bit());
+        const QString name = "old; rose $(id) 'garden'.jpg";
+        QFile::copy(G_Pic_Dir + "S/rose garden.jpg", G_Pic_Dir + "S/" + name);
+        open_stamp_with_picture(name);
+        G_Draw_Prog = " " + stub + " ";
+        trigger("mnu_Edit_Pic");
+        QVERIFY(Msg_Script::Asked_List().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 10000);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()), "1\n" + G_Pic_Dir + "S/" + name + "\n");
+        QCOMPARE(slot(), name);
+    }
+
+    void wallpaper()
+    {
+        open_stamp_with_picture("");
+        Msg_Script::Queue({"4"});
+        trigger("mnu_Wall");
+        QCOMPARE(asked_texts(), QStringList{"Cannot set as Wallpaper\r\n No Picture loaded"});
+        QCOMPARE(Msg_Script::Asked_List()[0].icon, 0);
+
+        // With a picture the wallpaper routine takes over with its question.
+        G_Records[G_Cur_Rec].Main_Pic() = "rose garden.jpg";
+        Msg_Script::Reset();
+        Msg_Script::Queue({"3", "4"});
+        trigger("mnu_Wall");
+        const QStringList asked = asked_texts();
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[0], "Select YES to Tile, No to Stretch, and CANCEL to Center the Picture");
+        QCOMPARE(asked[1], "< " + G_Data_Dir + "wallpaper.bmp >\r\nnow set as Stretched Wallpaper");
+        QCOMPARE(desktop_ran.size(), 3);
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Picture_Menu)
+#include "tst_picture_menu.moc"
