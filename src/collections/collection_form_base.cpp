@@ -143,7 +143,7 @@ void Collection_Form_Base::resizeEvent(QResizeEvent *)
 
 void Collection_Form_Base::Place(QWidget *w, int left, int top, int width, int height)
 {
-    w->setGeometry(px(left), px(top), px(width), px(height));
+    Place_Twips(w, left, top, width, height);
 }
 
 void Collection_Form_Base::build_menus()

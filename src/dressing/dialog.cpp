@@ -136,7 +136,7 @@ Dialog::Dialog(QWidget *owner)
         QRectF r = k_image1;
         if (i == 2)
             r.moveTop(k_image1_2_top);
-        place(img, r);
+        Place_Twips(img, r);
         img->hide();
         Image1[i] = img;
     }
@@ -148,7 +148,7 @@ Dialog::Dialog(QWidget *owner)
     ZelLabel1->Set_FontName(QStringLiteral("Verdana"));
     ZelLabel1->Set_FontSize(9.6f);
     ZelLabel1->Set_FontBold(true);
-    place(ZelLabel1, k_label);
+    Place_Twips(ZelLabel1, k_label);
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -157,7 +157,7 @@ Dialog::Dialog(QWidget *owner)
     track_pal.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Base));
     Picture1->setPalette(track_pal);
     track_ = k_track;
-    place(Picture1, track_);
+    Place_Twips(Picture1, track_);
     Picture1->hide();
     Image2 = new QLabel(Picture1);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -178,7 +178,7 @@ Dialog::Dialog(QWidget *owner)
         b->Set_TextShadow(3);
         b->Set_ShadowColor(k_white);
         b->Set_Border(i == 0 ? 0 : 1);
-        place(b, QRectF(k_button_left[i], k_button_top, k_button_w, k_button_h));
+        Place_Twips(b, QRectF(k_button_left[i], k_button_top, k_button_w, k_button_h));
         connect(b, &ZelButton::MouseUp, this, [this, i] { MBX1_MouseUp(int(i)); });
         MBX1[i] = b;
     }
@@ -190,17 +190,8 @@ Dialog::Dialog(QWidget *owner)
 
 Dialog::~Dialog() = default;
 
-void Dialog::place(QWidget *w, const QRectF &twips)
-{
-    w->setGeometry(Twips_To_Pixels(twips.left()), Twips_To_Pixels(twips.top()),
-                   Twips_To_Pixels(twips.width()), Twips_To_Pixels(twips.height()));
-}
-
-// The dressing of a dialog: first the scaling to the screen while
-// G_Scale_Mode is 2. The scheme's look belongs here too, once those routines
-// exist: the rounded window (radius 35), the window shadow, the scheme's
-// background and button faces, and the "Tavro" title banner (size 32, top
-// 600 twips scaled). The box works without them.
+// The dressing of a dialog: the rounded window, the window shadow, the
+// scheme's frame and button faces, and the "Tavro" title banner.
 void Dialog::dress_dialog()
 {
     Dress_Dialog(this);
@@ -261,7 +252,7 @@ void Dialog::lay_out_track()
     const double h = 192 * G_Scale_Y;
     const double w = 4248 * G_Scale_Y;
     track_ = QRectF((Pixels_To_Twips(width()) - w) / 2, Pixels_To_Twips(Picture1->y()), w, h);
-    place(Picture1, track_);
+    Place_Twips(Picture1, track_);
     bar_height_ = h - 30 * G_Scale_Y;
     bar_width_ = 3 * w;
     Set_Image2_Left(-bar_width_);

@@ -72,7 +72,6 @@ private:
     void dress_dialog();
     void lay_out_track();
     void place_buttons();
-    void place(QWidget *w, const QRectF &twips);
 
     QRectF track_;           // Picture1 in twips
     double image2_left_ = 0; // twips inside the track

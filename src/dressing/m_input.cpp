@@ -63,7 +63,7 @@ M_Input::M_Input(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
     ZelLabel1->Set_FontName(QStringLiteral("Verdana"));
     ZelLabel1->Set_FontSize(9.6f);
     ZelLabel1->Set_FontBold(true);
-    place(ZelLabel1, k_label);
+    Place_Twips(ZelLabel1, k_label);
 
     Text1 = new QTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -80,7 +80,7 @@ M_Input::M_Input(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
     text_pal.setColor(QPalette::Text, Qt::black);
     Text1->setPalette(text_pal);
     Text1->document()->setDocumentMargin(0);
-    place(Text1, k_text);
+    Place_Twips(Text1, k_text);
 
     MBX1 = new ZelButton(this);
     MBX1->setObjectName(QStringLiteral("MBX1"));
@@ -90,21 +90,12 @@ M_Input::M_Input(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
     MBX1->Set_FontBold(true);
     MBX1->Set_TextShadow(3);
     MBX1->Set_ShadowColor(k_white);
-    place(MBX1, k_button);
+    Place_Twips(MBX1, k_button);
     connect(MBX1, &ZelButton::MouseUp, this, &M_Input::MBX1_MouseUp);
 }
 
-void M_Input::place(QWidget *w, const QRectF &twips)
-{
-    w->setGeometry(Twips_To_Pixels(twips.left()), Twips_To_Pixels(twips.top()),
-                   Twips_To_Pixels(twips.width()), Twips_To_Pixels(twips.height()));
-}
-
-// The dressing of a dialog: first the scaling to the screen while
-// G_Scale_Mode is 2. The scheme's look belongs here too, once those routines
-// exist: the rounded window (radius 35), the window shadow, the scheme's
-// background and button faces, and the "Tavro" title banner (size 36, top
-// 800 twips scaled). The box works without them.
+// The dressing of a dialog: the rounded window, the window shadow, the
+// scheme's frame and button faces, and the "Tavro" title banner.
 void M_Input::dress_dialog()
 {
     if (G_Scale_Mode == 2)

@@ -39,5 +39,4 @@ protected:
 private:
     bool handle_key(QKeyEvent *event);
     void dress_dialog();
-    void place(QWidget *w, const QRectF &twips);
 };

@@ -49,12 +49,6 @@ constexpr double k_title_top = 200;
 constexpr int k_help_topic = 15;
 constexpr int k_keys_page = 9;
 
-void place(QWidget *w, const QRectF &twips)
-{
-    w->setGeometry(Twips_To_Pixels(twips.left()), Twips_To_Pixels(twips.top()),
-                   Twips_To_Pixels(twips.width()), Twips_To_Pixels(twips.height()));
-}
-
 } // namespace
 
 const Group_Choice *Find_Group_Choice(const QString &kind)
@@ -74,7 +68,7 @@ Cat_Sel::Cat_Sel(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    place(List1, k_list);
+    Place_Twips(List1, k_list);
 
     ZelButton1 = new ZelButton(this);
     ZelButton1->setObjectName(QStringLiteral("ZelButton1"));
@@ -82,7 +76,7 @@ Cat_Sel::Cat_Sel(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
     ZelButton1->Set_FontName(QStringLiteral("Verdana"));
     ZelButton1->Set_FontSize(10);
     ZelButton1->Set_FontBold(true);
-    place(ZelButton1, k_select);
+    Place_Twips(ZelButton1, k_select);
     connect(ZelButton1, &ZelButton::MouseUp, this, [this] { ZelButton1_MouseUp(); });
 
     qApp->installEventFilter(this);

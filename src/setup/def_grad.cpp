@@ -60,12 +60,6 @@ constexpr std::array<Button_Design, 4> k_buttons = {{
 
 const QString k_none = QStringLiteral("None");
 
-void place(QWidget *w, const QRectF &twips)
-{
-    w->setGeometry(Twips_To_Pixels(twips.left()), Twips_To_Pixels(twips.top()),
-                   Twips_To_Pixels(twips.width()), Twips_To_Pixels(twips.height()));
-}
-
 void system_box(QWidget *owner, const QString &text)
 {
     QMessageBox::critical(owner, G_Prog_Name, text, QMessageBox::Ok);
@@ -113,20 +107,20 @@ DefGrad::DefGrad(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
     Usercontrol11[1]->Set_Font(label_font);
     Usercontrol11[1]->Set_ForeColor(k_red);
     Usercontrol11[1]->Set_Caption(QString());
-    place(Usercontrol11[1], k_heading);
+    Place_Twips(Usercontrol11[1], k_heading);
 
     Usercontrol11[0] = new ZelLabel(this);
     Usercontrol11[0]->setObjectName(QStringLiteral("Usercontrol11_0"));
     Usercontrol11[0]->Set_AutoSize(false);
     Usercontrol11[0]->Set_Font(label_font);
     Usercontrol11[0]->Set_Caption(QString());
-    place(Usercontrol11[0], k_entry_label);
+    Place_Twips(Usercontrol11[0], k_entry_label);
 
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setSortingEnabled(false);
-    place(ListBox1, k_list);
+    Place_Twips(ListBox1, k_list);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] {
         if (quiet_)
             return;
@@ -137,24 +131,24 @@ DefGrad::DefGrad(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    place(Text1, k_entry_box);
+    Place_Twips(Text1, k_entry_box);
     connect(Text1, &QLineEdit::textChanged, this, [this] { text1_change(); });
 
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
-    place(Text2, k_entry_box);
+    Place_Twips(Text2, k_entry_box);
     Text2->hide();
     Text2->installEventFilter(this);
 
     UDUp = new ImageBox(this);
     UDUp->setObjectName(QStringLiteral("UDUp"));
-    place(UDUp, k_up);
+    Place_Twips(UDUp, k_up);
     connect(UDUp, &ImageBox::MouseDown, this, [this] { UDUp_MouseDown(); });
     connect(UDUp, &ImageBox::MouseUp, this,
             [this] { UDUp->Set_Picture(Store_Start::SliderL(QStringLiteral("AU"))); });
     UDDown = new ImageBox(this);
     UDDown->setObjectName(QStringLiteral("UDDown"));
-    place(UDDown, k_down);
+    Place_Twips(UDDown, k_down);
     connect(UDDown, &ImageBox::MouseDown, this, [this] { UDDown_MouseDown(); });
     connect(UDDown, &ImageBox::MouseUp, this,
             [this] { UDDown->Set_Picture(Store_Start::SliderL(QStringLiteral("AD"))); });
@@ -166,7 +160,7 @@ DefGrad::DefGrad(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
         b->Set_FontName(QStringLiteral("Verdana"));
         b->Set_FontSize(10);
         b->Set_FontBold(true);
-        place(b, QRectF(d.left, k_button_top, k_button_w, k_button_h));
+        Place_Twips(b, QRectF(d.left, k_button_top, k_button_w, k_button_h));
         const int index = d.index;
         connect(b, &ZelButton::MouseUp, this, [this, index] { MBX1_MouseUp(index); });
         buttons_[size_t(d.index)] = b;

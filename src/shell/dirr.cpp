@@ -72,12 +72,12 @@ DIRr::DIRr(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint
     Drive1 = new QComboBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     list_colours(Drive1);
-    place(Drive1, k_drive.left(), k_drive.top(), k_drive.width(), k_drive.height());
+    Place_Twips(Drive1, k_drive.left(), k_drive.top(), k_drive.width(), k_drive.height());
 
     Dir1 = new Folder_List_Box(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     list_colours(Dir1);
-    place(Dir1, k_dir.left(), k_dir.top(), k_dir.width(), k_dir.height());
+    Place_Twips(Dir1, k_dir.left(), k_dir.top(), k_dir.width(), k_dir.height());
 
     File1 = new File_List_Box(this);
     File1->setObjectName(QStringLiteral("File1"));
@@ -91,7 +91,7 @@ DIRr::DIRr(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint
         b->Set_FontBold(true);
         b->Set_TextShadow(3);
         b->Set_ShadowColor(k_white);
-        place(b, left, k_button_top, k_button_w, k_button_h);
+        Place_Twips(b, left, k_button_top, k_button_w, k_button_h);
         return b;
     };
     MBX1 = button("MBX1", "Cancel", k_cancel_left);
@@ -106,12 +106,6 @@ DIRr::DIRr(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint
 }
 
 DIRr::~DIRr() = default;
-
-void DIRr::place(QWidget *w, double left, double top, double width, double height)
-{
-    w->setGeometry(Twips_To_Pixels(left), Twips_To_Pixels(top), Twips_To_Pixels(width),
-                   Twips_To_Pixels(height));
-}
 
 void DIRr::Form_Load()
 {

@@ -46,7 +46,6 @@ protected:
 private:
     bool handle_key(QKeyEvent *event);
     void set_place(int index);
-    void place(QWidget *w, double left, double top, double width, double height);
 
     QList<Folder_Place> places_;
     QList<QString> place_folder_; // the folder last open in each place

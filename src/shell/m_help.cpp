@@ -158,14 +158,14 @@ M_Help::M_Help(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindow
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->Set_Stretch(true);
     Image1->Set_Picture(panel_picture());
-    place(Image1, k_panel.left(), k_panel.top(), k_panel.width(), k_panel.height());
+    Place_Twips(Image1, k_panel.left(), k_panel.top(), k_panel.width(), k_panel.height());
 
     RichTextBox1 = new RichTextBox(this);
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     // A topic is changed through the editor (F12), never by typing here,
     // where the change would be lost.
     RichTextBox1->setReadOnly(true);
-    place(RichTextBox1, k_box.left(), k_box.top(), k_box.width(), k_box.height());
+    Place_Twips(RichTextBox1, k_box.left(), k_box.top(), k_box.width(), k_box.height());
 
     for (size_t i = 0; i < UC.size(); ++i) {
         ZelLabel *l = new ZelLabel(this);
@@ -181,7 +181,7 @@ M_Help::M_Help(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindow
         const Topic_Label *row = label_of(int(i));
         l->Set_Caption(row ? QString::fromLatin1(row->caption) : QString());
         // Labels without a caption lie outside the list and show nothing.
-        place(l, k_label_left, row ? row->top : k_panel.bottom() + 60, k_label_w, k_label_h);
+        Place_Twips(l, k_label_left, row ? row->top : k_panel.bottom() + 60, k_label_w, k_label_h);
         l->setVisible(row != nullptr);
         connect(l, &ZelLabel::Click, this, [this, i] { UC_Click(int(i)); });
         UC[i] = l;
@@ -194,7 +194,7 @@ M_Help::M_Help(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindow
         b->Set_FontName(QStringLiteral("Verdana"));
         b->Set_FontSize(11.4f);
         b->Set_FontBold(true);
-        place(b, left, k_button_top, k_button_w, k_button_h);
+        Place_Twips(b, left, k_button_top, k_button_w, k_button_h);
         return b;
     };
     MBX3 = button("MBX3", "&Print", k_print_left);
@@ -206,12 +206,6 @@ M_Help::M_Help(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindow
 }
 
 M_Help::~M_Help() = default;
-
-void M_Help::place(QWidget *w, double left, double top, double width, double height)
-{
-    w->setGeometry(Twips_To_Pixels(left), Twips_To_Pixels(top), Twips_To_Pixels(width),
-                   Twips_To_Pixels(height));
-}
 
 void M_Help::get_Data()
 {

@@ -64,7 +64,6 @@ private:
     void restore_kind();
     void show_page(int topic);
     void colour_labels(int red_index);
-    void place(QWidget *w, double left, double top, double width, double height);
 
     bool page_edited_ = false;
     bool closed_ = false;

@@ -97,13 +97,13 @@ M_Keys::M_Keys(QWidget *owner)
         " selection-background-color: white; selection-color: red; }"
         "QHeaderView::section { background: black; color: white; border: 1px solid black;"
         " padding-left: 2px; }"));
-    place(MSFlexGrid1, k_grid.left(), k_grid.top(), k_grid.width(), k_grid.height());
+    Place_Twips(MSFlexGrid1, k_grid.left(), k_grid.top(), k_grid.width(), k_grid.height());
 
     Tavro = new ImageBox(this);
     Tavro->setObjectName(QStringLiteral("Tavro"));
     Tavro->Set_Stretch(true);
     Tavro->Set_Picture(logo_picture());
-    place(Tavro, k_logo.left(), k_logo.top(), k_logo.width(), k_logo.height());
+    Place_Twips(Tavro, k_logo.left(), k_logo.top(), k_logo.width(), k_logo.height());
 
     ZelButton1 = new ZelButton(this);
     ZelButton1->setObjectName(QStringLiteral("ZelButton1"));
@@ -113,17 +113,11 @@ M_Keys::M_Keys(QWidget *owner)
     ZelButton1->Set_FontBold(true);
     ZelButton1->Set_TType(49);
     ZelButton1->Set_ShadowColor(k_white);
-    place(ZelButton1, k_exit.left(), k_exit.top(), k_exit.width(), k_exit.height());
+    Place_Twips(ZelButton1, k_exit.left(), k_exit.top(), k_exit.width(), k_exit.height());
     connect(ZelButton1, &ZelButton::MouseUp, this, [this] { close(); });
 }
 
 M_Keys::~M_Keys() = default;
-
-void M_Keys::place(QWidget *w, double left, double top, double width, double height)
-{
-    w->setGeometry(Twips_To_Pixels(left), Twips_To_Pixels(top), Twips_To_Pixels(width),
-                   Twips_To_Pixels(height));
-}
 
 void M_Keys::Form_Load()
 {

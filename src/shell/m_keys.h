@@ -43,7 +43,6 @@ protected:
 private:
     bool handle_key(QKeyEvent *event);
     void add_item(int row, const QString &shift, const QString &key, const QString &action);
-    void place(QWidget *w, double left, double top, double width, double height);
 
     bool unloaded_ = false;
 };

@@ -6,3 +6,10 @@ constexpr int k_twips_per_pixel = 15;
 
 int Twips_To_Pixels(double twips);
 double Pixels_To_Twips(int pixels);
+
+class QRectF;
+class QWidget;
+
+// Puts a control at its designed place, given in twips.
+void Place_Twips(QWidget *w, const QRectF &twips);
+void Place_Twips(QWidget *w, double left, double top, double width, double height);

@@ -1,76 +1,29 @@
 // The screen-saver switch against a stand-in of the session's screen-saver
 // service on a private session bus.
 
+#include "fake_screen_saver.h"
 #include "test_env.h"
 
 #include "dressing/picture_transforms.h"
 #include "platform/screen_saver.h"
 
-#include <QDBusConnection>
-#include <QProcess>
-#include <QThread>
-#include <atomic>
-
-class Fake_Saver : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
-public:
-    std::atomic<int> inhibits{0};
-    std::atomic<int> uninhibits{0};
-    std::atomic<uint> last_uninhibited{0};
-
-public Q_SLOTS:
-    uint Inhibit(const QString &, const QString &) { return 40 + uint(++inhibits); }
-    void UnInhibit(uint cookie)
-    {
-        last_uninhibited = cookie;
-        ++uninhibits;
-    }
-};
-
 class Tst_Screen_Saver : public QObject {
     Q_OBJECT
 
-    QProcess daemon;
-    QThread worker;
+    Fake_Saver_Bus bus;
     Fake_Saver *saver = nullptr;
-    bool have_bus = false;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                      QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-        if (!daemon.waitForStarted(5000) || !daemon.waitForReadyRead(5000))
+        const auto started = bus.start();
+        if (started == Fake_Saver_Bus::Start::No_Daemon)
             QSKIP("dbus-daemon is not installed (package dbus)");
-        const QByteArray address = daemon.readLine().trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-        // The stand-in answers from its own thread, so the program's blocking
-        // calls on the main thread get their replies.
-        QDBusConnection fake =
-            QDBusConnection::connectToBus(QString::fromLatin1(address), QStringLiteral("fake"));
-        QVERIFY(fake.isConnected());
-        saver = new Fake_Saver;
-        saver->moveToThread(&worker);
-        worker.start();
-        QVERIFY(fake.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), saver,
-                                    QDBusConnection::ExportAllSlots));
-        QVERIFY(fake.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
-        have_bus = true;
+        QVERIFY(started == Fake_Saver_Bus::Start::Ok);
+        saver = bus.saver();
     }
 
-    void cleanupTestCase()
-    {
-        if (have_bus) {
-            QDBusConnection::disconnectFromBus(QStringLiteral("fake"));
-            worker.quit();
-            worker.wait();
-            delete saver;
-        }
-        daemon.kill();
-        daemon.waitForFinished(3000);
-    }
+    void cleanupTestCase() { bus.stop(); }
 
     void off_then_on_gives_back_only_our_inhibition()
     {

@@ -1,6 +1,7 @@
 // Today's reminders: collecting them from the day file, and the clock that
 // shows each when its half hour begins.
 
+#include "fake_screen_saver.h"
 #include "test_env.h"
 
 #include "contacts/day_rec.h"
@@ -10,11 +11,7 @@
 #include "shell/globals.h"
 #include "shell/reminders.h"
 
-#include <QDBusConnection>
 #include <QDir>
-#include <QProcess>
-#include <QThread>
-#include <atomic>
 
 namespace {
 
@@ -52,24 +49,11 @@ QString msg(const QString &text)
 
 } // namespace
 
-class Fake_Saver : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
-public:
-    std::atomic<int> inhibits{0};
-    std::atomic<int> uninhibits{0};
-
-public Q_SLOTS:
-    uint Inhibit(const QString &, const QString &) { return uint(++inhibits); }
-    void UnInhibit(uint) { ++uninhibits; }
-};
-
 class Tst_Reminders : public QObject {
     Q_OBJECT
 
     QStringList played;
-    QProcess daemon;
-    QThread worker;
+    Fake_Saver_Bus bus;
     Fake_Saver *saver = nullptr;
 
     void write_days(const QList<Day_Rec> &days)
@@ -81,34 +65,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         // A private session bus with a stand-in screen saver, where dbus-daemon exists.
-        daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                      QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-        if (!daemon.waitForStarted(5000) || !daemon.waitForReadyRead(5000))
-            return;
-        const QByteArray address = daemon.readLine().trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-        QDBusConnection fake =
-            QDBusConnection::connectToBus(QString::fromLatin1(address), QStringLiteral("fake"));
-        saver = new Fake_Saver;
-        saver->moveToThread(&worker);
-        worker.start();
-        fake.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), saver,
-                            QDBusConnection::ExportAllSlots);
-        fake.registerService(QStringLiteral("org.freedesktop.ScreenSaver"));
+        if (bus.start() == Fake_Saver_Bus::Start::Ok)
+            saver = bus.saver();
     }
 
-    void cleanupTestCase()
-    {
-        if (saver) {
-            QDBusConnection::disconnectFromBus(QStringLiteral("fake"));
-            worker.quit();
-            worker.wait();
-            delete saver;
-        }
-        daemon.kill();
-        daemon.waitForFinished(3000);
-    }
+    void cleanupTestCase() { bus.stop(); }
 
     void init()
     {
