@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QWidget;
 
 // What the shared routines reach on the collection form on show. Each of the
@@ -35,6 +36,16 @@ public:
     virtual bool Save_Record(int index) = 0;
     // The form itself: the owner of the routines' questions and messages.
     virtual QWidget *Widget() = 0;
+    // The framed pictures My_Zoom1 (zoom 1) and My_Zoom2 (zoom 2, the back
+    // picture of coins and bank notes): the path on show, "" for none. Every
+    // form with framed pictures overrides both; the record picture routines
+    // reach the pictures only through them.
+    virtual QString Zoom_Picture(int zoom);
+    // Shows the picture file at path in that framed picture ("" empties it).
+    virtual void Set_Zoom_Picture(int zoom, const QString &path);
+    // Makes the form visible and brings it to the front, after a modal
+    // picture dialog.
+    virtual void Show_Form();
     // DMBX1(index).Disabled.
     virtual void Set_Record_Button_Disabled(int index, bool disabled) = 0;
     // Key codes handed on by the form's controls: with shift 0, 40 moves to the

@@ -11,8 +11,9 @@
 
 class Fake_Collection_Form : public QWidget, public Video_Listing_Form {
 public:
-    QStringList calls;                // "Get 0", "Save 2", "Disabled 4 0", "List"
-    QList<Item_Rec> listed;           // G_Sort_Recs as the listing saw it
+    QStringList calls;      // "Get 0", "Save 2", "Disabled 4 0", "List", "Zoom 1 path", "Show"
+    QString zoom[3];        // what My_Zoom1 and My_Zoom2 show
+    QList<Item_Rec> listed; // G_Sort_Recs as the listing saw it
     std::function<void(int)> on_save; // what Save_Record stores, if anything
     bool refuse_save = false;         // Save_Record refuses the screen
 
@@ -31,6 +32,13 @@ public:
     {
         calls << QStringLiteral("Disabled %1 %2").arg(index).arg(int(disabled));
     }
+    QString Zoom_Picture(int index) override { return zoom[index]; }
+    void Set_Zoom_Picture(int index, const QString &path) override
+    {
+        calls << QStringLiteral("Zoom %1 %2").arg(index).arg(path);
+        zoom[index] = path;
+    }
+    void Show_Form() override { calls << QStringLiteral("Show"); }
     void get_set_videos() override
     {
         calls << QStringLiteral("List");

@@ -1,0 +1,385 @@
+// The scanning form driven as a user would, against SANE's "test" backend.
+
+#include "controls/zel_button.h"
+#include "dressing/messages.h"
+#include "sane_test_config.h"
+#include "shell/globals.h"
+#include "slideshow/scan_form.h"
+#include "test_env.h"
+
+#include <QImageReader>
+
+namespace {
+
+const QString k_prompt =
+    QStringLiteral("Please Input File Name\r\n 8 Characters long,\r\n(DO NOT INPUT THE EXTENSION)");
+
+// A small colour page: quick to scan, and every turn of it is told apart.
+const QStringList k_colour_page = {"mode Color", "test-picture \"Color pattern\"", "resolution 20"};
+// A large page delivered in slow pieces, to be cancelled while it comes.
+const QStringList k_slow_page = {"resolution 600", "read-delay true", "read-delay-duration 200000"};
+
+ZelButton *button(Scan_Form &form, const char *name)
+{
+    return form.findChild<ZelButton *>(QLatin1String(name));
+}
+
+void click(Scan_Form &form, const char *name)
+{
+    ZelButton *b = button(form, name);
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+}
+
+QString format_of(const QString &path)
+{
+    QImageReader r(path);
+    r.setDecideFormatFromContent(true);
+    return QString::fromLatin1(r.format());
+}
+
+QStringList texts_asked()
+{
+    QStringList out;
+    for (const auto &a : Msg_Script::Asked_List())
+        out << a.text;
+    return out;
+}
+
+bool same_pixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return false;
+    return true;
+}
+
+} // namespace
+
+class Tst_Scan_Form : public QObject {
+    Q_OBJECT
+
+    QString pics;
+    QString people;
+
+    // Opens the form as the record scan does and waits for the picture.
+    void scan_as(Scan_Form &form, const QStringList &answers)
+    {
+        Msg_Script::Queue(answers);
+        form.Form_Load();
+        QVERIFY(!form.Closed());
+        form.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!form.Scan_Path().isEmpty(), 30000);
+    }
+
+private slots:
+    void init()
+    {
+        Reset_Globals();
+        Msg_Script::Reset();
+        const QString root = QDir::home().filePath(QTest::currentTestFunction());
+        QDir(root).removeRecursively();
+        pics = root + "/pics/";
+        people = root + "/people/";
+        QDir().mkpath(pics + "S");
+        QDir().mkpath(people);
+        G_Pic_Dir = pics;
+        G_People_Dir = people;
+        G_Kind = "S";
+        G_Folder = pics + "S/";
+    }
+
+    void a_scan_leaves_a_jpeg_under_the_typed_name()
+    {
+        Sane_Test_Config conf(1, k_colour_page);
+        Scan_Form form;
+        scan_as(form, {"stamp1"});
+        const QString path = pics + "S/stamp1.jpg";
+        QCOMPARE(form.Scan_Name(), QStringLiteral("stamp1.jpg"));
+        QCOMPARE(form.Scan_Path(), path);
+        QCOMPARE(format_of(path), QStringLiteral("jpeg"));
+        QCOMPARE(format_of(pics + "Temp.bmp"), QStringLiteral("bmp"));
+        QCOMPARE(Msg_Script::Asked_List().first().text, k_prompt);
+        QCOMPARE(Msg_Script::Asked_List().first().default_text, QString());
+        QCOMPARE(QImage(path).size(), form.Working_Picture().size());
+        form.grab().save(Test_Env::renderings_dir() + "/scan_form.png");
+
+        click(form, "MBX2");
+        QVERIFY(form.Closed());
+        QCOMPARE(G_Answer, QStringLiteral("stamp1.jpg"));
+        QCOMPARE(G_Conv_Path, path);
+    }
+
+    void typed_names_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("refusals");
+        QTest::newRow("cut to 8") << QStringList{"abcdefghijk"} << "abcdefgh.jpg" << 0;
+        QTest::newRow("extension kept") << QStringList{"pic.png"} << "pic.png.jpg" << 0;
+        QTest::newRow("separator") << QStringList{"a/b", "4", "ok"} << "ok.jpg" << 1;
+        QTest::newRow("climbing out") << QStringList{"..\\..\\x", "4", "ok"} << "ok.jpg" << 1;
+        QTest::newRow("blank, then dots")
+            << QStringList{"   ", "4", "..", "4", "ok"} << "ok.jpg" << 2;
+    }
+    void typed_names()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(QString, file);
+        QFETCH(int, refusals);
+        Sane_Test_Config conf(1, k_colour_page);
+        Scan_Form form;
+        scan_as(form, answers);
+        QCOMPARE(form.Scan_Name(), file);
+        QVERIFY(QFile::exists(pics + "S/" + file));
+        QCOMPARE(QDir(pics + "S").entryList(QDir::Files), QStringList{file});
+        QCOMPARE(texts_asked().count(k_prompt), refusals + 1);
+        QCOMPARE(Msg_Script::Asked_List().size(), 2 * refusals + 1);
+    }
+
+    void ok_waits_for_the_picture_and_an_empty_name_closes()
+    {
+        Sane_Test_Config conf(1, k_slow_page);
+        {
+            Scan_Form form;
+            Msg_Script::Queue({"slow"});
+            form.Form_Load();
+            QVERIFY(form.Scanning());
+            QVERIFY(button(form, "MBX2")->Disabled());
+            form.Form_KeyDown(Qt::Key_Return, {});
+            QVERIFY(!form.Closed());
+            form.Form_KeyDown(Qt::Key_Escape, {});
+            QVERIFY(form.Closed());
+        }
+        G_Conv_Path = "kept";
+        Scan_Form form;
+        Msg_Script::Queue({""});
+        form.Form_Load();
+        QVERIFY(form.Closed());
+        QCOMPARE(G_Answer, QString());
+        QCOMPARE(G_Conv_Path, QStringLiteral("kept"));
+    }
+
+    void an_existing_name()
+    {
+        Sane_Test_Config conf(1, k_colour_page);
+        const QString path = pics + "S/old.jpg";
+        const QByteArray old_bytes = "the old picture";
+        auto write_old = [&] {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old_bytes);
+        };
+        write_old();
+
+        // No: a new name is asked for.
+        {
+            Scan_Form form;
+            scan_as(form, {"OLD", "3", "4", "new"});
+            QCOMPARE(texts_asked(), (QStringList{k_prompt, "File Name exists. Overwrite ?",
+                                                 "Please Input a New Name", k_prompt}));
+            QCOMPARE(form.Scan_Name(), QStringLiteral("new.jpg"));
+            QCOMPARE(Msg_Script::Asked_List()[1].icon, 2);
+        }
+        // Neither Yes nor No: nothing is scanned and the form stays open.
+        Msg_Script::Reset();
+        {
+            Scan_Form form;
+            Msg_Script::Queue({"old", "2"});
+            form.Form_Load();
+            QVERIFY(!form.Closed());
+            QVERIFY(!form.Scanning());
+            QCOMPARE(form.Scan_Name(), QString());
+        }
+        // Yes: the old file stays until the new picture has arrived, whatever
+        // the case of its name.
+        Msg_Script::Reset();
+        {
+            Sane_Test_Config slow(1, k_slow_page);
+            Scan_Form form;
+            Msg_Script::Queue({"Old", "1"});
+            form.Form_Load();
+            QVERIFY(form.Scanning());
+            QCOMPARE(Read_All(path), old_bytes);
+            // Cancelled while it comes: the old file and nothing else.
+            QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QProgressBar *>()->value() > 0, 30000);
+            click(form, "MBX4");
+            QVERIFY(form.Closed());
+            QCOMPARE(Read_All(path), old_bytes);
+            QCOMPARE(QDir(pics + "S").entryList(QDir::Files), QStringList({"new.jpg", "old.jpg"}));
+        }
+        Msg_Script::Reset();
+        {
+            Sane_Test_Config colour(1, k_colour_page);
+            Scan_Form form;
+            scan_as(form, {"old", "1"});
+            QCOMPARE(form.Scan_Path(), path);
+            QCOMPARE(format_of(path), QStringLiteral("jpeg"));
+        }
+    }
+
+    void cancel_while_scanning_leaves_nothing_behind()
+    {
+        Sane_Test_Config conf(1, k_slow_page);
+        Scan_Form form;
+        Msg_Script::Queue({"gone"});
+        form.Form_Load();
+        form.show();
+        QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QProgressBar *>()->value() > 0, 30000);
+        QVERIFY(form.findChild<QProgressBar *>()->isVisible());
+        click(form, "MBX4");
+        QVERIFY(form.Closed());
+        QVERIFY(!form.Scanning());
+        QCOMPARE(G_Answer, QString());
+        QCOMPARE(G_Conv_Path, QString());
+        QCoreApplication::processEvents();
+        QCOMPARE(QDir(pics + "S").entryList(QDir::Files), QStringList());
+        QVERIFY(!QFile::exists(pics + "Temp.bmp"));
+    }
+
+    void with_no_scanner_the_form_says_so_and_closes()
+    {
+        Sane_Test_Config conf(0);
+        Scan_Form form;
+        Msg_Script::Queue({"stamp"});
+        form.Form_Load();
+        QVERIFY(form.Closed());
+        QVERIFY(!form.isVisible());
+        QCOMPARE(G_Answer, QString());
+        QCOMPARE(texts_asked().size(), 2);
+        QVERIFY(texts_asked()[1].contains("No scanner"));
+        QCOMPARE(QDir(pics + "S").entryList(QDir::Files), QStringList());
+    }
+
+    void a_device_failure_closes_the_form()
+    {
+        Sane_Test_Config conf(1, {"read-status-code \"SANE_STATUS_JAMMED\""});
+        Scan_Form form;
+        Msg_Script::Queue({"jam"});
+        form.Form_Load();
+        form.show();
+        QTRY_VERIFY_WITH_TIMEOUT(form.Closed(), 30000);
+        QCOMPARE(G_Answer, QString());
+        QVERIFY(texts_asked().last().startsWith("The scanner stopped"));
+        QCOMPARE(QDir(pics + "S").entryList(QDir::Files), QStringList());
+    }
+
+    void the_turns()
+    {
+        Sane_Test_Config conf(1, k_colour_page);
+        Scan_Form form;
+        scan_as(form, {"turn"});
+        const QImage first = form.Working_Picture();
+
+        // Four left turns, by button and by key, give the very pixels back.
+        click(form, "ZelButton1_0");
+        QCOMPARE(form.Working_Picture().size(), first.size().transposed());
+        QCOMPARE(QImage(form.Scan_Path()).size(), first.size().transposed());
+        QCOMPARE(format_of(form.Scan_Path()), QStringLiteral("jpeg"));
+        QVERIFY(!same_pixels(form.Working_Picture(), first));
+        click(form, "ZelButton1_0");
+        QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
+        QTest::keyClick(button(form, "MBX3"), Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(same_pixels(form.Working_Picture(), first));
+
+        // Right undoes left; flip and mirror undo themselves.
+        const struct {
+            const char *name;
+            const char *undo;
+        } pairs[] = {{"ZelButton1_0", "ZelButton1_1"},
+                     {"ZelButton1_2", "ZelButton1_2"},
+                     {"ZelButton1_3", "ZelButton1_3"}};
+        for (const auto &p : pairs) {
+            click(form, p.name);
+            QVERIFY2(!same_pixels(form.Working_Picture(), first), p.name);
+            click(form, p.undo);
+            QVERIFY2(same_pixels(form.Working_Picture(), first), p.name);
+        }
+        // Mirror then flip is half a turn.
+        QImage half;
+        Flip_And_Mirror(first, half);
+        QTest::keyClick(&form, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(same_pixels(form.Working_Picture(), half));
+        QCOMPARE(format_of(form.Scan_Path()), QStringLiteral("jpeg"));
+    }
+
+    void edit_then_refresh_takes_the_edited_picture()
+    {
+        Sane_Test_Config conf(1, k_colour_page);
+        Scan_Form form;
+        scan_as(form, {"edit"});
+        Msg_Script::Reset();
+        Msg_Script::Queue({"4"});
+        click(form, "MBX1");
+        QCOMPARE(texts_asked(),
+                 QStringList{"No Drawing program specified, please use the Set Up to specify"});
+        QCOMPARE(button(form, "MBX1")->Text(), QStringLiteral("Edit"));
+
+        G_Draw_Prog = "  /bin/true  ";
+        click(form, "MBX1");
+        QCOMPARE(button(form, "MBX1")->Text(), QStringLiteral("Refresh"));
+        // What the drawing program saves: a small picture, as a PNG under the name.
+        QImage edited(30, 10, QImage::Format_RGB32);
+        edited.fill(Qt::red);
+        edited.setPixel(0, 0, qRgb(0, 0, 255));
+        QVERIFY(edited.save(form.Scan_Path(), "PNG"));
+        QTest::keyClick(&form, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(button(form, "MBX1")->Text(), QStringLiteral("&Edit"));
+        QVERIFY(same_pixels(form.Working_Picture(), edited));
+        click(form, "ZelButton1_1");
+        QCOMPARE(form.Working_Picture().size(), QSize(10, 30));
+        QCOMPARE(form.Working_Picture().pixel(9, 0), qRgb(0, 0, 255));
+
+        G_Draw_Prog = "/no/such/drawing-program";
+        Msg_Script::Reset();
+        Msg_Script::Queue({"4"});
+        click(form, "MBX1");
+        QCOMPARE(texts_asked().size(), 1);
+        QCOMPARE(button(form, "MBX1")->Text(), QStringLiteral("&Edit"));
+    }
+
+    void scanning_again_and_the_contacts_folder()
+    {
+        {
+            Sane_Test_Config conf(1, k_colour_page);
+            Scan_Form form;
+            scan_as(form, {"one"});
+            Msg_Script::Queue({"two"});
+            QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+            QTRY_VERIFY_WITH_TIMEOUT(form.Scan_Path().endsWith("two.jpg"), 30000);
+            QCOMPARE(QDir(pics + "S").entryList(QDir::Files), QStringList({"one.jpg", "two.jpg"}));
+            QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+            QCOMPARE(G_Answer, QStringLiteral("two.jpg"));
+            QCOMPARE(G_Conv_Path, pics + "S/two.jpg");
+        }
+        G_Folder = G_People_Dir;
+        Sane_Test_Config conf(1, k_colour_page);
+        Scan_Form form;
+        scan_as(form, {"face"});
+        QCOMPARE(form.Scan_Path(), people + "face.jpg");
+        QVERIFY(QFile::exists(people + "Temp.bmp"));
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QVERIFY(form.Closed());
+        QCOMPARE(G_Answer, QString());
+        QCOMPARE(G_Conv_Path, QString());
+        QVERIFY(QFile::exists(people + "face.jpg"));
+    }
+
+private:
+    static QByteArray Read_All(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void Flip_And_Mirror(const QImage &in, QImage &out)
+    {
+        out = in.mirrored(true, true).convertToFormat(in.format());
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Scan_Form)
+#include "tst_scan_form.moc"
