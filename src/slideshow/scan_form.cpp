@@ -3,11 +3,19 @@
 #include "controls/zel_button.h"
 #include "controls/zel_label.h"
 #include "dressing/messages.h"
+// The picture transforms come with the form dressing; until that is built the
+// four turn buttons stay disabled.
+#if __has_include("dressing/picture_transforms.h")
 #include "dressing/picture_transforms.h"
+#define TAVRO_PICTURE_TRANSFORMS 1
+#else
+#define TAVRO_PICTURE_TRANSFORMS 0
+#endif
 #include "platform/scanner.h"
 #include "shell/busy_pointer.h"
 #include "shell/files.h"
 #include "shell/globals.h"
+#include "shell/res.h"
 #include "shell/twips.h"
 
 #include <QCloseEvent>
@@ -35,12 +43,18 @@ struct Transform {
     void (*apply)(const QImage &, QImage &);
 };
 
+#if TAVRO_PICTURE_TRANSFORMS
+#define TAVRO_TRANSFORM(f) f
+#else
+#define TAVRO_TRANSFORM(f) nullptr
+#endif
 constexpr Transform k_transforms[] = {
-    {"ZelButton1_0", "Rotate 90 Deg &Left", 3480, Rotate_Left},
-    {"ZelButton1_1", "Rotate 90 Deg &Right", 3984, Rotate_Right},
-    {"ZelButton1_2", "Upside &Down", 4476, Flip_Vertical},
-    {"ZelButton1_3", "Re&verse Left && Right", 4980, Mirror_Picture},
+    {"ZelButton1_0", "Rotate 90 Deg &Left", 3480, TAVRO_TRANSFORM(Rotate_Left)},
+    {"ZelButton1_1", "Rotate 90 Deg &Right", 3984, TAVRO_TRANSFORM(Rotate_Right)},
+    {"ZelButton1_2", "Upside &Down", 4476, TAVRO_TRANSFORM(Flip_Vertical)},
+    {"ZelButton1_3", "Re&verse Left && Right", 4980, TAVRO_TRANSFORM(Mirror_Picture)},
 };
+#undef TAVRO_TRANSFORM
 
 // Ctrl keys of the form, besides Enter, Esc, F1 and F4.
 enum class Action { OK, Cancel, Edit, Scan, Left, Right, Down, Mirror };
@@ -94,7 +108,7 @@ Scan_Form::Scan_Form(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Framele
 {
     setObjectName(QStringLiteral("Scan_Form"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setFixedSize(Twips_To_Pixels(13104), Twips_To_Pixels(8592));
+    resize(Twips_To_Pixels(13104), Twips_To_Pixels(8592));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Ole_Colour(0xE0E0E0));
@@ -146,8 +160,9 @@ Scan_Form::~Scan_Form()
 
 void Scan_Form::place(QWidget *w, int x, int y, int width, int height)
 {
-    w->setGeometry(Twips_To_Pixels(x * G_Scale_X), Twips_To_Pixels(y * G_Scale_Y),
-                   Twips_To_Pixels(width * G_Scale_X), Twips_To_Pixels(height * G_Scale_Y));
+    // As designed; Scale_Form fits the whole form to the screen at load.
+    w->setGeometry(Twips_To_Pixels(x), Twips_To_Pixels(y), Twips_To_Pixels(width),
+                   Twips_To_Pixels(height));
 }
 
 ZelButton *Scan_Form::make_button(const QString &name, const QString &caption, int y)
@@ -166,6 +181,8 @@ ZelButton *Scan_Form::make_button(const QString &name, const QString &caption, i
 // until then the form keeps its designed grey background.
 void Scan_Form::dress()
 {
+    if (G_Scale_Mode == 2)
+        Scale_Form(this);
     ZelLabel1->Set_ForeColor(0);
     ZelLabel1->Set_ShadowColor(0xFFFFFF);
 }
@@ -323,8 +340,8 @@ void Scan_Form::update_buttons()
 {
     const bool busy = Scanning();
     const bool have_picture = !scan_path_.isEmpty() && !picture1_.isNull();
-    for (ZelButton *b : ZelButton1)
-        b->Set_Disabled(busy || !have_picture);
+    for (size_t i = 0; i < ZelButton1.size(); ++i)
+        ZelButton1[i]->Set_Disabled(busy || !have_picture || !k_transforms[i].apply);
     MBX1->Set_Disabled(busy || scan_name_.isEmpty());
     // OK hands back the picture of the name on show, so it waits for that picture.
     MBX2->Set_Disabled(busy || !have_picture || scan_path_ != pending_path_);
@@ -333,7 +350,8 @@ void Scan_Form::update_buttons()
 
 void Scan_Form::ZelButton1_MouseUp(int index)
 {
-    if (index < 0 || index > 3 || picture1_.isNull() || scan_path_.isEmpty())
+    if (index < 0 || index > 3 || !k_transforms[index].apply || picture1_.isNull() ||
+        scan_path_.isEmpty())
         return;
     Busy_Pointer();
     QImage picture2;
