@@ -3,14 +3,7 @@
 #include "controls/zel_button.h"
 #include "controls/zel_label.h"
 #include "dressing/messages.h"
-// The picture transforms come with the form dressing; until that is built the
-// four turn buttons stay disabled.
-#if __has_include("dressing/picture_transforms.h")
 #include "dressing/picture_transforms.h"
-#define TAVRO_PICTURE_TRANSFORMS 1
-#else
-#define TAVRO_PICTURE_TRANSFORMS 0
-#endif
 #include "platform/scanner.h"
 #include "shell/busy_pointer.h"
 #include "shell/files.h"
@@ -43,18 +36,12 @@ struct Transform {
     void (*apply)(const QImage &, QImage &);
 };
 
-#if TAVRO_PICTURE_TRANSFORMS
-#define TAVRO_TRANSFORM(f) f
-#else
-#define TAVRO_TRANSFORM(f) nullptr
-#endif
 constexpr Transform k_transforms[] = {
-    {"ZelButton1_0", "Rotate 90 Deg &Left", 3480, TAVRO_TRANSFORM(Rotate_Left)},
-    {"ZelButton1_1", "Rotate 90 Deg &Right", 3984, TAVRO_TRANSFORM(Rotate_Right)},
-    {"ZelButton1_2", "Upside &Down", 4476, TAVRO_TRANSFORM(Flip_Vertical)},
-    {"ZelButton1_3", "Re&verse Left && Right", 4980, TAVRO_TRANSFORM(Mirror_Picture)},
+    {"ZelButton1_0", "Rotate 90 Deg &Left", 3480, Rotate_Left},
+    {"ZelButton1_1", "Rotate 90 Deg &Right", 3984, Rotate_Right},
+    {"ZelButton1_2", "Upside &Down", 4476, Flip_Vertical},
+    {"ZelButton1_3", "Re&verse Left && Right", 4980, Mirror_Picture},
 };
-#undef TAVRO_TRANSFORM
 
 // Ctrl keys of the form, besides Enter, Esc, F1 and F4.
 enum class Action { OK, Cancel, Edit, Scan, Left, Right, Down, Mirror };
@@ -341,7 +328,7 @@ void Scan_Form::update_buttons()
     const bool busy = Scanning();
     const bool have_picture = !scan_path_.isEmpty() && !picture1_.isNull();
     for (size_t i = 0; i < ZelButton1.size(); ++i)
-        ZelButton1[i]->Set_Disabled(busy || !have_picture || !k_transforms[i].apply);
+        ZelButton1[i]->Set_Disabled(busy || !have_picture);
     MBX1->Set_Disabled(busy || scan_name_.isEmpty());
     // OK hands back the picture of the name on show, so it waits for that picture.
     MBX2->Set_Disabled(busy || !have_picture || scan_path_ != pending_path_);

@@ -272,8 +272,6 @@ private slots:
         Sane_Test_Config conf(1, k_colour_page);
         Scan_Form form;
         scan_as(form, {"turn"});
-        if (button(form, "ZelButton1_0")->Disabled())
-            QSKIP("the picture transforms are not built yet");
         const QImage first = form.Working_Picture();
 
         // Four left turns, by button and by key, give the very pixels back.
@@ -332,7 +330,7 @@ private slots:
         QTest::keyClick(&form, Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(button(form, "MBX1")->Text(), QStringLiteral("&Edit"));
         QVERIFY(same_pixels(form.Working_Picture(), edited));
-        if (!button(form, "ZelButton1_1")->Disabled()) {
+        {
             click(form, "ZelButton1_1");
             QCOMPARE(form.Working_Picture().size(), QSize(10, 30));
             QCOMPARE(form.Working_Picture().pixel(9, 0), qRgb(0, 0, 255));
