@@ -11,6 +11,5 @@ jobs=${TAVRO_JOBS:-$(nproc)}
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRO_BUILD_TESTS=ON ${TAVRO_CMAKE_ARGS:-} > /dev/null
 cmake --build build --parallel "$jobs"
 cd build
-# A test that hangs (the scanner test has shown a rare deadlock) is ended by
-# its timeout and run again rather than failing the whole run.
-ctest --output-on-failure --parallel "$jobs" --repeat until-pass:3
+# A test that hangs is ended by its timeout (tests/CMakeLists.txt) and fails.
+ctest --output-on-failure --parallel "$jobs"

@@ -2,6 +2,10 @@ find_package(PkgConfig REQUIRED)
 # Scanners are driven through SANE.
 pkg_check_modules(SANE REQUIRED IMPORTED_TARGET sane-backends)
 target_link_libraries(tavro PUBLIC PkgConfig::SANE)
+# The backends, loaded at run time, must find the scanner layer's
+# pthread_setcanceltype (see scanner.cpp) before the C library's.
+target_link_options(tavro INTERFACE "LINKER:--export-dynamic-symbol=pthread_setcanceltype")
+target_link_libraries(tavro PUBLIC ${CMAKE_DL_LIBS})
 # The audio CD is read through libcdio (drives and disc images alike).
 pkg_check_modules(CDIO REQUIRED IMPORTED_TARGET libcdio)
 target_link_libraries(tavro PUBLIC PkgConfig::CDIO)

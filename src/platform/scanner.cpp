@@ -6,8 +6,31 @@
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
+#include <cerrno>
 #include <cmath>
+#include <dlfcn.h>
 #include <mutex>
+#include <pthread.h>
+
+// SANE's thread helper, which many backends (the test backend among them)
+// use for their reader thread, switches that thread to asynchronous
+// cancellation and ends it with pthread_cancel when a scan is cancelled or a
+// page has been read. An asynchronous cancel that lands while the reader is
+// inside malloc or free leaves the allocator's lock held by a thread that
+// then, on its way out, waits for that very lock: the reader never ends, and
+// sane_cancel (and with it the scan) waits for it for ever. The program makes
+// no use of asynchronous cancellation, so it is turned into the deferred kind
+// here: the reader then ends at its next write to the pipe or its next sleep,
+// where ending is safe. The executable exports this definition (deps.cmake)
+// so that the backends, loaded at run time, bind to it.
+extern "C" int pthread_setcanceltype(int type, int *oldtype)
+{
+    using Set_Type = int (*)(int, int *);
+    static const auto real = reinterpret_cast<Set_Type>(dlsym(RTLD_NEXT, "pthread_setcanceltype"));
+    if (!real)
+        return ENOSYS;
+    return real(type == PTHREAD_CANCEL_ASYNCHRONOUS ? PTHREAD_CANCEL_DEFERRED : type, oldtype);
+}
 
 namespace {
 
@@ -300,6 +323,8 @@ QRectF Scanner::frameInches() const
 {
     if (!handle_)
         return {};
+    if (worker_)
+        return frame_; // the device belongs to the worker until the page ends
     const double dpi = resolution();
     const char *names[] = {SANE_NAME_SCAN_TL_X, SANE_NAME_SCAN_TL_Y, SANE_NAME_SCAN_BR_X,
                            SANE_NAME_SCAN_BR_Y};
@@ -320,6 +345,8 @@ double Scanner::resolution() const
 {
     if (!handle_)
         return 0;
+    if (worker_)
+        return dpi_; // the device belongs to the worker until the page ends
     double dpi = 0;
     if (read_number(handle_, find_option(handle_, SANE_NAME_SCAN_RESOLUTION), dpi))
         return dpi;
@@ -341,6 +368,7 @@ bool Scanner::start()
     }
     cancel_requested_ = false;
     dpi_ = resolution();
+    frame_ = frameInches();
     ++serial_;
     worker_ = std::make_unique<std::thread>(
         [this, serial = serial_, dpi = dpi_] { run_page(serial, dpi); });
@@ -364,6 +392,10 @@ void Scanner::run_page(quint64 serial, double dpi)
 
     std::vector<SANE_Byte> buffer(64 * 1024);
     for (bool last = false; !last && outcome == Done;) {
+        if (cancel_requested_) {
+            outcome = Cancelled;
+            break;
+        }
         SANE_Status st = sane_start(h);
         if (cancel_requested_ || st == SANE_STATUS_CANCELLED) {
             outcome = Cancelled;
@@ -413,7 +445,8 @@ void Scanner::run_page(quint64 serial, double dpi)
         }
         page->frames.append(std::move(frame));
     }
-    // Ends the operation (after the last frame, or on the way out of a failure).
+    // Ends the operation after the last frame, on the way out of a failure,
+    // or because the owner asked: always here, on the thread that read.
     sane_cancel(h);
 
     if (outcome == Done) {
@@ -454,17 +487,20 @@ void Scanner::finish(std::shared_ptr<Page> page, int why)
 
 void Scanner::cancel()
 {
-    if (!worker_ || !handle_)
-        return;
-    cancel_requested_ = true;
-    // SANE lets a scan be cancelled from outside the thread that reads it.
-    sane_cancel(handle_);
+    // Only the worker touches the device while it reads: backends are not
+    // safe against a second thread ending the operation under a sane_read
+    // (the test backend then ends and joins its reader thread twice and
+    // hangs). The worker sees the request when the read in hand returns.
+    if (worker_)
+        cancel_requested_ = true;
 }
 
 void Scanner::close()
 {
     if (worker_) {
-        cancel();
+        cancel_requested_ = true;
+        // At most one read of the device away: the worker cancels the
+        // operation itself before it ends.
         worker_->join();
         worker_.reset();
     }

@@ -16,6 +16,10 @@
 // on a worker thread so that the forms keep answering while the scanner
 // works; every signal is delivered on the owner's thread.
 //
+// While a page is read the device belongs to the worker: the owner's thread
+// makes no SANE call on it (cancel() only asks), because backends are not
+// safe against two threads on one device.
+//
 // SANE reads its configuration (SANE_CONFIG_DIR) when it starts, which here
 // is when the first Scanner opens or devices() is asked while none is open;
 // it stops again when the last one closes.
@@ -56,9 +60,11 @@ public:
     // start; otherwise exactly one of imageReady, failed or cancelled follows.
     bool start();
     bool isScanning() const { return worker_ != nullptr; }
-    // Stops a running scan; cancelled follows and no picture is delivered.
+    // Asks a running scan to stop: the worker stops after the read in hand,
+    // cancelled follows and no picture is delivered.
     void cancel();
-    // Ends any scan and releases the device.
+    // Ends any scan (waiting for the read in hand) and releases the device;
+    // no signal of that scan follows.
     void close();
 
     QString errorString() const { return error_; }
@@ -81,5 +87,6 @@ private:
     std::atomic_bool cancel_requested_{false};
     bool holds_sane_ = false;
     quint64 serial_ = 0; // tells the page of this scan from one of an abandoned scan
-    double dpi_ = 0;
+    double dpi_ = 0;     // the resolution and frame of the scan under way
+    QRectF frame_;
 };

@@ -4,8 +4,13 @@
 #include "platform/scanner.h"
 #include "sane_test_config.h"
 #include "test_env.h"
+#include "wait_until.h"
 
 #include <QSignalSpy>
+
+#include <dlfcn.h>
+#include <pthread.h>
+#include <thread>
 
 namespace {
 
@@ -70,7 +75,7 @@ private slots:
 
         QVERIFY(run.scanner.start());
         QVERIFY(run.scanner.isScanning());
-        QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 30000);
+        QVERIFY(Wait_Until([&] { return run.ended(); }));
         QCOMPARE(run.ready.count(), 1);
         const QImage img = run.image();
         // 200 mm at 50 dots to the inch.
@@ -90,7 +95,7 @@ private slots:
         // The device can scan again after a page.
         run.ready.clear();
         QVERIFY(run.scanner.start());
-        QTRY_COMPARE_WITH_TIMEOUT(run.ready.count(), 1, 30000);
+        QVERIFY(Wait_Until([&] { return run.ready.count() == 1; }));
     }
 
     void converts_every_frame_format_data()
@@ -131,7 +136,7 @@ private slots:
         Scan_Run run;
         QVERIFY(run.scanner.open());
         QVERIFY(run.scanner.start());
-        QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 30000);
+        QVERIFY(Wait_Until([&] { return run.ended(); }));
         QCOMPARE(run.ready.count(), 1);
         const QImage img = run.image();
         QCOMPARE(img.format() == QImage::Format_Grayscale8, grey);
@@ -145,7 +150,7 @@ private slots:
         Scan_Run run;
         QVERIFY(run.scanner.open());
         QVERIFY(run.scanner.start());
-        QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 30000);
+        QVERIFY(Wait_Until([&] { return run.ended(); }));
         const QImage img = run.image();
         QVERIFY(!img.isNull());
         QSet<QRgb> colours;
@@ -162,24 +167,50 @@ private slots:
         Scan_Run run;
         QVERIFY(run.scanner.open());
         QVERIFY(run.scanner.start());
-        QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 30000);
+        QVERIFY(Wait_Until([&] { return run.ended(); }));
         QCOMPARE(run.failed.count(), 1);
         QCOMPARE(run.ready.count(), 0);
         QVERIFY(!run.failed.first().first().toString().isEmpty());
         QCOMPARE(run.scanner.errorString(), run.failed.first().first().toString());
     }
 
+    void reader_threads_end_only_where_it_is_safe()
+    {
+        // The backends bind to the layer's pthread_setcanceltype, which keeps
+        // their reader threads' cancellation deferred.
+        using Set_Type = int (*)(int, int *);
+        const auto set_type =
+            reinterpret_cast<Set_Type>(dlsym(RTLD_DEFAULT, "pthread_setcanceltype"));
+        QVERIFY(set_type);
+        int kept = -1;
+        std::thread([&] {
+            set_type(PTHREAD_CANCEL_ASYNCHRONOUS, nullptr);
+            set_type(PTHREAD_CANCEL_DEFERRED, &kept);
+        }).join();
+        QCOMPARE(kept, int(PTHREAD_CANCEL_DEFERRED));
+
+        // A device that fails at once has its reader ended while that is still
+        // setting up (allocating its buffer): scan after scan must still end.
+        Sane_Test_Config conf(1, {"read-status-code \"SANE_STATUS_JAMMED\""});
+        Scan_Run run;
+        QVERIFY(run.scanner.open());
+        for (int i = 0; i < 40; ++i) {
+            QVERIFY(run.scanner.start());
+            QVERIFY(Wait_Until([&] { return run.failed.count() == i + 1; }));
+        }
+    }
+
     void cancel_stops_a_slow_scan()
     {
         // A large page delivered in slow pieces takes many seconds.
-        Sane_Test_Config conf(1, {"resolution 600",
-                                  "read-delay true", "read-delay-duration 200000"});
+        Sane_Test_Config conf(1,
+                              {"resolution 600", "read-delay true", "read-delay-duration 200000"});
         Scan_Run run;
         QVERIFY(run.scanner.open());
         QVERIFY(run.scanner.start());
-        QTRY_VERIFY_WITH_TIMEOUT(!run.progress.isEmpty(), 30000);
+        QVERIFY(Wait_Until([&] { return !run.progress.isEmpty(); }));
         run.scanner.cancel();
-        QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 30000);
+        QVERIFY(Wait_Until([&] { return run.ended(); }));
         QVERIFY2(run.cancelled.count() == 1,
                  qPrintable(QStringLiteral("ready %1 failed %2 progress %3")
                                 .arg(run.ready.count())
@@ -191,7 +222,7 @@ private slots:
         // Closing in the middle of a scan abandons it without a late signal.
         run.cancelled.clear();
         QVERIFY(run.scanner.start());
-        QTRY_VERIFY_WITH_TIMEOUT(run.progress.count() > 1, 30000);
+        QVERIFY(Wait_Until([&] { return run.progress.count() > 1; }));
         run.scanner.close();
         QVERIFY(!run.scanner.isOpen());
         QCoreApplication::processEvents();
