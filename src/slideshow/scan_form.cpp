@@ -2,14 +2,18 @@
 
 #include "controls/zel_button.h"
 #include "controls/zel_label.h"
+#include "dressing/apply_schema.h"
+#include "dressing/emblem.h"
 #include "dressing/messages.h"
 #include "dressing/picture_transforms.h"
+#include "dressing/title_banner.h"
 #include "platform/scanner.h"
 #include "shell/busy_pointer.h"
 #include "shell/files.h"
 #include "shell/globals.h"
 #include "shell/res.h"
 #include "shell/twips.h"
+#include "store/values.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -163,13 +167,14 @@ ZelButton *Scan_Form::make_button(const QString &name, const QString &caption, i
     return b;
 }
 
-// The form's look. The shared form dressing (rounded window of radius 40,
-// shadow, scheme, title "Tavro" of size 42) is applied here once it exists;
-// until then the form keeps its designed grey background.
 void Scan_Form::dress()
 {
     if (G_Scale_Mode == 2)
         Scale_Form(this);
+    Dress_Dialog(this, 40);
+    int size = 42;
+    Draw_Title(this, size, QStringLiteral("Tavro"), Round_Even_Int(600 * G_Scale_Y));
+    Reset_Borders(this);
     ZelLabel1->Set_ForeColor(0);
     ZelLabel1->Set_ShadowColor(0xFFFFFF);
 }

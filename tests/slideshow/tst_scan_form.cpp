@@ -6,6 +6,7 @@
 #include "shell/globals.h"
 #include "slideshow/scan_form.h"
 #include "test_env.h"
+#include "wait_until.h"
 
 #include <QImageReader>
 
@@ -72,7 +73,7 @@ class Tst_Scan_Form : public QObject {
         form.Form_Load();
         QVERIFY(!form.Closed());
         form.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!form.Scan_Path().isEmpty(), 30000);
+        QVERIFY(Wait_Until([&] { return !form.Scan_Path().isEmpty(); }));
     }
 
 private slots:
@@ -205,7 +206,7 @@ private slots:
             QVERIFY(form.Scanning());
             QCOMPARE(Read_All(path), old_bytes);
             // Cancelled while it comes: the old file and nothing else.
-            QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QProgressBar *>()->value() > 0, 30000);
+            QVERIFY(Wait_Until([&] { return form.findChild<QProgressBar *>()->value() > 0; }));
             click(form, "MBX4");
             QVERIFY(form.Closed());
             QCOMPARE(Read_All(path), old_bytes);
@@ -228,7 +229,7 @@ private slots:
         Msg_Script::Queue({"gone"});
         form.Form_Load();
         form.show();
-        QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QProgressBar *>()->value() > 0, 30000);
+        QVERIFY(Wait_Until([&] { return form.findChild<QProgressBar *>()->value() > 0; }));
         QVERIFY(form.findChild<QProgressBar *>()->isVisible());
         click(form, "MBX4");
         QVERIFY(form.Closed());
@@ -261,7 +262,7 @@ private slots:
         Msg_Script::Queue({"jam"});
         form.Form_Load();
         form.show();
-        QTRY_VERIFY_WITH_TIMEOUT(form.Closed(), 30000);
+        QVERIFY(Wait_Until([&] { return form.Closed(); }));
         QCOMPARE(G_Answer, QString());
         QVERIFY(texts_asked().last().startsWith("The scanner stopped"));
         QCOMPARE(QDir(pics + "S").entryList(QDir::Files), QStringList());
@@ -352,7 +353,7 @@ private slots:
             scan_as(form, {"one"});
             Msg_Script::Queue({"two"});
             QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
-            QTRY_VERIFY_WITH_TIMEOUT(form.Scan_Path().endsWith("two.jpg"), 30000);
+            QVERIFY(Wait_Until([&] { return form.Scan_Path().endsWith("two.jpg"); }));
             QCOMPARE(QDir(pics + "S").entryList(QDir::Files), QStringList({"one.jpg", "two.jpg"}));
             QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
             QCOMPARE(G_Answer, QStringLiteral("two.jpg"));
