@@ -1,5 +1,7 @@
 #include "collections/collection_form.h"
 
+#include "shell/globals.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -23,4 +25,23 @@ void Collection_Form::Show_Form()
     w->show();
     w->raise();
     w->activateWindow();
+}
+
+int Collection_Form::Toggle_Value(int k)
+{
+    (void)k;
+    return 0;
+}
+
+void Collection_Form::Set_Toggle_Value(int k, int value)
+{
+    (void)k;
+    (void)value;
+}
+
+void Collection_Form::Get_Pic(const QString &front, const QString &back)
+{
+    const QString folder = G_Pic_Dir + G_Kind + QLatin1Char('/');
+    Set_Zoom_Picture(1, front.trimmed().isEmpty() ? QString() : folder + front);
+    Set_Zoom_Picture(2, back.trimmed().isEmpty() ? QString() : folder + back);
 }

@@ -46,6 +46,14 @@ public:
     // Makes the form visible and brings it to the front, after a modal
     // picture dialog.
     virtual void Show_Form();
+    // The picture toggles ZELToggle1(0..4) of the five-picture forms: Value
+    // (1 selected, 0 not) of element k. Forms without them keep the defaults.
+    virtual int Toggle_Value(int k);
+    virtual void Set_Toggle_Value(int k, int value);
+    // Shows the front and back picture files (bare names in the kind's
+    // picture folder) of the coin and bank-note forms in My_Zoom1 and
+    // My_Zoom2.
+    virtual void Get_Pic(const QString &front, const QString &back);
     // DMBX1(index).Disabled.
     virtual void Set_Record_Button_Disabled(int index, bool disabled) = 0;
     // Key codes handed on by the form's controls: with shift 0, 40 moves to the

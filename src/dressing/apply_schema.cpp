@@ -12,6 +12,7 @@
 #include "dressing/raster_ops.h"
 #include "dressing/schemes.h"
 #include "dressing/slider_skins.h"
+#include "store/record_pics.h"
 #include "platform/form_controls.h"
 #include "platform/persistent_canvas.h"
 #include "shell/globals.h"
@@ -434,4 +435,5 @@ void Dress_Dialog(QWidget *frm, int radius)
     Apply_Schema(frm, true);
 }
 
-void (*Dress_Zoom_Hook)(QWidget *form) = nullptr;
+// The framed pictures take the picture-frame design of the settings.
+void (*Dress_Zoom_Hook)(QWidget *form) = Set_PicFrames;

@@ -179,6 +179,14 @@ QImage SliderL(const QString &key)
                 [key] { return artwork::Slider_Picture(key); });
 }
 
+QImage Frames(int index)
+{
+    if (index < 1 || index > 24)
+        return {};
+    return kept(QStringLiteral("Frames.%1").arg(index),
+                [index] { return artwork::Picture_Frame(index); });
+}
+
 } // namespace Store_Start
 
 QImage Emblem_Picture()

@@ -47,6 +47,8 @@ QImage IL3(int index); // 1 to 4
 QImage IL3(const QString &key);
 QImage SliderL(const QString &key);
 QStringList SliderL_Keys();
+// The picture-frame designs of the framed pictures, 1 to 24.
+QImage Frames(int index);
 } // namespace Store_Start
 
 // The system's emblem (128 by 128, white is transparent).

@@ -39,3 +39,15 @@ QString With_Slash(const QString &folder)
         f.chop(1);
     return f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/');
 }
+
+bool Is_Bare_File_Name(const QString &name)
+{
+    const QString t = name.trimmed();
+    if (t.isEmpty() || t == QLatin1String(".") || t == QLatin1String(".."))
+        return false;
+    for (QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
+            c.unicode() < 32)
+            return false;
+    return true;
+}

@@ -14,3 +14,8 @@ QString Resolve_Path(const QString &path);
 // The folder with exactly one trailing separator, the way the G_..._Dir
 // folders are kept so that a file name can be appended.
 QString With_Slash(const QString &folder);
+
+// True for a bare file name: not blank, no folder separator ("/" or "\"),
+// no drive (":"), not "." or "..". Names from records and from outside are
+// checked with it before they are joined to a folder.
+bool Is_Bare_File_Name(const QString &name);

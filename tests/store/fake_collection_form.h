@@ -11,9 +11,11 @@
 
 class Fake_Collection_Form : public QWidget, public Video_Listing_Form {
 public:
-    QStringList calls;      // "Get 0", "Save 2", "Disabled 4 0", "List", "Zoom 1 path", "Show"
-    QString zoom[3];        // what My_Zoom1 and My_Zoom2 show
-    QList<Item_Rec> listed; // G_Sort_Recs as the listing saw it
+    // "Get 0", "Save 2", "Disabled 4 0", "List", "Zoom 1 path", "Show", "Toggle 2 1",
+    // "Get_Pic front back"
+    QStringList calls;
+    QString zoom[3];                  // what My_Zoom1 and My_Zoom2 show
+    QList<Item_Rec> listed;           // G_Sort_Recs as the listing saw it
     std::function<void(int)> on_save; // what Save_Record stores, if anything
     bool refuse_save = false;         // Save_Record refuses the screen
 
@@ -39,6 +41,18 @@ public:
         zoom[index] = path;
     }
     void Show_Form() override { calls << QStringLiteral("Show"); }
+    int toggle[5] = {}; // ZELToggle1(0..4).Value
+    int Toggle_Value(int k) override { return k >= 0 && k < 5 ? toggle[k] : 0; }
+    void Set_Toggle_Value(int k, int value) override
+    {
+        calls << QStringLiteral("Toggle %1 %2").arg(k).arg(value);
+        if (k >= 0 && k < 5)
+            toggle[k] = value;
+    }
+    void Get_Pic(const QString &front, const QString &back) override
+    {
+        calls << QStringLiteral("Get_Pic %1 %2").arg(front, back);
+    }
     void get_set_videos() override
     {
         calls << QStringLiteral("List");

@@ -1,0 +1,247 @@
+// The picture import: a folder's pictures copied into the kind's folder,
+// records made and paired front with back, the file written and read back.
+
+#include "chooser_driver.h"
+#include "dressing/messages.h"
+#include "fake_collection_form.h"
+#include "shell/globals.h"
+#include "store/item_rec.h"
+#include "store/picture_import.h"
+#include "test_env.h"
+
+#include <QImageReader>
+
+namespace {
+
+void write_picture(const QString &path)
+{
+    QImage img(20, 10, QImage::Format_RGB32);
+    img.fill(qRgb(30, 90, 160));
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    QVERIFY(img.save(path, suffix == QLatin1String("jpg") ? "JPG" : suffix.toUpper().toLatin1()));
+}
+
+void write_text(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+QStringList texts_asked()
+{
+    QStringList out;
+    for (const auto &a : Msg_Script::Asked_List())
+        out << a.text;
+    return out;
+}
+
+// The records read back from the collection file, as "main|back|field".
+QStringList records_on_file(int field)
+{
+    QStringList out;
+    for (int i = 0; i <= G_Rec_Last; ++i)
+        out << G_Records[i].Fields[8] + "|" + G_Records[i].Fields[20] + "|" +
+                   G_Records[i].Fields[field];
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class Tst_Picture_Import : public QObject {
+    Q_OBJECT
+
+    QString pics;
+    QString source;
+
+    // One existing record on show, kept in the file too.
+    void one_record(const QString &main_pic)
+    {
+        G_Records = QList<Item_Rec>(1);
+        G_Records[0].Live() = -1;
+        G_Records[0].Fields[4] = "Old";
+        G_Records[0].Main_Pic() = main_pic;
+        G_Rec_Last = 0;
+        G_Cur_Rec = 0;
+    }
+
+private slots:
+    void init()
+    {
+        Reset_Globals();
+        Msg_Script::Reset();
+        const QString root = QDir::home().filePath(QTest::currentTestFunction());
+        QDir(root).removeRecursively();
+        pics = root + "/pics/";
+        source = root + "/camera";
+        QDir().mkpath(source);
+        QDir().mkpath(root + "/data");
+        G_Pic_Dir = pics;
+        G_Data_Dir = root + "/data/";
+    }
+
+    void reverse_picture_names_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("front"); // "" for a front picture
+        QTest::newRow("[1]") << "Penny[1].jpg"
+                             << "Penny.jpg";
+        QTest::newRow("(R)") << "Farthing(R).jpg"
+                             << "Farthing.jpg";
+        QTest::newRow("R") << "PennyR.jpg"
+                           << "Penny.jpg";
+        QTest::newRow("EUR is the back of EU") << "EUR.jpg"
+                                               << "EU.jpg";
+        QTest::newRow("exactly 7 characters") << "[1].jpg"
+                                              << "";
+        QTest::newRow("lower-case r") << "Star.jpg"
+                                      << "";
+        QTest::newRow("suffix case counts") << "Penny[r].jpg"
+                                            << "";
+        QTest::newRow("plain") << "Penny.jpg"
+                               << "";
+        QTest::newRow("short") << "R.jp"
+                               << "";
+    }
+    void reverse_picture_names()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, front);
+        QString got;
+        QCOMPARE(Is_Back_Picture(name, &got), !front.isEmpty());
+        if (!front.isEmpty())
+            QCOMPARE(got, front);
+    }
+
+    void coin_fronts_and_backs_are_paired()
+    {
+        G_Kind = "C";
+        one_record("");
+        for (const char *n : {"Penny.jpg", "Penny[1].jpg", "Farthing(R).jpg"})
+            write_picture(source + "/" + n);
+        Fake_Collection_Form form;
+        // What is typed on the record on show reaches the file.
+        form.on_save = [](int i) { G_Records[i].Fields[3] = "typed"; };
+        Msg_Script::Queue({"4", "1", "4", "4", "3", "4"});
+        Chooser_Driver picker({}, {source + "/"});
+        Import_Pictures(form, 1);
+        QCOMPARE(texts_asked().at(3).left(40),
+                 QStringLiteral("Pictures, whose filename - before the ex"));
+        QCOMPARE(texts_asked().last(), QStringLiteral("2 Records Created"));
+        QCOMPARE(Msg_Script::Asked_List().last().icon, 3);
+        QCOMPARE(QDir(pics + "C").entryList(QDir::Files).size(), 3);
+        QCOMPARE(records_on_file(3),
+                 sorted({"|Farthing(R).jpg|", "||typed", "Penny.jpg|Penny[1].jpg|"}));
+        QVERIFY(!G_Group_On);
+        QCOMPARE(form.calls, (QStringList{"Save 0", "Get 0", "Show"}));
+        QCOMPARE(G_Cur_Rec, 0);
+    }
+
+    void coin_import_without_records_only_pairs()
+    {
+        G_Kind = "C";
+        one_record("EU.jpg");
+        for (const char *n : {"EUR.jpg", "Lone[2].jpg", "X.jpg"})
+            write_picture(source + "/" + n);
+        write_text(source + "/notes.txt", "not a picture");
+        Fake_Collection_Form form;
+        Msg_Script::Queue({"4", "3", "4", "4", "4"});
+        Chooser_Driver picker({}, {source + "/"});
+        Import_Pictures(form, 1);
+        QCOMPARE(texts_asked().last(), QStringLiteral("3 Pictures Imported"));
+        // No new record, not even for the lone reverse; EU gets its back.
+        QCOMPARE(records_on_file(4), QStringList{"EU.jpg|EUR.jpg|Old"});
+        QCOMPARE(QDir(pics + "C").entryList(QDir::Files),
+                 (QStringList{"EUR.jpg", "Lone[2].jpg", "X.jpg"}));
+    }
+
+    void only_new_pictures_become_records()
+    {
+        G_Kind = "S";
+        one_record("old.jpg");
+        QDir().mkpath(pics + "S");
+        write_picture(pics + "S/old.jpg");
+        write_text(pics + "S/Thumbs.db", "not a picture");
+        write_picture(source + "/new.jpg");
+        write_picture(source + "/a.bmp");
+        write_picture(source + "/a.jpg");
+        write_text(source + "/broken.gif", "GIF89a but not really");
+        write_text(source + "/old.jpg", "never copied over the picture there");
+        Fake_Collection_Form form;
+        // Records; a common value: Yes, the country, typed with blanks.
+        Msg_Script::Queue({"4", "1", "4", "1", "1", " France ", "4"});
+        Chooser_Driver picker({}, {source + "/"});
+        Import_Pictures(form, 0);
+        QCOMPARE(texts_asked().last(),
+                 QStringLiteral("2 Records Created\r\n1 could not be copied: broken.gif"));
+        QCOMPARE(Msg_Script::Asked_List()[4].text,
+                 QStringLiteral("Select yes to input a Country, No to input a Type"));
+        QCOMPARE(Msg_Script::Asked_List()[5].text, QStringLiteral("Please enter the Country"));
+        QCOMPARE(Msg_Script::Asked_List()[5].icon, -1);
+        QCOMPARE(records_on_file(7),
+                 (QStringList{"a.jpg||France", "new.jpg||France", "old.jpg||"}));
+        QVERIFY(G_Group_On);
+        QCOMPARE(G_Group_Field, 7);
+        // The picture already there was not overwritten.
+        QVERIFY(!QImage(pics + "S/old.jpg").isNull());
+        QCOMPARE(QImage(pics + "S/a.jpg").size(), QSize(20, 10));
+        QVERIFY(!QFile::exists(pics + "S/broken.jpg"));
+    }
+
+    void cancels_end_before_anything_is_copied()
+    {
+        G_Kind = "N";
+        one_record("");
+        write_picture(source + "/note.jpg");
+        {
+            // The reverse-picture hint cancelled.
+            Fake_Collection_Form form;
+            Msg_Script::Queue({"4", "1", "4", "2"});
+            Chooser_Driver picker({}, {source + "/"});
+            Import_Pictures(form, 1);
+            QVERIFY(form.calls.isEmpty());
+        }
+        {
+            // The folder picker cancelled.
+            Fake_Collection_Form form;
+            Msg_Script::Reset();
+            Msg_Script::Queue({"4", "1", "4"});
+            Chooser_Driver picker({}, {""});
+            Import_Pictures(form, 0);
+            QVERIFY(form.calls.isEmpty());
+        }
+        QVERIFY(!QFile::exists(pics + "N/note.jpg"));
+        QVERIFY(!QFile::exists(G_Data_Dir + "Notes.zel"));
+        QCOMPARE(G_Records[0].Fields[4], QStringLiteral("Old"));
+    }
+
+    void camera_copy_copies_into_the_kind_folder()
+    {
+        G_Kind = "S";
+        one_record("");
+        write_picture(source + "/cam.bmp");
+        QDir().mkpath(pics + "S");
+        Msg_Script::Queue({"4", "4", "4"});
+        Chooser_Driver chooser({Chooser_Driver::Pick("cam.bmp")}, {source + "/"});
+        Camera_Copy(nullptr);
+        QCOMPARE(chooser.shown, 1);
+        QCOMPARE(Msg_Script::Asked_List().size(), 3);
+        QCOMPARE(Msg_Script::Asked_List()[0].icon, 2);
+        QCOMPARE(Msg_Script::Asked_List()[1].text,
+                 QStringLiteral("Please use the Dir button to select the camera directory"));
+        QImageReader jpeg(pics + "S/cam.jpg");
+        jpeg.setDecideFormatFromContent(true);
+        QCOMPARE(jpeg.format(), QByteArray("jpeg"));
+        QCOMPARE(G_Records[0].Main_Pic(), QString());
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Picture_Import)
+#include "tst_picture_import.moc"
