@@ -310,7 +310,7 @@ private slots:
             QCOMPARE(int(z->TargetFrameWidth()), framed ? target : 300);
             QCOMPARE(int(z->FrameHeight()), framed ? height : 400);
             QCOMPARE(z->FrameWidth(), framed ? float(width) : 400.0f);
-            QCOMPARE(z->PicFrame() == frame, framed);
+            QVERIFY(z->PicFrame() == (framed ? frame : before));
         }
     }
 
