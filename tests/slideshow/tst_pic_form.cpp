@@ -4,6 +4,7 @@
 #include "controls/zel_button.h"
 #include "controls/zel_label.h"
 #include "controls/zel_slider.h"
+#include "controls/zel_zoom.h"
 #include "dressing/messages.h"
 #include "shell/globals.h"
 #include "slideshow/pic_form.h"
@@ -13,8 +14,22 @@
 
 namespace {
 
+// Qt writes no GIF: a one-pixel red GIF, byte by byte.
+void write_gif(const QString &path)
+{
+    static const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01,
+                                        0x00, 0x80, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00,
+                                        0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01,
+                                        0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char *>(gif), sizeof gif);
+}
+
 void write_picture(const QString &path, QColor colour = QColor(200, 40, 40))
 {
+    if (path.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
+        return write_gif(path);
     QImage img(32, 24, QImage::Format_RGB32);
     img.fill(colour);
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -159,7 +174,10 @@ private slots:
                  answer.isEmpty() ? QStringList() : QStringList{"File exists - Overwrite ?"});
         if (written) {
             QCOMPARE(format_of(target + name), QStringLiteral("jpeg"));
-            QCOMPARE(QImage(target + name).pixelColor(5, 5).green() > 200, true);
+            const QImage in(from + file), out(target + name);
+            QCOMPARE(out.size(), in.size());
+            QVERIFY(qAbs(out.pixelColor(0, 0).red() - in.pixelColor(0, 0).red()) < 24);
+            QVERIFY(qAbs(out.pixelColor(0, 0).green() - in.pixelColor(0, 0).green()) < 24);
         } else if (!existing.isEmpty() && existing != file) {
             QCOMPARE(bytes_of(target + name), old_bytes);
         }

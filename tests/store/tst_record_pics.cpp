@@ -18,8 +18,22 @@
 namespace {
 
 // A real picture file of the format its name says.
+// Qt writes no GIF: a one-pixel red GIF, byte by byte.
+void write_gif(const QString &path)
+{
+    static const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01,
+                                        0x00, 0x80, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00,
+                                        0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01,
+                                        0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char *>(gif), sizeof gif);
+}
+
 void write_picture(const QString &path, QSize size = QSize(40, 30))
 {
+    if (path.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
+        return write_gif(path);
     QImage img(size, QImage::Format_RGB32);
     img.fill(qRgb(200, 40, 40));
     img.setPixel(0, 0, qRgb(0, 0, 255));
@@ -132,7 +146,7 @@ private slots:
         QCOMPARE(G_Records[0].Fields[8], QString());
         // The file in the folder is a real JPEG of the chosen picture.
         QCOMPARE(format_of(folder + name), QStringLiteral("jpeg"));
-        QCOMPARE(QImage(folder + name).size(), QSize(64, 48));
+        QCOMPARE(QImage(folder + name).size(), QImage(source + "/" + file).size());
     }
 
     void add_pic_keeps_the_picture_unless_told()
@@ -197,6 +211,7 @@ private slots:
             Fake_Collection_Form form;
             form.toggle[2] = 1;
             form.toggle[4] = 1;
+            Msg_Script::Queue({"3"}); // a.jpg is there already: keep it
             Chooser_Driver chooser({Chooser_Driver::Pick("a.jpg")}, {source + "/"});
             Toggle_Pic(form);
             QCOMPARE(G_Records[1].Fields[28], QStringLiteral("a.jpg"));
