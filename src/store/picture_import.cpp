@@ -379,8 +379,10 @@ void Import_Pictures(Collection_Form &frm, int mode)
         return;
     Point_Import_Listing(source);
 
-    // What is typed on the record on show goes into the file too.
-    frm.Save_Record(G_Cur_Rec);
+    // What is typed on the record on show goes into the file too; a screen
+    // the form refuses ends the import before anything is copied.
+    if (!frm.Save_Record(G_Cur_Rec))
+        return;
     Get_PicFiles(kind, owner);
     if (answer == 1)
         Make_PicRecords(kind, owner);

@@ -129,11 +129,14 @@ void Add_Pic(Collection_Form &frm, int zoom, int slot)
         if (Pic_Replace_Refused(frm, asked))
             return;
     }
+    // A screen the form refuses to store stays as typed; nothing goes on.
     if (group == Pic_Group::Contacts) {
-        frm.Save_Record(G_Cur_Adr);
+        if (!frm.Save_Record(G_Cur_Adr))
+            return;
         G_Folder = G_People_Dir;
     } else if (group != Pic_Group::Other) {
-        frm.Save_Record(G_Cur_Rec);
+        if (!frm.Save_Record(G_Cur_Rec))
+            return;
         G_Folder = Pic_Kind_Folder(G_Kind);
     }
 
@@ -197,7 +200,8 @@ void Refresh_Pic(Collection_Form &frm, int slot)
     Frozen_Drawing frozen(frm);
     const QString folder = Pic_Kind_Folder(G_Kind);
     if (G_Kind == QLatin1String("ADR")) {
-        frm.Save_Record(G_Cur_Adr);
+        if (!frm.Save_Record(G_Cur_Adr))
+            return;
         const Contact_Rec *c = current_contact();
         if (!c || c->Picture.trimmed().isEmpty()) {
             Show_Msg(frm.Widget(), QStringLiteral("Cannot Refresh - No Picture Loaded"), 1, 1);
@@ -208,7 +212,8 @@ void Refresh_Pic(Collection_Form &frm, int slot)
         return;
     }
     if (G_Kind == QLatin1String("S") || G_Kind == QLatin1String("P")) {
-        frm.Save_Record(G_Cur_Rec);
+        if (!frm.Save_Record(G_Cur_Rec))
+            return;
         if (const Item_Rec *rec = current_record())
             frm.Set_Zoom_Picture(1, folder + rec->Fields[8]);
         frm.Save_Record(G_Cur_Rec);
@@ -220,7 +225,8 @@ void Refresh_Pic(Collection_Form &frm, int slot)
         frm.Save_Record(G_Cur_Rec);
         return;
     }
-    frm.Save_Record(G_Cur_Rec);
+    if (!frm.Save_Record(G_Cur_Rec))
+        return;
     frm.Set_Zoom_Picture(1, QString());
     const Item_Rec *rec = current_record();
     if (rec && Pic_Slot_Field(slot) >= 0)

@@ -33,7 +33,8 @@ bool scan_into_field(Collection_Form &frm, const QString &kind, int zoom, int fi
 {
     if (Pic_Replace_Refused(frm, zoom))
         return false;
-    frm.Save_Record(G_Cur_Rec);
+    if (!frm.Save_Record(G_Cur_Rec))
+        return false;
     G_Folder = Pic_Kind_Folder(kind);
     if (!scan_step(frm))
         return false;
@@ -52,7 +53,8 @@ void Scan_Pic(Collection_Form &frm, const QString &kind, int slot)
     case Pic_Group::Contacts: {
         if (Pic_Replace_Refused(frm, 1))
             return;
-        frm.Save_Record(G_Cur_Adr);
+        if (!frm.Save_Record(G_Cur_Adr))
+            return;
         G_Folder = G_People_Dir;
         if (!scan_step(frm))
             return;
@@ -66,7 +68,8 @@ void Scan_Pic(Collection_Form &frm, const QString &kind, int slot)
     case Pic_Group::Five_Pictures: {
         if (Pic_Replace_Refused(frm, 1))
             return;
-        frm.Save_Record(G_Cur_Rec);
+        if (!frm.Save_Record(G_Cur_Rec))
+            return;
         G_Folder = Pic_Kind_Folder(kind);
         // A slot outside 0 to 4 could not take the picture: no scan is asked
         // for that would only be left unfiled.

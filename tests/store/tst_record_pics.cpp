@@ -181,6 +181,17 @@ private slots:
             QCOMPARE(G_Records[1].Fields[8], QStringLiteral("old.jpg"));
             QCOMPARE(G_Pic_File, QString());
         }
+        // A screen the form refuses to store: no chooser, nothing changes.
+        {
+            Fake_Collection_Form form;
+            form.refuse_save = true;
+            Msg_Script::Reset();
+            Chooser_Driver chooser({Chooser_Driver::Pick("new.jpg")}, {source + "/"});
+            Add_Pic(form, 1, 5);
+            QCOMPARE(chooser.shown, 0);
+            QCOMPARE(form.calls, QStringList{"Save 1"});
+            QCOMPARE(G_Records[1].Fields[8], QStringLiteral("old.jpg"));
+        }
         // The coin form asks about the side the menu is for.
         {
             G_Kind = "C";
