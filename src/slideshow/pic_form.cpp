@@ -10,6 +10,9 @@
 #include "dressing/title_banner.h"
 #include "platform/picture_convert.h"
 #include "shell/busy_pointer.h"
+#include "shell/dirr.h"
+#include "shell/m_help.h"
+#include "shell/m_keys.h"
 #include "shell/files.h"
 #include "shell/globals.h"
 #include "shell/res.h"
@@ -24,7 +27,7 @@
 #include <QProcess>
 #include <QScreen>
 
-void (*Folder_Picker_Hook)(QWidget *owner) = nullptr;
+void (*Folder_Picker_Hook)(QWidget *owner) = Show_Folder_Picker;
 
 bool Pick_Folder(QWidget *owner)
 {
@@ -403,10 +406,12 @@ void Pic_Form::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     if (key == Qt::Key_F1) {
         G_Help_Topic = 23;
+        Show_Help_Viewer(this);
         return;
     }
     if (key == Qt::Key_F4) {
         G_Keys_Page = 35;
+        Show_Key_List(this);
         return;
     }
     const bool ctrl = modifiers & Qt::ControlModifier;

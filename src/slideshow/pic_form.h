@@ -91,9 +91,9 @@ void Show_Pic_Form(QWidget *owner);
 
 // The folder picker the chooser and the picture import show: modal, opening
 // at G_Folder, the chosen folder (with its trailing "/") in G_Answer, "" when
-// cancelled. While no picker is set the chooser's "&Directory" is disabled and
-// a chooser or import that needs a folder answers "" at once; tests set their
-// own.
+// cancelled. The system's DIRr by default; tests set their own answers. With
+// none set the chooser's "&Directory" is disabled and a chooser or import
+// that needs a folder answers "" at once.
 extern void (*Folder_Picker_Hook)(QWidget *owner);
 // Shows the folder picker; false (G_Answer "") when there is none.
 bool Pick_Folder(QWidget *owner);

@@ -20,6 +20,7 @@ public:
         : actions_(std::move(actions))
     {
         folders_() = std::move(folders);
+        previous_hook_ = Folder_Picker_Hook;
         Folder_Picker_Hook = [](QWidget *) {
             G_Answer = folders_().isEmpty() ? QString() : folders_().takeFirst();
         };
@@ -28,7 +29,7 @@ public:
     ~Chooser_Driver() override
     {
         qApp->removeEventFilter(this);
-        Folder_Picker_Hook = nullptr;
+        Folder_Picker_Hook = previous_hook_;
     }
 
     int shown = 0; // choosers that came up
@@ -81,4 +82,5 @@ private:
         return f;
     }
     QList<Action> actions_;
+    void (*previous_hook_)(QWidget *) = nullptr;
 };
