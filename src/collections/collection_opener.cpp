@@ -1,5 +1,7 @@
 #include "collections/collection_opener.h"
 
+#include "collections/coin.h"
+#include "collections/note.h"
 #include "collections/stamp.h"
 #include "shell/busy_pointer.h"
 #include "shell/globals.h"
@@ -16,6 +18,8 @@ struct Form_Maker {
 // One row per built collection form.
 constexpr Form_Maker k_makers[] = {
     {"S", []() -> Collection_Form_Base * { return new Stamp; }},
+    {"C", []() -> Collection_Form_Base * { return new Coin; }},
+    {"N", []() -> Collection_Form_Base * { return new Note; }},
 };
 
 const Form_Maker *maker_of(const QString &code)
