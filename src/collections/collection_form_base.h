@@ -34,6 +34,9 @@ class ZELZoom;
 // the client area below the menu bar.
 class Collection_Form_Base : public QWidget, public Collection_Form {
     Q_OBJECT
+    // The five-picture selector places its view, toggles and labels with the
+    // form's own building blocks.
+    friend class Five_Pictures;
 
 public:
     enum class Field_Control { Text, Multi_Line, Combo };

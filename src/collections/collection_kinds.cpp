@@ -280,7 +280,7 @@ constexpr Collection_Form_Kind k_forms[] = {
      10,
      k_carnival_zooms,
      8,
-     20,
+     0, // "Record" is ZelLabel1(0); 20 is a field caption here
      13400,
      1395,
      330,
@@ -306,7 +306,7 @@ constexpr Collection_Form_Kind k_forms[] = {
      10,
      k_antik_zooms,
      8,
-     20,
+     0,
      13400,
      1395,
      360,

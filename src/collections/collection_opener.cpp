@@ -1,5 +1,7 @@
 #include "collections/collection_opener.h"
 
+#include "collections/antik.h"
+#include "collections/carnival.h"
 #include "collections/coin.h"
 #include "collections/note.h"
 #include "collections/stamp.h"
@@ -20,6 +22,8 @@ constexpr Form_Maker k_makers[] = {
     {"S", []() -> Collection_Form_Base * { return new Stamp; }},
     {"C", []() -> Collection_Form_Base * { return new Coin; }},
     {"N", []() -> Collection_Form_Base * { return new Note; }},
+    {"K", []() -> Collection_Form_Base * { return new Carnival; }},
+    {"A", []() -> Collection_Form_Base * { return new Antik; }},
 };
 
 const Form_Maker *maker_of(const QString &code)

@@ -60,6 +60,8 @@ using Column_Row = std::array<double, 11>;   // used from 1 to 10
     X(QString, G_Folder, {})                                                                       \
     X(QString, G_Pic_File, {})                                                                     \
     X(QString, G_Conv_Path, {})                                                                    \
+    X(QString, G_Print_Pic, {})                                                                    \
+    X(bool, G_Show_Direct, false)                                                                  \
     X(double, G_Scale_X, 1.0)                                                                      \
     X(double, G_Scale_Y, 1.0)                                                                      \
     X(int, G_Scale_Mode, 0)                                                                        \

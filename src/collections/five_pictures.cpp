@@ -1,0 +1,406 @@
+#include "collections/five_pictures.h"
+
+#include "collections/collection_form_base.h"
+#include "controls/zel_label.h"
+#include "controls/zel_toggle.h"
+#include "controls/zel_zoom.h"
+#include "dressing/messages.h"
+#include "shell/busy_pointer.h"
+#include "shell/globals.h"
+#include "store/item_rec.h"
+#include "store/values.h"
+
+#include "collections/first_capital.h"
+
+#include <QAction>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int k_slot_fields[5] = {8, 27, 28, 29, 30};
+constexpr int k_small_size = 4000;
+
+const QString k_guard = QStringLiteral("You must select the one of the Picture Toggles first");
+
+bool is_empty(const QString &slot)
+{
+    return slot.trimmed().isEmpty();
+}
+
+qint16 scaled_x(int twips)
+{
+    return qint16(Round_Even_Int(twips * G_Scale_X));
+}
+
+qint16 scaled_y(int twips)
+{
+    return qint16(Round_Even_Int(twips * G_Scale_Y));
+}
+
+// The record on show, nullptr when there is none (a first start whose file
+// could not be written).
+Item_Rec *record_on_show()
+{
+    return G_Cur_Rec >= 0 && G_Cur_Rec < G_Records.size() ? &G_Records[G_Cur_Rec] : nullptr;
+}
+
+} // namespace
+
+int Five_Pictures::Slot_Field(int toggle)
+{
+    return toggle >= 0 && toggle < 5 ? k_slot_fields[toggle] : -1;
+}
+
+Five_Pictures::Five_Pictures(Collection_Form_Base &form, const Five_Picture_Spec &spec)
+    : QObject(&form), form_(form), spec_(spec)
+{
+    view_ = form_.Add_Zoom(1, 11900, 5700, 2600, 2600);
+    form_.Add_Label(QStringLiteral("ZelLabel1"), spec_.caption_label, QStringLiteral("Pictures :"),
+                    spec_.caption_left, spec_.caption_top);
+    for (int i = 0; i < 5; ++i) {
+        form_.Add_Label(QStringLiteral("ZelLabel1"), spec_.number_label[size_t(i)],
+                        QString::number(i + 1), spec_.number_left[size_t(i)],
+                        spec_.number_top[size_t(i)]);
+        auto *t = new ZELToggle(form_.Client());
+        t->setObjectName(QStringLiteral("ZELToggle1"));
+        t->setProperty("Index", i);
+        t->Set_Stretch(true);
+        form_.Place(t, spec_.toggle_left[size_t(i)], spec_.toggle_top[size_t(i)], 420, 420);
+        toggles_[size_t(i)] = t;
+        connect(t, &ZELToggle::Click, this, [this, i] { Toggle_Click(i); });
+    }
+    Wire_Menu();
+}
+
+ZELToggle *Five_Pictures::Toggle(int index) const
+{
+    return index >= 0 && index < 5 ? toggles_[size_t(index)] : nullptr;
+}
+
+int Five_Pictures::Chosen() const
+{
+    for (int i = 0; i < 5; ++i)
+        if (toggles_[size_t(i)]->Value() == 1)
+            return i;
+    return -1;
+}
+
+QString Five_Pictures::slot_text(int toggle) const
+{
+    const Item_Rec *rec = record_on_show();
+    return rec ? rec->Fields[size_t(k_slot_fields[toggle])] : QString();
+}
+
+QString Five_Pictures::picture_path(const QString &name) const
+{
+    // The name is used as stored, blanks and all.
+    return G_Pic_Dir + QLatin1String(form_.Kind().code) + QLatin1Char('/') + name;
+}
+
+bool Five_Pictures::fit(int twips)
+{
+    const bool x = view_->Set_Start_SizeX(scaled_x(twips));
+    const bool y = view_->Set_Start_SizeY(scaled_y(twips));
+    return x && y;
+}
+
+void Five_Pictures::show_empty_size()
+{
+    fit(k_small_size);
+}
+
+void Five_Pictures::Show_Record(const Item_Rec &rec)
+{
+    for (ZELToggle *t : toggles_)
+        t->Set_Value(0);
+    const QString &main = rec.Fields[size_t(k_slot_fields[0])];
+    if (is_empty(main)) {
+        view_->Set_Picture(QString());
+        show_empty_size();
+        return;
+    }
+    if (!fit(spec_.large_size)) {
+        // The picture still on show vanished from its folder and could not be
+        // fitted anew: drop it, so this record's picture gets the whole box.
+        view_->Set_Picture(QString());
+        fit(spec_.large_size);
+    }
+    view_->Set_Picture(picture_path(main));
+    toggles_[0]->Set_Value(1);
+}
+
+void Five_Pictures::Show_Empty()
+{
+    view_->Set_Picture(QString());
+    show_empty_size();
+}
+
+void Five_Pictures::Toggle_Click(int index)
+{
+    if (index < 0 || index >= 5)
+        return;
+    const auto failed = [this](const QString &description) {
+        if (spec_.report_switch_errors)
+            Show_Msg(&form_, QStringLiteral("Error\r\n") + description, 0, 1);
+    };
+    QString name;
+    if (record_on_show())
+        name = slot_text(index);
+    else
+        failed(QStringLiteral("Subscript out of range"));
+
+    const bool was_updating = form_.updatesEnabled();
+    if (spec_.hide_while_switching) {
+        // The old picture is not redrawn at the new size before the new one.
+        form_.setUpdatesEnabled(false);
+        view_->setVisible(false);
+    }
+    for (ZELToggle *t : toggles_)
+        t->Set_Value(0);
+    toggles_[size_t(index)]->Set_Value(1);
+    const int size = is_empty(name) ? k_small_size : spec_.large_size;
+    if (!fit(size))
+        failed(QStringLiteral("The picture on show could not be loaded again: ") +
+               view_->Picture());
+    view_->Set_Picture(is_empty(name) ? QString() : picture_path(name));
+    if (spec_.hide_while_switching) {
+        view_->setVisible(true);
+        form_.setUpdatesEnabled(was_updating);
+    }
+}
+
+void Five_Pictures::guard()
+{
+    Show_Msg(&form_, k_guard, 0, 1);
+}
+
+bool Five_Pictures::store_screen()
+{
+    return form_.Save_Record(G_Cur_Rec);
+}
+
+void Five_Pictures::Scan()
+{
+    if (!store_screen())
+        return;
+    int chosen = Chosen();
+    if (chosen < 0) {
+        if (spec_.scan_without_choice == Five_Picture_Spec::Scan_Without_Choice::Ask) {
+            guard();
+            return;
+        }
+        toggles_[0]->Set_Value(1);
+        chosen = 0;
+    }
+    if (Picture_Tools::Scan)
+        Picture_Tools::Scan(form_, QLatin1String(form_.Kind().code), chosen);
+}
+
+void Five_Pictures::Add_Picture()
+{
+    if (!store_screen())
+        return;
+    if (Picture_Tools::Add)
+        Picture_Tools::Add(form_);
+}
+
+void Five_Pictures::Delete_Picture()
+{
+    if (!store_screen())
+        return;
+    const int chosen = Chosen();
+    if (chosen < 0) {
+        // Nothing to delete; what is on show is fitted into the small box.
+        show_empty_size();
+        return;
+    }
+    Item_Rec *rec = record_on_show();
+    if (!rec || is_empty(rec->Fields[size_t(k_slot_fields[chosen])])) {
+        Show_Msg(&form_, QStringLiteral("Cannot Delete - No Picture Loaded"), 1, 1);
+        return;
+    }
+    Show_Msg(&form_, QStringLiteral("Are you certain you wish to delete this picture ?"), 2, 3);
+    // Only an explicit Yes deletes; the file itself stays in the folder.
+    if (G_Answer != QLatin1String("1"))
+        return;
+    rec->Fields[size_t(k_slot_fields[chosen])].clear();
+    view_->Set_Picture(QString());
+    show_empty_size();
+}
+
+void Five_Pictures::Edit_Picture()
+{
+    const QString program = G_Draw_Prog.trimmed();
+    if (program.isEmpty()) {
+        Show_Msg(&form_,
+                 QStringLiteral(
+                     "Cannot Edit - No Editor Specified\r\nPlease specify in the Set Up section"),
+                 1, 1);
+        return;
+    }
+    if (!store_screen())
+        return;
+    const int chosen = Chosen();
+    if (chosen < 0)
+        return;
+    const QString name = slot_text(chosen);
+    if (is_empty(name)) {
+        Show_Msg(&form_, QStringLiteral("Cannot Edit - No Picture Loaded"), 1, 1);
+        return;
+    }
+    // The path is one argument, blanks and all; no command line is built.
+    if (!QProcess::startDetached(program, {picture_path(name)}))
+        Show_Msg(&form_, QStringLiteral("The drawing program could not be started:\r\n") + program,
+                 1, 1);
+}
+
+void Five_Pictures::Refresh_Picture()
+{
+    const int chosen = Chosen();
+    if (spec_.refresh_rule == Five_Picture_Spec::Refresh_Rule::Chosen_Only) {
+        if (chosen >= 0)
+            if (Picture_Tools::Refresh)
+                Picture_Tools::Refresh(form_, chosen);
+        return;
+    }
+    if (!store_screen())
+        return;
+    if (Picture_Tools::Refresh)
+        Picture_Tools::Refresh(form_, chosen < 0 ? 5 : chosen);
+}
+
+void Five_Pictures::Set_As_Wallpaper()
+{
+    const int chosen = Chosen();
+    if (chosen < 0) {
+        guard();
+        return;
+    }
+    if (is_empty(slot_text(chosen))) {
+        Show_Msg(&form_, QStringLiteral("Cannot set as Wallpaper\r\n No Picture loaded"), 0, 1);
+        return;
+    }
+    if (Picture_Tools::Wallpaper)
+        Picture_Tools::Wallpaper(&form_, k_slot_fields[chosen]);
+}
+
+void Five_Pictures::Slideshow()
+{
+    const QString code = QLatin1String(form_.Kind().code);
+    G_Kind = code;
+    G_Show_Direct = true;
+    Busy_Pointer();
+    if (Picture_Tools::Slide_Show)
+        Picture_Tools::Slide_Show(&form_);
+    G_Kind = code;
+}
+
+void Five_Pictures::Print_Picture()
+{
+    if (!store_screen())
+        return;
+    const int chosen = Chosen();
+    if (chosen < 0) {
+        if (spec_.wide_guard_on_print)
+            Show_MsgL(&form_, k_guard, 0, 1);
+        else
+            guard();
+        return;
+    }
+    const QString name = slot_text(chosen);
+    if (is_empty(name)) {
+        Show_Msg(&form_, QStringLiteral("Cannot Print - No Picture Loaded"), 1, 1);
+        return;
+    }
+    G_Print_Pic = picture_path(name);
+    if (Picture_Tools::Photo_Print)
+        Picture_Tools::Photo_Print();
+}
+
+void Five_Pictures::Import_Directory()
+{
+    if (spec_.import_kind)
+        G_Kind = QLatin1String(spec_.import_kind);
+    if (Picture_Tools::Import)
+        Picture_Tools::Import(form_, 0);
+}
+
+void Five_Pictures::Import_From_Camera()
+{
+    G_Kind = QLatin1String(form_.Kind().code);
+    if (Picture_Tools::Camera)
+        Picture_Tools::Camera(&form_);
+}
+
+void Five_Pictures::Wire_Menu()
+{
+    struct Item {
+        const char *name;
+        void (Five_Pictures::*run)();
+        bool built;
+    };
+    const Item items[] = {
+        {"sc", &Five_Pictures::Scan, Picture_Tools::Scan != nullptr},
+        {spec_.add_item, &Five_Pictures::Add_Picture, Picture_Tools::Add != nullptr},
+        {"Del_pic", &Five_Pictures::Delete_Picture, true},
+        {"mnu_Edit_Pic", &Five_Pictures::Edit_Picture, true},
+        {spec_.refresh_item, &Five_Pictures::Refresh_Picture, Picture_Tools::Refresh != nullptr},
+        {"mnu_Wall", &Five_Pictures::Set_As_Wallpaper, Picture_Tools::Wallpaper != nullptr},
+        {"mnu_Slideshow", &Five_Pictures::Slideshow, Picture_Tools::Slide_Show != nullptr},
+        {"mnu_PicPrint", &Five_Pictures::Print_Picture, Picture_Tools::Photo_Print != nullptr},
+        {spec_.import_item, &Five_Pictures::Import_Directory, Picture_Tools::Import != nullptr},
+        {"mnu_ICamera", &Five_Pictures::Import_From_Camera, Picture_Tools::Camera != nullptr},
+    };
+    for (const Item &item : items) {
+        QAction *action = form_.Menu_Item(QLatin1String(item.name));
+        if (!action)
+            continue;
+        action->disconnect(this);
+        action->setEnabled(item.built);
+        if (item.built)
+            connect(action, &QAction::triggered, this, item.run);
+    }
+}
+
+Five_Picture_Form::Five_Picture_Form(const Collection_Form_Kind &kind,
+                                     std::span<const Field_Spec> fields,
+                                     const Five_Picture_Spec &pictures, QWidget *parent)
+    : Collection_Form_Base(kind, fields, parent)
+{
+    pictures_ = new Five_Pictures(*this, pictures);
+}
+
+void Five_Picture_Form::Show_Pictures(const Item_Rec &rec)
+{
+    pictures_->Show_Record(rec);
+}
+
+void Five_Picture_Form::Clear_Kind_Fields()
+{
+    pictures_->Show_Empty();
+}
+
+void Five_Picture_Form::Text1_LostFocus(int index)
+{
+    const QString text = Text1_Text(index);
+    const QString capital = Capitalise_First(text);
+    if (capital != text)
+        Set_Text1_Text(index, capital);
+}
+
+void Five_Picture_Form::Set_Tab_Order(std::initializer_list<const char *> names)
+{
+    static const QRegularExpression toggle(QStringLiteral(R"(^ZELToggle1\((\d)\)$)"));
+    QWidget *previous = nullptr;
+    for (const char *n : names) {
+        const QString name = QLatin1String(n);
+        const auto m = toggle.match(name);
+        QWidget *w = m.hasMatch() ? pictures_->Toggle(m.captured(1).toInt()) : Control(name);
+        if (!w)
+            continue;
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    }
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "collections/collection_form_base.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <initializer_list>
+
+class QWidget;
+class ZELToggle;
+class ZELZoom;
+
+// The forms whose records carry five pictures (carnival glass, antiques, art,
+// ceramics, books, the free-form collection) show them one at a time in
+// My_Zoom1, chosen with the toggles ZELToggle1(0..4), and share one
+// "Pictures" menu and the two picture imports of "Import/Export". What
+// differs between those forms is this row.
+struct Five_Picture_Spec {
+    // With no toggle down, "Scan" either puts toggle 1 down and scans into the
+    // main picture or asks the user to choose a toggle first.
+    enum class Scan_Without_Choice { Main_Picture, Ask };
+    // "Refresh Edited Picture" either reloads the chosen slot only (nothing
+    // when none is chosen), or stores the screen and reloads the chosen slot
+    // (an empty view when none is).
+    enum class Refresh_Rule { Chosen_Only, Store_First };
+
+    int large_size;            // start size of a picture on show, twips (8000, books 8500)
+    bool hide_while_switching; // the view is hidden while the toggle switches it
+    bool report_switch_errors; // a failing step of the switch is reported
+    Scan_Without_Choice scan_without_choice;
+    Refresh_Rule refresh_rule;
+    bool wide_guard_on_print; // the print guard goes through Show_MsgL
+    const char *import_kind;  // the kind the import sets in G_Kind first, nullptr for none
+
+    // Menu entry names that differ between the forms.
+    const char *add_item;     // "frontA"
+    const char *refresh_item; // "mnu_refresh_Pic"
+    const char *import_item;  // "nmu_ImportDir"
+
+    // "Pictures :" (ZelLabel1 index, left, top), then the toggles and their
+    // number labels "1" to "5", designed twips.
+    int caption_label, caption_left, caption_top;
+    std::array<int, 5> toggle_left, toggle_top;
+    std::array<int, 5> number_label; // ZelLabel1 index, -1 for an unnamed label
+    std::array<int, 5> number_left, number_top;
+};
+
+// The picture routines of other modules that the items hand over to. Each is
+// null until its module is built; the item that needs it stays disabled.
+namespace Picture_Tools {
+// Scans into picture slot 0 to 4 of the record on show.
+inline void (*Scan)(Collection_Form &form, const QString &kind, int slot) = nullptr;
+// Lets the user choose a picture for the first toggle down (toggle 0 when none).
+inline void (*Add)(Collection_Form &form) = nullptr;
+// Shows picture slot 0 to 4 again from its file (5: the empty view).
+inline void (*Refresh)(Collection_Form &form, int slot) = nullptr;
+// Makes records from a folder of pictures (mode 0: no front and back pairs).
+inline void (*Import)(Collection_Form &form, int mode) = nullptr;
+// Copies chosen camera pictures into the folder of G_Kind.
+inline void (*Camera)(QWidget *owner) = nullptr;
+// Makes Fields(field) of the record on show the desktop wallpaper.
+inline void (*Wallpaper)(QWidget *owner, int field) = nullptr;
+// Shows the slide show of G_Records modelessly (G_Show_Direct set).
+inline void (*Slide_Show)(QWidget *owner) = nullptr;
+// Prints the picture G_Print_Pic (modal).
+inline void (*Photo_Print)() = nullptr;
+} // namespace Picture_Tools
+
+// The selector and the picture menu of one form. The form builds it in its
+// constructor (after its field table is built), lets it show the main
+// picture from Get_Record and the empty view from Clear_Record, and does the
+// rest through the menu items it wires.
+class Five_Pictures : public QObject {
+    Q_OBJECT
+
+public:
+    // The Fields slot behind toggle 0 to 4: 8, 27, 28, 29, 30.
+    static int Slot_Field(int toggle);
+
+    Five_Pictures(Collection_Form_Base &form, const Five_Picture_Spec &spec);
+
+    ZELToggle *Toggle(int index) const;
+    ZELZoom *View() const { return view_; }
+
+    // The first toggle, in index order, that is down; -1 for none. A toggle
+    // put down by the Space key counts the same as one clicked.
+    int Chosen() const;
+
+    // What showing a record does to the selector: every toggle up, then the
+    // main picture (toggle 1 down) or the empty view at the small size.
+    void Show_Record(const Item_Rec &rec);
+    // The empty view at the small size, for a new record; toggles untouched.
+    void Show_Empty();
+
+    // The toggle's Click: that toggle alone down, its picture on show.
+    void Toggle_Click(int index);
+
+    // The menu items, as the user chooses them.
+    void Scan();
+    void Add_Picture();
+    void Delete_Picture();
+    void Edit_Picture();
+    void Refresh_Picture();
+    void Set_As_Wallpaper();
+    void Slideshow();
+    void Print_Picture();
+    void Import_Directory();
+    void Import_From_Camera();
+
+    // Enables the items whose work exists and connects them; the others stay
+    // disabled.
+    void Wire_Menu();
+
+private:
+    QString slot_text(int toggle) const;
+    QString picture_path(const QString &name) const;
+    bool fit(int twips); // both start sizes; false when the view failed
+    void show_empty_size();
+    void guard();
+    bool store_screen();
+
+    Collection_Form_Base &form_;
+    const Five_Picture_Spec &spec_;
+    ZELZoom *view_ = nullptr;
+    std::array<ZELToggle *, 5> toggles_{};
+};
+
+// A collection form with five pictures a record: the selector shows the main
+// picture with every record and the empty view for a new one; the text boxes
+// take a capital first letter when the user leaves them.
+class Five_Picture_Form : public Collection_Form_Base {
+    Q_OBJECT
+
+public:
+    Five_Picture_Form(const Collection_Form_Kind &kind, std::span<const Field_Spec> fields,
+                      const Five_Picture_Spec &pictures, QWidget *parent = nullptr);
+
+    Five_Pictures &Pictures() const { return *pictures_; }
+    ZELToggle *ZELToggle1(int index) const { return pictures_->Toggle(index); }
+
+protected:
+    void Show_Pictures(const Item_Rec &rec) override;
+    void Clear_Kind_Fields() override;
+    void Text1_LostFocus(int index) override;
+    // Tab order, by control names ("Text1(1)", "Combo4", "ZELToggle1(3)").
+    void Set_Tab_Order(std::initializer_list<const char *> names);
+
+private:
+    Five_Pictures *pictures_ = nullptr;
+};
