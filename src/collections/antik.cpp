@@ -43,21 +43,11 @@ constexpr Five_Picture_Spec k_pictures{
     {12180, 12180, 12180, 12180, 12180},
 };
 
-struct Icon_Place {
-    int n, left, top, width, height;
-};
-constexpr Icon_Place k_icons[] = {
-    {3, 7050, 4125, 555, 555},  {2, 7050, 5340, 555, 555},  {4, 7050, 6555, 555, 555},
-    {6, 7056, 10188, 552, 552}, {5, 7050, 11400, 555, 555},
-};
-
 } // namespace
 
 Antik::Antik(QWidget *parent)
     : Five_Picture_Form(*Find_Form_Kind("A"), k_fields, k_pictures, parent)
 {
-    for (const Icon_Place &i : k_icons)
-        Add_Edit_Icon(i.n, i.left, i.top, i.width, i.height);
     Set_Tab_Order({"Text1(1)", "Text1(0)", "Combo1", "Combo2", "Combo3", "Text1(4)", "Text1(3)",
                    "Combo5", "Combo4", "Text1(5)", "ZELToggle1(0)", "ZELToggle1(1)",
                    "ZELToggle1(2)", "ZELToggle1(3)", "ZELToggle1(4)", "My_Zoom1"});

@@ -50,22 +50,11 @@ constexpr Five_Picture_Spec k_pictures{
     {12108, 12108, 12108, 12108, 12108},
 };
 
-// The edit icon beside each list: image number and place (twips).
-struct Icon_Place {
-    int n, left, top;
-};
-constexpr Icon_Place k_icons[] = {
-    {2, 6792, 3696}, {4, 6792, 4644}, {7, 6792, 5568},
-    {5, 6792, 6528}, {8, 6792, 7464}, {6, 6792, 9480},
-};
-
 } // namespace
 
 Carnival::Carnival(QWidget *parent)
     : Five_Picture_Form(*Find_Form_Kind("K"), k_fields, k_pictures, parent)
 {
-    for (const Icon_Place &i : k_icons)
-        Add_Edit_Icon(i.n, i.left, i.top);
     Set_Tab_Order({"Text1(1)",      "Text1(4)",      "Combo1",        "Combo2",
                    "Combo3",        "Combo4",        "Combo7",        "Text1(3)",
                    "Combo5",        "Text1(5)",      "Text1(2)",      "Text1(6)",
