@@ -27,15 +27,6 @@ constexpr Collection_Form_Base::Field_Spec k_fields[] = {
     {"Design", 15, 10200, 11565, F::Multi_Line, 1, 12000, 11625, 6000, 1200, 12, nullptr, ""},
 };
 
-// The edit icon beside each list: image number and place (twips).
-struct Icon_Place {
-    int n, left, top;
-};
-constexpr Icon_Place k_icons[] = {
-    {3, 8304, 3708},  {4, 8304, 5100},  {6, 8268, 11520},
-    {1, 18276, 3000}, {5, 18276, 3900}, {7, 18276, 8400},
-};
-
 constexpr int k_date_box = 7;  // "Mint Date"
 constexpr int k_first_box = 0; // "Reference"
 constexpr int k_fallback = 2300;
@@ -60,8 +51,6 @@ Coin::Coin(QWidget *parent)
     Add_Label(QStringLiteral("ZelLabel1"), 4, QStringLiteral("Pictures"), 276, 7140);
     Add_Zoom(1, 2700, 7200, 2600, 2600);
     Add_Zoom(2, 6700, 7200, 2600, 2600);
-    for (const Icon_Place &i : k_icons)
-        Add_Edit_Icon(i.n, i.left, i.top);
 }
 
 void Coin::Get_Pic(const QString &front, const QString &back)

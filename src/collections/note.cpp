@@ -28,14 +28,6 @@ constexpr Collection_Form_Base::Field_Spec k_fields[] = {
     {"Variety", 15, 10200, 12640, F::Text, 8, 12000, 12700, 6000, 285, 14, nullptr, ""},
 };
 
-// The edit icon beside each list: image number and place (twips).
-struct Icon_Place {
-    int n, left, top;
-};
-constexpr Icon_Place k_icons[] = {
-    {1, 8568, 3300}, {3, 8568, 3996}, {4, 8568, 4704}, {6, 18300, 3300}, {5, 18300, 11916},
-};
-
 constexpr int k_date_box = 4;  // "Issue Date"
 constexpr int k_first_box = 2; // "Denomination"
 constexpr int k_fallback = 2600;
@@ -59,8 +51,6 @@ Note::Note(QWidget *parent)
     Add_Label(QStringLiteral("ZelLabel1"), 5, QStringLiteral("Pictures"), 192, 7140);
     Add_Zoom(1, 4100, 7200, 2600, 2600);
     Add_Zoom(2, 12700, 7200, 2600, 2600);
-    for (const Icon_Place &i : k_icons)
-        Add_Edit_Icon(i.n, i.left, i.top);
 }
 
 // The limits set at load admit every box used here, so they are left alone.

@@ -627,7 +627,7 @@ private Q_SLOTS:
         }
         r.Fields[8] = coin ? "crown_o.png" : "note_f.png";
         r.Fields[20] = coin ? "crown_r.png" : "note_b.png";
-        write_records(data_path(record_file(code)), {r, live_record()});
+        write_records(data_path(record_file(code)), {r});
         QVERIFY(open(code));
         QVERIFY(QTest::qWaitForWindowExposed(form));
         QVERIFY(state(1).shown && state(2).shown);
