@@ -19,10 +19,12 @@ struct Layout_Answer {
     const char *word; // in the closing message
 };
 
-// Cancel (and Esc, and closing the box) is a way out: it changes nothing.
-constexpr std::array<Layout_Answer, 2> k_answers = {{
+// Cancel (and Esc) chooses the centred layout, as the question says; only a
+// box closed without any of its buttons changes nothing.
+constexpr std::array<Layout_Answer, 3> k_answers = {{
     {"1", WallpaperLayout::Tiled, "Tiled"},
     {"3", WallpaperLayout::Stretched, "Stretched"},
+    {"2", WallpaperLayout::Centered, "Centered"},
 }};
 
 constexpr const char *k_question =

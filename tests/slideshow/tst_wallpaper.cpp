@@ -204,9 +204,9 @@ private slots:
         QTest::newRow("no stretches") << "3"
                                       << "stretched"
                                       << "Stretched";
-        QTest::newRow("cancel changes nothing") << "2"
-                                                << ""
-                                                << "";
+        QTest::newRow("cancel centres") << "2"
+                                        << "centered"
+                                        << "Centered";
         QTest::newRow("box closed") << "0"
                                     << ""
                                     << "";
