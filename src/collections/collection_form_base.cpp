@@ -477,6 +477,18 @@ QWidget *Collection_Form_Base::Control(const QString &name) const
     return findChild<QWidget *>(name);
 }
 
+QString Collection_Form_Base::Zoom_Picture(int zoom)
+{
+    ZELZoom *view = My_Zoom(zoom);
+    return view ? view->Picture() : QString();
+}
+
+void Collection_Form_Base::Set_Zoom_Picture(int zoom, const QString &path)
+{
+    if (ZELZoom *view = My_Zoom(zoom))
+        view->Set_Picture(path);
+}
+
 QString Collection_Form_Base::Picture_Path(const QString &name) const
 {
     return G_Pic_Dir + QLatin1String(kind_.code) + QLatin1Char('/') + name;

@@ -79,6 +79,10 @@ public:
     // Blanks the screen for a new record: the kind's new-record defaults.
     void Clear_Record();
     QWidget *Widget() override { return this; }
+    // The picture on show in My_Zoom<zoom> ("" for none or no such view),
+    // and a picture put there by the record picture routines.
+    QString Zoom_Picture(int zoom) override;
+    void Set_Zoom_Picture(int zoom, const QString &path) override;
     // What Get_Record and the record buttons ask; a button whose action is not
     // built yet stays disabled whatever is asked.
     void Set_Record_Button_Disabled(int index, bool disabled) override;

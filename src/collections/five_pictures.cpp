@@ -404,3 +404,15 @@ void Five_Picture_Form::Set_Tab_Order(std::initializer_list<const char *> names)
         previous = w;
     }
 }
+
+int Five_Picture_Form::Toggle_Value(int k)
+{
+    ZELToggle *toggle = pictures_->Toggle(k);
+    return toggle ? toggle->Value() : 0;
+}
+
+void Five_Picture_Form::Set_Toggle_Value(int k, int value)
+{
+    if (ZELToggle *toggle = pictures_->Toggle(k))
+        toggle->Set_Value(value);
+}

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "collections/collection_form_base.h"
+#include "slideshow/convert.h"
+#include "store/picture_import.h"
+#include "store/record_pics.h"
+#include "store/record_pics_scan.h"
 
 #include <QObject>
 #include <QString>
@@ -48,19 +52,20 @@ struct Five_Picture_Spec {
 
 // The picture routines of other modules that the items hand over to. Each is
 // null until its module is built; the item that needs it stays disabled.
+// Tests put stand-ins of their own here.
 namespace Picture_Tools {
 // Scans into picture slot 0 to 4 of the record on show.
-inline void (*Scan)(Collection_Form &form, const QString &kind, int slot) = nullptr;
+inline void (*Scan)(Collection_Form &form, const QString &kind, int slot) = &Scan_Pic;
 // Lets the user choose a picture for the first toggle down (toggle 0 when none).
-inline void (*Add)(Collection_Form &form) = nullptr;
+inline void (*Add)(Collection_Form &form) = &Toggle_Pic;
 // Shows picture slot 0 to 4 again from its file (5: the empty view).
-inline void (*Refresh)(Collection_Form &form, int slot) = nullptr;
+inline void (*Refresh)(Collection_Form &form, int slot) = &Refresh_Pic;
 // Makes records from a folder of pictures (mode 0: no front and back pairs).
-inline void (*Import)(Collection_Form &form, int mode) = nullptr;
+inline void (*Import)(Collection_Form &form, int mode) = &Import_Pictures;
 // Copies chosen camera pictures into the folder of G_Kind.
-inline void (*Camera)(QWidget *owner) = nullptr;
+inline void (*Camera)(QWidget *owner) = &Camera_Copy;
 // Makes Fields(field) of the record on show the desktop wallpaper.
-inline void (*Wallpaper)(QWidget *owner, int field) = nullptr;
+inline void (*Wallpaper)(QWidget *owner, int field) = &Convert::ToWallPaper;
 // Shows the slide show of G_Records modelessly (G_Show_Direct set).
 inline void (*Slide_Show)(QWidget *owner) = nullptr;
 // Prints the picture G_Print_Pic (modal).
@@ -138,6 +143,9 @@ public:
 
     Five_Pictures &Pictures() const { return *pictures_; }
     ZELToggle *ZELToggle1(int index) const { return pictures_->Toggle(index); }
+    // ZELToggle1(k).Value, as the record picture routines read and set it.
+    int Toggle_Value(int k) override;
+    void Set_Toggle_Value(int k, int value) override;
 
 protected:
     void Show_Pictures(const Item_Rec &rec) override;

@@ -6,6 +6,9 @@
 #include "shell/files.h"
 #include "shell/globals.h"
 #include "slideshow/convert.h"
+#include "store/picture_import.h"
+#include "store/record_pics.h"
+#include "store/record_pics_scan.h"
 #include "store/values.h"
 
 #include <QAction>
@@ -16,12 +19,15 @@
 
 namespace {
 
-enum class Pic_Action { Delete, Edit, Wallpaper };
+enum class Pic_Action { Scan, Add, Delete, Edit, Refresh, Wallpaper, Import, Camera };
 
 struct Pic_Item {
     const char *item; // the menu entry's name
     Pic_Action action;
     int side; // 1 front or the only picture, 2 reverse
+    // Refresh: the slot handed over (both sides of a coin or note are shown
+    // again whatever it is).
+    int refresh_slot = 5;
 };
 
 // What the view shows after a picture was deleted.
@@ -34,35 +40,64 @@ struct Pic_Kind {
     bool front_delete_saves; // the coin form's front item deletes without storing
     After_Delete after_delete;
     bool wallpaper_checks_slot; // the stamp form refuses an empty slot itself
+    int import_mode;            // 1 pairs reverse pictures with their fronts by name
 };
 
 constexpr int k_slot_of_side[] = {0, 8, 20};
 
 constexpr Pic_Item k_stamp_items[] = {
+    {"sc", Pic_Action::Scan, 1},
+    {"frontA", Pic_Action::Add, 1},
     {"Del_pic", Pic_Action::Delete, 1},
     {"mnu_Edit_Pic", Pic_Action::Edit, 1},
+    {"mnu_refresh_Pic", Pic_Action::Refresh, 1},
     {"mnu_Wall", Pic_Action::Wallpaper, 1},
+    {"mnu_ImportDir", Pic_Action::Import, 1},
+    {"mnu_ICamera", Pic_Action::Camera, 1},
 };
 
+// The coin form's front refresh hands over slot 1, the others slot 5.
 constexpr Pic_Item k_coin_items[] = {
-    {"Del_pic", Pic_Action::Delete, 1},       {"mnu_Edit_Pic", Pic_Action::Edit, 1},
-    {"mnu_Wall_A", Pic_Action::Wallpaper, 1}, {"mnu_delR", Pic_Action::Delete, 2},
-    {"mnu_edi_R", Pic_Action::Edit, 2},       {"mnu_Wall_R", Pic_Action::Wallpaper, 2},
+    {"sc", Pic_Action::Scan, 1},
+    {"frontA", Pic_Action::Add, 1},
+    {"Del_pic", Pic_Action::Delete, 1},
+    {"mnu_Edit_Pic", Pic_Action::Edit, 1},
+    {"mnu_refresh_Pic", Pic_Action::Refresh, 1, 1},
+    {"mnu_Wall_A", Pic_Action::Wallpaper, 1},
+    {"mnu_SCR", Pic_Action::Scan, 2},
+    {"mnu_revers", Pic_Action::Add, 2},
+    {"mnu_delR", Pic_Action::Delete, 2},
+    {"mnu_edi_R", Pic_Action::Edit, 2},
+    {"mnu_refreshR", Pic_Action::Refresh, 2},
+    {"mnu_Wall_R", Pic_Action::Wallpaper, 2},
+    {"mnu_ImportAversDir", Pic_Action::Import, 1},
+    {"mnu_ICameraR", Pic_Action::Camera, 1},
 };
 
 constexpr Pic_Item k_note_items[] = {
-    {"Del_pic", Pic_Action::Delete, 1},       {"mnu_Edit_Pic", Pic_Action::Edit, 1},
-    {"mnu_Wall_A", Pic_Action::Wallpaper, 1}, {"mnu_delR", Pic_Action::Delete, 2},
-    {"mnu_editR", Pic_Action::Edit, 2},       {"mnu_Wall_R", Pic_Action::Wallpaper, 2},
+    {"sc", Pic_Action::Scan, 1},
+    {"frontA", Pic_Action::Add, 1},
+    {"Del_pic", Pic_Action::Delete, 1},
+    {"mnu_Edit_Pic", Pic_Action::Edit, 1},
+    {"mnu_refresh_Pic", Pic_Action::Refresh, 1},
+    {"mnu_Wall_A", Pic_Action::Wallpaper, 1},
+    {"mnu_SCR", Pic_Action::Scan, 2},
+    {"mnu_revers", Pic_Action::Add, 2},
+    {"mnu_delR", Pic_Action::Delete, 2},
+    {"mnu_editR", Pic_Action::Edit, 2},
+    {"mnu_refreshR", Pic_Action::Refresh, 2},
+    {"mnu_Wall_R", Pic_Action::Wallpaper, 2},
+    {"mnu_importAversDir", Pic_Action::Import, 1},
+    {"mnu_ICameraR", Pic_Action::Camera, 1},
 };
 
 constexpr Pic_Kind k_kinds[] = {
     {"S", k_stamp_items, "Are you certain you wish to delete this picture ?", true,
-     After_Delete::Reset_Stamp_View, true},
+     After_Delete::Reset_Stamp_View, true, 0},
     {"C", k_coin_items, "Are you certain you wish to delete this Picture ?", false,
-     After_Delete::Show_Pictures, false},
+     After_Delete::Show_Pictures, false, 1},
     {"N", k_note_items, "Are you certain you wish to delete this picture ?", true,
-     After_Delete::Get_Record, false},
+     After_Delete::Get_Record, false, 1},
 };
 
 const Pic_Kind *kind_of(const Collection_Form_Base *form)
@@ -96,6 +131,22 @@ Picture_Menu::Picture_Menu(Collection_Form_Base *form) : QObject(form), form_(fo
         action->setEnabled(true);
         const int side = item.side;
         switch (item.action) {
+        case Pic_Action::Scan:
+            connect(action, &QAction::triggered, this, [this, side] { Scan_Picture(side); });
+            break;
+        case Pic_Action::Add:
+            connect(action, &QAction::triggered, this, [this, side] { Add_Picture(side); });
+            break;
+        case Pic_Action::Refresh:
+            connect(action, &QAction::triggered, this,
+                    [this, slot = item.refresh_slot] { Refresh_Picture(slot); });
+            break;
+        case Pic_Action::Import:
+            connect(action, &QAction::triggered, this, [this] { Import_Directory(); });
+            break;
+        case Pic_Action::Camera:
+            connect(action, &QAction::triggered, this, [this] { Import_From_Camera(); });
+            break;
         case Pic_Action::Delete:
             connect(action, &QAction::triggered, this, [this, side] { Delete_Picture(side); });
             break;
@@ -107,6 +158,41 @@ Picture_Menu::Picture_Menu(Collection_Form_Base *form) : QObject(form), form_(fo
             break;
         }
     }
+}
+
+void Picture_Menu::Scan_Picture(int side)
+{
+    if (!form_->Save_Record(G_Cur_Rec))
+        return;
+    Scan_Pic(*form_, QLatin1String(form_->Kind().code), side == 2 ? 5 : 1);
+}
+
+void Picture_Menu::Add_Picture(int side)
+{
+    if (!form_->Save_Record(G_Cur_Rec))
+        return;
+    G_Kind = QLatin1String(form_->Kind().code);
+    Add_Pic(*form_, side, 5);
+}
+
+void Picture_Menu::Refresh_Picture(int slot)
+{
+    G_Kind = QLatin1String(form_->Kind().code);
+    Refresh_Pic(*form_, slot);
+}
+
+void Picture_Menu::Import_Directory()
+{
+    const Pic_Kind *kind = kind_of(form_);
+    if (!kind)
+        return;
+    Import_Pictures(*form_, kind->import_mode);
+}
+
+void Picture_Menu::Import_From_Camera()
+{
+    G_Kind = QLatin1String(form_->Kind().code);
+    Camera_Copy(form_);
 }
 
 void Picture_Menu::Delete_Picture(int side)

@@ -17,9 +17,15 @@ public:
 
     // What each action does, by the kind's table: side 1 is the front (or the
     // only) picture, 2 the reverse.
+    void Scan_Picture(int side);
+    void Add_Picture(int side);
     void Delete_Picture(int side);
     void Edit_Picture(int side);
     void Set_As_Wallpaper(int side);
+    // slot: what the refresh routine is handed (5, or 1 for a coin's front).
+    void Refresh_Picture(int slot);
+    void Import_Directory();
+    void Import_From_Camera();
 
 private:
     Collection_Form_Base *form_;

@@ -15,7 +15,7 @@ class Two_Sided_Form : public Collection_Form_Base {
 public:
     // Shows the pictures named front and back (bare names in the kind's
     // picture folder) in My_Zoom1 and My_Zoom2, laid out by the kind's rule.
-    virtual void Get_Pic(const QString &front, const QString &back) = 0;
+    void Get_Pic(const QString &front, const QString &back) override = 0;
 
     // The date box: its text becomes "dd-mmm-yyyy" when it reads as a date.
     void Tidy_Date_Box();

@@ -128,6 +128,10 @@ class Tst_Five_Picture_Forms : public QObject {
         QTest::keyClicks(l, text);
     }
 
+    // The routine the form hands "Set as Wallpaper" to, put back after a
+    // test stood in for it.
+    void (*const real_wallpaper)(QWidget *, int) = Picture_Tools::Wallpaper;
+
 private Q_SLOTS:
     void init()
     {
@@ -148,7 +152,7 @@ private Q_SLOTS:
         }
         delete form;
         Msg_Script::Reset();
-        Picture_Tools::Wallpaper = nullptr;
+        Picture_Tools::Wallpaper = real_wallpaper;
         Picture_Tools::Slide_Show = nullptr;
         Picture_Tools::Photo_Print = nullptr;
         QLocale::setDefault(QLocale::c());

@@ -1,5 +1,7 @@
 #include "test_env.h"
 
+#include "chooser_driver.h"
+
 #include "collections/collection_opener.h"
 #include "collections/stamp.h"
 #include "controls/zel_zoom.h"
@@ -81,11 +83,86 @@ private Q_SLOTS:
     void built_items_are_live()
     {
         open_stamp_with_picture();
-        for (const char *live : {"Del_pic", "mnu_Edit_Pic", "mnu_Wall"})
+        for (const char *live : {"sc", "frontA", "Del_pic", "mnu_Edit_Pic", "mnu_refresh_Pic",
+                                 "mnu_Wall", "mnu_ImportDir", "mnu_ICamera"})
             QVERIFY2(form->Menu_Item(QLatin1String(live))->isEnabled(), live);
         // The print and slide-show forms do not exist yet.
         for (const char *dead : {"mnu_Slideshow", "mnu_PicPrint"})
             QVERIFY2(!form->Menu_Item(QLatin1String(dead))->isEnabled(), dead);
+    }
+
+    // Add Picture puts the chosen file into the side's slot and view; a
+    // picture on show is replaced only after Yes.
+    void add_picture_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("stamp") << "S"
+                               << "frontA" << 8 << 1 << "" << QStringList{} << true;
+        QTest::newRow("coin reverse") << "C"
+                                      << "mnu_revers" << 20 << 2 << "" << QStringList{} << true;
+        QTest::newRow("currency front") << "N"
+                                        << "frontA" << 8 << 1 << "" << QStringList{} << true;
+        QTest::newRow("stamp, picture kept on No")
+            << "S"
+            << "frontA" << 8 << 1 << "old.jpg" << QStringList{"3"} << false;
+        QTest::newRow("coin reverse replaced on Yes")
+            << "C"
+            << "mnu_revers" << 20 << 2 << "old.jpg" << QStringList{"1"} << true;
+    }
+    void add_picture()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, item);
+        QFETCH(int, slot);
+        QFETCH(int, zoom);
+        QFETCH(QString, before);
+        QFETCH(QStringList, answers);
+        QFETCH(bool, replaced);
+        const QString source = dir->path() + "/camera";
+        QDir().mkpath(source);
+        QDir().mkpath(G_Pic_Dir + kind);
+        QImage pic(30, 20, QImage::Format_RGB32);
+        pic.fill(Qt::blue);
+        QVERIFY(pic.save(source + "/blue.jpg"));
+        QVERIFY(pic.save(G_Pic_Dir + kind + "/old.jpg"));
+
+        form = static_cast<Collection_Form_Base *>(Show_Collection_Form(kind));
+        QVERIFY(form);
+        G_Records[G_Cur_Rec].Fields[size_t(slot)] = before;
+        form->Get_Record(G_Cur_Rec);
+        Msg_Script::Queue(answers);
+        {
+            Chooser_Driver chooser({Chooser_Driver::Pick("blue.jpg")}, {source + "/"});
+            trigger(item.toLatin1().constData());
+            QCOMPARE(chooser.shown, replaced ? 1 : 0);
+        }
+        QCOMPARE(Msg_Script::Asked_List().size(), answers.size());
+        const QString expected = replaced ? QStringLiteral("blue.jpg") : before;
+        QCOMPARE(G_Records[G_Cur_Rec].Fields[size_t(slot)], expected);
+        QCOMPARE(form->My_Zoom(zoom)->Picture(), G_Pic_Dir + kind + "/" + expected);
+        if (replaced)
+            QVERIFY(!QImage(G_Pic_Dir + kind + "/blue.jpg").isNull());
+    }
+
+    // Refresh Edited Picture reads the file again after it changed outside;
+    // the slot keeps its name.
+    void refresh_reads_the_file_again()
+    {
+        open_stamp_with_picture();
+        QCOMPARE(form->My_Zoom(1)->Piccy().size(), QSize(60, 40));
+        QImage edited(200, 40, QImage::Format_RGB32);
+        edited.fill(Qt::green);
+        QVERIFY(edited.save(G_Pic_Dir + "S/rose garden.jpg"));
+        trigger("mnu_refresh_Pic");
+        QCOMPARE(form->My_Zoom(1)->Piccy().size(), QSize(200, 40));
+        QCOMPARE(form->My_Zoom(1)->Picture(), G_Pic_Dir + "S/rose garden.jpg");
+        QCOMPARE(slot(), QString("rose garden.jpg"));
     }
 
     void delete_picture_data()

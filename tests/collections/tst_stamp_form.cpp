@@ -542,7 +542,8 @@ private Q_SLOTS:
         QVERIFY(form->Menu_Item("mnu_Accounts")->menu());
         QCOMPARE(form->Menu_Item("pi")->menu()->actions().size(), 8);
         // Nothing pretends to work before its target exists.
-        for (const char *item : {"mnu_Gallery", "mnu_InsVal", "frontA", "mnu_PicPrint", "mnu_Mail"})
+        for (const char *item :
+             {"mnu_Gallery", "mnu_InsVal", "mnu_Slideshow", "mnu_PicPrint", "mnu_Mail"})
             QVERIFY2(!form->Menu_Item(item)->isEnabled(), item);
         QVERIFY(form->Menu_Item("mnu_CG")->isEnabled());   // a sub-menu opens
         QVERIFY(form->Menu_Item("mnu_Bugs")->isEnabled()); // its target exists
