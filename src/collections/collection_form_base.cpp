@@ -1,6 +1,8 @@
 #include "collections/collection_form_base.h"
 #include "collections/picture_menu.h"
 
+#include "collections/record_forms.h"
+
 #include "controls/zel_button.h"
 #include "controls/zel_combo.h"
 #include "controls/zel_label.h"
@@ -37,7 +39,7 @@ namespace {
 
 // The record buttons whose action is built; the others stay disabled until
 // theirs is.
-constexpr bool k_built_buttons[9] = {false, false, false, false, false, false, false, false, true};
+constexpr bool k_built_buttons[9] = {true, true, true, true, true, true, true, true, true};
 
 constexpr quint32 k_box_back = 0xF8FFFF; // &HBBGGRR
 constexpr int k_title_size = 72;
@@ -374,9 +376,9 @@ void Collection_Form_Base::build_button_row()
     }
     for (int i = 0; i < 9; ++i)
         Set_Record_Button_Disabled(i, false);
-    // Their forms are not built yet.
-    mbx1_10_->Set_Disabled(true);
-    mbx2_->Set_Disabled(true);
+    // Enabled once the modules of their forms have registered them.
+    mbx1_10_->Set_Disabled(!Record_Forms::Has_Details(details_form()));
+    mbx2_->Set_Disabled(!Record_Forms::Has_Accounts());
 }
 
 ZelButton *Collection_Form_Base::DMBX1(int index) const
@@ -405,21 +407,6 @@ void Collection_Form_Base::Set_Record_Button_Disabled(int index, bool disabled)
         return;
     asked_disabled_[size_t(index)] = disabled;
     dmbx1_[size_t(index)]->Set_Disabled(disabled || !Record_Button_Built(index));
-}
-
-void Collection_Form_Base::DMBX1_MouseUp(int index)
-{
-    if (index == Btn_Quit)
-        close();
-}
-
-void Collection_Form_Base::MBX1_MouseUp(int index)
-{
-    (void)index;
-}
-
-void Collection_Form_Base::MBX2_MouseUp()
-{
 }
 
 QWidget *Collection_Form_Base::Text1(int index) const
@@ -541,6 +528,8 @@ void Collection_Form_Base::Form_Load()
     hang_up();
     setUpdatesEnabled(true);
     Reset_Borders(this);
+    set_list_tags();
+    install_key_preview();
 }
 
 void Collection_Form_Base::set_schema()

@@ -18,6 +18,7 @@ class ZelButton;
 class ZelCombo;
 class ZelLabel;
 class ZELZoom;
+struct Record_Button_Kind;
 
 // The full-screen editing form of one collection kind. It builds the frame
 // every collection form shares from the kind's row of the form table (title
@@ -115,6 +116,12 @@ public:
     virtual void MBX1_MouseUp(int index);
     virtual void MBX2_MouseUp();
 
+    // The form's shortcuts (key codes and shift states as the key table
+    // writes them); also what the drop-down lists hand on.
+    void Form_KeyDown(int key_code, int shift) override;
+    // The same, telling whether the key was answered (it then goes no further).
+    bool Key_Down(int key_code, int shift);
+
     // Controls by their names.
     QWidget *Text1(int index) const;
     QString Text1_Text(int index) const;
@@ -177,6 +184,17 @@ private:
     void show_record_box(const Item_Rec &rec, int index);
     void apply_focus_rows(QWidget *w, bool focus_in);
     void hang_up();
+    // The record buttons and keys (record_buttons.cpp).
+    const Record_Button_Kind *button_kind() const;
+    QString details_form() const;
+    void install_key_preview();
+    void set_list_tags();
+    void move_record(int button);
+    void new_record();
+    void find_record();
+    void toggle_show_mark();
+    void clear_show_marks();
+    void pick_list_tag(int tag);
 
     const Collection_Form_Kind &kind_;
     std::span<const Field_Spec> fields_;

@@ -28,6 +28,7 @@ using Column_Row = std::array<double, 11>;   // used from 1 to 10
     X(int, G_Cur_Rec, 0)                                                                           \
     X(QList<Item_Rec>, G_Sel, {})                                                                  \
     X(int, G_Sel_Last, -1)                                                                         \
+    X(double, G_Rows, -1)                                                                          \
     X(Text_Table, G_Table, {})                                                                     \
     X(Heading_Row, G_Col_Head, {})                                                                 \
     X(Column_Row, G_Col_X, {})                                                                     \
@@ -75,6 +76,7 @@ using Column_Row = std::array<double, 11>;   // used from 1 to 10
     X(bool, G_Group_On, false)                                                                     \
     X(QString, G_Group_Value, {})                                                                  \
     X(int, G_Group_Field, 0)                                                                       \
+    X(bool, G_Show_Direct, false)                                                                  \
     X(QString, G_List_File, {})                                                                    \
     TAVRO_GLOBALS_START(X)
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+// What the record buttons and keys of each collection form differ in, as
+// data: the record picker's columns, where the focus goes after "&New", the
+// details form, whether "Accoun&ts" stores the screen first, and the list
+// behind each list tag. A kind's form adds its row when it is built.
+
+// One column of the record picker: heading, the record slot shown, a second
+// slot joined to it after one blank (-1 for none), the place in twips.
+struct Find_Column {
+    const char *heading;
+    int slot;
+    int second_slot;
+    int place;
+};
+
+// A drop-down list's tag (301..307), the list Combo<n> and its edit icon Image<n>.
+struct List_Tag {
+    int tag;
+    int combo;
+    int icon;
+};
+
+struct Record_Button_Kind {
+    const char *code;
+    Find_Column find[5];
+    const char *focus_after_new; // "Text1(0)", "Combo1"
+    const char *details_form;    // "Comment" or "Comment2"
+    bool accounts_stores_first;
+    bool accounts_sets_kind;
+    bool quit_ends_show;     // G_Show_Direct put back before the main menu shows
+    bool redress_after_find; // banner and scheme painted again after the picker
+    List_Tag tags[7];        // tag 0 ends the list
+};
+
+// The row of a kind code; nullptr for a kind that has none yet.
+const Record_Button_Kind *Find_Record_Button_Kind(const QString &code);

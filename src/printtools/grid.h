@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDialog>
+
+class QPaintEvent;
+class ZELSlider;
+
+// The record picker: a modal list of the rows of G_Table (columns 1 to 5 under
+// the headings G_Col_Head at the places G_Col_X, twips), scrolled by a slider
+// and by type-ahead on the kind's key column. The caller fills the table and
+// G_Rows (the last row), shows the picker and reads G_Answer: the chosen
+// row's key (column 6), "-1" when the release (or Enter) found no row with a
+// key, "" when the picker was left with Esc.
+class Grid : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit Grid(QWidget *owner = nullptr);
+    ~Grid() override;
+
+    // Dresses the picker, lays out the rows and empties G_Answer.
+    void Form_Load();
+
+    // Measures the rows, sets up the slider and draws.
+    void get_set();
+    // Draws the table from the slider's row on.
+    void Draw_MeG();
+
+    QWidget *Picture1() const { return picture1_; }
+    ZELSlider *Slider1() const { return slider1_; }
+
+    // Twips of Picture1, as the last drawing measured them.
+    double Line_Height() const { return line_height_; }
+    int Header_Height() const { return header_height_; }
+    int Visible_Rows() const { return visible_rows_; }
+    // The first table row in view.
+    int Top_Row() const;
+    // The last first row that keeps the last page full: the rows that do not
+    // fit, 0 when all fit.
+    int Max_Top_Row() const { return max_top_; }
+    // The row Enter answers: the row the type-ahead found while it is in
+    // view, else the first row in view.
+    int Current_Row() const;
+    // The type-ahead column for G_Kind: 0 for a module without keys.
+    int Key_Column() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    // The key handler; true when the key was answered.
+    bool form_key(int key_code, int shift);
+    void scroll_to(int row);
+    void scroll_by(int rows);
+    void answer_row(int row);
+    void picture_press(double y_twips);
+    void picture_release(double y_twips);
+    void place(QWidget *w, double left, double top, double width, double height);
+
+    QWidget *picture1_ = nullptr;
+    ZELSlider *slider1_ = nullptr;
+    double line_height_ = 0;
+    int visible_rows_ = 0;
+    int header_height_ = 0;
+    int key_column_ = 0;
+    int max_top_ = 0;
+    int current_row_ = -1;
+};
+
+// Shows the picker modally over owner; the answer is in G_Answer.
+void Show_Grid(QWidget *owner);

@@ -1,0 +1,503 @@
+// The record buttons, Details/Accounts and the keyboard of a collection form,
+// driven on the stamp form over one record and over ten: moving with wrap and
+// the first/last enabling, New, Delete and Un Delete, Save All, Find through
+// the record picker, Quit, and every key of the form's table.
+
+#include "test_env.h"
+
+#include "collections/collection_opener.h"
+#include "collections/record_forms.h"
+#include "collections/stamp.h"
+#include "controls/zel_button.h"
+#include "controls/zel_combo.h"
+#include "dressing/help_keys.h"
+#include "dressing/messages.h"
+#include "platform/form_controls.h"
+#include "printtools/grid.h"
+#include "shell/globals.h"
+#include "shell/twips.h"
+#include "store/item_rec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+// Ten stamps that the load's sort (country, then value) keeps in this order:
+// reference "R<i>", country "C<i>".
+QList<Item_Rec> stamps(int count)
+{
+    QList<Item_Rec> out;
+    for (int i = 0; i < count; ++i) {
+        Item_Rec r;
+        r.Live() = -1;
+        r.Fields[0] = QStringLiteral("R%1").arg(i);
+        r.Fields[4] = QStringLiteral("No%1").arg(i);
+        r.Fields[7] = QStringLiteral("C%1").arg(i);
+        r.Fields[9] = QStringLiteral("Type%1").arg(i);
+        r.Fields[10] = QStringLiteral("V%1").arg(i);
+        r.Fields[11] = QStringLiteral("%1-Jan-1990").arg(i + 1, 2, 10, QLatin1Char('0'));
+        out << r;
+    }
+    return out;
+}
+
+void write_records(const QString &path, const QList<Item_Rec> &records)
+{
+    QByteArray bytes;
+    for (const Item_Rec &r : records)
+        bytes += Item_To_Bytes(r);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList asked_texts()
+{
+    QStringList t;
+    for (const Msg_Script::Asked &a : Msg_Script::Asked_List())
+        t << a.text;
+    return t;
+}
+
+// Runs `act` on the record picker as soon as it is up; `seen` tells whether
+// one came up.
+void on_picker(const std::function<void(Grid *)> &act, bool *seen = nullptr)
+{
+    QTimer::singleShot(0, [act, seen] {
+        auto *g = qobject_cast<Grid *>(QApplication::activeModalWidget());
+        if (seen)
+            *seen = g != nullptr;
+        if (g)
+            act(g);
+    });
+}
+
+int view_row_y(const Grid *g, int r)
+{
+    return Twips_To_Pixels(g->Header_Height() + (r + 0.5) * g->Line_Height());
+}
+
+} // namespace
+
+class Tst_Record_Buttons : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QPointer<Collection_Form_Base> form;
+
+    Collection_Form_Base *open(int count)
+    {
+        if (count > 0)
+            write_records(G_Data_Dir + "Stamps.zel", stamps(count));
+        form = Show_Collection_Form(QStringLiteral("S"));
+        return form;
+    }
+    QString box() const { return form->Text1_Text(5); }
+    QString reference() const { return form->Text1_Text(0); }
+    void click(int index) { QTest::mouseClick(form->DMBX1(index), Qt::LeftButton); }
+    void show(int index)
+    {
+        G_Cur_Rec = index;
+        form->Get_Record(index);
+    }
+    // The records of a file as the store reads them back (G_Records is kept).
+    QList<Item_Rec> file_records(const QString &name = QStringLiteral("Stamps.zel")) const
+    {
+        const QList<Item_Rec> keep = G_Records;
+        const int keep_last = G_Rec_Last;
+        QList<Item_Rec> out;
+        if (QFile::exists(G_Data_Dir + name) && Load_Records(G_Data_Dir + name) >= 0)
+            out = G_Records;
+        G_Records = keep;
+        G_Rec_Last = keep_last;
+        return out;
+    }
+    void type_into(QWidget *w, const QString &text)
+    {
+        w->setFocus(Qt::MouseFocusReason);
+        if (auto *l = qobject_cast<QLineEdit *>(w))
+            l->selectAll();
+        QTest::keyClicks(w, text);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Reset_Globals();
+        Msg_Script::Reset();
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        G_Data_Dir = dir->path() + "/";
+        G_Pic_Dir = dir->path() + "/pics/";
+        QDir().mkpath(G_Pic_Dir + "S");
+    }
+    void cleanup()
+    {
+        if (form)
+            delete form.data();
+        Record_Forms::Set_Details_Opener(QStringLiteral("Comment"), {});
+        Record_Forms::Set_Accounts_Opener({});
+        Help_Keys::Set_Help_Opener({});
+        Help_Keys::Set_Keys_Opener({});
+    }
+
+    void moving_wraps_and_enables_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("shown");
+        QTest::addRow("10: first") << 10 << 4 << 0 << 0;
+        QTest::addRow("10: previous") << 10 << 4 << 1 << 3;
+        QTest::addRow("10: previous on 0 wraps") << 10 << 0 << 1 << 9;
+        QTest::addRow("10: next") << 10 << 4 << 5 << 5;
+        QTest::addRow("10: next on the last wraps") << 10 << 9 << 5 << 0;
+        QTest::addRow("10: last") << 10 << 4 << 6 << 9;
+        QTest::addRow("1: previous") << 1 << 0 << 1 << 0;
+        QTest::addRow("1: next") << 1 << 0 << 5 << 0;
+    }
+    void moving_wraps_and_enables()
+    {
+        QFETCH(int, count);
+        QFETCH(int, start);
+        QFETCH(int, button);
+        QFETCH(int, shown);
+        open(count);
+        show(start);
+        // What is typed goes with the record it was typed into.
+        type_into(form->Text1(0), QStringLiteral("typed"));
+        click(button);
+        QCOMPARE(G_Cur_Rec, shown);
+        QCOMPARE(G_Records[start].Fields[0], QStringLiteral("typed"));
+        QCOMPARE(reference(),
+                 shown == start ? QStringLiteral("typed") : QStringLiteral("R%1").arg(shown));
+        QCOMPARE(box(), QStringLiteral("%1 of %2").arg(shown + 1).arg(count));
+        QCOMPARE(form->DMBX1(0)->Disabled(), shown == 0);
+        QCOMPARE(form->DMBX1(6)->Disabled(), shown == count - 1);
+        for (int i : {1, 2, 3, 4, 5, 7, 8})
+            QVERIFY2(!form->DMBX1(i)->Disabled(), qPrintable(QString::number(i)));
+    }
+
+    void disabled_ends_still_answer_their_keys()
+    {
+        open(10);
+        QVERIFY(form->DMBX1(0)->Disabled());
+        type_into(form->Text1(0), QStringLiteral("kept"));
+        click(0); // a disabled button raises nothing
+        QCOMPARE(G_Records[0].Fields[0], QStringLiteral("R0"));
+        QTest::keyClick(form->Text1(0), Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(G_Cur_Rec, 0);
+        QCOMPARE(G_Records[0].Fields[0], QStringLiteral("kept"));
+        show(9);
+        QTest::keyClick(form->Text1(0), Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(G_Cur_Rec, 9);
+        QTest::keyClick(form->Text1(0), Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(G_Cur_Rec, 0);
+        QTest::keyClick(form->Text1(0), Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(G_Cur_Rec, 9);
+    }
+
+    void new_then_quit_writes_the_new_record_last_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addRow("one") << 1;
+        QTest::addRow("ten") << 10;
+    }
+    void new_then_quit_writes_the_new_record_last()
+    {
+        QFETCH(int, count);
+        open(count);
+        form->show();
+        click(2);
+        QCOMPARE(G_Rec_Last, count);
+        QCOMPARE(G_Cur_Rec, count);
+        QCOMPARE(box(), QStringLiteral("%1 of %1").arg(count + 1));
+        QCOMPARE(G_Records[count].Live(), qint16(-1));
+        QCOMPARE(reference(), QString());
+        QCOMPARE(QApplication::focusWidget(), form->Text1(0));
+        QCOMPARE(G_Records[count].Fields[3],
+                 QStringLiteral("None")); // the catalogue list's default
+        click(8);
+        QVERIFY(!form || !form->isVisible());
+        const QList<Item_Rec> saved = file_records();
+        QCOMPARE(saved.size(), count + 1);
+        QCOMPARE(saved.last().Fields[0], QString());
+        QCOMPARE(saved.last().Fields[7], QStringLiteral("None"));
+        QCOMPARE(saved.first().Fields[0], QStringLiteral("R0"));
+        QVERIFY(Msg_Script::Asked_List().isEmpty());
+    }
+
+    void delete_then_un_delete()
+    {
+        open(10);
+        show(3);
+        Msg_Script::Queue({QStringLiteral("1")});
+        click(4);
+        QCOMPARE(box(), QStringLiteral("Deleted"));
+        QCOMPARE(form->DMBX1(4)->Text(), QStringLiteral("Un &Delete"));
+        QCOMPARE(G_Records[3].Live(), qint16(0));
+        Msg_Script::Queue({QStringLiteral("1")});
+        click(4);
+        QCOMPARE(box(), QStringLiteral("4 of 10"));
+        QCOMPARE(form->DMBX1(4)->Text(), QStringLiteral("&Delete"));
+        QCOMPARE(asked_texts(), (QStringList{"Are you certain you wish to delete this record ?",
+                                             "Un Delete, Record ?"}));
+        // No on a live record changes nothing.
+        Msg_Script::Queue({QStringLiteral("3")});
+        click(4);
+        QCOMPARE(G_Records[3].Live(), qint16(-1));
+    }
+
+    void save_all_writes_the_file_it_loaded_data()
+    {
+        QTest::addColumn<QString>("on_disk");
+        QTest::addRow("as the kind names it") << "Stamps.zel";
+        QTest::addRow("another case") << "stamps.ZEL";
+    }
+    void save_all_writes_the_file_it_loaded()
+    {
+        QFETCH(QString, on_disk);
+        write_records(G_Data_Dir + on_disk, stamps(10));
+        form = Show_Collection_Form(QStringLiteral("S"));
+        show(2);
+        Msg_Script::Queue({QStringLiteral("1")});
+        click(4); // deleted: gone after the save
+        show(5);
+        type_into(form->Text1(0), QStringLiteral("edited"));
+        click(2); // a new record at the end
+        Msg_Script::Queue({QStringLiteral("4")});
+        click(3);
+        QCOMPARE(QDir(G_Data_Dir).entryList(QDir::Files), QStringList{on_disk});
+        const QList<Item_Rec> saved = file_records(on_disk);
+        QCOMPARE(saved.size(), 10);
+        QCOMPARE(saved[2].Fields[0], QStringLiteral("R3"));
+        QCOMPARE(saved[4].Fields[0], QStringLiteral("edited"));
+        QCOMPARE(saved[9].Fields[0], QString());
+        QCOMPARE(G_Cur_Rec, 0);
+        QCOMPARE(G_Rec_Last, 9);
+        QCOMPARE(reference(), QStringLiteral("R0"));
+        QCOMPARE(asked_texts().last(), QStringLiteral("All Records Saved"));
+    }
+
+    void save_all_with_every_record_deleted_leaves_a_blank_record()
+    {
+        open(1);
+        Msg_Script::Queue({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4")});
+        click(4);
+        click(3);
+        QCOMPARE(asked_texts(), (QStringList{"Are you certain you wish to delete this record ?",
+                                             "Undelete Record ?", "All Records Saved"}));
+        QCOMPARE(G_Rec_Last, 0);
+        QCOMPARE(box(), QStringLiteral("1 of 1"));
+        const QList<Item_Rec> saved = file_records();
+        QCOMPARE(saved.size(), 1);
+        QVERIFY(saved[0].Is_Live());
+        QVERIFY(std::find(saved[0].Fields.begin(), saved[0].Fields.end(),
+                          QStringLiteral("Blank Record")) != saved[0].Fields.end());
+        // The form goes on as usual.
+        click(2);
+        QCOMPARE(box(), QStringLiteral("2 of 2"));
+    }
+
+    void find_answers_a_row_minus_one_and_esc_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("shown");
+        QTest::addRow("click on a row") << "row" << 7;
+        QTest::addRow("letter then Enter") << "type" << 6;
+        QTest::addRow("click below the rows") << "below" << 0;
+        QTest::addRow("Esc") << "esc" << 4;
+    }
+    void find_answers_a_row_minus_one_and_esc()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, shown);
+        open(10);
+        show(4);
+        G_Records[6].Fields[4] = QStringLiteral("xyz"); // the only "x" in column 1
+        G_Records[7].Live() = 0;                        // listed too
+        form->Get_Record(4);
+        bool seen = false;
+        on_picker(
+            [how](Grid *g) {
+                if (how == "row") {
+                    // Row 7 in view (all ten fit).
+                    QTest::mouseClick(g->Picture1(), Qt::LeftButton, {},
+                                      QPoint(40, view_row_y(g, 7)));
+                } else if (how == "type") {
+                    QTest::keyClick(g, Qt::Key_X);
+                    QTest::keyClick(g, Qt::Key_Return);
+                } else if (how == "below") {
+                    QTest::mouseClick(g->Picture1(), Qt::LeftButton, {},
+                                      QPoint(40, view_row_y(g, 12)));
+                } else {
+                    QTest::keyClick(g, Qt::Key_Escape);
+                }
+            },
+            &seen);
+        click(7);
+        QVERIFY(seen);
+        QCOMPARE(G_Cur_Rec, shown);
+        QCOMPARE(box(), shown == 7 ? QStringLiteral("Deleted")
+                                   : QStringLiteral("%1 of 10").arg(shown + 1));
+
+        // The hand-over: the whole collection in array order, keys 0..9.
+        QCOMPARE(G_Table.Rows(), 10);
+        QCOMPARE(G_Rows, 9.0);
+        QCOMPARE(G_Sel_Last, 9);
+        QCOMPARE(G_Table(6, 1), QStringLiteral("xyz"));
+        QCOMPARE(G_Table(3, 2), QStringLiteral("C3"));
+        QCOMPARE(G_Table(3, 3), QStringLiteral("V3"));
+        QCOMPARE(G_Table(3, 4), QStringLiteral("04-Jan-1990"));
+        QCOMPARE(G_Table(3, 5), QStringLiteral("Type3"));
+        QCOMPARE(G_Table(9, 6), QStringLiteral("9"));
+        QCOMPARE(G_Col_Head[1], QStringLiteral("Cat No"));
+        QCOMPARE(G_Col_Head[5], QStringLiteral("Type"));
+        QCOMPARE(G_Col_X[3], 5000.0);
+        QCOMPARE(G_Col_X[6], 0.0);
+    }
+
+    void find_in_a_collection_of_one_opens_no_picker()
+    {
+        open(1);
+        type_into(form->Text1(0), QStringLiteral("stored"));
+        bool seen = false;
+        on_picker([](Grid *g) { g->reject(); }, &seen);
+        click(7);
+        QCoreApplication::processEvents();
+        QVERIFY(!seen);
+        QCOMPARE(G_Records[0].Fields[0], QStringLiteral("stored"));
+        QCOMPARE(G_Table.Rows(), 1);
+    }
+
+    void keys_reach_their_actions()
+    {
+        QList<int> help;
+        Help_Keys::Set_Help_Opener([&](QWidget *) { help << G_Help_Topic; });
+        Help_Keys::Set_Keys_Opener([&](QWidget *) { help << G_Keys_Page; });
+        QStringList opened;
+        Record_Forms::Set_Details_Opener(QStringLiteral("Comment"), [&] {
+            opened << "Comment " + G_Kind + " " + G_Records[G_Cur_Rec].Fields[0];
+        });
+        Record_Forms::Set_Accounts_Opener(
+            [&] { opened << "Account " + G_Records[G_Cur_Rec].Fields[0]; });
+        open(10);
+        form->show();
+        QVERIFY(!form->MBX1(10)->Disabled());
+        QVERIFY(!form->MBX2()->Disabled());
+        QWidget *ref = form->Text1(0);
+        auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyClick(ref, k, m);
+        };
+
+        show(2);
+        type_into(ref, QStringLiteral("A2"));
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(opened, (QStringList{"Comment S A2", "Account A2"}));
+        QCOMPARE(reference(), QStringLiteral("A2")); // no keystroke reached the box
+
+        key(Qt::Key_F1);
+        key(Qt::Key_F4);
+        key(Qt::Key_F1, Qt::ShiftModifier); // nothing here
+        QCOMPARE(help, (QList<int>{30, 50}));
+
+        // F5 marks and unmarks, keeping what was typed; F6 clears every mark.
+        type_into(ref, QStringLiteral("typed"));
+        key(Qt::Key_F5);
+        QCOMPARE(box(), QStringLiteral("3 of 10  (Show)"));
+        QCOMPARE(reference(), QStringLiteral("typed"));
+        key(Qt::Key_F5);
+        QCOMPARE(box(), QStringLiteral("3 of 10"));
+        G_Records[2].Show_Mark() = 5; // neither -1 nor 0 marks
+        key(Qt::Key_F5);
+        QCOMPARE(G_Records[2].Show_Mark(), qint16(-1));
+        G_Records[8].Show_Mark() = -1;
+        G_Records[8].Live() = 0;
+        key(Qt::Key_F6);
+        for (const Item_Rec &r : std::as_const(G_Records))
+            QCOMPARE(r.Flags[2], qint16(0));
+        QCOMPARE(box(), QStringLiteral("3 of 10"));
+
+        // Ctrl+S in a box saves and types nothing; Ctrl+Shift+S is left alone.
+        Msg_Script::Queue({QStringLiteral("4")});
+        key(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(asked_texts(), QStringList{"All Records Saved"});
+        QCOMPARE(file_records().size(), 10);
+        key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(asked_texts().size(), 1);
+
+        key(Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(G_Rec_Last, 10);
+        Msg_Script::Queue({QStringLiteral("1")});
+        key(Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(box(), QStringLiteral("Deleted"));
+        bool seen = false;
+        on_picker([](Grid *g) { QTest::keyClick(g, Qt::Key_Escape); }, &seen);
+        key(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(seen);
+
+        // Up and Down move between fields, also out of a several-line box.
+        QWidget *design = form->Text1(9);
+        design->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(design, Qt::Key_Down);
+        QTRY_VERIFY(QApplication::focusWidget() != design);
+        QWidget *next = QApplication::focusWidget();
+        QTest::keyClick(next, Qt::Key_Up);
+        QTRY_COMPARE(QApplication::focusWidget(), design);
+        QCOMPARE(form->Text1_Text(9), QString());
+
+        key(Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!form || !form->isVisible());
+        QCOMPARE(file_records().size(), 10); // the new record, not the deleted one
+    }
+
+    void details_and_accounts_wait_for_their_forms()
+    {
+        open(10);
+        QVERIFY(form->MBX1(10)->Disabled());
+        QVERIFY(form->MBX2()->Disabled());
+        type_into(form->Text1(0), QStringLiteral("typed"));
+        QTest::keyClick(form->Text1(0), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(G_Records[0].Fields[0], QStringLiteral("R0")); // nothing ran, nothing stored
+    }
+
+    void list_tags_open_their_editor()
+    {
+        open(1);
+        // 303 is the "Type" list, Combo2, with its edit icon Image3.
+        QCOMPARE(form->Combo(2)->MyTag(), QStringLiteral("303"));
+        QList<int> pressed;
+        for (int n : {1, 3, 4, 5, 6, 7, 8})
+            connect(form->Image(n), &ImageBox::MouseUp, this, [&pressed, n] { pressed << n; });
+        form->show();
+        form->Combo(2)->setFocus();
+        QTest::keyClick(form->Combo(2), Qt::Key_Return);
+        form->Form_KeyDown(307, 0);
+        form->Form_KeyDown(308, 0);
+        QCOMPARE(pressed, (QList<int>{3, 8}));
+    }
+
+    void arrows_show_arrow_glyphs()
+    {
+        open(1);
+        for (int i : {0, 1, 5, 6}) {
+            const QString text = form->DMBX1(i)->Text();
+            QVERIFY(!text.isEmpty());
+            const QFontMetrics fm(form->DMBX1(i)->Font());
+            for (QChar c : text) {
+                QVERIFY2(c.unicode() >= 0x2190, qPrintable(text)); // no bare "3" or "4"
+                QVERIFY(fm.inFont(c));
+            }
+        }
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Record_Buttons)
+#include "tst_record_buttons.moc"
