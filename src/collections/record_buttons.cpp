@@ -126,7 +126,12 @@ private:
 
 void Collection_Form_Base::install_key_preview()
 {
-    auto *preview = findChild<Key_Preview *>(QString(), Qt::FindDirectChildrenOnly);
+    // Looked up by its C++ type: the filter has no meta-object of its own, so
+    // findChild<Key_Preview *> would take the form's first child of any kind.
+    Key_Preview *preview = nullptr;
+    for (QObject *child : children())
+        if ((preview = dynamic_cast<Key_Preview *>(child)))
+            break;
     if (!preview)
         preview = new Key_Preview(this);
     installEventFilter(preview);

@@ -220,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(box(), QStringLiteral("%1 of %1").arg(count + 1));
         QCOMPARE(G_Records[count].Live(), qint16(-1));
         QCOMPARE(reference(), QString());
-        QCOMPARE(QApplication::focusWidget(), form->Text1(0));
+        QCOMPARE(form->focusWidget(), form->Text1(0));
         QCOMPARE(G_Records[count].Fields[3],
                  QStringLiteral("None")); // the catalogue list's default
         click(8);
@@ -429,12 +429,16 @@ private Q_SLOTS:
         Msg_Script::Queue({QStringLiteral("4")});
         key(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(asked_texts(), QStringList{"All Records Saved"});
-        QCOMPARE(file_records().size(), 10);
+        // The record deleted above is not written.
+        const QList<Item_Rec> saved = file_records();
+        QCOMPARE(saved.size(), 9);
+        for (const Item_Rec &r : saved)
+            QVERIFY(r.Fields[0] != QStringLiteral("R8"));
         key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(asked_texts().size(), 1);
 
         key(Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(G_Rec_Last, 10);
+        QCOMPARE(G_Rec_Last, 9);
         Msg_Script::Queue({QStringLiteral("1")});
         key(Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(box(), QStringLiteral("Deleted"));
@@ -447,15 +451,16 @@ private Q_SLOTS:
         QWidget *design = form->Text1(9);
         design->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(design, Qt::Key_Down);
-        QTRY_VERIFY(QApplication::focusWidget() != design);
-        QWidget *next = QApplication::focusWidget();
+        QTRY_VERIFY(form->focusWidget() != design);
+        QWidget *next = form->focusWidget();
+        QVERIFY(next);
         QTest::keyClick(next, Qt::Key_Up);
-        QTRY_COMPARE(QApplication::focusWidget(), design);
+        QTRY_COMPARE(form->focusWidget(), design);
         QCOMPARE(form->Text1_Text(9), QString());
 
         key(Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!form || !form->isVisible());
-        QCOMPARE(file_records().size(), 10); // the new record, not the deleted one
+        QCOMPARE(file_records().size(), 9); // the new record was deleted again
     }
 
     void details_and_accounts_wait_for_their_forms()
