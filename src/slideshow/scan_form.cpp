@@ -2,8 +2,10 @@
 
 #include "controls/zel_button.h"
 #include "controls/zel_label.h"
+#include "controls/zel_zoom.h"
 #include "dressing/apply_schema.h"
 #include "dressing/emblem.h"
+#include "dressing/help_keys.h"
 #include "dressing/messages.h"
 #include "dressing/picture_transforms.h"
 #include "dressing/title_banner.h"
@@ -19,7 +21,6 @@
 #include <QDir>
 #include <QImageReader>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
 #include <QSaveFile>
@@ -105,10 +106,10 @@ Scan_Form::Scan_Form(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     pal.setColor(QPalette::Window, Ole_Colour(0xE0E0E0));
     setPalette(pal);
 
-    My_Zoom1 = new QLabel(this);
+    // The framed preview sizes and centres itself within the limits set at load.
+    My_Zoom1 = new ZELZoom(this);
     My_Zoom1->setObjectName(QStringLiteral("My_Zoom1"));
-    My_Zoom1->setAlignment(Qt::AlignCenter);
-    place(My_Zoom1, 300, 400, 10000 - 600, 8500 - 1000);
+    place(My_Zoom1, 2800, 2400, 5000, 5000);
 
     ZelLabel1 = new ZelLabel(this);
     ZelLabel1->setObjectName(QStringLiteral("ZelLabel1"));
@@ -173,15 +174,28 @@ void Scan_Form::dress()
         Scale_Form(this);
     Dress_Dialog(this, 40);
     int size = 42;
-    Draw_Title(this, size, QStringLiteral("Tavro"), Round_Even_Int(600 * G_Scale_Y));
+    Draw_Title(this, size, QStringLiteral("Tavro"), Round_Even_Int(700 * G_Scale_Y));
     Reset_Borders(this);
     ZelLabel1->Set_ForeColor(0);
     ZelLabel1->Set_ShadowColor(0xFFFFFF);
 }
 
+void Scan_Form::set_preview_limits()
+{
+    My_Zoom1->Set_MaxHeight(qint16(Round_Even_Int(8500 * G_Scale_Y)));
+    My_Zoom1->Set_MaxWidth(qint16(Round_Even_Int(10000 * G_Scale_X)));
+    My_Zoom1->Set_CenterX(qint16(Round_Even_Int(5300 * G_Scale_X)));
+    My_Zoom1->Set_CenterY(qint16(Round_Even_Int(4900 * G_Scale_Y)));
+    My_Zoom1->Set_Start_SizeX(qint16(Round_Even_Int(5000 * G_Scale_X)));
+    My_Zoom1->Set_Start_SizeY(qint16(Round_Even_Int(5000 * G_Scale_Y)));
+    My_Zoom1->Set_Zoom_Enabled(true);
+    My_Zoom1->Set_INC(qint16(Round_Even_Int((G_Pic_Original ? 1000 : 30) * G_Scale_X)));
+}
+
 void Scan_Form::Form_Load()
 {
     dress();
+    set_preview_limits();
     scan_name_.clear();
     Get_Name();
 }
@@ -318,14 +332,9 @@ void Scan_Form::on_scan_cancelled()
 
 void Scan_Form::show_preview()
 {
-    const QImage pic = scan_path_.isEmpty() ? QImage() : read_picture(scan_path_);
-    My_Zoom1->setProperty("Picture", scan_path_);
-    if (pic.isNull()) {
-        My_Zoom1->clear();
-        return;
-    }
-    My_Zoom1->setPixmap(QPixmap::fromImage(
-        pic.scaled(My_Zoom1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    // Read from the file every time: after an edit in the drawing program the
+    // file is what counts.
+    My_Zoom1->Set_Picture(scan_path_);
 }
 
 void Scan_Form::update_buttons()
@@ -481,12 +490,10 @@ void Scan_Form::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         MBX4_MouseUp();
         break;
     case Qt::Key_F1:
-        // The help form shows this topic once it is built.
-        G_Help_Topic = 4;
+        Help_Keys::Show_Help(this, 4);
         break;
     case Qt::Key_F4:
-        // The key list shows this page once it is built.
-        G_Keys_Page = 40;
+        Help_Keys::Show_Keys(this, 40);
         break;
     default:
         break;

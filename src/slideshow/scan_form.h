@@ -4,7 +4,7 @@
 #include <QImage>
 #include <array>
 
-class QLabel;
+class ZELZoom;
 class QProgressBar;
 class Scanner;
 class ZelButton;
@@ -58,6 +58,7 @@ private:
     void place(QWidget *w, int x, int y, int width, int height);
     ZelButton *make_button(const QString &name, const QString &caption, int y);
     void dress();
+    void set_preview_limits();
     QString target_folder() const;
     QString scratch_folder() const;
     bool start_scan();
@@ -77,7 +78,7 @@ private:
     bool editing_ = false;
 
     Scanner *scanner_ = nullptr;
-    QLabel *My_Zoom1 = nullptr;
+    ZELZoom *My_Zoom1 = nullptr;
     ZelLabel *ZelLabel1 = nullptr;
     QProgressBar *progress_ = nullptr;
     std::array<ZelButton *, 4> ZelButton1{};

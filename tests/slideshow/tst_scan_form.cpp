@@ -1,6 +1,8 @@
 // The scanning form driven as a user would, against SANE's "test" backend.
 
 #include "controls/zel_button.h"
+#include "controls/zel_zoom.h"
+#include "dressing/help_keys.h"
 #include "dressing/messages.h"
 #include "sane_test_config.h"
 #include "shell/globals.h"
@@ -106,6 +108,14 @@ private slots:
         QCOMPARE(Msg_Script::Asked_List().first().text, k_prompt);
         QCOMPARE(Msg_Script::Asked_List().first().default_text, QString());
         QCOMPARE(QImage(path).size(), form.Working_Picture().size());
+        // The framed preview shows the file, within the form's limits.
+        auto *preview = form.findChild<ZELZoom *>(QStringLiteral("My_Zoom1"));
+        QVERIFY(preview);
+        QCOMPARE(preview->Picture(), path);
+        QCOMPARE(preview->Piccy().size(), QImage(path).size());
+        QCOMPARE(preview->MaxWidth(), qint16(10000));
+        QCOMPARE(preview->MaxHeight(), qint16(8500));
+        QCOMPARE(preview->CenterX(), qint16(5300));
         form.grab().save(Test_Env::renderings_dir() + "/scan_form.png");
 
         click(form, "MBX2");
@@ -331,6 +341,8 @@ private slots:
         QTest::keyClick(&form, Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(button(form, "MBX1")->Text(), QStringLiteral("&Edit"));
         QVERIFY(same_pixels(form.Working_Picture(), edited));
+        QCOMPARE(form.findChild<ZELZoom *>(QStringLiteral("My_Zoom1"))->Piccy().size(),
+                 QSize(30, 10));
         {
             click(form, "ZelButton1_1");
             QCOMPARE(form.Working_Picture().size(), QSize(10, 30));
@@ -343,6 +355,29 @@ private slots:
         click(form, "MBX1");
         QCOMPARE(texts_asked().size(), 1);
         QCOMPARE(button(form, "MBX1")->Text(), QStringLiteral("&Edit"));
+    }
+
+    // F1 opens help topic 4 and F4 page 40 of the key list, over the form.
+    void help_and_key_list()
+    {
+        Sane_Test_Config conf(1, k_colour_page);
+        Scan_Form form;
+        scan_as(form, {"keys"});
+        QStringList opened;
+        Help_Keys::Set_Help_Opener([&](QWidget *owner) {
+            opened << QStringLiteral("help %1").arg(G_Help_Topic);
+            QCOMPARE(owner, &form);
+        });
+        Help_Keys::Set_Keys_Opener([&](QWidget *owner) {
+            opened << QStringLiteral("keys %1").arg(G_Keys_Page);
+            QCOMPARE(owner, &form);
+        });
+        QTest::keyClick(button(form, "MBX3"), Qt::Key_F1);
+        QTest::keyClick(button(form, "MBX3"), Qt::Key_F4);
+        Help_Keys::Set_Help_Opener({});
+        Help_Keys::Set_Keys_Opener({});
+        QCOMPARE(opened, (QStringList{"help 4", "keys 40"}));
+        QVERIFY(!form.Closed());
     }
 
     void scanning_again_and_the_contacts_folder()
