@@ -5,6 +5,8 @@
 
 #include "test_env.h"
 
+#include "chooser_driver.h"
+
 #include "collections/antik.h"
 #include "collections/carnival.h"
 #include "collections/collection_opener.h"
@@ -453,6 +455,45 @@ private Q_SLOTS:
         QVERIFY(Msg_Script::Asked_List().isEmpty());
         QCOMPARE(view()->Start_SizeX(), qint16(4000));
         QCOMPARE(G_Records[0].Fields[29], QString("four.jpg"));
+    }
+
+    // Add Picture puts the chosen file into the slot of the toggle that is
+    // down (the first one when none is) and shows it.
+    void add_picture_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("menu_item");
+        QTest::addColumn<int>("toggle"); // -1: none down
+        QTest::addColumn<int>("slot");
+        QTest::newRow("carnival glass, third picture") << "K"
+                                                       << "frontA" << 2 << 28;
+        QTest::newRow("carnival glass, none down") << "K"
+                                                   << "frontA" << -1 << 8;
+        QTest::newRow("antiques, fifth picture") << "A"
+                                                 << "front_2" << 4 << 30;
+    }
+    void add_picture()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, menu_item);
+        QFETCH(int, toggle);
+        QFETCH(int, slot);
+        const QString source = dir->path() + "/camera";
+        QDir().mkpath(source);
+        save_picture(source + "/vase.jpg", Qt::darkGreen);
+        write_records(G_Data_Dir + kind + ".zel", {item("Vase")});
+        QVERIFY(open(kind));
+        for (int i = 0; i < 5; ++i)
+            form->ZELToggle1(i)->Set_Value(i == toggle ? 1 : 0);
+        {
+            Chooser_Driver chooser({Chooser_Driver::Pick("vase.jpg")}, {source + "/"});
+            trigger(menu_item.toLatin1().constData());
+            QCOMPARE(chooser.shown, 1);
+        }
+        QCOMPARE(G_Records[0].Fields[size_t(slot)], QString("vase.jpg"));
+        QCOMPARE(form->ZELToggle1(std::max(toggle, 0))->Value(), 1);
+        QCOMPARE(view()->Picture(), G_Pic_Dir + kind + "/vase.jpg");
+        QVERIFY(QFile::exists(G_Pic_Dir + kind + "/vase.jpg"));
     }
 
     // Print and wallpaper hand over the chosen slot; with none down or an
