@@ -257,17 +257,6 @@ void Collection_Form_Base::Open_Pick_List(const Pick_List_Row &row)
     Get_Record(G_Cur_Rec);
 }
 
-void Collection_Form_Base::Form_KeyDown(int key_code, int shift)
-{
-    if (shift != 0)
-        return;
-    for (const Pick_List_Row &row : kind_.pick_lists)
-        if (row.tag == key_code) {
-            Open_Pick_List(row);
-            return;
-        }
-}
-
 ZELZoom *Collection_Form_Base::Add_Zoom(int n, int left, int top, int width, int height)
 {
     auto *z = new ZELZoom(client_);
@@ -528,7 +517,6 @@ void Collection_Form_Base::Form_Load()
     hang_up();
     setUpdatesEnabled(true);
     Reset_Borders(this);
-    set_list_tags();
     install_key_preview();
 }
 

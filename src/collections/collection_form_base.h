@@ -87,9 +87,6 @@ public:
     // What Get_Record and the record buttons ask; a button whose action is not
     // built yet stays disabled whatever is asked.
     void Set_Record_Button_Disabled(int index, bool disabled) override;
-    // Key codes handed on by the lists: a list's tag (Enter in the list) opens
-    // its pick-list editor.
-    void Form_KeyDown(int key_code, int shift) override;
     // The release of a list's edit icon: stores the screen, opens the
     // pick-list editor on the list's file, makes the list read the file
     // again and shows the record again. A refused field keeps the editor shut.
@@ -117,7 +114,8 @@ public:
     virtual void MBX2_MouseUp();
 
     // The form's shortcuts (key codes and shift states as the key table
-    // writes them); also what the drop-down lists hand on.
+    // writes them); also what the drop-down lists hand on: a list's tag
+    // (Enter in the list) opens its pick-list editor.
     void Form_KeyDown(int key_code, int shift) override;
     // The same, telling whether the key was answered (it then goes no further).
     bool Key_Down(int key_code, int shift);
@@ -188,7 +186,6 @@ private:
     const Record_Button_Kind *button_kind() const;
     QString details_form() const;
     void install_key_preview();
-    void set_list_tags();
     void move_record(int button);
     void new_record();
     void find_record();

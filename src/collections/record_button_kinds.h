@@ -16,13 +16,6 @@ struct Find_Column {
     int place;
 };
 
-// A drop-down list's tag (301..307), the list Combo<n> and its edit icon Image<n>.
-struct List_Tag {
-    int tag;
-    int combo;
-    int icon;
-};
-
 struct Record_Button_Kind {
     const char *code;
     Find_Column find[5];
@@ -32,7 +25,6 @@ struct Record_Button_Kind {
     bool accounts_sets_kind;
     bool quit_ends_show;     // G_Show_Direct put back before the main menu shows
     bool redress_after_find; // banner and scheme painted again after the picker
-    List_Tag tags[7];        // tag 0 ends the list
 };
 
 // The row of a kind code; nullptr for a kind that has none yet.

@@ -381,24 +381,11 @@ void Collection_Form_Base::clear_show_marks()
 
 void Collection_Form_Base::pick_list_tag(int tag)
 {
-    const Record_Button_Kind *bk = button_kind();
-    if (!bk)
-        return;
-    for (const List_Tag &t : bk->tags)
-        if (t.tag == tag) {
+    for (const Pick_List_Row &row : kind_.pick_lists)
+        if (row.tag == tag) {
             // As a click on the list's edit icon (Button 1, Shift 1, at 1, 1).
-            if (ImageBox *icon = Image(t.icon))
+            if (ImageBox *icon = Image(row.icon))
                 Q_EMIT icon->MouseUp(1, 1, 1.0f, 1.0f);
             return;
         }
-}
-
-void Collection_Form_Base::set_list_tags()
-{
-    // Enter in a list hands its tag to Form_KeyDown.
-    if (const Record_Button_Kind *bk = button_kind())
-        for (const List_Tag &t : bk->tags)
-            if (t.tag)
-                if (ZelCombo *c = Combo(t.combo))
-                    c->Set_MyTag(QString::number(t.tag));
 }

@@ -76,7 +76,6 @@ using Column_Row = std::array<double, 11>;   // used from 1 to 10
     X(bool, G_Group_On, false)                                                                     \
     X(QString, G_Group_Value, {})                                                                  \
     X(int, G_Group_Field, 0)                                                                       \
-    X(bool, G_Show_Direct, false)                                                                  \
     X(QString, G_List_File, {})                                                                    \
     TAVRO_GLOBALS_START(X)
 

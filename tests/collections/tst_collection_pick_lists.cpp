@@ -135,9 +135,10 @@ private Q_SLOTS:
         value->setFocus(Qt::MouseFocusReason);
         value->selectAll();
         QTest::keyClicks(value, "2 F");
+        // A list chosen but not yet stored (Down belongs to the form: it
+        // moves on to the next field).
         ZelCombo *type = form->Combo(2);
-        type->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(type, Qt::Key_Down);
+        type->Set_Text(QStringLiteral("Airmail"));
         QCOMPARE(type->Text(), QStringLiteral("Airmail"));
 
         Seen seen;

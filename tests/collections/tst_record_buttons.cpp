@@ -14,10 +14,12 @@
 #include "dressing/messages.h"
 #include "platform/form_controls.h"
 #include "printtools/grid.h"
+#include "setup/def_grad.h"
 #include "shell/globals.h"
 #include "shell/twips.h"
 #include "store/item_rec.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -25,6 +27,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -473,20 +477,33 @@ private Q_SLOTS:
         QCOMPARE(G_Records[0].Fields[0], QStringLiteral("R0")); // nothing ran, nothing stored
     }
 
+    // Enter in a list, or its tag handed on, opens the editor of that list's
+    // file; a code beyond the kind's lists opens nothing.
     void list_tags_open_their_editor()
     {
         open(1);
-        // 303 is the "Type" list, Combo2, with its edit icon Image3.
+        // 303 is the "Type" list, Combo2; 307 the last list, Combo7.
         QCOMPARE(form->Combo(2)->MyTag(), QStringLiteral("303"));
-        QList<int> pressed;
-        for (int n : {1, 3, 4, 5, 6, 7, 8})
-            connect(form->Image(n), &ImageBox::MouseUp, this, [&pressed, n] { pressed << n; });
+        QStringList opened;
+        // Closes the next editor that comes up, noting the file it worked on.
+        std::function<void(int)> quit_next_editor = [&](int tries) {
+            QTimer::singleShot(10, this, [&, tries] {
+                if (auto *ed = qobject_cast<DefGrad *>(QApplication::activeModalWidget())) {
+                    opened << G_List_File;
+                    ed->Quit();
+                } else if (tries > 0) {
+                    quit_next_editor(tries - 1);
+                }
+            });
+        };
         form->show();
         form->Combo(2)->setFocus();
+        quit_next_editor(100);
         QTest::keyClick(form->Combo(2), Qt::Key_Return);
+        quit_next_editor(100);
         form->Form_KeyDown(307, 0);
-        form->Form_KeyDown(308, 0);
-        QCOMPARE(pressed, (QList<int>{3, 8}));
+        form->Form_KeyDown(308, 0); // an editor here would never close
+        QCOMPARE(opened, (QStringList{form->Pick_List_File(2), form->Pick_List_File(7)}));
     }
 
     void arrows_show_arrow_glyphs()
