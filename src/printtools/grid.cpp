@@ -85,24 +85,18 @@ Grid::Grid(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint
     picture1_->setObjectName(QStringLiteral("Picture1"));
     picture1_->setFont(designed_font("Arial", 11.4));
     picture1_->setAttribute(Qt::WA_OpaquePaintEvent);
-    place(picture1_, k_pic_left, k_pic_top, k_pic_w, k_pic_h);
+    Place_Twips(picture1_, k_pic_left, k_pic_top, k_pic_w, k_pic_h);
     picture1_->installEventFilter(this);
 
     slider1_ = new ZELSlider(this);
     slider1_->setObjectName(QStringLiteral("Slider1"));
     slider1_->Set_Alignment(true);
     slider1_->Set_Font(designed_font("Arial", 9.6));
-    place(slider1_, k_slider_left, k_slider_top, k_slider_w, k_slider_h);
+    Place_Twips(slider1_, k_slider_left, k_slider_top, k_slider_w, k_slider_h);
     connect(slider1_, &ZELSlider::Change, this, &Grid::Draw_MeG);
 }
 
 Grid::~Grid() = default;
-
-void Grid::place(QWidget *w, double left, double top, double width, double height)
-{
-    w->setGeometry(Twips_To_Pixels(left), Twips_To_Pixels(top), Twips_To_Pixels(width),
-                   Twips_To_Pixels(height));
-}
 
 void Grid::Form_Load()
 {

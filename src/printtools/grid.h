@@ -58,7 +58,6 @@ private:
     void answer_row(int row);
     void picture_press(double y_twips);
     void picture_release(double y_twips);
-    void place(QWidget *w, double left, double top, double width, double height);
 
     QWidget *picture1_ = nullptr;
     ZELSlider *slider1_ = nullptr;

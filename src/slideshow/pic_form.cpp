@@ -102,21 +102,21 @@ Pic_Form::Pic_Form(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
 
     My_Zoom1 = new ZELZoom(this);
     My_Zoom1->setObjectName(QStringLiteral("My_Zoom1"));
-    place(My_Zoom1, (k_form_w - 5600) / 2, 1400, 5600, 5600);
+    Place_Twips(My_Zoom1, (k_form_w - 5600) / 2, 1400, 5600, 5600);
 
     UC = new ZelLabel(this);
     UC->setObjectName(QStringLiteral("UC"));
     UC->Set_Alignment(2);
-    place(UC, 600, 7392, k_form_w - 1200, 360);
+    Place_Twips(UC, 600, 7392, k_form_w - 1200, 360);
     UC2 = new ZelLabel(this);
     UC2->setObjectName(QStringLiteral("UC2"));
     UC2->Set_Alignment(2);
-    place(UC2, 300, 7764, k_form_w - 600, 360);
+    Place_Twips(UC2, 300, 7764, k_form_w - 600, 360);
 
     Slider2 = new ZELSlider(this);
     Slider2->setObjectName(QStringLiteral("Slider2"));
     Slider2->Set_Alignment(false);
-    place(Slider2, (k_form_w - 8304) / 2, 8172, 8304, 264);
+    Place_Twips(Slider2, (k_form_w - 8304) / 2, 8172, 8304, 264);
     connect(Slider2, &ZELSlider::Change, this, &Pic_Form::Slider2_Change);
 
     ZelButton1 = make_button(QStringLiteral("ZelButton1"), QStringLiteral("Delete"), 0);
@@ -136,18 +136,12 @@ Pic_Form::~Pic_Form()
     Normal_Pointer();
 }
 
-void Pic_Form::place(QWidget *w, int x, int y, int width, int height)
-{
-    w->setGeometry(Twips_To_Pixels(x), Twips_To_Pixels(y), Twips_To_Pixels(width),
-                   Twips_To_Pixels(height));
-}
-
 ZelButton *Pic_Form::make_button(const QString &name, const QString &caption, int index)
 {
     auto *b = new ZelButton(this);
     b->setObjectName(name);
     b->Set_Text(caption);
-    place(b, button_x(index), k_button_y, k_button_w, k_button_h);
+    Place_Twips(b, button_x(index), k_button_y, k_button_w, k_button_h);
     // Key preview: the form sees every key before the button with the focus.
     b->installEventFilter(this);
     return b;

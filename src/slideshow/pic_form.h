@@ -68,7 +68,6 @@ protected:
 
 private:
     ZelButton *make_button(const QString &name, const QString &caption, int index);
-    void place(QWidget *w, int x, int y, int width, int height);
     void dress();
     void list_folder(const QString &folder);
     void list_rule();

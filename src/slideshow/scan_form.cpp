@@ -109,18 +109,18 @@ Scan_Form::Scan_Form(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     // The framed preview sizes and centres itself within the limits set at load.
     My_Zoom1 = new ZELZoom(this);
     My_Zoom1->setObjectName(QStringLiteral("My_Zoom1"));
-    place(My_Zoom1, 2800, 2400, 5000, 5000);
+    Place_Twips(My_Zoom1, 2800, 2400, 5000, 5000);
 
     ZelLabel1 = new ZelLabel(this);
     ZelLabel1->setObjectName(QStringLiteral("ZelLabel1"));
     ZelLabel1->Set_Caption({});
-    place(ZelLabel1, 300, 8004, 9400, 400);
+    Place_Twips(ZelLabel1, 300, 8004, 9400, 400);
 
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("Scan_Progress"));
     progress_->setRange(0, 100);
     progress_->hide();
-    place(progress_, 9936, 8004, 2724, 300);
+    Place_Twips(progress_, 9936, 8004, 2724, 300);
 
     for (int i = 0; i < 4; ++i) {
         const Transform &t = k_transforms[i];
@@ -150,19 +150,12 @@ Scan_Form::~Scan_Form()
     Normal_Pointer();
 }
 
-void Scan_Form::place(QWidget *w, int x, int y, int width, int height)
-{
-    // As designed; Scale_Form fits the whole form to the screen at load.
-    w->setGeometry(Twips_To_Pixels(x), Twips_To_Pixels(y), Twips_To_Pixels(width),
-                   Twips_To_Pixels(height));
-}
-
 ZelButton *Scan_Form::make_button(const QString &name, const QString &caption, int y)
 {
     auto *b = new ZelButton(this);
     b->setObjectName(name);
     b->Set_Text(caption);
-    place(b, 9936, y, 2724, 396);
+    Place_Twips(b, 9936, y, 2724, 396);
     // Key preview: the form sees every key before the button that has the focus.
     b->installEventFilter(this);
     return b;

@@ -55,7 +55,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void place(QWidget *w, int x, int y, int width, int height);
     ZelButton *make_button(const QString &name, const QString &caption, int y);
     void dress();
     void set_preview_limits();

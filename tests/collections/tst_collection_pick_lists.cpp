@@ -3,6 +3,7 @@
 // screen comes back with everything typed on it and the list read anew.
 
 #include "test_env.h"
+#include "test_files.h"
 
 #include "collections/collection_kinds.h"
 #include "collections/collection_opener.h"
@@ -30,14 +31,6 @@ void write_bytes(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(bytes), bytes.size());
-}
-
-void write_records(const QString &path, const QList<Item_Rec> &records)
-{
-    QByteArray bytes;
-    for (const Item_Rec &r : records)
-        bytes += Item_To_Bytes(r);
-    write_bytes(path, bytes);
 }
 
 QStringList entries_of(const ZelCombo *list)
@@ -100,7 +93,7 @@ private Q_SLOTS:
         r.Live() = -1;
         r.Fields[7] = "France";
         r.Fields[10] = "1 F";
-        write_records(G_Data_Dir + "Stamps.zel", {r});
+        Write_Records(G_Data_Dir + "Stamps.zel", {r});
         write_bytes(G_Data_Dir + "SCount.zel", "France\r\nItaly\r\n");
         write_bytes(G_Data_Dir + "STyp.zel", "Airmail\r\nDefinitive\r\n");
         form = static_cast<Stamp *>(Show_Collection_Form(QStringLiteral("S")));

@@ -4,6 +4,7 @@
 // five-picture selector with its picture menu.
 
 #include "test_env.h"
+#include "test_files.h"
 
 #include "chooser_driver.h"
 
@@ -29,16 +30,6 @@
 
 namespace {
 
-void write_records(const QString &path, const QList<Item_Rec> &records)
-{
-    QByteArray bytes;
-    for (const Item_Rec &r : records)
-        bytes += Item_To_Bytes(r);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 Item_Rec item(const QString &title, const QString &main_pic = {})
 {
     Item_Rec r;
@@ -46,14 +37,6 @@ Item_Rec item(const QString &title, const QString &main_pic = {})
     r.Fields[10] = title;
     r.Fields[8] = main_pic;
     return r;
-}
-
-QStringList asked_texts()
-{
-    QStringList t;
-    for (const Msg_Script::Asked &a : Msg_Script::Asked_List())
-        t << a.text;
-    return t;
 }
 
 void save_picture(const QString &path, QColor colour)
@@ -187,7 +170,7 @@ private Q_SLOTS:
         form->close();
         delete form;
 
-        write_records(G_Data_Dir + file_of(kind),
+        Write_Records(G_Data_Dir + file_of(kind),
                       {item("Vase"), item("bowl"), item("Acorn"), item("10"), item("9")});
         QVERIFY(open(kind));
         QStringList order;
@@ -221,7 +204,7 @@ private Q_SLOTS:
             full.Numbers[size_t(i)] = -5 - i;
         for (int i = 0; i < 8; ++i)
             full.Flags[size_t(i)] = qint16(i == 1 ? -1 : 100 + i);
-        write_records(G_Data_Dir + file_of(kind), {full});
+        Write_Records(G_Data_Dir + file_of(kind), {full});
         QVERIFY(open(kind));
         QCOMPARE(form->Text1_Text(1), full.Fields[10]);
 
@@ -346,7 +329,7 @@ private Q_SLOTS:
         b.Fields[28] = "three.jpg";
         b.Fields[29] = "   ";
         Item_Rec c = item("C", "  ");
-        write_records(G_Data_Dir + file_of(kind), {a, b, c});
+        Write_Records(G_Data_Dir + file_of(kind), {a, b, c});
         QVERIFY(open(kind));
         QCOMPARE(view()->Picture(), folder + "gone.jpg");
         QCOMPARE(toggles(), (QList<int>{1, 0, 0, 0, 0}));
@@ -394,7 +377,7 @@ private Q_SLOTS:
             click_toggle(1);
             QCOMPARE(toggles(), (QList<int>{0, 1, 0, 0, 0}));
             QCOMPARE(view()->Picture(), QString());
-            QCOMPARE(asked_texts(), kind == QByteArray("A")
+            QCOMPARE(Asked_Texts(), kind == QByteArray("A")
                                         ? QStringList{"Error\r\nSubscript out of range"}
                                         : QStringList{});
             Msg_Script::Reset();
@@ -414,7 +397,7 @@ private Q_SLOTS:
         Item_Rec r = item("Chair", "one.jpg");
         r.Fields[27] = "two.jpg";
         r.Fields[29] = "four.jpg";
-        write_records(G_Data_Dir + "Antik.zel", {r});
+        Write_Records(G_Data_Dir + "Antik.zel", {r});
         QVERIFY(open("A"));
         form->ZELToggle1(0)->Set_Value(0);
         form->ZELToggle1(3)->Set_Value(1);
@@ -422,7 +405,7 @@ private Q_SLOTS:
 
         Msg_Script::Queue({"3"});
         trigger("Del_pic");
-        QCOMPARE(asked_texts(), QStringList{"Are you certain you wish to delete this picture ?"});
+        QCOMPARE(Asked_Texts(), QStringList{"Are you certain you wish to delete this picture ?"});
         QCOMPARE(Msg_Script::Asked_List()[0].icon, 2);
         QCOMPARE(Msg_Script::Asked_List()[0].layout, 3);
         QCOMPARE(G_Records[0].Fields[27], QString("two.jpg"));
@@ -444,7 +427,7 @@ private Q_SLOTS:
         Msg_Script::Reset();
         Msg_Script::Queue({"4"});
         trigger("Del_pic");
-        QCOMPARE(asked_texts(), QStringList{"Cannot Delete - No Picture Loaded"});
+        QCOMPARE(Asked_Texts(), QStringList{"Cannot Delete - No Picture Loaded"});
 
         // None down: nothing deleted, no message, the small box.
         Msg_Script::Reset();
@@ -481,7 +464,7 @@ private Q_SLOTS:
         const QString source = dir->path() + "/camera";
         QDir().mkpath(source);
         save_picture(source + "/vase.jpg", Qt::darkGreen);
-        write_records(G_Data_Dir + kind + ".zel", {item("Vase")});
+        Write_Records(G_Data_Dir + kind + ".zel", {item("Vase")});
         QVERIFY(open(kind));
         for (int i = 0; i < 5; ++i)
             form->ZELToggle1(i)->Set_Value(i == toggle ? 1 : 0);
@@ -508,7 +491,7 @@ private Q_SLOTS:
         };
         Item_Rec r = item("Plate", "one.jpg");
         r.Fields[30] = " five.jpg";
-        write_records(G_Data_Dir + "K.zel", {r});
+        Write_Records(G_Data_Dir + "K.zel", {r});
         QVERIFY(open("K"));
         QVERIFY(!form->Menu_Item("mnu_Slideshow")->isEnabled());
 
@@ -522,7 +505,7 @@ private Q_SLOTS:
         Msg_Script::Queue({"4", "4"});
         trigger("mnu_PicPrint");
         trigger("mnu_Wall");
-        QCOMPARE(asked_texts(), (QStringList{"Cannot Print - No Picture Loaded",
+        QCOMPARE(Asked_Texts(), (QStringList{"Cannot Print - No Picture Loaded",
                                              "Cannot set as Wallpaper\r\n No Picture loaded"}));
 
         Msg_Script::Reset();
@@ -531,7 +514,7 @@ private Q_SLOTS:
         trigger("mnu_PicPrint");
         trigger("mnu_Wall");
         const QString guard = "You must select the one of the Picture Toggles first";
-        QCOMPARE(asked_texts(), (QStringList{guard, guard}));
+        QCOMPARE(Asked_Texts(), (QStringList{guard, guard}));
         QVERIFY(handed.isEmpty());
     }
 
@@ -548,13 +531,13 @@ private Q_SLOTS:
         script.close();
         script.setPermissions(script.permissions() | QFile::ExeOwner);
 
-        write_records(G_Data_Dir + "K.zel", {item("Jug", "my jug.jpg")});
+        Write_Records(G_Data_Dir + "K.zel", {item("Jug", "my jug.jpg")});
         QVERIFY(open("K"));
         G_Draw_Prog = "   ";
         form->Set_Text1_Text(1, "Changed");
         Msg_Script::Queue({"4"});
         trigger("mnu_Edit_Pic");
-        QCOMPARE(asked_texts(), QStringList{"Cannot Edit - No Editor Specified\r\nPlease specify "
+        QCOMPARE(Asked_Texts(), QStringList{"Cannot Edit - No Editor Specified\r\nPlease specify "
                                             "in the Set Up section"});
         QCOMPARE(G_Records[0].Fields[10], QString("Jug"));
 
@@ -576,7 +559,7 @@ private Q_SLOTS:
             Item_Rec r =
                 item(code == "K" ? "Grape and Cable Bowl" : "Georgian Side Table", "piece.jpg");
             r.Fields[27] = "piece.jpg";
-            write_records(G_Data_Dir + file_of(code), {r});
+            Write_Records(G_Data_Dir + file_of(code), {r});
             QVERIFY(open(code));
             form->show();
             QVERIFY(QTest::qWaitForWindowExposed(form));

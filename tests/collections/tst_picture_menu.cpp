@@ -1,4 +1,5 @@
 #include "test_env.h"
+#include "test_files.h"
 
 #include "chooser_driver.h"
 
@@ -40,13 +41,6 @@ class Tst_Picture_Menu : public QObject {
         QAction *a = form->Menu_Item(QLatin1String(item));
         QVERIFY2(a && a->isEnabled(), item);
         a->trigger();
-    }
-    QStringList asked_texts() const
-    {
-        QStringList texts;
-        for (const auto &a : Msg_Script::Asked_List())
-            texts << a.text;
-        return texts;
     }
 
 private Q_SLOTS:
@@ -196,7 +190,7 @@ private Q_SLOTS:
         reference->setText("R-17");
         Msg_Script::Queue(answers);
         trigger("Del_pic");
-        QCOMPARE(asked_texts(), asked);
+        QCOMPARE(Asked_Texts(), asked);
         QCOMPARE(G_Records[G_Cur_Rec].Reference(), "R-17");
         QVERIFY(QFile::exists(G_Pic_Dir + "S/rose garden.jpg"));
         if (!emptied) {
@@ -242,7 +236,7 @@ private Q_SLOTS:
         G_Draw_Prog = program;
         Msg_Script::Queue({"4"});
         trigger("mnu_Edit_Pic");
-        QCOMPARE(asked_texts(), QStringList{message});
+        QCOMPARE(Asked_Texts(), QStringList{message});
         QCOMPARE(Msg_Script::Asked_List()[0].icon, 1);
         QCOMPARE(slot(), picture);
     }
@@ -281,7 +275,7 @@ private Q_SLOTS:
         open_stamp_with_picture("");
         Msg_Script::Queue({"4"});
         trigger("mnu_Wall");
-        QCOMPARE(asked_texts(), QStringList{"Cannot set as Wallpaper\r\n No Picture loaded"});
+        QCOMPARE(Asked_Texts(), QStringList{"Cannot set as Wallpaper\r\n No Picture loaded"});
         QCOMPARE(Msg_Script::Asked_List()[0].icon, 0);
 
         // With a picture the wallpaper routine takes over with its question.
@@ -289,7 +283,7 @@ private Q_SLOTS:
         Msg_Script::Reset();
         Msg_Script::Queue({"3", "4"});
         trigger("mnu_Wall");
-        const QStringList asked = asked_texts();
+        const QStringList asked = Asked_Texts();
         QCOMPARE(asked.size(), 2);
         QCOMPARE(asked[0], "Select YES to Tile, No to Stretch, and CANCEL to Center the Picture");
         QCOMPARE(asked[1], "< " + G_Data_Dir + "wallpaper.bmp >\r\nnow set as Stretched Wallpaper");

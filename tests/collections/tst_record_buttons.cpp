@@ -4,6 +4,7 @@
 // the record picker, Quit, and every key of the form's table.
 
 #include "test_env.h"
+#include "test_files.h"
 
 #include "collections/collection_opener.h"
 #include "collections/record_forms.h"
@@ -51,24 +52,6 @@ QList<Item_Rec> stamps(int count)
     return out;
 }
 
-void write_records(const QString &path, const QList<Item_Rec> &records)
-{
-    QByteArray bytes;
-    for (const Item_Rec &r : records)
-        bytes += Item_To_Bytes(r);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QStringList asked_texts()
-{
-    QStringList t;
-    for (const Msg_Script::Asked &a : Msg_Script::Asked_List())
-        t << a.text;
-    return t;
-}
-
 // Runs `act` on the record picker as soon as it is up; `seen` tells whether
 // one came up.
 void on_picker(const std::function<void(Grid *)> &act, bool *seen = nullptr)
@@ -98,7 +81,7 @@ class Tst_Record_Buttons : public QObject {
     Collection_Form_Base *open(int count)
     {
         if (count > 0)
-            write_records(G_Data_Dir + "Stamps.zel", stamps(count));
+            Write_Records(G_Data_Dir + "Stamps.zel", stamps(count));
         form = Show_Collection_Form(QStringLiteral("S"));
         return form;
     }
@@ -250,7 +233,7 @@ private Q_SLOTS:
         click(4);
         QCOMPARE(box(), QStringLiteral("4 of 10"));
         QCOMPARE(form->DMBX1(4)->Text(), QStringLiteral("&Delete"));
-        QCOMPARE(asked_texts(), (QStringList{"Are you certain you wish to delete this record ?",
+        QCOMPARE(Asked_Texts(), (QStringList{"Are you certain you wish to delete this record ?",
                                              "Un Delete, Record ?"}));
         // No on a live record changes nothing.
         Msg_Script::Queue({QStringLiteral("3")});
@@ -267,7 +250,7 @@ private Q_SLOTS:
     void save_all_writes_the_file_it_loaded()
     {
         QFETCH(QString, on_disk);
-        write_records(G_Data_Dir + on_disk, stamps(10));
+        Write_Records(G_Data_Dir + on_disk, stamps(10));
         form = Show_Collection_Form(QStringLiteral("S"));
         show(2);
         Msg_Script::Queue({QStringLiteral("1")});
@@ -286,7 +269,7 @@ private Q_SLOTS:
         QCOMPARE(G_Cur_Rec, 0);
         QCOMPARE(G_Rec_Last, 9);
         QCOMPARE(reference(), QStringLiteral("R0"));
-        QCOMPARE(asked_texts().last(), QStringLiteral("All Records Saved"));
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("All Records Saved"));
     }
 
     void save_all_with_every_record_deleted_leaves_a_blank_record()
@@ -295,7 +278,7 @@ private Q_SLOTS:
         Msg_Script::Queue({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4")});
         click(4);
         click(3);
-        QCOMPARE(asked_texts(), (QStringList{"Are you certain you wish to delete this record ?",
+        QCOMPARE(Asked_Texts(), (QStringList{"Are you certain you wish to delete this record ?",
                                              "Undelete Record ?", "All Records Saved"}));
         QCOMPARE(G_Rec_Last, 0);
         QCOMPARE(box(), QStringLiteral("1 of 1"));
@@ -432,14 +415,14 @@ private Q_SLOTS:
         // Ctrl+S in a box saves and types nothing; Ctrl+Shift+S is left alone.
         Msg_Script::Queue({QStringLiteral("4")});
         key(Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(asked_texts(), QStringList{"All Records Saved"});
+        QCOMPARE(Asked_Texts(), QStringList{"All Records Saved"});
         // The record deleted above is not written.
         const QList<Item_Rec> saved = file_records();
         QCOMPARE(saved.size(), 9);
         for (const Item_Rec &r : saved)
             QVERIFY(r.Fields[0] != QStringLiteral("R8"));
         key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(asked_texts().size(), 1);
+        QCOMPARE(Asked_Texts().size(), 1);
 
         key(Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(G_Rec_Last, 9);

@@ -4,6 +4,7 @@
 // close.
 
 #include "test_env.h"
+#include "test_files.h"
 
 #include "collections/collection_kinds.h"
 #include "collections/collection_opener.h"
@@ -36,22 +37,6 @@
 
 namespace {
 
-QByteArray read_file(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void write_records(const QString &path, const QList<Item_Rec> &records)
-{
-    QByteArray bytes;
-    for (const Item_Rec &r : records)
-        bytes += Item_To_Bytes(r);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 Item_Rec stamp(const QString &country, const QString &value)
 {
     Item_Rec r;
@@ -59,14 +44,6 @@ Item_Rec stamp(const QString &country, const QString &value)
     r.Fields[7] = country;
     r.Fields[10] = value;
     return r;
-}
-
-QStringList asked_texts()
-{
-    QStringList t;
-    for (const Msg_Script::Asked &a : Msg_Script::Asked_List())
-        t << a.text;
-    return t;
 }
 
 QString today()
@@ -163,7 +140,7 @@ private Q_SLOTS:
         QVERIFY(form->DMBX1(6)->Disabled());
         QVERIFY(form->Record_Button_Asked_Disabled(0));
         QVERIFY(form->Record_Button_Asked_Disabled(6));
-        QCOMPARE(read_file(data_path("Stamps.zel")).size(), 282);
+        QCOMPARE(Read_File(data_path("Stamps.zel")).size(), 282);
         QVERIFY(Msg_Script::Asked_List().isEmpty());
     }
 
@@ -172,16 +149,16 @@ private Q_SLOTS:
     {
         Item_Rec gone = stamp("Spain", "1");
         gone.Live() = 0;
-        write_records(data_path("Stamps.zel"), {gone, gone});
+        Write_Records(data_path("Stamps.zel"), {gone, gone});
         QVERIFY(open());
         QCOMPARE(record_box(), QString("1 of 1"));
-        QCOMPARE(read_file(data_path("Stamps.zel")).size(), 282);
+        QCOMPARE(Read_File(data_path("Stamps.zel")).size(), 282);
     }
 
     // Country then value as text, case ignored: "10" comes before "9".
     void three_records_show_sorted_by_country_and_value()
     {
-        write_records(data_path("stamps.ZEL"),
+        Write_Records(data_path("stamps.ZEL"),
                       {stamp("Norway", "5"), stamp("Austria", "9"), stamp("austria", "10")});
         QVERIFY(open());
         QCOMPARE(G_Rec_Last, 2);
@@ -206,7 +183,7 @@ private Q_SLOTS:
     {
         Item_Rec marked = stamp("B", "1");
         marked.Show_Mark() = -1;
-        write_records(data_path("Stamps.zel"), {marked, stamp("A", "1")});
+        Write_Records(data_path("Stamps.zel"), {marked, stamp("A", "1")});
         QVERIFY(open());
         form->Get_Record(1);
         QCOMPARE(record_box(), QString("2 of 2  (Show)"));
@@ -241,7 +218,7 @@ private Q_SLOTS:
             full.Numbers[size_t(i)] = -5 - i;
         for (int i = 0; i < 8; ++i)
             full.Flags[size_t(i)] = qint16(i == 1 ? -1 : i == 3 ? -1 : 100 + i);
-        write_records(data_path("Stamps.zel"), {full});
+        Write_Records(data_path("Stamps.zel"), {full});
         QVERIFY(open());
 
         QVERIFY(form->Save_Record(0));
@@ -311,7 +288,7 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(locale));
         Item_Rec r = stamp("Chile", "5");
         r.Fields[11] = "02-Feb-1902";
-        write_records(data_path("Stamps.zel"), {r});
+        Write_Records(data_path("Stamps.zel"), {r});
         QVERIFY(open());
         form->show();
         form->activateWindow();
@@ -323,7 +300,7 @@ private Q_SLOTS:
         const bool accepted = form->Save_Record(0);
         if (stored.isEmpty()) {
             QVERIFY(!accepted);
-            QCOMPARE(asked_texts(), QStringList{"Please enter a Valid Date"});
+            QCOMPARE(Asked_Texts(), QStringList{"Please enter a Valid Date"});
             QCOMPARE(Msg_Script::Asked_List()[0].icon, 0);
             QCOMPARE(Msg_Script::Asked_List()[0].layout, 1);
             QCOMPARE(form->Text1_Text(4), QString());
@@ -347,7 +324,7 @@ private Q_SLOTS:
     {
         Item_Rec r = stamp("Chile", "5");
         r.Fields[11] = "1905";
-        write_records(data_path("Stamps.zel"), {r});
+        Write_Records(data_path("Stamps.zel"), {r});
         QVERIFY(open());
         form->show();
         form->activateWindow();
@@ -369,7 +346,7 @@ private Q_SLOTS:
         type_into(form->Text1(4), "31-02-2001");
         Msg_Script::Queue({"4"});
         form->Text1(6)->setFocus(Qt::MouseFocusReason);
-        QCOMPARE(asked_texts(), QStringList{"Please enter a Valid Date"});
+        QCOMPARE(Asked_Texts(), QStringList{"Please enter a Valid Date"});
         QCOMPARE(form->Text1_Text(4), QString());
         QVERIFY(form->Text1(4)->hasFocus());
         QCOMPARE(G_Records[0].Fields[11], QString("1905"));
@@ -380,7 +357,7 @@ private Q_SLOTS:
     {
         Item_Rec r = stamp("Chile", "5");
         r.Fields[11] = "3/15/1998";
-        write_records(data_path("Stamps.zel"), {r});
+        Write_Records(data_path("Stamps.zel"), {r});
         QVERIFY(open());
         QCOMPARE(form->Text1_Text(4), QString("15-Mar-1998"));
         QVERIFY(form->Save_Record(0));
@@ -404,7 +381,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         QFETCH(bool, message);
-        write_records(data_path("Stamps.zel"), {stamp("Chile", "5")});
+        Write_Records(data_path("Stamps.zel"), {stamp("Chile", "5")});
         QVERIFY(open());
         form->show();
         form->activateWindow();
@@ -417,7 +394,7 @@ private Q_SLOTS:
         QCOMPARE(form->Text1_Text(2), stored);
         QCOMPARE(G_Records[0].Fields[17], QString("watermark"));
         if (message) {
-            QCOMPARE(asked_texts(),
+            QCOMPARE(Asked_Texts(),
                      QStringList{"The Denomination has been shortened to 15 Characters"});
             QVERIFY(form->Text1(2)->hasFocus());
         } else {
@@ -429,7 +406,7 @@ private Q_SLOTS:
     {
         Item_Rec odd = stamp("B", "1");
         odd.Kind_Flag1() = 5;
-        write_records(data_path("Stamps.zel"), {stamp("A", "1"), odd});
+        Write_Records(data_path("Stamps.zel"), {stamp("A", "1"), odd});
         QVERIFY(open());
         form->show();
         ZELToggle *toggle = form->ZELToggle1();
@@ -458,7 +435,7 @@ private Q_SLOTS:
         Item_Rec r = stamp("Chile", "5");
         r.Fields[8] = "chile.jpg";
         r.Kind_Flag1() = -1;
-        write_records(data_path("Stamps.zel"), {r});
+        Write_Records(data_path("Stamps.zel"), {r});
         QVERIFY(open());
         form->Clear_Record();
         QCOMPARE(record_box(), QString("New Record"));
@@ -508,7 +485,7 @@ private Q_SLOTS:
         Item_Rec with = stamp("A", "1"), short_name = stamp("B", "1");
         with.Fields[8] = "chile.jpg";
         short_name.Fields[8] = "a.jp";
-        write_records(data_path("Stamps.zel"), {with, short_name});
+        Write_Records(data_path("Stamps.zel"), {with, short_name});
         QVERIFY(open());
         QCOMPARE(form->My_Zoom(1)->Picture(), G_Pic_Dir + "S/chile.jpg");
         QCOMPARE(form->My_Zoom(1)->Start_SizeX(), qint16(6000));
@@ -574,12 +551,12 @@ private Q_SLOTS:
     {
         Item_Rec gone = stamp("Z", "1");
         gone.Live() = 0;
-        write_records(data_path("Stamps.zel"), {stamp("A", "1"), gone});
+        Write_Records(data_path("Stamps.zel"), {stamp("A", "1"), gone});
         QVERIFY(open());
         QCOMPARE(G_Rec_Last, 0);
         G_Records << gone;
         G_Rec_Last = 1;
-        const QByteArray before = read_file(data_path("Stamps.zel"));
+        const QByteArray before = Read_File(data_path("Stamps.zel"));
         form->show();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form));
@@ -589,7 +566,7 @@ private Q_SLOTS:
         Msg_Script::Queue({"4"});
         QVERIFY(!form->close());
         QVERIFY(form);
-        QCOMPARE(read_file(data_path("Stamps.zel")), before);
+        QCOMPARE(Read_File(data_path("Stamps.zel")), before);
         QCOMPARE(G_Kind, QString("S"));
 
         type_into(form->Text1(4), "1999");
@@ -669,7 +646,7 @@ private Q_SLOTS:
         r.Fields[12] = "Centenary of independence:\r\nColumbus";
         r.Fields[8] = "chile5.jpg";
         r.Kind_Flag1() = -1;
-        write_records(data_path("Stamps.zel"), {r, stamp("Peru", "1")});
+        Write_Records(data_path("Stamps.zel"), {r, stamp("Peru", "1")});
         QVERIFY(open());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));

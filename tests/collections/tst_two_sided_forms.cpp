@@ -5,6 +5,7 @@
 // of the two views.
 
 #include "test_env.h"
+#include "test_files.h"
 
 #include "collections/coin.h"
 #include "collections/collection_opener.h"
@@ -25,22 +26,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray read_file(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void write_records(const QString &path, const QList<Item_Rec> &records)
-{
-    QByteArray bytes;
-    for (const Item_Rec &r : records)
-        bytes += Item_To_Bytes(r);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 Item_Rec live_record()
 {
@@ -208,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(shown(field(code == "C" ? "Face Value" : "Denomination")),
                  QString("Blank Record"));
         QCOMPARE(form->Text1_Text(5), QString("1 of 1"));
-        QCOMPARE(read_file(data_path(record_file(code))).size(), 282);
+        QCOMPARE(Read_File(data_path(record_file(code))).size(), 282);
         QVERIFY(Msg_Script::Asked_List().isEmpty());
     }
 
@@ -226,7 +211,7 @@ private Q_SLOTS:
             r.Fields[size_t(k2)] = b;
             recs << r;
         }
-        write_records(data_path(record_file(code)), recs);
+        Write_Records(data_path(record_file(code)), recs);
         QVERIFY(open(code));
         QStringList order;
         for (const Item_Rec &r : G_Records)
@@ -256,7 +241,7 @@ private Q_SLOTS:
             full.Numbers[size_t(i)] = -5 - i;
         for (int i = 0; i < 8; ++i)
             full.Flags[size_t(i)] = qint16(i == 1 ? -1 : 100 + i);
-        write_records(data_path(record_file(code)), {full});
+        Write_Records(data_path(record_file(code)), {full});
         QVERIFY(open(code));
 
         QVERIFY(form->Save_Record(0));
@@ -350,7 +335,7 @@ private Q_SLOTS:
         Item_Rec r = live_record();
         for (int i = 0; i < 30; ++i)
             r.Fields[size_t(i)] = "old";
-        write_records(data_path(record_file(code)), {r});
+        Write_Records(data_path(record_file(code)), {r});
         write_picture(G_Pic_Dir + code + "/old", 60, 60);
         QVERIFY(open(code));
         form->Clear_Record();
@@ -548,7 +533,7 @@ private Q_SLOTS:
         there.Fields[4] = "b";
         there.Fields[8] = "there.png";
         there.Fields[20] = "back.png";
-        write_records(data_path(record_file(code)), {gone, there});
+        Write_Records(data_path(record_file(code)), {gone, there});
         QVERIFY(open(code));
         QVERIFY(state(1).shown);
         QVERIFY(form->My_Zoom(1)->Shown_Width() > 0);
@@ -627,7 +612,7 @@ private Q_SLOTS:
         }
         r.Fields[8] = coin ? "crown_o.png" : "note_f.png";
         r.Fields[20] = coin ? "crown_r.png" : "note_b.png";
-        write_records(data_path(record_file(code)), {r});
+        Write_Records(data_path(record_file(code)), {r});
         QVERIFY(open(code));
         QVERIFY(QTest::qWaitForWindowExposed(form));
         QVERIFY(state(1).shown && state(2).shown);

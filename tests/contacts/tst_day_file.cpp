@@ -1,6 +1,7 @@
 // The calendar's day file "Nots.zel", byte for byte.
 
 #include "test_env.h"
+#include "test_files.h"
 
 #include "contacts/day_rec.h"
 #include "shell/globals.h"
@@ -30,12 +31,6 @@ int cell(int slot, int column)
 }
 
 const QByteArray k_march_1_2004("\x00\x9F\x14\x47", 4);
-
-QByteArray read_file(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -89,7 +84,7 @@ private Q_SLOTS:
         const QString path = G_Data_Dir + QStringLiteral("Nots.zel");
         QVERIFY(QDir().mkpath(G_Data_Dir));
         QVERIFY(Save_Days(path, days));
-        QCOMPARE(read_file(path), fixture);
+        QCOMPARE(Read_File(path), fixture);
         QList<Day_Rec> again;
         QVERIFY(Load_Days(Day_File_Path(), &again));
         QCOMPARE(Days_To_Bytes(again), fixture);

@@ -1,4 +1,5 @@
 #include "test_env.h"
+#include "test_files.h"
 
 #include "platform/rich_text_box.h"
 
@@ -26,12 +27,6 @@ void write_file(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-QByteArray read_file(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void select(RichTextBox &box, int start, int length)
@@ -401,7 +396,7 @@ void Tst_Rich_Text_Box::files()
     RichTextBox box;
     box.setTextRTF(rtf_of("\\b caf\\'e9\\b0\\par end"));
     QVERIFY(box.SaveFile(dir + "/doc.rtf"));
-    QVERIFY(read_file(dir + "/doc.rtf").startsWith("{\\rtf1"));
+    QVERIFY(Read_File(dir + "/doc.rtf").startsWith("{\\rtf1"));
     RichTextBox loaded;
     QVERIFY(loaded.LoadFile(dir + "/doc.rtf"));
     QCOMPARE(loaded.Text(), QString::fromUtf8("café\r\nend"));
@@ -410,7 +405,7 @@ void Tst_Rich_Text_Box::files()
 
     // Text files are Windows-1252 with CR LF.
     QVERIFY(box.SaveFile(dir + "/doc.txt", RichTextBox::rtfText));
-    QCOMPARE(read_file(dir + "/doc.txt"), QByteArray("caf\xe9\r\nend"));
+    QCOMPARE(Read_File(dir + "/doc.txt"), QByteArray("caf\xe9\r\nend"));
     QVERIFY(loaded.LoadFile(dir + "/doc.txt", RichTextBox::rtfText));
     QCOMPARE(loaded.Text(), QString::fromUtf8("café\r\nend"));
 
@@ -429,7 +424,7 @@ void Tst_Rich_Text_Box::files()
         QVERIFY(!box.SaveFile(dir + "/locked/doc.rtf"));
         QVERIFY(!box.lastError().isEmpty());
     }
-    QCOMPARE(read_file(dir + "/locked/doc.rtf"), QByteArray("old"));
+    QCOMPARE(Read_File(dir + "/locked/doc.rtf"), QByteArray("old"));
 }
 
 void Tst_Rich_Text_Box::pictures()
@@ -452,7 +447,7 @@ void Tst_Rich_Text_Box::pictures()
     const QString rtf = box.TextRTF();
     QVERIFY(rtf.contains("\\jpegblip"));
     QVERIFY(rtf.contains("\\pngblip")); // the bitmap went in as PNG
-    QVERIFY(rtf.contains(QString::fromLatin1(read_file(jpeg).toHex().left(64))));
+    QVERIFY(rtf.contains(QString::fromLatin1(Read_File(jpeg).toHex().left(64))));
 
     // The pictures show.
     box.resize(300, 120);

@@ -3,6 +3,7 @@
 // viewer driven as a user would (labels, keys, editing, every way out).
 
 #include "test_env.h"
+#include "test_files.h"
 
 #include "controls/zel_button.h"
 #include "controls/zel_label.h"
@@ -65,12 +66,6 @@ void write_file(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-QByteArray read_file(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 std::unique_ptr<M_Help> open_viewer(int topic, const QString &kind = "S")
 {
     G_Kind = kind;
@@ -120,7 +115,7 @@ private slots:
         write_file(data_dir() + "Help.zel", bytes);
         M_Help::get_Data();
         QVERIFY(M_Help::Save_Data());
-        QCOMPARE(read_file(data_dir() + "Help.zel"), bytes);
+        QCOMPARE(Read_File(data_dir() + "Help.zel"), bytes);
         QVERIFY(!QFile::exists(data_dir() + "help.zel")); // the existing spelling is kept
     }
 
@@ -197,13 +192,13 @@ private slots:
     void first_start_installs_the_help_once()
     {
         QVERIFY(Install_Default_Help());
-        const QByteArray shipped = read_file(data_dir() + "Help.zel");
+        const QByteArray shipped = Read_File(data_dir() + "Help.zel");
         QCOMPARE(shipped, Help_File_Bytes(Default_Help_Pages()));
         // The user's edited file is never replaced, whatever its spelling.
         QFile::remove(data_dir() + "Help.zel");
         write_file(data_dir() + "help.zel", le16(4) + "mine");
         QVERIFY(!Install_Default_Help());
-        QCOMPARE(read_file(data_dir() + "help.zel"), le16(4) + QByteArray("mine"));
+        QCOMPARE(Read_File(data_dir() + "help.zel"), le16(4) + QByteArray("mine"));
         G_Data_Dir = data_dir() + "missing/";
         QVERIFY(!Install_Default_Help());
     }
@@ -213,7 +208,7 @@ private slots:
         G_Data_Dir.clear();
         Get_StartData();
         QVERIFY(!G_Data_Dir.isEmpty());
-        QCOMPARE(read_file(Help_File_Path()), Help_File_Bytes(Default_Help_Pages()));
+        QCOMPARE(Read_File(Help_File_Path()), Help_File_Bytes(Default_Help_Pages()));
     }
 
     void opens_on_the_callers_topic_data()
@@ -328,14 +323,14 @@ private slots:
         QVERIFY(rtf::plainText(handed).contains("Topic 3"));
         QVERIFY(v->Page_Edited());
         QCOMPARE(shown_text(*v), QStringLiteral("My own note"));
-        QCOMPARE(read_file(data_dir() + "Help.zel"), fixture_file()); // nothing written yet
+        QCOMPARE(Read_File(data_dir() + "Help.zel"), fixture_file()); // nothing written yet
 
         QTest::keyClick(v->RichTextBox1, Qt::Key_Q, Qt::ControlModifier);
-        const QList<Help_Rec> after = Parse_Help_File(read_file(data_dir() + "Help.zel"));
+        const QList<Help_Rec> after = Parse_Help_File(Read_File(data_dir() + "Help.zel"));
         for (int i = 0; i < k_help_topic_count; ++i)
             QCOMPARE(after[i].Topic_Text, i == 3 ? QStringLiteral("{\\rtf1\\ansi My own note\\par}")
                                                  : before[i].Topic_Text);
-        QCOMPARE(read_file(data_dir() + "Help.zel").size(),
+        QCOMPARE(Read_File(data_dir() + "Help.zel").size(),
                  fixture_file().size() +
                      (after[3].Topic_Text.size() - before[3].Topic_Text.size()));
 
@@ -352,7 +347,7 @@ private slots:
         QTest::keyClick(v->RichTextBox1, Qt::Key_F12);
         QCOMPARE(shown_text(*v), QStringLiteral("changed"));
         QTest::keyClick(v->RichTextBox1, Qt::Key_Escape);
-        QCOMPARE(read_file(data_dir() + "Help.zel"), fixture_file());
+        QCOMPARE(Read_File(data_dir() + "Help.zel"), fixture_file());
     }
 
     void failed_save_keeps_the_old_file_and_says_so()
@@ -368,7 +363,7 @@ private slots:
         QTest::mouseClick(v->MBX2, Qt::LeftButton);
         QCOMPARE(Msg_Script::Asked_List().size(), 1);
         QVERIFY(Msg_Script::Asked_List()[0].text.contains("could not be saved"));
-        QCOMPARE(read_file(data_dir() + "Help.zel"), fixture_file());
+        QCOMPARE(Read_File(data_dir() + "Help.zel"), fixture_file());
         QVERIFY(!v->isVisible());
     }
 

@@ -8,6 +8,7 @@
 #include "shell/globals.h"
 #include "slideshow/scan_form.h"
 #include "test_env.h"
+#include "test_files.h"
 #include "wait_until.h"
 
 #include <QImageReader>
@@ -39,14 +40,6 @@ QString format_of(const QString &path)
     QImageReader r(path);
     r.setDecideFormatFromContent(true);
     return QString::fromLatin1(r.format());
-}
-
-QStringList texts_asked()
-{
-    QStringList out;
-    for (const auto &a : Msg_Script::Asked_List())
-        out << a.text;
-    return out;
 }
 
 bool same_pixels(const QImage &a, const QImage &b)
@@ -147,7 +140,7 @@ private slots:
         QCOMPARE(form.Scan_Name(), file);
         QVERIFY(QFile::exists(pics + "S/" + file));
         QCOMPARE(QDir(pics + "S").entryList(QDir::Files), QStringList{file});
-        QCOMPARE(texts_asked().count(k_prompt), refusals + 1);
+        QCOMPARE(Asked_Texts().count(k_prompt), refusals + 1);
         QCOMPARE(Msg_Script::Asked_List().size(), 2 * refusals + 1);
     }
 
@@ -190,7 +183,7 @@ private slots:
         {
             Scan_Form form;
             scan_as(form, {"OLD", "3", "4", "new"});
-            QCOMPARE(texts_asked(), (QStringList{k_prompt, "File Name exists. Overwrite ?",
+            QCOMPARE(Asked_Texts(), (QStringList{k_prompt, "File Name exists. Overwrite ?",
                                                  "Please Input a New Name", k_prompt}));
             QCOMPARE(form.Scan_Name(), QStringLiteral("new.jpg"));
             QCOMPARE(Msg_Script::Asked_List()[1].icon, 2);
@@ -260,8 +253,8 @@ private slots:
         QVERIFY(form.Closed());
         QVERIFY(!form.isVisible());
         QCOMPARE(G_Answer, QString());
-        QCOMPARE(texts_asked().size(), 2);
-        QVERIFY(texts_asked()[1].contains("No scanner"));
+        QCOMPARE(Asked_Texts().size(), 2);
+        QVERIFY(Asked_Texts()[1].contains("No scanner"));
         QCOMPARE(QDir(pics + "S").entryList(QDir::Files), QStringList());
     }
 
@@ -274,7 +267,7 @@ private slots:
         form.show();
         QVERIFY(Wait_Until([&] { return form.Closed(); }));
         QCOMPARE(G_Answer, QString());
-        QVERIFY(texts_asked().last().startsWith("The scanner stopped"));
+        QVERIFY(Asked_Texts().last().startsWith("The scanner stopped"));
         QCOMPARE(QDir(pics + "S").entryList(QDir::Files), QStringList());
     }
 
@@ -326,7 +319,7 @@ private slots:
         Msg_Script::Reset();
         Msg_Script::Queue({"4"});
         click(form, "MBX1");
-        QCOMPARE(texts_asked(),
+        QCOMPARE(Asked_Texts(),
                  QStringList{"No Drawing program specified, please use the Set Up to specify"});
         QCOMPARE(button(form, "MBX1")->Text(), QStringLiteral("Edit"));
 
@@ -353,7 +346,7 @@ private slots:
         Msg_Script::Reset();
         Msg_Script::Queue({"4"});
         click(form, "MBX1");
-        QCOMPARE(texts_asked().size(), 1);
+        QCOMPARE(Asked_Texts().size(), 1);
         QCOMPARE(button(form, "MBX1")->Text(), QStringLiteral("&Edit"));
     }
 

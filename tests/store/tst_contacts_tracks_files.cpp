@@ -1,6 +1,7 @@
 // The contacts file and the music-track file, byte for byte.
 
 #include "test_env.h"
+#include "test_files.h"
 
 #include "shell/globals.h"
 #include "store/contact_rec.h"
@@ -11,12 +12,6 @@
 #include <QFile>
 
 namespace {
-
-QByteArray read_file(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void write_file(const QString &path, const QByteArray &bytes)
 {
@@ -54,7 +49,7 @@ QByteArray track_bytes(const QList<Track_Rec> &tracks)
 QStringList titles_in_file(const QString &path)
 {
     QStringList out;
-    const QByteArray bytes = read_file(path);
+    const QByteArray bytes = Read_File(path);
     Record_Reader in(bytes);
     Track_Rec t;
     while (!in.at_end() && Read_Track(in, &t))
@@ -133,7 +128,7 @@ private Q_SLOTS:
         Record_Writer expect;
         Write_Contact(expect, contact("0", "Smith"));
         Write_Contact(expect, contact("", "Blank"));
-        QCOMPARE(read_file(dir + "/students.ZEL"), expect.bytes());
+        QCOMPARE(Read_File(dir + "/students.ZEL"), expect.bytes());
         QCOMPARE(G_Contacts.size(), 3); // the array is left as it was
 
         G_Adr_Last = -1;
@@ -148,7 +143,7 @@ private Q_SLOTS:
         G_Contacts = {contact("0", "Keep")};
         G_Adr_Last = 0;
         QVERIFY(Save_Contacts());
-        const QByteArray before = read_file(dir + "/Students.zel");
+        const QByteArray before = Read_File(dir + "/Students.zel");
         G_Contacts[0].Surname = "Changed";
         {
             Read_Only_Folder lock(dir);
@@ -156,7 +151,7 @@ private Q_SLOTS:
                 QSKIP("this machine cannot make a folder read-only");
             QVERIFY(!Save_Contacts());
         }
-        QCOMPARE(read_file(dir + "/Students.zel"), before);
+        QCOMPARE(Read_File(dir + "/Students.zel"), before);
     }
 
     void empty_track_is_16_bytes()
@@ -198,7 +193,7 @@ private Q_SLOTS:
         Load_Tracks("A");
         G_Cd_Tracks = 0;
         QVERIFY(Save_Tracks());
-        QCOMPARE(read_file(path), track_bytes({track("C", "c1", 1), track("B", "b1", 1)}));
+        QCOMPARE(Read_File(path), track_bytes({track("C", "c1", 1), track("B", "b1", 1)}));
     }
 
     void disc_names_match_trimmed_and_case_sensitive()

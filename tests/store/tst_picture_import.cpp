@@ -8,6 +8,7 @@
 #include "store/item_rec.h"
 #include "store/picture_import.h"
 #include "test_env.h"
+#include "test_files.h"
 
 #include <QImageReader>
 
@@ -32,14 +33,6 @@ QStringList sorted(QStringList list)
 {
     list.sort();
     return list;
-}
-
-QStringList texts_asked()
-{
-    QStringList out;
-    for (const auto &a : Msg_Script::Asked_List())
-        out << a.text;
-    return out;
 }
 
 // The records read back from the collection file, as "main|back|field".
@@ -132,9 +125,9 @@ private slots:
         Msg_Script::Queue({"4", "1", "4", "4", "3", "4"});
         Chooser_Driver picker({}, {source + "/"});
         Import_Pictures(form, 1);
-        QCOMPARE(texts_asked().at(3).left(40),
+        QCOMPARE(Asked_Texts().at(3).left(40),
                  QStringLiteral("Pictures, whose filename - before the ex"));
-        QCOMPARE(texts_asked().last(), QStringLiteral("2 Records Created"));
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("2 Records Created"));
         QCOMPARE(Msg_Script::Asked_List().last().icon, 3);
         QCOMPARE(QDir(pics + "C").entryList(QDir::Files).size(), 3);
         QCOMPARE(records_on_file(3),
@@ -155,7 +148,7 @@ private slots:
         Msg_Script::Queue({"4", "3", "4", "4", "4"});
         Chooser_Driver picker({}, {source + "/"});
         Import_Pictures(form, 1);
-        QCOMPARE(texts_asked().last(), QStringLiteral("3 Pictures Imported"));
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("3 Pictures Imported"));
         // No new record, not even for the lone reverse; EU gets its back.
         QCOMPARE(records_on_file(4), QStringList{"EU.jpg|EUR.jpg|Old"});
         QCOMPARE(QDir(pics + "C").entryList(QDir::Files),
@@ -179,7 +172,7 @@ private slots:
         Msg_Script::Queue({"4", "1", "4", "1", "1", " France ", "4"});
         Chooser_Driver picker({}, {source + "/"});
         Import_Pictures(form, 0);
-        QCOMPARE(texts_asked().last(),
+        QCOMPARE(Asked_Texts().last(),
                  QStringLiteral("2 Records Created\r\n1 could not be copied: broken.gif"));
         QCOMPARE(Msg_Script::Asked_List()[4].text,
                  QStringLiteral("Select yes to input a Country, No to input a Type"));

@@ -1,6 +1,7 @@
 // The collection, contacts and music-track files, byte for byte.
 
 #include "test_env.h"
+#include "test_files.h"
 
 #include "platform/cp1252.h"
 #include "shell/globals.h"
@@ -11,12 +12,6 @@
 #include <QFile>
 
 namespace {
-
-QByteArray read_file(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void write_file(const QString &path, const QByteArray &bytes)
 {
@@ -84,7 +79,7 @@ private Q_SLOTS:
         QCOMPARE(G_Records.size(), 1);
         QCOMPARE(G_Records[0].Fields[0], QStringLiteral("ABC"));
         QVERIFY(Save_Records(path, G_Rec_Last));
-        QCOMPARE(read_file(path), abc_record());
+        QCOMPARE(Read_File(path), abc_record());
     }
 
     void numeric_block_offsets()
@@ -132,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(G_Records.size(), 1);
         QCOMPARE(G_Records[0], Item_Rec());
         QCOMPARE(G_Rec_Last, 2); // unchanged by the save
-        QCOMPARE(read_file(path),
+        QCOMPARE(Read_File(path),
                  Item_To_Bytes(recs[0]) + Item_To_Bytes(recs[2]) + Item_To_Bytes(recs[4]));
     }
 
@@ -191,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(Load_Records(path), 0);
         QCOMPARE(G_Records[0].Fields[0], QString::fromUtf8("\u20ACB\u00E9"));
         QVERIFY(Save_Records(path, 0));
-        QCOMPARE(read_file(path), rec);
+        QCOMPARE(Read_File(path), rec);
 
         // A character outside the code page survives a save and a load.
         const QString foreign = QString::fromUtf8("Stamp \u65E5\u672C \U0001F600 & &#1; end");
@@ -221,7 +216,7 @@ private Q_SLOTS:
         b.Amounts[3] = 123456789;
         G_Records = {a, b, c};
         QVERIFY(Save_Records(path, 2));
-        const QByteArray bytes = read_file(path);
+        const QByteArray bytes = Read_File(path);
         // The neighbours stand at their plain layout, unchanged.
         QCOMPARE(bytes.left(Item_To_Bytes(a).size()), Item_To_Bytes(a));
         QVERIFY(bytes.endsWith(Item_To_Bytes(c)));
@@ -265,7 +260,7 @@ private Q_SLOTS:
                 QSKIP("this machine cannot make a folder read-only");
             QVERIFY(!Save_Records(path, G_Rec_Last));
         }
-        QCOMPARE(read_file(path), abc_record());
+        QCOMPARE(Read_File(path), abc_record());
         QCOMPARE(G_Records, before);
         // A folder that is not there fails the same way.
         QVERIFY(!Save_Records(dir + "/missing/Stamps.zel", G_Rec_Last));

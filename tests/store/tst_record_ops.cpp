@@ -2,6 +2,7 @@
 // stand-in form and scripted answers.
 
 #include "test_env.h"
+#include "test_files.h"
 
 #include "fake_collection_form.h"
 
@@ -32,20 +33,6 @@ QStringList titles(const QList<Item_Rec> &recs)
     QStringList t;
     for (const Item_Rec &r : recs)
         t << r.Fields[7];
-    return t;
-}
-
-QByteArray read_file(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList asked_texts()
-{
-    QStringList t;
-    for (const Msg_Script::Asked &a : Msg_Script::Asked_List())
-        t << a.text;
     return t;
 }
 
@@ -114,7 +101,7 @@ private Q_SLOTS:
         New_File(*form);
 
         // One live record of 270 bytes plus "Blank Record".
-        const QByteArray bytes = read_file(data_path(file));
+        const QByteArray bytes = Read_File(data_path(file));
         QCOMPARE(bytes.size(), 282);
         Item_Rec expected;
         expected.Live() = -1;
@@ -141,7 +128,7 @@ private Q_SLOTS:
         G_Kind = "S";
         QCOMPARE(Load_Records(data_path("Stamps.zel")), -1);
         New_File(*form);
-        QCOMPARE(read_file(data_path("Stamps.zel")).size(), 282);
+        QCOMPARE(Read_File(data_path("Stamps.zel")).size(), 282);
         QCOMPARE(G_Records[0].Fields[4], QString("Blank Record"));
     }
 
@@ -178,7 +165,7 @@ private Q_SLOTS:
         QCOMPARE(G_Cur_Rec, 0);
         QCOMPARE(G_Rec_Last, 2);
         QCOMPARE(titles(G_Records), (QStringList{"b", "a edited", "0 new"}));
-        QCOMPARE(asked_texts(), QStringList{"All Records Saved"});
+        QCOMPARE(Asked_Texts(), QStringList{"All Records Saved"});
         QCOMPARE(Msg_Script::Asked_List()[0].icon, 3);
         QCOMPARE(Msg_Script::Asked_List()[0].layout, 1);
         Load_Records(data_path("Stamps.zel"));
@@ -202,7 +189,7 @@ private Q_SLOTS:
         G_Records[1].Live() = 0;
         Msg_Script::Queue({answer, "4"});
         Save_All(*form, "Stamps.zel");
-        QCOMPARE(asked_texts(), (QStringList{"Undelete Record ?", "All Records Saved"}));
+        QCOMPARE(Asked_Texts(), (QStringList{"Undelete Record ?", "All Records Saved"}));
         QCOMPARE(Msg_Script::Asked_List()[0].icon, 2);
         QCOMPARE(Msg_Script::Asked_List()[0].layout, 3);
         QCOMPARE(titles(G_Records), kept);
@@ -220,14 +207,14 @@ private Q_SLOTS:
         Save_All(*form, "Stamps.zel");
         QCOMPARE(G_Rec_Last, 0);
         QCOMPARE(G_Records[0].Fields[4], QString("Blank Record"));
-        QCOMPARE(read_file(data_path("Stamps.zel")).size(), 282);
-        QCOMPARE(asked_texts().last(), QString("All Records Saved"));
+        QCOMPARE(Read_File(data_path("Stamps.zel")).size(), 282);
+        QCOMPARE(Asked_Texts().last(), QString("All Records Saved"));
     }
 
     void failed_save_keeps_file_and_records()
     {
         open_collection({"a", "b"});
-        const QByteArray before = read_file(data_path("Stamps.zel"));
+        const QByteArray before = Read_File(data_path("Stamps.zel"));
         G_Records[1].Live() = 0;
         G_Records << live("c");
         G_Rec_Last = 2;
@@ -239,7 +226,7 @@ private Q_SLOTS:
             Msg_Script::Queue({"4"});
             Save_All(*form, "Stamps.zel");
         }
-        QCOMPARE(read_file(data_path("Stamps.zel")), before);
+        QCOMPARE(Read_File(data_path("Stamps.zel")), before);
         QCOMPARE(titles(G_Records), (QStringList{"a", "b", "c"}));
         QCOMPARE(G_Rec_Last, 2);
         QCOMPARE(G_Cur_Rec, 2);
@@ -254,13 +241,13 @@ private Q_SLOTS:
     void a_refused_store_stops_save_all_and_delete()
     {
         open_collection({"a", "b"});
-        const QByteArray before = read_file(data_path("Stamps.zel"));
+        const QByteArray before = Read_File(data_path("Stamps.zel"));
         G_Records << live("c");
         G_Rec_Last = 2;
         G_Cur_Rec = 2;
         form->refuse_save = true;
         Save_All(*form, "Stamps.zel");
-        QCOMPARE(read_file(data_path("Stamps.zel")), before);
+        QCOMPARE(Read_File(data_path("Stamps.zel")), before);
         QCOMPARE(titles(G_Records), (QStringList{"a", "b", "c"}));
         QCOMPARE(form->calls, QStringList{"Save 2"});
 
@@ -269,7 +256,7 @@ private Q_SLOTS:
         Delete_Record(*form);
         QVERIFY(G_Records[2].Is_Live());
         QCOMPARE(form->calls, QStringList{"Save 2"});
-        QCOMPARE(asked_texts(), QStringList{"Are you certain you wish to delete this record ?"});
+        QCOMPARE(Asked_Texts(), QStringList{"Are you certain you wish to delete this record ?"});
     }
 
     void delete_a_live_record_data()
@@ -289,7 +276,7 @@ private Q_SLOTS:
         G_Cur_Rec = 1;
         Msg_Script::Queue({answer});
         Delete_Record(*form);
-        QCOMPARE(asked_texts(), QStringList{"Are you certain you wish to delete this record ?"});
+        QCOMPARE(Asked_Texts(), QStringList{"Are you certain you wish to delete this record ?"});
         QCOMPARE(Msg_Script::Asked_List()[0].icon, 2);
         QCOMPARE(Msg_Script::Asked_List()[0].layout, 3);
         QCOMPARE(G_Records[1].Live(), qint16(deleted ? 0 : -1));
@@ -314,7 +301,7 @@ private Q_SLOTS:
         G_Records[0].Live() = 0;
         Msg_Script::Queue({answer});
         Delete_Record(*form);
-        QCOMPARE(asked_texts(), QStringList{"Un Delete, Record ?"});
+        QCOMPARE(Asked_Texts(), QStringList{"Un Delete, Record ?"});
         QCOMPARE(G_Records[0].Live(), live);
         QCOMPARE(form->calls, (QStringList{"Save 0", "Get 0", "Disabled 2 0", "Disabled 4 0"}));
     }

@@ -3,6 +3,7 @@
 // text must come out the same as anywhere else.
 
 #include "test_env.h"
+#include "test_files.h"
 
 #include "collections/collection_form.h"
 #include "dressing/messages.h"
@@ -193,14 +194,6 @@ QList<int> xs()
     for (int c = 1; c <= 10; ++c)
         x << int(G_Col_X[size_t(c)]);
     return x;
-}
-
-QStringList asked_texts()
-{
-    QStringList texts;
-    for (const auto &a : Msg_Script::Asked_List())
-        texts << a.text;
-    return texts;
 }
 
 // A record whose every text slot names itself ("f7" in Fields(7)).
@@ -795,7 +788,7 @@ private Q_SLOTS:
         G_Sum_Held = 9;
         Fake_Form form;
         Sum_Values(&form);
-        QCOMPARE(asked_texts(), QStringList({"No Records Found"}));
+        QCOMPARE(Asked_Texts(), QStringList({"No Records Found"}));
         QCOMPARE(Msg_Script::Asked_List()[0].icon, 0);
         QCOMPARE(Msg_Script::Asked_List()[0].layout, 1);
         QCOMPARE(G_Sum_Held, 9);
@@ -853,7 +846,7 @@ private Q_SLOTS:
         QCOMPARE(G_Sel_Last, -1);
         QCOMPARE(G_Report_Title, QStringLiteral("Insured By Lloyds"));
         QCOMPARE(G_Table(7, 3), QStringLiteral("Total Current Value"));
-        QCOMPARE(asked_texts(), QStringList({"No Records found"}));
+        QCOMPARE(Asked_Texts(), QStringList({"No Records found"}));
     }
 
     void insurance_with_empty_name_lists_the_uninsured()
@@ -1010,7 +1003,7 @@ private Q_SLOTS:
         Msg_Script::Queue({typed});
         QCOMPARE(Ask_Insurer_Name(nullptr), go_on);
         QCOMPARE(G_Answer, answer);
-        QCOMPARE(asked_texts(), QStringList({"Please input the full name of the Insurance Co"}));
+        QCOMPARE(Asked_Texts(), QStringList({"Please input the full name of the Insurance Co"}));
     }
 };
 
