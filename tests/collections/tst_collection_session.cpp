@@ -1,0 +1,137 @@
+// A collector's round across the whole program: the main menu opens the coin
+// form, a coin is typed in with its front and back pictures, the form is left
+// through Quit, and opening it again from the menu shows the coin as it was
+// left.
+
+#include "test_env.h"
+#include "test_files.h"
+
+#include "chooser_driver.h"
+
+#include "collections/collection_form_base.h"
+#include "controls/zel_button.h"
+#include "controls/zel_zoom.h"
+#include "dressing/messages.h"
+#include "shell/globals.h"
+#include "shell/menu_openers.h"
+#include "shell/start.h"
+#include "store/item_rec.h"
+#include "store/record_io.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+
+class Tst_Collection_Session : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+
+    static void click(ZelButton *b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, b->height() / 2));
+    }
+    static Collection_Form_Base *open_form(const char *class_name)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits(class_name) && w->isVisible())
+                return static_cast<Collection_Form_Base *>(w);
+        return nullptr;
+    }
+    static void type_into(QWidget *box, const QString &text)
+    {
+        auto *line = qobject_cast<QLineEdit *>(box);
+        QVERIFY(line);
+        line->setFocus(Qt::MouseFocusReason);
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Delete);
+        QTest::keyClicks(line, text);
+    }
+    static void trigger(Collection_Form_Base *form, const char *item)
+    {
+        QAction *a = form->Menu_Item(QLatin1String(item));
+        QVERIFY2(a && a->isEnabled(), item);
+        a->trigger();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Reset_Globals();
+        Msg_Script::Reset();
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        G_Data_Dir = dir->path() + "/data/";
+        G_Pic_Dir = dir->path() + "/pics/";
+        QVERIFY(QDir().mkpath(G_Data_Dir));
+        QVERIFY(QDir().mkpath(G_Pic_Dir + "C"));
+    }
+
+    void coin_typed_pictured_quit_and_opened_again()
+    {
+        const QString card = dir->path() + "/card";
+        QVERIFY(QDir().mkpath(card));
+        QImage front(90, 90, QImage::Format_RGB32);
+        front.fill(QColor(200, 160, 60));
+        QVERIFY(front.save(card + "/front.jpg"));
+        QImage back(70, 90, QImage::Format_RGB32);
+        back.fill(Qt::gray);
+        QVERIFY(back.save(card + "/back.bmp"));
+
+        Wire_Menu();
+        Start menu;
+        click(menu.MBX1(int(Menu_Button::Coins)));
+        QPointer<Collection_Form_Base> coin = open_form("Coin");
+        QVERIFY(coin);
+        QCOMPARE(G_Kind, QStringLiteral("C"));
+        QCOMPARE(coin->Text1_Text(2), QStringLiteral("Blank Record")); // a first start
+
+        type_into(coin->Text1(0), "GB-1890-CR");
+        type_into(coin->Text1(2), "1 Crown");
+        type_into(coin->Text1(7), "1890");
+        {
+            Chooser_Driver chooser({Chooser_Driver::Pick("front.jpg")}, {card + "/"});
+            trigger(coin, "frontA");
+        }
+        {
+            Chooser_Driver chooser({Chooser_Driver::Pick("back.bmp")}, {card + "/"});
+            trigger(coin, "mnu_revers");
+        }
+        QCOMPARE(coin->Zoom_Picture(1), G_Pic_Dir + "C/front.jpg");
+        QCOMPARE(coin->Zoom_Picture(2), G_Pic_Dir + "C/back.jpg");
+
+        Msg_Script::Queue({"4", "4", "4"});
+        click(coin->DMBX1(Collection_Form::Btn_Quit));
+        QVERIFY(!coin || !coin->isVisible());
+        QCOMPARE(G_Kind, QStringLiteral("MAIN"));
+        delete coin.data();
+
+        // What reached the disk, read back apart from the form.
+        QCOMPARE(Load_Records(G_Data_Dir + "Coins.zel"), 0);
+        const Item_Rec stored = G_Records[0];
+        QCOMPARE(stored.Fields[0], QStringLiteral("GB-1890-CR"));
+        QCOMPARE(stored.Fields[10], QStringLiteral("1 Crown"));
+        QCOMPARE(stored.Fields[11], QStringLiteral("1890"));
+        QCOMPARE(stored.Fields[8], QStringLiteral("front.jpg"));
+        QCOMPARE(stored.Fields[20], QStringLiteral("back.jpg"));
+        QCOMPARE(QImage(G_Pic_Dir + "C/back.jpg").size(), QSize(70, 90));
+
+        click(menu.MBX1(int(Menu_Button::Coins)));
+        coin = open_form("Coin");
+        QVERIFY(coin);
+        QCOMPARE(coin->Text1_Text(0), QStringLiteral("GB-1890-CR"));
+        QCOMPARE(coin->Text1_Text(7), QStringLiteral("1890"));
+        QCOMPARE(coin->My_Zoom(1)->Picture(), G_Pic_Dir + "C/front.jpg");
+        QCOMPARE(coin->My_Zoom(2)->Picture(), G_Pic_Dir + "C/back.jpg");
+        QVERIFY(!coin->My_Zoom(2)->Piccy().isNull());
+        Msg_Script::Queue({"4", "4", "4"});
+        coin->close();
+        delete coin.data();
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Collection_Session)
+#include "tst_collection_session.moc"
