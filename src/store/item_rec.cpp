@@ -88,13 +88,18 @@ int Load_Records(const QString &path)
 
 bool Save_Records(const QString &path, int upper)
 {
-    Record_Writer out;
     const int last = qMin(upper, int(G_Records.size()) - 1);
-    for (int i = 0; i <= last; ++i)
-        if (G_Records[i].Is_Live())
-            Write_Item(out, G_Records[i]);
-    if (!Write_File_Safely(Resolve_Path(path), out.bytes()))
+    const bool written = Write_File_Safely(Resolve_Path(path), qMax(0, last + 1),
+                                           [](Record_Writer &out, qsizetype i) {
+                                               const Item_Rec &rec = std::as_const(G_Records)[i];
+                                               if (rec.Is_Live())
+                                                   Write_Item(out, rec);
+                                           });
+    if (!written)
         return false;
-    G_Records = QList<Item_Rec>(1);
+    // The array keeps its room for the reload that follows: memory the
+    // system has just handed over is far quicker to fill again than new.
+    G_Records.clear();
+    G_Records.emplaceBack();
     return true;
 }

@@ -5,11 +5,15 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 namespace {
 constexpr quint16 k_long_text = 0xFFFF;
-}
+// What a record file is written out in: large enough for few writes, small
+// enough that the same memory serves every piece.
+constexpr qsizetype k_piece = 1 << 20;
+} // namespace
 
 const char *Record_Reader::take(qsizetype n)
 {
@@ -90,37 +94,61 @@ float Record_Reader::f32()
     return ok_ ? f : 0.0f;
 }
 
-void Record_Writer::text(const QString &value)
+char *Record_Writer::grow(qsizetype n)
 {
-    const QByteArray bytes = cp1252::encode(value);
-    if (bytes.size() < k_long_text) {
-        i16(qint16(quint16(bytes.size())));
+    // Grown in place by doubling; QByteArray::append moves everything
+    // written so far into a fresh block each time it runs out of room, which
+    // for a large collection costs more than the writing itself.
+    const qsizetype at = out_.size();
+    if (out_.capacity() - at < n)
+        out_.reserve(qMax(at + n, 2 * out_.capacity()));
+    out_.resize(at + n);
+    return out_.data() + at;
+}
+
+void Record_Writer::length(qsizetype n)
+{
+    if (n < k_long_text) {
+        i16(qint16(quint16(n)));
     } else {
         i16(qint16(k_long_text));
-        i32(qint32(quint32(bytes.size())));
+        i32(qint32(quint32(n)));
     }
-    out_.append(bytes);
+}
+
+void Record_Writer::text(const QString &value)
+{
+    // Most texts are plain ASCII: their bytes are the characters, written
+    // straight into the file without a buffer of their own.
+    const bool ascii =
+        std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        const QByteArray bytes = cp1252::encode(value);
+        length(bytes.size());
+        std::memcpy(grow(bytes.size()), bytes.constData(), size_t(bytes.size()));
+        return;
+    }
+    const qsizetype n = value.size();
+    length(n);
+    char *p = grow(n);
+    const QChar *c = value.constData();
+    for (qsizetype i = 0; i < n; ++i)
+        p[i] = char(c[i].unicode());
 }
 
 void Record_Writer::i16(qint16 value)
 {
-    char b[2];
-    qToLittleEndian(value, b);
-    out_.append(b, 2);
+    qToLittleEndian(value, grow(2));
 }
 
 void Record_Writer::i32(qint32 value)
 {
-    char b[4];
-    qToLittleEndian(value, b);
-    out_.append(b, 4);
+    qToLittleEndian(value, grow(4));
 }
 
 void Record_Writer::i64(qint64 value)
 {
-    char b[8];
-    qToLittleEndian(value, b);
-    out_.append(b, 8);
+    qToLittleEndian(value, grow(8));
 }
 
 void Record_Writer::f64(double value)
@@ -143,6 +171,33 @@ bool Write_File_Safely(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool Write_File_Safely(const QString &path, qsizetype count,
+                       const std::function<void(Record_Writer &out, qsizetype i)> &write_one)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    Record_Writer out;
+    QByteArray &bytes = out.bytes();
+    auto pass_on = [&] {
+        const bool written = file.write(bytes) == bytes.size();
+        bytes.resize(0); // keeps its room for the next piece
+        return written;
+    };
+    for (qsizetype i = 0; i < count; ++i) {
+        write_one(out, i);
+        if (bytes.size() >= k_piece && !pass_on()) {
+            file.cancelWriting();
+            return false;
+        }
+    }
+    if (!pass_on()) {
         file.cancelWriting();
         return false;
     }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 // The record file rule shared by every data file: records back to back, each
 // text a 16-bit little-endian byte count and its Windows-1252 bytes, numbers
@@ -49,12 +50,22 @@ public:
     QByteArray &bytes() { return out_; }
 
 private:
+    // n more bytes at the end, returned for filling.
+    char *grow(qsizetype n);
+    void length(qsizetype n);
+
     QByteArray out_;
 };
 
 // Replaces the file at path with bytes through a temporary file in the same
 // folder, so a failed write leaves the old file as it was. False on failure.
 bool Write_File_Safely(const QString &path, const QByteArray &bytes);
+
+// The same for a file made of count items, write_one(out, i) writing item i.
+// The bytes go to the temporary file a piece at a time, so a large
+// collection is never held a second time in memory as its file.
+bool Write_File_Safely(const QString &path, qsizetype count,
+                       const std::function<void(Record_Writer &out, qsizetype i)> &write_one);
 
 // Reads a whole file; false when it exists but cannot be read.
 bool Read_Whole_File(const QString &path, QByteArray *bytes);

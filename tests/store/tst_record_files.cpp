@@ -246,6 +246,38 @@ private Q_SLOTS:
         QCOMPARE(Load_Records(path), 32999);
     }
 
+    // A collection of several megabytes goes to the file in pieces: every
+    // live record once, in order, none cut at a piece's edge, the deleted
+    // ones left out, texts of every length and code page among them.
+    void large_collection_is_written_whole()
+    {
+        QList<Item_Rec> records;
+        QByteArray expected;
+        for (int i = 0; i < 6000; ++i) {
+            Item_Rec r = live_rec(QStringLiteral("REF-%1").arg(i));
+            r.Fields[7] = QString(i % 700, QLatin1Char('a' + i % 26));
+            r.Fields[12] = QString::fromUtf8("Caf\u00E9 \u65E5 %1").arg(i);
+            r.Amounts[3] = 1000 + i;
+            if (i % 97 == 5)
+                r.Live() = 0;
+            if (i == 3000)
+                r.Fields[30] = QString(70000, QLatin1Char('x'));
+            records << r;
+            if (r.Is_Live())
+                expected += Item_To_Bytes(r);
+        }
+        QVERIFY(expected.size() > 3 * (1 << 20));
+        const QString path = dir + "/Stamps.zel";
+        G_Records = records;
+        QVERIFY(Save_Records(path, int(records.size()) - 1));
+        QCOMPARE(Read_File(path), expected);
+        // The upper bound is kept: nothing after it is written.
+        G_Records = records;
+        QVERIFY(Save_Records(path, 9));
+        QCOMPARE(Load_Records(path), 8); // record 5 is deleted
+        QCOMPARE(G_Records.last().Fields[0], QStringLiteral("REF-9"));
+    }
+
     void failed_save_keeps_file_and_array()
     {
         const QString path = dir + "/Stamps.zel";
