@@ -18,7 +18,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <benchmark/benchmark.h>
+#include "widget_bench_main.h"
 
 #include <map>
 #include <memory>
@@ -281,13 +281,4 @@ BENCHMARK(BM_Picker_Type_Ahead)->Arg(1000)->Arg(30000)->Unit(benchmark::kMicrose
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TAVRO_WIDGET_BENCH_MAIN()

@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+#include "widget_bench_main.h"
 
 namespace {
 
@@ -74,13 +74,4 @@ BENCHMARK(BM_Framed_Picture_Redraw)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TAVRO_WIDGET_BENCH_MAIN()

@@ -10,7 +10,7 @@
 #include <QRandomGenerator>
 #include <QTextDocument>
 
-#include <benchmark/benchmark.h>
+#include "widget_bench_main.h"
 
 namespace {
 
@@ -110,13 +110,4 @@ BENCHMARK(BM_Picture_Round_Trip)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TAVRO_WIDGET_BENCH_MAIN()
