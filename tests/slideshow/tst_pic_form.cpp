@@ -9,38 +9,11 @@
 #include "shell/globals.h"
 #include "slideshow/pic_form.h"
 #include "test_env.h"
+#include "test_files.h"
 
 #include <QImageReader>
 
 namespace {
-
-// Qt writes no GIF: a one-pixel red GIF, byte by byte.
-void write_gif(const QString &path)
-{
-    static const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01,
-                                        0x00, 0x80, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00,
-                                        0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01,
-                                        0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(reinterpret_cast<const char *>(gif), sizeof gif);
-}
-
-void write_picture(const QString &path, QColor colour = QColor(200, 40, 40))
-{
-    if (path.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
-        return write_gif(path);
-    QImage img(32, 24, QImage::Format_RGB32);
-    img.fill(colour);
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    QVERIFY(img.save(path, suffix == QLatin1String("jpg") ? "JPG" : suffix.toUpper().toLatin1()));
-}
-
-QByteArray bytes_of(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QString format_of(const QString &path)
 {
@@ -140,8 +113,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, written);
         const QString from = in_target ? target : camera + "/";
-        write_picture(camera + "/another.jpg", Qt::blue);
-        write_picture(from + file, Qt::green);
+        Write_Picture(camera + "/another.jpg", QSize(32, 24), Qt::blue);
+        Write_Picture(from + file, QSize(32, 24), Qt::green);
         const QByteArray old_bytes = "the old picture";
         if (!existing.isEmpty() && !(in_target && existing == file)) {
             QFile f(target + existing);
@@ -179,7 +152,7 @@ private slots:
             QVERIFY(qAbs(out.pixelColor(0, 0).red() - in.pixelColor(0, 0).red()) < 24);
             QVERIFY(qAbs(out.pixelColor(0, 0).green() - in.pixelColor(0, 0).green()) < 24);
         } else if (!existing.isEmpty() && existing != file) {
-            QCOMPARE(bytes_of(target + name), old_bytes);
+            QCOMPARE(Read_File(target + name), old_bytes);
         }
         // The source stays where it was.
         QVERIFY(QFile::exists(from + file));
@@ -224,7 +197,7 @@ private slots:
             QVERIFY(!form.isVisible());
             QCOMPARE(G_Answer, QString());
         }
-        write_picture(camera + "/one.jpg");
+        Write_Picture(camera + "/one.jpg", QSize(32, 24));
         folder_answers = {camera + "/"};
         Pic_Form form;
         form.Form_Load();
@@ -239,7 +212,8 @@ private slots:
     void stepping_through_the_list()
     {
         for (int i = 0; i < 12; ++i)
-            write_picture(target + QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+            Write_Picture(target + QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')),
+                          QSize(32, 24));
         write_text_file(target + "notes.txt");
         Pic_Form form;
         form.Form_Load();
@@ -288,7 +262,7 @@ private slots:
 
     void one_picture_and_no_pictures()
     {
-        write_picture(target + "only.gif");
+        Write_Picture(target + "only.gif", QSize(32, 24));
         {
             Pic_Form form;
             form.Form_Load();
@@ -312,7 +286,7 @@ private slots:
     void delete_takes_the_file_away()
     {
         for (const char *n : {"a.jpg", "b.jpg", "c.jpg"})
-            write_picture(target + n);
+            Write_Picture(target + n, QSize(32, 24));
         Pic_Form form;
         form.Form_Load();
         form.show();
@@ -336,8 +310,8 @@ private slots:
     void edit_starts_the_drawing_program_with_the_path()
     {
         const QString spaced = target + "with space.jpg";
-        write_picture(spaced);
-        write_picture(target + "zz.jpg");
+        Write_Picture(spaced, QSize(32, 24));
+        Write_Picture(target + "zz.jpg", QSize(32, 24));
         Pic_Form form;
         form.Form_Load();
         form.show();
@@ -363,8 +337,8 @@ private slots:
         QCOMPARE(form.MBX1->Text(), QStringLiteral("&Edit"));
         form.MBX1_MouseUp();
         QCOMPARE(form.MBX1->Text(), QStringLiteral("Refresh"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(seen) && !bytes_of(seen).isEmpty(), 60000);
-        QCOMPARE(QString::fromUtf8(bytes_of(seen)), "1|" + spaced);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(seen) && !Read_File(seen).isEmpty(), 60000);
+        QCOMPARE(QString::fromUtf8(Read_File(seen)), "1|" + spaced);
         // Refresh shows the picture again.
         QTest::keyClick(&form, Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(form.MBX1->Text(), QStringLiteral("&Edit"));

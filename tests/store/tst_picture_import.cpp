@@ -14,14 +14,6 @@
 
 namespace {
 
-void write_picture(const QString &path)
-{
-    QImage img(20, 10, QImage::Format_RGB32);
-    img.fill(qRgb(30, 90, 160));
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    QVERIFY(img.save(path, suffix == QLatin1String("jpg") ? "JPG" : suffix.toUpper().toLatin1()));
-}
-
 void write_text(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -118,7 +110,7 @@ private slots:
         G_Kind = "C";
         one_record("");
         for (const char *n : {"Penny.jpg", "Penny[1].jpg", "Farthing(R).jpg"})
-            write_picture(source + "/" + n);
+            Write_Picture(source + "/" + n, QSize(20, 10), QColor(30, 90, 160));
         Fake_Collection_Form form;
         // What is typed on the record on show reaches the file.
         form.on_save = [](int i) { G_Records[i].Fields[3] = "typed"; };
@@ -142,7 +134,7 @@ private slots:
         G_Kind = "C";
         one_record("EU.jpg");
         for (const char *n : {"EUR.jpg", "Lone[2].jpg", "X.jpg"})
-            write_picture(source + "/" + n);
+            Write_Picture(source + "/" + n, QSize(20, 10), QColor(30, 90, 160));
         write_text(source + "/notes.txt", "not a picture");
         Fake_Collection_Form form;
         Msg_Script::Queue({"4", "3", "4", "4", "4"});
@@ -160,11 +152,11 @@ private slots:
         G_Kind = "S";
         one_record("old.jpg");
         QDir().mkpath(pics + "S");
-        write_picture(pics + "S/old.jpg");
+        Write_Picture(pics + "S/old.jpg", QSize(20, 10), QColor(30, 90, 160));
         write_text(pics + "S/Thumbs.db", "not a picture");
-        write_picture(source + "/new.jpg");
-        write_picture(source + "/a.bmp");
-        write_picture(source + "/a.jpg");
+        Write_Picture(source + "/new.jpg", QSize(20, 10), QColor(30, 90, 160));
+        Write_Picture(source + "/a.bmp", QSize(20, 10), QColor(30, 90, 160));
+        Write_Picture(source + "/a.jpg", QSize(20, 10), QColor(30, 90, 160));
         write_text(source + "/broken.gif", "GIF89a but not really");
         write_text(source + "/old.jpg", "never copied over the picture there");
         Fake_Collection_Form form;
@@ -192,7 +184,7 @@ private slots:
     {
         G_Kind = "N";
         one_record("");
-        write_picture(source + "/note.jpg");
+        Write_Picture(source + "/note.jpg", QSize(20, 10), QColor(30, 90, 160));
         {
             // The reverse-picture hint cancelled.
             Fake_Collection_Form form;
@@ -219,7 +211,7 @@ private slots:
     {
         G_Kind = "S";
         one_record("");
-        write_picture(source + "/cam.bmp");
+        Write_Picture(source + "/cam.bmp", QSize(20, 10), QColor(30, 90, 160));
         QDir().mkpath(pics + "S");
         Msg_Script::Queue({"4", "4", "4"});
         Chooser_Driver chooser({Chooser_Driver::Pick("cam.bmp")}, {source + "/"});

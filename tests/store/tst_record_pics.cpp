@@ -11,35 +11,12 @@
 #include "shell/globals.h"
 #include "store/record_pics.h"
 #include "test_env.h"
+#include "test_files.h"
 
 #include <QImageReader>
 #include <QPainter>
 
 namespace {
-
-// A real picture file of the format its name says.
-// Qt writes no GIF: a one-pixel red GIF, byte by byte.
-void write_gif(const QString &path)
-{
-    static const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01,
-                                        0x00, 0x80, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00,
-                                        0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01,
-                                        0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(reinterpret_cast<const char *>(gif), sizeof gif);
-}
-
-void write_picture(const QString &path, QSize size = QSize(40, 30))
-{
-    if (path.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
-        return write_gif(path);
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(qRgb(200, 40, 40));
-    img.setPixel(0, 0, qRgb(0, 0, 255));
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    QVERIFY(img.save(path, suffix == QLatin1String("jpg") ? "JPG" : suffix.toUpper().toLatin1()));
-}
 
 QString format_of(const QString &path)
 {
@@ -127,8 +104,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QStringList, calls);
         G_Kind = kind;
-        write_picture(source + "/other.jpg");
-        write_picture(source + "/" + file, QSize(64, 48));
+        Write_Picture(source + "/other.jpg");
+        Write_Picture(source + "/" + file, QSize(64, 48));
         Fake_Collection_Form form;
         Chooser_Driver chooser({Chooser_Driver::Pick(file)}, {source + "/"});
         Add_Pic(form, zoom, slot);
@@ -153,7 +130,7 @@ private slots:
     {
         G_Kind = "S";
         G_Records[1].Fields[8] = "old.jpg";
-        write_picture(source + "/new.jpg");
+        Write_Picture(source + "/new.jpg");
         // No, or a box closed without an answer: nothing stored, nothing shown.
         for (const char *answer : {"3", "0"}) {
             Fake_Collection_Form form;
@@ -209,7 +186,7 @@ private slots:
     void toggle_pic_takes_the_selected_slot()
     {
         G_Kind = "A";
-        write_picture(source + "/a.jpg");
+        Write_Picture(source + "/a.jpg");
         {
             // None selected: the first is.
             Fake_Collection_Form form;
