@@ -218,8 +218,8 @@ void Start::Refresh_Buttons()
 void Start::show_introduction()
 {
     G_New_User = settings::boolValue(QStringLiteral("init"), QStringLiteral("NU"), false);
-    // Until the help viewer exists the mark stays, so the introduction still
-    // shows once on the first start that has it.
+    // With no help viewer registered (the menu wiring registers it) the mark
+    // stays, so the introduction still shows once on a start that has one.
     if (!G_New_User || !Help_Keys::Has_Help_Opener())
         return;
     Help_Keys::Show_Help(this, 26);
