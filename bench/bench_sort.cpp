@@ -1,6 +1,6 @@
 // Sorting a large collection the way a collection form does after loading it.
 
-#include "shell/globals.h"
+#include "store/state/store_state.h"
 #include "store/sorts.h"
 
 #include <QRandomGenerator>

@@ -1,5 +1,5 @@
 // Times loading and saving collection files of realistic records.
-#include "shell/globals.h"
+#include "store/state/store_state.h"
 #include "store/item_rec.h"
 
 #include <QDir>

@@ -15,15 +15,17 @@
 #include "platform/form_controls.h"
 #include "platform/settings.h"
 #include "setup/def_grad.h"
-#include "shell/busy_pointer.h"
-#include "shell/files.h"
-#include "shell/globals.h"
+#include "platform/busy_pointer.h"
+#include "platform/files.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
+#include "store/state/store_state.h"
 #include "shell/online.h"
-#include "shell/res.h"
-#include "shell/twips.h"
+#include "dressing/res.h"
+#include "platform/twips.h"
 #include "store/record_ops.h"
 #include "store/sorts.h"
-#include "store/values.h"
+#include "platform/values.h"
 
 #include <QApplication>
 #include <QCloseEvent>

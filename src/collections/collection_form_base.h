@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collections/collection_form.h"
+#include "shell/collection_form.h"
 #include "collections/collection_kinds.h"
 #include "store/item_rec.h"
 

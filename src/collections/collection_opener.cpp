@@ -5,8 +5,8 @@
 #include "collections/coin.h"
 #include "collections/note.h"
 #include "collections/stamp.h"
-#include "shell/busy_pointer.h"
-#include "shell/globals.h"
+#include "platform/busy_pointer.h"
+#include "store/state/shell_state.h"
 
 #include <QApplication>
 

@@ -5,10 +5,12 @@
 #include "controls/zel_toggle.h"
 #include "controls/zel_zoom.h"
 #include "dressing/messages.h"
-#include "shell/busy_pointer.h"
-#include "shell/globals.h"
+#include "platform/busy_pointer.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
+#include "store/state/store_state.h"
 #include "store/item_rec.h"
-#include "store/values.h"
+#include "platform/values.h"
 
 #include "collections/first_capital.h"
 

@@ -3,13 +3,15 @@
 #include "collections/collection_form_base.h"
 #include "controls/zel_zoom.h"
 #include "dressing/messages.h"
-#include "shell/files.h"
-#include "shell/globals.h"
+#include "platform/files.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
+#include "store/state/store_state.h"
 #include "slideshow/convert.h"
 #include "store/picture_import.h"
 #include "store/record_pics.h"
 #include "store/record_pics_scan.h"
-#include "store/values.h"
+#include "platform/values.h"
 
 #include <QAction>
 #include <QProcess>

@@ -13,11 +13,12 @@
 #include "platform/form_controls.h"
 #include "platform/virtual_keys.h"
 #include "printtools/grid.h"
-#include "shell/busy_pointer.h"
-#include "shell/files.h"
-#include "shell/globals.h"
+#include "platform/busy_pointer.h"
+#include "platform/files.h"
+#include "store/state/shell_state.h"
+#include "store/state/store_state.h"
 #include "store/record_ops.h"
-#include "store/values.h"
+#include "platform/values.h"
 
 #include <QFileInfo>
 #include <QHash>

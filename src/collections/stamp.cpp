@@ -6,10 +6,10 @@
 #include "dressing/messages.h"
 #include "dressing/picture_stores.h"
 #include "platform/form_controls.h"
-#include "shell/globals.h"
-#include "shell/twips.h"
+#include "store/state/shell_state.h"
+#include "platform/twips.h"
 #include "store/date_text.h"
-#include "store/values.h"
+#include "platform/values.h"
 
 #include <QDate>
 

@@ -1,9 +1,9 @@
 #include "collections/two_sided_form.h"
 
 #include "controls/zel_zoom.h"
-#include "shell/globals.h"
+#include "store/state/shell_state.h"
 #include "store/date_text.h"
-#include "store/values.h"
+#include "platform/values.h"
 
 #include <QDate>
 

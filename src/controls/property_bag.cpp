@@ -1,7 +1,7 @@
 #include "controls/property_bag.h"
 
 #include "platform/settings.h"
-#include "store/values.h"
+#include "platform/values.h"
 
 #include <QImage>
 

@@ -5,7 +5,7 @@
 #include "platform/picture_loader.h"
 #include "platform/system_metrics.h"
 #include "platform/win_scroll_bar.h"
-#include "store/values.h"
+#include "platform/values.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 #include "controls/zel_button.h"
 #include "controls/zel_combo.h"
 #include "controls/zel_slider.h"
-#include "shell/twips.h"
+#include "platform/twips.h"
 #include "controls/zel_toggle.h"
 
 #include <QLinearGradient>

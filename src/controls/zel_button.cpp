@@ -1,6 +1,6 @@
 #include "controls/zel_button.h"
 
-#include "shell/twips.h"
+#include "platform/twips.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 #include "controls/zel_combo.h"
 
-#include "collections/collection_form.h"
+#include "controls/form_keys.h"
 #include "controls/zel_slider.h"
-#include "shell/globals.h"
-#include "shell/twips.h"
+#include "store/state/shell_state.h"
+#include "platform/twips.h"
 #include "store/pick_list_file.h"
 
 #include <QKeyEvent>
@@ -263,7 +263,7 @@ void ZelCombo::scroll_to(int value)
 void ZelCombo::call_form_keydown(int key_code, int shift)
 {
     for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto *form = dynamic_cast<Collection_Form *>(w)) {
+        if (auto *form = dynamic_cast<Form_Key_Receiver *>(w)) {
             form->Form_KeyDown(key_code, shift);
             return;
         }

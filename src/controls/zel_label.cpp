@@ -1,6 +1,6 @@
 #include "controls/zel_label.h"
 
-#include "shell/twips.h"
+#include "platform/twips.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

@@ -1,9 +1,9 @@
 #include "controls/zel_slider.h"
 
 #include "controls/zel_button.h"
-#include "shell/globals.h"
-#include "shell/twips.h"
-#include "store/values.h"
+#include "store/state/shell_state.h"
+#include "platform/twips.h"
+#include "platform/values.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>

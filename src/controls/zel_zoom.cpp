@@ -1,11 +1,10 @@
 #include "controls/zel_zoom.h"
 
 #include "controls/picture_art.h"
-#include "dressing/messages.h"
 #include "platform/ole_color.h"
 #include "platform/picture_loader.h"
-#include "shell/globals.h"
-#include "shell/twips.h"
+#include "store/state/shell_state.h"
+#include "platform/twips.h"
 
 #include <QBitmap>
 #include <QMouseEvent>
@@ -158,11 +157,8 @@ ZELZoom::Step_Result ZELZoom::paint_picture()
 
 void ZELZoom::draw_failed(Step_Result why)
 {
-    if (why == Step_Result::Too_Large && window() &&
-        window()->objectName() == QLatin1String("Pic_Form"))
-        Show_MsgL(window(),
-                  QStringLiteral("This Picture is too Large - Please chose a Smaller Picture"), 0,
-                  1);
+    if (why == Step_Result::Too_Large)
+        Q_EMIT Picture_Too_Large();
     put_large_placeholder();
     pic_aspect_ = float(pic_.width()) / float(pic_.height());
     Mark_Changed(QStringLiteral("Picture"));

@@ -69,6 +69,11 @@ public:
     void Write_Properties(Property_Bag &bag) const override;
     QString Class_Name() const override { return QStringLiteral("Tavro5.ZELZoom"); }
 
+Q_SIGNALS:
+    // The picture needs more memory than a picture may take; it shows the
+    // "too large" placeholder. The picture chooser tells the user.
+    void Picture_Too_Large();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -15,9 +15,10 @@
 #include "store/record_pics.h"
 #include "platform/form_controls.h"
 #include "platform/persistent_canvas.h"
-#include "shell/globals.h"
-#include "shell/twips.h"
-#include "store/values.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
+#include "platform/twips.h"
+#include "platform/values.h"
 
 #include <QAbstractItemView>
 #include <QFontMetricsF>

@@ -4,7 +4,7 @@
 // drawn exactly that wide: the whole profile lands in the pieces cut out.
 
 #include "dressing/artwork.h"
-#include "shell/twips.h"
+#include "platform/twips.h"
 #include "store/record_pics.h"
 
 #include <QPainter>

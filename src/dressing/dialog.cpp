@@ -7,10 +7,10 @@
 #include "dressing/title_banner.h"
 #include "dressing/dialog_art.h"
 #include "dressing/help_keys.h"
-#include "shell/globals.h"
-#include "shell/res.h"
-#include "shell/twips.h"
-#include "store/values.h"
+#include "store/state/shell_state.h"
+#include "dressing/res.h"
+#include "platform/twips.h"
+#include "platform/values.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

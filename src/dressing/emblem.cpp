@@ -4,9 +4,9 @@
 
 #include "dressing/picture_stores.h"
 #include "platform/persistent_canvas.h"
-#include "shell/globals.h"
-#include "shell/twips.h"
-#include "store/values.h"
+#include "store/state/shell_state.h"
+#include "platform/twips.h"
+#include "platform/values.h"
 
 #include <QPainter>
 #include <QPainterPath>

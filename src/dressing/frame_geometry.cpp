@@ -1,6 +1,6 @@
 #include "dressing/frame_geometry.h"
 
-#include "store/values.h"
+#include "platform/values.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "dressing/help_keys.h"
 
-#include "shell/globals.h"
+#include "store/state/shell_state.h"
 
 namespace {
 Help_Keys::Opener g_help;

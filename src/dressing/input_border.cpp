@@ -4,9 +4,10 @@
 #include "dressing/picture_stores.h"
 #include "dressing/raster_ops.h"
 #include "platform/persistent_canvas.h"
-#include "shell/globals.h"
-#include "shell/twips.h"
-#include "store/values.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
+#include "platform/twips.h"
+#include "platform/values.h"
 
 #include <QWidget>
 

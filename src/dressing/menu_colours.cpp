@@ -1,7 +1,8 @@
 #include "dressing/menu_colours.h"
 
 #include "platform/sys_colours.h"
-#include "shell/globals.h"
+#include "store/state/dressing_state.h"
+#include "store/state/shell_state.h"
 
 namespace {
 

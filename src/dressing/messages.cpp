@@ -1,6 +1,7 @@
 #include "dressing/messages.h"
 
-#include "shell/globals.h"
+#include "store/state/dressing_state.h"
+#include "store/state/shell_state.h"
 
 #include "dressing/dialog.h"
 #include "dressing/m_input.h"

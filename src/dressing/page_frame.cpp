@@ -2,7 +2,10 @@
 
 #include "dressing/frame_geometry.h"
 #include "dressing/picture_stores.h"
-#include "shell/globals.h"
+#include "store/state/dressing_state.h"
+#include "store/state/report_state.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
 
 #include <QPainter>
 

@@ -1,7 +1,8 @@
 #include "dressing/picture_stores.h"
 
 #include "dressing/artwork.h"
-#include "shell/globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
 
 #include <QHash>
 #include <QStringList>

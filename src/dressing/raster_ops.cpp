@@ -1,7 +1,7 @@
 #include "dressing/raster_ops.h"
 
-#include "shell/twips.h"
-#include "store/values.h"
+#include "platform/twips.h"
+#include "platform/values.h"
 
 #include <QPainter>
 

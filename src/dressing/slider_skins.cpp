@@ -4,7 +4,7 @@
 #include "controls/zel_slider.h"
 #include "dressing/messages.h"
 #include "dressing/picture_stores.h"
-#include "shell/globals.h"
+#include "store/state/shell_state.h"
 
 #include <QPixmap>
 

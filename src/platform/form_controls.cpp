@@ -1,7 +1,7 @@
 #include "platform/form_controls.h"
 
 #include "platform/persistent_canvas.h"
-#include "shell/twips.h"
+#include "platform/twips.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "platform/settings.h"
 
-#include "store/values.h"
+#include "platform/values.h"
 
 #include <QSettings>
 #include <cmath>

@@ -10,11 +10,13 @@
 #include "platform/persistent_canvas.h"
 #include "platform/settings.h"
 #include "platform/virtual_keys.h"
-#include "shell/busy_pointer.h"
-#include "shell/globals.h"
-#include "shell/res.h"
-#include "shell/twips.h"
-#include "store/values.h"
+#include "platform/busy_pointer.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
+#include "store/state/store_state.h"
+#include "dressing/res.h"
+#include "platform/twips.h"
+#include "platform/values.h"
 
 #include <QCloseEvent>
 #include <QFontMetricsF>

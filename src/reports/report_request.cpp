@@ -1,6 +1,6 @@
 #include "reports/report_request.h"
 
-#include "shell/busy_pointer.h"
+#include "platform/busy_pointer.h"
 
 void Show_Report_Preview(QWidget *owner)
 {

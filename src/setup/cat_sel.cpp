@@ -7,12 +7,12 @@
 #include "dressing/help_keys.h"
 #include "dressing/messages.h"
 #include "dressing/title_banner.h"
-#include "shell/globals.h"
-#include "shell/res.h"
-#include "shell/twips.h"
+#include "store/state/shell_state.h"
+#include "dressing/res.h"
+#include "platform/twips.h"
 #include "store/pick_list_file.h"
 #include "store/text_collation.h"
-#include "store/values.h"
+#include "platform/values.h"
 
 #include <QApplication>
 #include <QCloseEvent>

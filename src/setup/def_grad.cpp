@@ -11,13 +11,14 @@
 #include "dressing/picture_stores.h"
 #include "dressing/title_banner.h"
 #include "platform/cp1252.h"
-#include "shell/files.h"
-#include "shell/globals.h"
-#include "shell/res.h"
-#include "shell/twips.h"
+#include "platform/files.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
+#include "dressing/res.h"
+#include "platform/twips.h"
 #include "store/gap_sort.h"
 #include "store/pick_list_file.h"
-#include "store/values.h"
+#include "platform/values.h"
 
 #include <QApplication>
 #include <QCloseEvent>

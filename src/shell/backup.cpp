@@ -3,8 +3,8 @@
 #include "controls/zel_label.h"
 #include "dressing/dialog.h"
 #include "dressing/messages.h"
-#include "shell/files.h"
-#include "shell/globals.h"
+#include "platform/files.h"
+#include "store/state/shell_state.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,11 +9,12 @@
 #include "dressing/messages.h"
 #include "dressing/picture_stores.h"
 #include "dressing/title_banner.h"
-#include "shell/files.h"
-#include "shell/globals.h"
-#include "shell/res.h"
-#include "shell/twips.h"
-#include "store/values.h"
+#include "platform/files.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
+#include "dressing/res.h"
+#include "platform/twips.h"
+#include "platform/values.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/help_rec.h"
+#include "store/help_rec.h"
 
 #include <QByteArray>
 #include <QList>

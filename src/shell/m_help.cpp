@@ -12,13 +12,16 @@
 #include "dressing/title_banner.h"
 #include "platform/form_controls.h"
 #include "platform/rich_text_box.h"
-#include "shell/busy_pointer.h"
-#include "shell/globals.h"
+#include "platform/busy_pointer.h"
+#include "store/state/details_state.h"
+#include "store/state/report_state.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
 #include "shell/help_file.h"
 #include "shell/m_keys.h"
-#include "shell/res.h"
-#include "shell/twips.h"
-#include "store/values.h"
+#include "dressing/res.h"
+#include "platform/twips.h"
+#include "platform/values.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -8,11 +8,12 @@
 #include "dressing/title_banner.h"
 #include "platform/form_controls.h"
 #include "platform/settings.h"
-#include "shell/globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
 #include "shell/key_pages.h"
-#include "shell/res.h"
-#include "shell/twips.h"
-#include "store/values.h"
+#include "dressing/res.h"
+#include "platform/twips.h"
+#include "platform/values.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>

@@ -5,8 +5,9 @@
 #include "platform/sound_player.h"
 #include "platform/voice_recorder.h"
 #include "platform/volume_control.h"
-#include "shell/files.h"
-#include "shell/globals.h"
+#include "platform/files.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,12 +1,13 @@
 #include "shell/reminders.h"
 
-#include "contacts/day_rec.h"
+#include "store/day_rec.h"
 #include "dressing/messages.h"
 #include "dressing/picture_transforms.h"
 #include "platform/screen_saver.h"
 #include "platform/sound_player.h"
-#include "shell/files.h"
-#include "shell/globals.h"
+#include "platform/files.h"
+#include "store/state/menu_state.h"
+#include "store/state/start_state.h"
 
 #include <QApplication>
 

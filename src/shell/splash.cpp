@@ -5,10 +5,10 @@
 #include "dressing/emblem.h"
 #include "dressing/raster_ops.h"
 #include "platform/persistent_canvas.h"
-#include "shell/globals.h"
-#include "shell/res.h"
-#include "shell/twips.h"
-#include "store/values.h"
+#include "store/state/shell_state.h"
+#include "dressing/res.h"
+#include "platform/twips.h"
+#include "platform/values.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -4,9 +4,10 @@
 #include "dressing/picture_stores.h"
 
 #include "platform/settings.h"
-#include "shell/files.h"
+#include "platform/files.h"
 #include "shell/help_file.h"
-#include "shell/globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
 
 #include <QApplication>
 #include <QDir>

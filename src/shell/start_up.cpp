@@ -1,7 +1,7 @@
 #include "shell/start_up.h"
 
 #include "shell/instance.h"
-#include "shell/res.h"
+#include "dressing/res.h"
 #include "shell/start_data.h"
 
 bool Start_Up(int *exit_code)

@@ -2,7 +2,7 @@
 
 #include "dressing/messages.h"
 #include "platform/settings.h"
-#include "shell/globals.h"
+#include "store/state/shell_state.h"
 
 #include <QDesktopServices>
 #include <QEventLoop>

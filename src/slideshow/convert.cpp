@@ -2,8 +2,9 @@
 
 #include "dressing/messages.h"
 #include "platform/desktop_wallpaper.h"
-#include "shell/files.h"
-#include "shell/globals.h"
+#include "platform/files.h"
+#include "store/state/shell_state.h"
+#include "store/state/store_state.h"
 
 #include <QImageReader>
 #include <QSaveFile>

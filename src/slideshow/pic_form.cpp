@@ -9,16 +9,17 @@
 #include "dressing/messages.h"
 #include "dressing/title_banner.h"
 #include "platform/picture_convert.h"
-#include "shell/busy_pointer.h"
+#include "platform/busy_pointer.h"
 #include "shell/dirr.h"
 #include "shell/m_help.h"
 #include "shell/m_keys.h"
-#include "shell/files.h"
-#include "shell/globals.h"
-#include "shell/res.h"
-#include "shell/twips.h"
+#include "platform/files.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
+#include "dressing/res.h"
+#include "platform/twips.h"
 #include "store/report_select.h"
-#include "store/values.h"
+#include "platform/values.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -171,6 +172,7 @@ void Pic_Form::Form_Load()
     My_Zoom1->Set_Start_SizeX(qint16(Round_Even_Int(4800 * G_Scale_X)));
     My_Zoom1->Set_Start_SizeY(qint16(Round_Even_Int(4800 * G_Scale_Y)));
     My_Zoom1->Set_Zoom_Enabled(true);
+    connect(My_Zoom1, &ZELZoom::Picture_Too_Large, this, [this] { Tell_Picture_Too_Large(this); });
     My_Zoom1->Set_INC(qint16(Round_Even_Int((G_Pic_Original ? 1000 : 30) * G_Scale_X)));
     Reset_Borders(this);
 
@@ -519,4 +521,10 @@ void Show_Pic_Form(QWidget *owner)
     form.Form_Load();
     if (!form.Closed())
         form.exec();
+}
+
+void Tell_Picture_Too_Large(QWidget *owner)
+{
+    Show_MsgL(owner, QStringLiteral("This Picture is too Large - Please chose a Smaller Picture"),
+              0, 1);
 }

@@ -101,3 +101,6 @@ bool Pick_Folder(QWidget *owner);
 // plain files (not hidden) whose names end in the given extensions, case
 // ignored, in name order.
 QStringList Picture_Files(const QString &folder, const QStringList &extensions);
+
+// Tells the user that the picture chosen is too large to be shown.
+void Tell_Picture_Too_Large(QWidget *owner);

@@ -10,12 +10,13 @@
 #include "dressing/picture_transforms.h"
 #include "dressing/title_banner.h"
 #include "platform/scanner.h"
-#include "shell/busy_pointer.h"
-#include "shell/files.h"
-#include "shell/globals.h"
-#include "shell/res.h"
-#include "shell/twips.h"
-#include "store/values.h"
+#include "platform/busy_pointer.h"
+#include "platform/files.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
+#include "dressing/res.h"
+#include "platform/twips.h"
+#include "platform/values.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -1,7 +1,8 @@
 #include "store/contact_rec.h"
 
-#include "shell/files.h"
-#include "shell/globals.h"
+#include "platform/files.h"
+#include "store/state/shell_state.h"
+#include "store/state/store_state.h"
 #include "store/record_io.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "store/date_text.h"
 
-#include "store/values.h"
+#include "platform/values.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "store/item_rec.h"
 
-#include "shell/files.h"
-#include "shell/globals.h"
+#include "platform/files.h"
+#include "store/state/store_state.h"
 #include "store/record_io.h"
 
 bool Read_Item(Record_Reader &in, Item_Rec *rec)

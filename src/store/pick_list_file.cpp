@@ -1,8 +1,8 @@
 #include "store/pick_list_file.h"
 
 #include "platform/cp1252.h"
-#include "shell/files.h"
-#include "shell/globals.h"
+#include "platform/files.h"
+#include "store/state/shell_state.h"
 #include "store/record_io.h"
 
 #include <QFileInfo>

@@ -1,9 +1,10 @@
 #include "store/record_ops.h"
 
-#include "collections/collection_form.h"
+#include "shell/collection_form.h"
 #include "dressing/messages.h"
-#include "shell/files.h"
-#include "shell/globals.h"
+#include "platform/files.h"
+#include "store/state/shell_state.h"
+#include "store/state/store_state.h"
 #include "store/kinds.h"
 
 #include <QDir>

@@ -1,14 +1,15 @@
 #include "store/record_pics.h"
 
-#include "collections/collection_form.h"
+#include "shell/collection_form.h"
 #include "controls/zel_zoom.h"
 #include "dressing/messages.h"
 #include "dressing/picture_stores.h"
 #include "platform/settings.h"
-#include "shell/files.h"
-#include "shell/globals.h"
+#include "platform/files.h"
+#include "store/state/shell_state.h"
+#include "store/state/store_state.h"
 #include "slideshow/pic_form.h"
-#include "store/values.h"
+#include "platform/values.h"
 
 #include <QWidget>
 

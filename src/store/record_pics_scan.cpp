@@ -1,8 +1,9 @@
 #include "store/record_pics_scan.h"
 
-#include "collections/collection_form.h"
+#include "shell/collection_form.h"
 #include "dressing/messages.h"
-#include "shell/globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/store_state.h"
 #include "slideshow/scan_form.h"
 #include "store/record_pics.h"
 

@@ -1,10 +1,12 @@
 #include "store/report_tables.h"
 
-#include "collections/collection_form.h"
+#include "shell/collection_form.h"
 #include "dressing/messages.h"
 #include "reports/report_request.h"
-#include "shell/busy_pointer.h"
-#include "shell/globals.h"
+#include "platform/busy_pointer.h"
+#include "store/state/report_state.h"
+#include "store/state/shell_state.h"
+#include "store/state/store_state.h"
 #include "store/money_text.h"
 #include "store/report_select.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/values.h"
+#include "platform/values.h"
 
 #include <QString>
 

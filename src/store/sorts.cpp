@@ -1,6 +1,6 @@
 #include "store/sorts.h"
 
-#include "shell/globals.h"
+#include "store/state/store_state.h"
 #include "store/gap_sort.h"
 #include "store/text_collation.h"
 

@@ -1,7 +1,7 @@
 #include "store/video_order.h"
 
-#include "collections/collection_form.h"
-#include "shell/globals.h"
+#include "shell/collection_form.h"
+#include "store/state/store_state.h"
 #include "store/gap_sort.h"
 #include "store/text_collation.h"
 

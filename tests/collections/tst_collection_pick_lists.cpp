@@ -14,7 +14,9 @@
 #include "dressing/picture_stores.h"
 #include "platform/form_controls.h"
 #include "setup/def_grad.h"
-#include "shell/globals.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/store_state.h"
 #include "store/item_rec.h"
 
 #include <QDir>

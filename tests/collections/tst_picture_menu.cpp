@@ -8,9 +8,12 @@
 #include "controls/zel_zoom.h"
 #include "dressing/messages.h"
 #include "platform/desktop_wallpaper.h"
-#include "shell/globals.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
+#include "store/state/store_state.h"
 #include "store/item_rec.h"
-#include "store/values.h"
+#include "platform/values.h"
 
 #include <QAction>
 #include <QDir>

@@ -16,8 +16,10 @@
 #include "platform/form_controls.h"
 #include "printtools/grid.h"
 #include "setup/def_grad.h"
-#include "shell/globals.h"
-#include "shell/twips.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/store_state.h"
+#include "platform/twips.h"
 #include "store/item_rec.h"
 
 #include <QApplication>

@@ -14,7 +14,9 @@
 #include "controls/zel_label.h"
 #include "controls/zel_zoom.h"
 #include "dressing/messages.h"
-#include "shell/globals.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/store_state.h"
 #include "store/item_rec.h"
 
 #include <QDir>

@@ -3,8 +3,9 @@
 #include "test_env.h"
 #include "test_files.h"
 
-#include "contacts/day_rec.h"
-#include "shell/globals.h"
+#include "store/day_rec.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,9 +9,11 @@
 #include "dressing/messages.h"
 #include "platform/picture_loader.h"
 #include "platform/win_scroll_bar.h"
-#include "shell/globals.h"
-#include "shell/twips.h"
-#include "store/values.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "platform/twips.h"
+#include "platform/values.h"
+#include "slideshow/pic_form.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -87,6 +89,16 @@ class Tst_Picture_Views : public QObject {
         auto *z = new ZELZoom(host_);
         z->show();
         return z;
+    }
+
+    // The picture chooser is the form that tells the user about a picture
+    // too large to show; every other host stays silent.
+    void tell_like_the_chooser(ZELZoom *z)
+    {
+        connect(z, &ZELZoom::Picture_Too_Large, host_, [this] {
+            if (host_->objectName() == QLatin1String("Pic_Form"))
+                Tell_Picture_Too_Large(host_);
+        });
     }
 
 private slots:
@@ -429,6 +441,7 @@ private slots:
         setPictureMemoryLimit(200 * 1024);
         Msg_Script::Queue({"4", "4", "4"});
         ZELZoom *z = new_zoom();
+        tell_like_the_chooser(z);
         // 300 x 200 pixels need 240 KB: more than the limit.
         z->Set_Picture(save_picture(dir_.path(), "huge.jpg", 300, 200));
         QCOMPARE(z->Piccy().size(), QSize(273, 273));
@@ -445,6 +458,7 @@ private slots:
         setPictureMemoryLimit(200 * 1024);
         Msg_Script::Queue({"4", "4", "4", "4"});
         ZELZoom *z = new_zoom();
+        tell_like_the_chooser(z);
         z->Set_MaxWidth(20000);
         z->Set_MaxHeight(20000);
         // A small picture, but a start box whose surface is beyond the limit.

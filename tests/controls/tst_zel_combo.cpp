@@ -3,11 +3,12 @@
 
 #include "test_env.h"
 
-#include "collections/collection_form.h"
+#include "shell/collection_form.h"
 #include "controls/zel_art.h"
 #include "controls/zel_combo.h"
 #include "controls/zel_slider.h"
-#include "shell/globals.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
 
 #include <QDir>
 #include <QFile>

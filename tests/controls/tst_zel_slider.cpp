@@ -6,7 +6,7 @@
 #include "controls/zel_art.h"
 #include "controls/zel_button.h"
 #include "controls/zel_slider.h"
-#include "shell/globals.h"
+#include "store/state/reset_globals.h"
 
 #include <QSignalSpy>
 

@@ -15,7 +15,9 @@
 #include "dressing/schemes.h"
 #include "platform/form_controls.h"
 #include "platform/persistent_canvas.h"
-#include "shell/globals.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
 
 #include <QLabel>
 #include <QLineEdit>

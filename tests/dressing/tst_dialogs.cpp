@@ -11,8 +11,10 @@
 #include "dressing/help_keys.h"
 #include "dressing/m_input.h"
 #include "dressing/messages.h"
-#include "shell/globals.h"
-#include "shell/twips.h"
+#include "store/state/dressing_state.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "platform/twips.h"
 #include "platform/persistent_canvas.h"
 
 #include <QDir>

@@ -12,7 +12,11 @@
 #include "dressing/raster_ops.h"
 #include "dressing/title_banner.h"
 #include "platform/persistent_canvas.h"
-#include "shell/globals.h"
+#include "store/state/dressing_state.h"
+#include "store/state/report_state.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
 
 #include <QPainter>
 #include <QWidget>

@@ -6,7 +6,8 @@
 #include "dressing/emblem.h"
 #include "dressing/frame_geometry.h"
 #include "dressing/title_banner.h"
-#include "shell/globals.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
 
 #include <QWidget>
 

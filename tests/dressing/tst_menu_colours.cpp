@@ -6,7 +6,9 @@
 #include "dressing/menu_colours.h"
 #include "dressing/schemes.h"
 #include "platform/sys_colours.h"
-#include "shell/globals.h"
+#include "store/state/dressing_state.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
 
 #include <QMenu>
 #include <QMenuBar>

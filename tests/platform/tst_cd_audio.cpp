@@ -4,7 +4,7 @@
 
 #include "dressing/messages.h"
 #include "platform/cd_audio.h"
-#include "shell/globals.h"
+#include "store/state/reset_globals.h"
 #include "shell/mcidat.h"
 
 #include <QAudioDevice>

@@ -9,8 +9,11 @@
 #include "platform/persistent_canvas.h"
 #include "platform/settings.h"
 #include "printtools/grid.h"
-#include "shell/globals.h"
-#include "shell/twips.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
+#include "store/state/store_state.h"
+#include "platform/twips.h"
 
 #include <QTimer>
 

@@ -4,7 +4,8 @@
 #include "dressing/help_keys.h"
 #include "dressing/messages.h"
 #include "setup/cat_sel.h"
-#include "shell/globals.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
 
 #include <QFile>
 #include <QListWidget>

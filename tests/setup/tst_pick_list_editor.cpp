@@ -7,7 +7,8 @@
 #include "dressing/messages.h"
 #include "dressing/picture_stores.h"
 #include "setup/def_grad.h"
-#include "shell/globals.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
 
 #include <QDir>
 #include <QFile>

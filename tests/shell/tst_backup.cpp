@@ -5,7 +5,8 @@
 #include "dressing/dialog.h"
 #include "dressing/messages.h"
 #include "shell/backup.h"
-#include "shell/globals.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,8 @@
 #include "dressing/help_keys.h"
 #include "dressing/messages.h"
 #include "shell/dirr.h"
-#include "shell/globals.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
 
 #include <QComboBox>
 #include <QDir>

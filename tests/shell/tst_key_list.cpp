@@ -4,10 +4,12 @@
 #include "test_env.h"
 
 #include "controls/zel_button.h"
-#include "shell/globals.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
 #include "shell/key_pages.h"
 #include "shell/m_keys.h"
-#include "shell/twips.h"
+#include "platform/twips.h"
 
 #include <QHeaderView>
 #include <QTableWidget>

@@ -4,11 +4,14 @@
 #include "fake_screen_saver.h"
 #include "test_env.h"
 
-#include "contacts/day_rec.h"
+#include "store/day_rec.h"
 #include "dressing/messages.h"
 #include "dressing/picture_transforms.h"
 #include "platform/screen_saver.h"
-#include "shell/globals.h"
+#include "store/state/menu_state.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
 #include "shell/reminders.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
-#include "shell/globals.h"
-#include "shell/res.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "dressing/res.h"
 #include "test_env.h"
 
 #include <QComboBox>

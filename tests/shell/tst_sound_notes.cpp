@@ -6,7 +6,9 @@
 #include "platform/sound_player.h"
 #include "platform/voice_recorder.h"
 #include "platform/wave_file.h"
-#include "shell/globals.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
 #include "shell/mcidat.h"
 
 #include <QAudioDevice>

@@ -3,8 +3,9 @@
 #include "test_env.h"
 
 #include "controls/zel_label.h"
-#include "shell/globals.h"
-#include "shell/res.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "dressing/res.h"
 #include "shell/splash.h"
 
 #include <QPainter>

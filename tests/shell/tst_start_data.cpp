@@ -1,6 +1,8 @@
 #include "platform/settings.h"
-#include "shell/files.h"
-#include "shell/globals.h"
+#include "platform/files.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
 #include "shell/start_data.h"
 #include "test_env.h"
 

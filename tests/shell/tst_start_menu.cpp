@@ -3,7 +3,7 @@
 
 #include "test_env.h"
 
-#include "contacts/day_rec.h"
+#include "store/day_rec.h"
 #include "controls/zel_button.h"
 #include "controls/zel_label.h"
 #include "dressing/help_keys.h"
@@ -11,9 +11,11 @@
 #include "dressing/messages.h"
 #include "platform/settings.h"
 #include "collections/collection_opener.h"
-#include "shell/globals.h"
+#include "store/state/menu_state.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
 #include "shell/menu_openers.h"
-#include "shell/res.h"
+#include "dressing/res.h"
 #include "shell/splash.h"
 #include "shell/start.h"
 

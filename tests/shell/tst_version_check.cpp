@@ -4,7 +4,7 @@
 
 #include "dressing/messages.h"
 #include "platform/settings.h"
-#include "shell/globals.h"
+#include "store/state/reset_globals.h"
 #include "shell/version_check.h"
 
 #include <QTcpServer>

@@ -2,8 +2,8 @@
 
 // A collection form stand-in that records what the shared routines ask of it.
 
-#include "collections/collection_form.h"
-#include "shell/globals.h"
+#include "shell/collection_form.h"
+#include "store/state/store_state.h"
 
 #include <QStringList>
 #include <QWidget>

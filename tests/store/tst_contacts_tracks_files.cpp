@@ -3,7 +3,9 @@
 #include "test_env.h"
 #include "test_files.h"
 
-#include "shell/globals.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/store_state.h"
 #include "store/contact_rec.h"
 #include "store/record_io.h"
 #include "store/track_rec.h"

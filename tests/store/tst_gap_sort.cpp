@@ -3,7 +3,8 @@
 
 #include "test_env.h"
 
-#include "shell/globals.h"
+#include "store/state/reset_globals.h"
+#include "store/state/store_state.h"
 #include "store/gap_sort.h"
 #include "store/sorts.h"
 

@@ -1,6 +1,6 @@
 #include "test_env.h"
 
-#include "shell/globals.h"
+#include "store/state/shell_state.h"
 #include "store/pick_list_file.h"
 
 #include <QDir>

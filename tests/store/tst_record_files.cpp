@@ -4,7 +4,9 @@
 #include "test_files.h"
 
 #include "platform/cp1252.h"
-#include "shell/globals.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/store_state.h"
 #include "store/item_rec.h"
 #include "store/record_io.h"
 

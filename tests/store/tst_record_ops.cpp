@@ -7,7 +7,9 @@
 #include "fake_collection_form.h"
 
 #include "dressing/messages.h"
-#include "shell/globals.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/store_state.h"
 #include "store/item_rec.h"
 #include "store/kinds.h"
 #include "store/record_ops.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/globals.h"
+#include "store/state/shell_state.h"
 #include "slideshow/pic_form.h"
 
 #include <QApplication>

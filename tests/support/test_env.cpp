@@ -1,7 +1,7 @@
 #include "test_env.h"
 
 #include "shell/app_identity.h"
-#include "shell/globals.h"
+#include "store/state/reset_globals.h"
 
 #include <QDir>
 #include <QProcess>

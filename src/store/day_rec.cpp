@@ -1,9 +1,9 @@
-#include "contacts/day_rec.h"
+#include "store/day_rec.h"
 
-#include "shell/files.h"
-#include "shell/globals.h"
+#include "platform/files.h"
+#include "store/state/shell_state.h"
 #include "store/record_io.h"
-#include "store/values.h"
+#include "platform/values.h"
 
 float Day_Serial(const QDate &date)
 {

@@ -1,4 +1,13 @@
-#include "shell/globals.h"
+#include "store/state/reset_globals.h"
+
+#include "store/state/details_state.h"
+#include "store/state/dressing_state.h"
+#include "store/state/handovers.h"
+#include "store/state/menu_state.h"
+#include "store/state/report_state.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
+#include "store/state/store_state.h"
 
 void Reset_Globals()
 {
@@ -9,9 +18,11 @@ void Reset_Globals()
     }
     TAVRO_GLOBALS_STORE(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_SHELL(TAVRO_RESET_GLOBAL)
+    TAVRO_GLOBALS_START(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_REPORTS(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_DETAILS(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_DRESSING(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_MENU(TAVRO_RESET_GLOBAL)
 #undef TAVRO_RESET_GLOBAL
+    G_Handovers = {};
 }

@@ -1,4 +1,4 @@
-#include "shell/busy_pointer.h"
+#include "platform/busy_pointer.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/form_keys.h"
+
 class QString;
 class QWidget;
 
@@ -7,7 +9,7 @@ class QWidget;
 // twelve collection forms implements it next to its QWidget base; a routine
 // receives it as an argument, and a control finds it as its window through
 // dynamic_cast<Collection_Form *>(widget->window()).
-class Collection_Form {
+class Collection_Form : public Form_Key_Receiver {
 public:
     // The record buttons DMBX1 by index.
     enum Record_Button {
@@ -56,11 +58,9 @@ public:
     virtual void Get_Pic(const QString &front, const QString &back);
     // DMBX1(index).Disabled.
     virtual void Set_Record_Button_Disabled(int index, bool disabled) = 0;
-    // Key codes handed on by the form's controls: with shift 0, 40 moves to the
-    // next field, 38 to the previous one, 301 to 307 (a drop-down list's
-    // MyTag) opens the pick-list editor for that list. A form without its own
-    // handling ignores the call.
-    virtual void Form_KeyDown(int key_code, int shift)
+    // A form without its own handling of the keys its controls hand on
+    // ignores them.
+    void Form_KeyDown(int key_code, int shift) override
     {
         (void)key_code;
         (void)shift;

@@ -1,4 +1,4 @@
-#include "store/values.h"
+#include "platform/values.h"
 
 #include <algorithm>
 #include <array>

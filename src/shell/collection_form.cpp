@@ -1,6 +1,6 @@
-#include "collections/collection_form.h"
+#include "shell/collection_form.h"
 
-#include "shell/globals.h"
+#include "store/state/shell_state.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "shell/twips.h"
+#include "platform/twips.h"
 
-#include "store/values.h"
+#include "platform/values.h"
 
 #include <QRectF>
 #include <QWidget>

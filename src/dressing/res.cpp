@@ -1,8 +1,9 @@
-#include "shell/res.h"
+#include "dressing/res.h"
 
 #include "platform/settings.h"
-#include "shell/globals.h"
-#include "store/values.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
+#include "platform/values.h"
 
 #include <QFont>
 #include <QFrame>

@@ -1,0 +1,18 @@
+#pragma once
+
+// What the editor is told to work on.
+// Reset_Globals() (store/state/reset_globals.h) puts each back to its start
+// value.
+
+#include <QString>
+
+// X(type, name, start value)
+#define TAVRO_GLOBALS_DETAILS(X)                                                                   \
+    X(QString, G_Edit_Text, {})                                                                    \
+    X(QString, G_Edit_Title, {})                                                                   \
+    X(QString, G_Edit_Source, {})                                                                  \
+    X(bool, G_Edit_Help, false)
+
+#define TAVRO_DECLARE_GLOBAL(type, name, start) inline type name = start;
+TAVRO_GLOBALS_DETAILS(TAVRO_DECLARE_GLOBAL)
+#undef TAVRO_DECLARE_GLOBAL

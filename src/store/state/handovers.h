@@ -1,0 +1,106 @@
+#pragma once
+
+// How one subsystem hands work to a form of another without including it.
+// Every member is empty until the module that owns the target form registers
+// it (src/wiring.cpp does that for the program; tests register stand-ins of
+// their own). A menu item, button or key whose hand-over is empty is shown
+// disabled and does nothing: a module enables it by registering, nothing
+// else. Reset_Globals() empties every member.
+
+#include <QHash>
+#include <QString>
+#include <array>
+#include <functional>
+
+class QWidget;
+
+// The main menu's eighteen buttons, by their index on the menu.
+enum class Menu_Button {
+    Help = 0,
+    Set_Up = 1,
+    Contacts = 2,
+    Antiques = 3,
+    Art = 4,
+    Coins = 5,
+    Currency = 6,
+    Stamps = 7,
+    Books = 8,
+    Videos = 9,
+    Exit = 10,
+    Photos = 11,
+    Slide_Show = 12,
+    Appointments = 13,
+    Maps = 14,
+    Ceramics = 15,
+    Carnival_Glass = 16,
+    My_Collection = 17,
+};
+constexpr int k_menu_buttons = 18;
+
+struct Handovers {
+    // Shows a form; owner is the form it is shown over (nullptr for none).
+    using Opener = std::function<void(QWidget *owner)>;
+
+    // The main menu's buttons. Before the opener runs, the menu has put up
+    // the hourglass and set G_Kind (the kind code; "MAIN" for the slide
+    // show), G_Adr_Menu = true for the contacts book and G_Return_Kind =
+    // "MAIN" for the slide show. The opener shows the form: modally for help
+    // and the contacts book, modelessly for every other, over the menu given
+    // as owner. A modeless form's Quit sets G_Kind back to "MAIN", shows the
+    // main menu (main_menu below) and closes itself. Exit is the menu's own.
+    std::array<Opener, k_menu_buttons> menu;
+    // The main menu once it exists, for the forms that show it again when
+    // they quit.
+    std::function<QWidget *()> main_menu;
+    // The start-up password form, shown modally at start-up while "Pass" is
+    // set; it ends the program itself on a wrong password.
+    Opener start_password;
+
+    // F1 and F4 on every form: the help viewer on G_Help_Topic and the
+    // shortcut list on G_Keys_Page, both modal.
+    Opener help;
+    Opener keys;
+    // F12 in the help viewer: the rich-text editor, modal, on G_Edit_Text
+    // (G_Edit_Help set); it hands the edited text back in G_Edit_Text.
+    Opener help_editor;
+
+    // The report preview, modal, for the request in the report state
+    // (G_Report_Kind and the rest).
+    Opener preview;
+
+    // The collection forms' "Det&ails" (by the details form's name,
+    // "Comment" or "Comment2") and "Accoun&ts": modal, on
+    // G_Records(G_Cur_Rec).
+    QHash<QString, std::function<void()>> details;
+    std::function<void()> accounts;
+
+    // The record picker behind Find, modal, over the records of the open
+    // collection; it answers in G_Answer.
+    Opener record_picker;
+    // The pick-list editor on the list file at path, with its heading and the
+    // word for one entry; modal, the file written when it closes.
+    std::function<void(QWidget *owner, const QString &path, const QString &heading,
+                       const QString &word)>
+        pick_list_editor;
+
+    // The folder picker: modal, opening at G_Folder, the chosen folder (with
+    // its trailing "/") in G_Answer, "" when cancelled.
+    Opener folder_picker;
+    // The picture chooser, modal, on G_Folder (answers in G_Answer and
+    // G_Conv_Path).
+    Opener picture_chooser;
+    // The scanning form, modal, into the folder G_Folder (answers the
+    // picture's name in G_Answer, "" when nothing was scanned).
+    Opener scan_form;
+    // Makes Fields(field) of the record on show the desktop wallpaper.
+    std::function<void(QWidget *owner, int field)> wallpaper;
+    // The slide show of G_Records, modeless (G_Show_Direct set).
+    Opener slide_show;
+    // Prints the picture G_Print_Pic, modal.
+    std::function<void()> photo_print;
+
+    // Dresses the framed pictures of a form in the chosen picture frame.
+    std::function<void(QWidget *form)> dress_zoom;
+};
+
+inline Handovers G_Handovers;

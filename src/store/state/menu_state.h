@@ -1,0 +1,18 @@
+#pragma once
+
+// The main menu: the contacts book opened from it, and today's reminders
+// (slots 1 to 48 of G_Reminders: column 2 the text, column 1 its time "hhmm").
+// Reset_Globals() (store/state/reset_globals.h) puts each back to its start
+// value.
+
+#include "store/day_rec.h"
+
+// X(type, name, start value)
+#define TAVRO_GLOBALS_MENU(X)                                                                      \
+    X(bool, G_Adr_Menu, false)                                                                     \
+    X(bool, G_Appts_Today, false)                                                                  \
+    X(Day_Rec, G_Reminders, {})
+
+#define TAVRO_DECLARE_GLOBAL(type, name, start) inline type name = start;
+TAVRO_GLOBALS_MENU(TAVRO_DECLARE_GLOBAL)
+#undef TAVRO_DECLARE_GLOBAL

@@ -1,0 +1,48 @@
+#pragma once
+
+// The open collection, the report selection, their tables, the contacts and
+// the music tracks in memory, and the sums of the summary report.
+// Reset_Globals() (store/state/reset_globals.h) puts each back to its start
+// value.
+
+#include "store/contact_rec.h"
+#include "store/item_rec.h"
+#include "store/text_table.h"
+#include "store/track_rec.h"
+
+#include <QList>
+#include <QString>
+#include <array>
+
+using Heading_Row = std::array<QString, 11>; // used from 1 to 10
+using Column_Row = std::array<double, 11>;   // used from 1 to 10
+
+// X(type, name, start value)
+#define TAVRO_GLOBALS_STORE(X)                                                                     \
+    X(QList<Item_Rec>, G_Records, {})                                                              \
+    X(int, G_Rec_Last, -1)                                                                         \
+    X(int, G_Cur_Rec, 0)                                                                           \
+    X(QList<Item_Rec>, G_Sel, {})                                                                  \
+    X(int, G_Sel_Last, -1)                                                                         \
+    X(double, G_Rows, -1)                                                                          \
+    X(Text_Table, G_Table, {})                                                                     \
+    X(Heading_Row, G_Col_Head, {})                                                                 \
+    X(Column_Row, G_Col_X, {})                                                                     \
+    X(QList<Item_Rec>, G_Found_Recs, {})                                                           \
+    X(QList<Item_Rec>, G_Sort_Recs, {})                                                            \
+    X(QList<Contact_Rec>, G_Contacts, {})                                                          \
+    X(int, G_Adr_Last, -1)                                                                         \
+    X(int, G_Cur_Adr, 0)                                                                           \
+    X(QList<Track_Rec>, G_Tracks, QList<Track_Rec>(1))                                             \
+    X(int, G_Cd_Tracks, 0)                                                                         \
+    X(int, G_Rep_Tracks, 0)                                                                        \
+    X(int, G_Sum_Held, 0)                                                                          \
+    X(int, G_Sum_Bought, 0)                                                                        \
+    X(int, G_Sum_Sold, 0)                                                                          \
+    X(Money, G_Sum_Cost, 0)                                                                        \
+    X(Money, G_Sum_Sales, 0)                                                                       \
+    X(Money, G_Sum_Value, 0)
+
+#define TAVRO_DECLARE_GLOBAL(type, name, start) inline type name = start;
+TAVRO_GLOBALS_STORE(TAVRO_DECLARE_GLOBAL)
+#undef TAVRO_DECLARE_GLOBAL
