@@ -1,6 +1,6 @@
 #include "shell/app_identity.h"
-#include "shell/menu_openers.h"
 #include "shell/start.h"
+#include "wiring.h"
 
 #include <QApplication>
 
@@ -8,7 +8,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     Init_App_Identity();
-    Wire_Menu();
+    Wire_Program();
     Start menu;
     int exit_code = 0;
     if (!menu.Form_Load(&exit_code))

@@ -1,7 +1,7 @@
 #include "collections/collection_form_base.h"
 #include "collections/picture_menu.h"
 
-#include "collections/record_forms.h"
+#include "store/state/handovers.h"
 
 #include "controls/zel_button.h"
 #include "controls/zel_combo.h"
@@ -14,7 +14,6 @@
 #include "dressing/title_banner.h"
 #include "platform/form_controls.h"
 #include "platform/settings.h"
-#include "setup/def_grad.h"
 #include "platform/busy_pointer.h"
 #include "platform/files.h"
 #include "store/state/shell_state.h"
@@ -253,7 +252,8 @@ void Collection_Form_Base::Open_Pick_List(const Pick_List_Row &row)
     if (!stored)
         return;
     const QString path = Pick_List_File(row.combo);
-    Edit_Pick_List(this, path, QLatin1String(row.heading), QLatin1String(row.word));
+    if (const auto edit = G_Handovers.pick_list_editor)
+        edit(this, path, QLatin1String(row.heading), QLatin1String(row.word));
     if (ZelCombo *list = Combo(row.combo))
         list->Set_FileName(path);
     Get_Record(G_Cur_Rec);
@@ -368,8 +368,8 @@ void Collection_Form_Base::build_button_row()
     for (int i = 0; i < 9; ++i)
         Set_Record_Button_Disabled(i, false);
     // Enabled once the modules of their forms have registered them.
-    mbx1_10_->Set_Disabled(!Record_Forms::Has_Details(details_form()));
-    mbx2_->Set_Disabled(!Record_Forms::Has_Accounts());
+    mbx1_10_->Set_Disabled(!G_Handovers.details.value(details_form()));
+    mbx2_->Set_Disabled(!G_Handovers.accounts);
 }
 
 ZelButton *Collection_Form_Base::DMBX1(int index) const
@@ -525,8 +525,8 @@ void Collection_Form_Base::Form_Load()
 void Collection_Form_Base::set_schema()
 {
     // The frames of the picture views follow the chosen frame design.
-    if (Dress_Zoom_Hook)
-        Dress_Zoom_Hook(this);
+    if (const auto dress_zoom = G_Handovers.dress_zoom)
+        dress_zoom(this);
 }
 
 void Collection_Form_Base::Get_Record(int index)

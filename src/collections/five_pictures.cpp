@@ -1,5 +1,7 @@
 #include "collections/five_pictures.h"
 
+#include "store/state/handovers.h"
+
 #include "collections/collection_form_base.h"
 #include "controls/zel_label.h"
 #include "controls/zel_toggle.h"
@@ -195,16 +197,14 @@ void Five_Pictures::Scan()
         toggles_[0]->Set_Value(1);
         chosen = 0;
     }
-    if (Picture_Tools::Scan)
-        Picture_Tools::Scan(form_, QLatin1String(form_.Kind().code), chosen);
+    Scan_Pic(form_, QLatin1String(form_.Kind().code), chosen);
 }
 
 void Five_Pictures::Add_Picture()
 {
     if (!store_screen())
         return;
-    if (Picture_Tools::Add)
-        Picture_Tools::Add(form_);
+    Toggle_Pic(form_);
 }
 
 void Five_Pictures::Delete_Picture()
@@ -262,14 +262,12 @@ void Five_Pictures::Refresh_Picture()
     const int chosen = Chosen();
     if (spec_.refresh_rule == Five_Picture_Spec::Refresh_Rule::Chosen_Only) {
         if (chosen >= 0)
-            if (Picture_Tools::Refresh)
-                Picture_Tools::Refresh(form_, chosen);
+            Refresh_Pic(form_, chosen);
         return;
     }
     if (!store_screen())
         return;
-    if (Picture_Tools::Refresh)
-        Picture_Tools::Refresh(form_, chosen < 0 ? 5 : chosen);
+    Refresh_Pic(form_, chosen < 0 ? 5 : chosen);
 }
 
 void Five_Pictures::Set_As_Wallpaper()
@@ -283,8 +281,8 @@ void Five_Pictures::Set_As_Wallpaper()
         Show_Msg(&form_, QStringLiteral("Cannot set as Wallpaper\r\n No Picture loaded"), 0, 1);
         return;
     }
-    if (Picture_Tools::Wallpaper)
-        Picture_Tools::Wallpaper(&form_, k_slot_fields[chosen]);
+    if (const auto handover = G_Handovers.wallpaper)
+        handover(&form_, k_slot_fields[chosen]);
 }
 
 void Five_Pictures::Slideshow()
@@ -293,8 +291,8 @@ void Five_Pictures::Slideshow()
     G_Kind = code;
     G_Show_Direct = true;
     Busy_Pointer();
-    if (Picture_Tools::Slide_Show)
-        Picture_Tools::Slide_Show(&form_);
+    if (const auto handover = G_Handovers.slide_show)
+        handover(&form_);
     G_Kind = code;
 }
 
@@ -316,23 +314,21 @@ void Five_Pictures::Print_Picture()
         return;
     }
     G_Print_Pic = picture_path(name);
-    if (Picture_Tools::Photo_Print)
-        Picture_Tools::Photo_Print();
+    if (const auto handover = G_Handovers.photo_print)
+        handover();
 }
 
 void Five_Pictures::Import_Directory()
 {
     if (spec_.import_kind)
         G_Kind = QLatin1String(spec_.import_kind);
-    if (Picture_Tools::Import)
-        Picture_Tools::Import(form_, 0);
+    Import_Pictures(form_, 0);
 }
 
 void Five_Pictures::Import_From_Camera()
 {
     G_Kind = QLatin1String(form_.Kind().code);
-    if (Picture_Tools::Camera)
-        Picture_Tools::Camera(&form_);
+    Camera_Copy(&form_);
 }
 
 void Five_Pictures::Wire_Menu()
@@ -343,16 +339,16 @@ void Five_Pictures::Wire_Menu()
         bool built;
     };
     const Item items[] = {
-        {"sc", &Five_Pictures::Scan, Picture_Tools::Scan != nullptr},
-        {spec_.add_item, &Five_Pictures::Add_Picture, Picture_Tools::Add != nullptr},
+        {"sc", &Five_Pictures::Scan, true},
+        {spec_.add_item, &Five_Pictures::Add_Picture, true},
         {"Del_pic", &Five_Pictures::Delete_Picture, true},
         {"mnu_Edit_Pic", &Five_Pictures::Edit_Picture, true},
-        {spec_.refresh_item, &Five_Pictures::Refresh_Picture, Picture_Tools::Refresh != nullptr},
-        {"mnu_Wall", &Five_Pictures::Set_As_Wallpaper, Picture_Tools::Wallpaper != nullptr},
-        {"mnu_Slideshow", &Five_Pictures::Slideshow, Picture_Tools::Slide_Show != nullptr},
-        {"mnu_PicPrint", &Five_Pictures::Print_Picture, Picture_Tools::Photo_Print != nullptr},
-        {spec_.import_item, &Five_Pictures::Import_Directory, Picture_Tools::Import != nullptr},
-        {"mnu_ICamera", &Five_Pictures::Import_From_Camera, Picture_Tools::Camera != nullptr},
+        {spec_.refresh_item, &Five_Pictures::Refresh_Picture, true},
+        {"mnu_Wall", &Five_Pictures::Set_As_Wallpaper, bool(G_Handovers.wallpaper)},
+        {"mnu_Slideshow", &Five_Pictures::Slideshow, bool(G_Handovers.slide_show)},
+        {"mnu_PicPrint", &Five_Pictures::Print_Picture, bool(G_Handovers.photo_print)},
+        {spec_.import_item, &Five_Pictures::Import_Directory, true},
+        {"mnu_ICamera", &Five_Pictures::Import_From_Camera, true},
     };
     for (const Item &item : items) {
         QAction *action = form_.Menu_Item(QLatin1String(item.name));

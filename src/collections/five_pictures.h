@@ -1,7 +1,6 @@
 #pragma once
 
 #include "collections/collection_form_base.h"
-#include "slideshow/convert.h"
 #include "store/picture_import.h"
 #include "store/record_pics.h"
 #include "store/record_pics_scan.h"
@@ -49,28 +48,6 @@ struct Five_Picture_Spec {
     std::array<int, 5> number_label; // ZelLabel1 index, -1 for an unnamed label
     std::array<int, 5> number_left, number_top;
 };
-
-// The picture routines of other modules that the items hand over to. Each is
-// null until its module is built; the item that needs it stays disabled.
-// Tests put stand-ins of their own here.
-namespace Picture_Tools {
-// Scans into picture slot 0 to 4 of the record on show.
-inline void (*Scan)(Collection_Form &form, const QString &kind, int slot) = &Scan_Pic;
-// Lets the user choose a picture for the first toggle down (toggle 0 when none).
-inline void (*Add)(Collection_Form &form) = &Toggle_Pic;
-// Shows picture slot 0 to 4 again from its file (5: the empty view).
-inline void (*Refresh)(Collection_Form &form, int slot) = &Refresh_Pic;
-// Makes records from a folder of pictures (mode 0: no front and back pairs).
-inline void (*Import)(Collection_Form &form, int mode) = &Import_Pictures;
-// Copies chosen camera pictures into the folder of G_Kind.
-inline void (*Camera)(QWidget *owner) = &Camera_Copy;
-// Makes Fields(field) of the record on show the desktop wallpaper.
-inline void (*Wallpaper)(QWidget *owner, int field) = &Convert::ToWallPaper;
-// Shows the slide show of G_Records modelessly (G_Show_Direct set).
-inline void (*Slide_Show)(QWidget *owner) = nullptr;
-// Prints the picture G_Print_Pic (modal).
-inline void (*Photo_Print)() = nullptr;
-} // namespace Picture_Tools
 
 // The selector and the picture menu of one form. The form builds it in its
 // constructor (after its field table is built), lets it show the main

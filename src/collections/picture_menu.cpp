@@ -7,7 +7,7 @@
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
 #include "store/state/store_state.h"
-#include "slideshow/convert.h"
+#include "store/state/handovers.h"
 #include "store/picture_import.h"
 #include "store/record_pics.h"
 #include "store/record_pics_scan.h"
@@ -130,7 +130,9 @@ Picture_Menu::Picture_Menu(Collection_Form_Base *form) : QObject(form), form_(fo
         QAction *action = form->Menu_Item(QLatin1String(item.item));
         if (!action)
             continue;
-        action->setEnabled(true);
+        // Setting a wallpaper is the picture tools' work, reached through
+        // its hand-over.
+        action->setEnabled(item.action != Pic_Action::Wallpaper || bool(G_Handovers.wallpaper));
         const int side = item.side;
         switch (item.action) {
         case Pic_Action::Scan:
@@ -274,5 +276,6 @@ void Picture_Menu::Set_As_Wallpaper(int side)
                  0, 1);
         return;
     }
-    Convert::ToWallPaper(form_, slot);
+    if (const auto handover = G_Handovers.wallpaper)
+        handover(form_, slot);
 }

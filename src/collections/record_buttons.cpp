@@ -3,7 +3,6 @@
 
 #include "collections/collection_form_base.h"
 #include "collections/record_button_kinds.h"
-#include "collections/record_forms.h"
 
 #include "controls/zel_button.h"
 #include "controls/zel_combo.h"
@@ -12,7 +11,7 @@
 #include "dressing/title_banner.h"
 #include "platform/form_controls.h"
 #include "platform/virtual_keys.h"
-#include "printtools/grid.h"
+#include "store/state/handovers.h"
 #include "platform/busy_pointer.h"
 #include "platform/files.h"
 #include "store/state/shell_state.h"
@@ -26,18 +25,6 @@
 #include <QTimer>
 
 namespace {
-
-QHash<QString, Record_Forms::Opener> &details_openers()
-{
-    static QHash<QString, Record_Forms::Opener> openers;
-    return openers;
-}
-
-Record_Forms::Opener &accounts_opener()
-{
-    static Record_Forms::Opener opener;
-    return opener;
-}
 
 constexpr int k_help_topic = 30;
 constexpr int k_key_column = 6;
@@ -64,42 +51,6 @@ constexpr Ctrl_Key k_ctrl_keys[] = {
 };
 
 } // namespace
-
-namespace Record_Forms {
-
-void Set_Details_Opener(const QString &form_name, Opener opener)
-{
-    details_openers().insert(form_name, std::move(opener));
-}
-
-void Set_Accounts_Opener(Opener opener)
-{
-    accounts_opener() = std::move(opener);
-}
-
-bool Has_Details(const QString &form_name)
-{
-    return bool(details_openers().value(form_name));
-}
-
-bool Has_Accounts()
-{
-    return bool(accounts_opener());
-}
-
-void Show_Details(const QString &form_name)
-{
-    if (const Opener opener = details_openers().value(form_name))
-        opener();
-}
-
-void Show_Accounts()
-{
-    if (const Opener opener = accounts_opener())
-        opener();
-}
-
-} // namespace Record_Forms
 
 namespace {
 
@@ -262,7 +213,8 @@ void Collection_Form_Base::find_record()
         }
         G_Table(i, k_key_column) = QString::number(i);
     }
-    Show_Grid(this);
+    if (const Handovers::Opener picker = G_Handovers.record_picker)
+        picker(this);
     if (bk->redress_after_find) {
         Apply_Schema(this, false);
         int size = k_title_size;
@@ -278,21 +230,24 @@ void Collection_Form_Base::find_record()
 void Collection_Form_Base::MBX1_MouseUp(int index)
 {
     const QString form = details_form();
-    if (index != 10 || !Record_Forms::Has_Details(form))
+    // A copy, so a form that registers again does not pull itself away.
+    const std::function<void()> show_details = G_Handovers.details.value(form);
+    if (index != 10 || !show_details)
         return;
     if (!Save_Record(G_Cur_Rec))
         return;
     const QString code = QLatin1String(kind_.code);
     Busy_Pointer();
     G_Kind = code;
-    Record_Forms::Show_Details(form);
+    show_details();
     G_Kind = code;
     Normal_Pointer();
 }
 
 void Collection_Form_Base::MBX2_MouseUp()
 {
-    if (!Record_Forms::Has_Accounts())
+    const std::function<void()> show_accounts = G_Handovers.accounts;
+    if (!show_accounts)
         return;
     const Record_Button_Kind *bk = button_kind();
     // Most forms leave what is typed on screen until the next store.
@@ -301,7 +256,7 @@ void Collection_Form_Base::MBX2_MouseUp()
     Busy_Pointer();
     if (bk && bk->accounts_sets_kind)
         G_Kind = QLatin1String(kind_.code);
-    Record_Forms::Show_Accounts();
+    show_accounts();
     Normal_Pointer();
 }
 

@@ -12,9 +12,9 @@
 #include "dressing/raster_ops.h"
 #include "dressing/schemes.h"
 #include "dressing/slider_skins.h"
-#include "store/record_pics.h"
 #include "platform/form_controls.h"
 #include "platform/persistent_canvas.h"
+#include "store/state/handovers.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
 #include "platform/twips.h"
@@ -342,8 +342,10 @@ void control_pass(QWidget *frm, bool is_dialog, int th)
             continue;
         if (auto *b = qobject_cast<ZelButton *>(w)) {
             dress_button(b, is_dialog);
-        } else if (Dress_Zoom_Hook && w->inherits("ZELZoom")) {
-            Dress_Zoom_Hook(frm);
+        } else if (G_Handovers.dress_zoom && w->inherits("ZELZoom")) {
+            // The frames are drawn by the record pictures' module.
+            const auto dress_zoom = G_Handovers.dress_zoom;
+            dress_zoom(frm);
         } else if (auto *l = qobject_cast<ZelLabel *>(w)) {
             dress_label(l, is_dialog);
         } else if (auto *pl = qobject_cast<QLabel *>(w)) {
@@ -435,6 +437,3 @@ void Dress_Dialog(QWidget *frm, int radius)
     Set_ShadowClass(frm);
     Apply_Schema(frm, true);
 }
-
-// The framed pictures take the picture-frame design of the settings.
-void (*Dress_Zoom_Hook)(QWidget *form) = Set_PicFrames;

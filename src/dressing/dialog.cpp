@@ -8,6 +8,7 @@
 #include "dressing/dialog_art.h"
 #include "dressing/help_keys.h"
 #include "store/state/shell_state.h"
+#include "store/state/stand_ins.h"
 #include "dressing/res.h"
 #include "platform/twips.h"
 #include "platform/values.h"
@@ -17,9 +18,6 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
-
-int Dialog::Self_Close_Ms = 5000;
-int Dialog::Progress_Tick_Ms = 1000;
 
 namespace {
 
@@ -184,7 +182,7 @@ Dialog::Dialog(QWidget *owner)
     }
 
     Timer1 = new QTimer(this);
-    Timer1->setInterval(Self_Close_Ms);
+    Timer1->setInterval(G_Stand_Ins.dialog_close_ms);
     connect(Timer1, &QTimer::timeout, this, &Dialog::Timer1_Timer);
 }
 
@@ -224,14 +222,14 @@ void Dialog::Form_Load()
     const Layout_Rule *rule = layout_rule(D_Typ);
     place_buttons();
     if (rule && rule->tick == Tick::Close) {
-        Timer1->setInterval(Self_Close_Ms);
+        Timer1->setInterval(G_Stand_Ins.dialog_close_ms);
         Timer1->start();
     } else if (rule && rule->tick == Tick::Progress) {
         Picture1->show();
         Set_Image2_Left(-bar_width_);
         step_ = track_.width() / 200;
         ticks_ = 0;
-        Timer1->setInterval(Progress_Tick_Ms);
+        Timer1->setInterval(G_Stand_Ins.progress_tick_ms);
         Timer1->start();
     }
 

@@ -55,11 +55,6 @@ public:
     // A click of MBX1(index).
     void MBX1_MouseUp(int index);
 
-    // The timer intervals, shortened by tests: the self-closing box's five
-    // seconds and the progress track's one-second tick.
-    static int Self_Close_Ms;
-    static int Progress_Tick_Ms;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

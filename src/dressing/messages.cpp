@@ -6,35 +6,29 @@
 #include "dressing/dialog.h"
 #include "dressing/m_input.h"
 
-namespace {
-QStringList g_queue;
-QList<Msg_Script::Asked> g_asked;
-bool g_scripted = false;
-} // namespace
-
 namespace Msg_Script {
 
 void Queue(const QStringList &answers)
 {
-    g_queue += answers;
-    g_scripted = true;
+    G_Msg_Queue += answers;
+    G_Msg_Scripted = true;
 }
 
 bool Active()
 {
-    return g_scripted;
+    return G_Msg_Scripted;
 }
 
 QList<Asked> Asked_List()
 {
-    return g_asked;
+    return G_Msg_Asked;
 }
 
 void Reset()
 {
-    g_queue.clear();
-    g_asked.clear();
-    g_scripted = false;
+    G_Msg_Queue.clear();
+    G_Msg_Asked.clear();
+    G_Msg_Scripted = false;
 }
 
 } // namespace Msg_Script
@@ -42,12 +36,12 @@ void Reset()
 void Show_Msg(QWidget *owner, const QString &message, int icon, int layout)
 {
     const bool modal = layout <= 5;
-    if (g_scripted) {
-        g_asked.append({message, icon, layout, {}});
+    if (G_Msg_Scripted) {
+        G_Msg_Asked.append({message, icon, layout, {}});
         // A modeless box answers nothing: it is put up for real, so that a
         // caller can drive its text and progress bar, and takes no answer.
         if (modal) {
-            G_Answer = g_queue.isEmpty() ? QStringLiteral("0") : g_queue.takeFirst();
+            G_Answer = G_Msg_Queue.isEmpty() ? QStringLiteral("0") : G_Msg_Queue.takeFirst();
             return;
         }
     }
@@ -76,9 +70,9 @@ void Show_MsgL(QWidget *owner, const QString &message, qint32 icon, qint32 layou
 
 void Input_Msg(QWidget *owner, const QString &prompt, const QString &default_text)
 {
-    if (g_scripted) {
-        g_asked.append({prompt, -1, 0, default_text});
-        G_Answer = g_queue.isEmpty() ? QString() : g_queue.takeFirst();
+    if (G_Msg_Scripted) {
+        G_Msg_Asked.append({prompt, -1, 0, default_text});
+        G_Answer = G_Msg_Queue.isEmpty() ? QString() : G_Msg_Queue.takeFirst();
         return;
     }
     G_Input_Prompt = prompt;

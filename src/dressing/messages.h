@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/state/dressing_state.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,12 +23,7 @@ void Input_Msg(QWidget *owner, const QString &prompt, const QString &default_tex
 // progress display can be driven in a test.
 namespace Msg_Script {
 
-struct Asked {
-    QString text;         // the message or the prompt, as the caller passed it
-    int icon = -1;        // -1 for the input box
-    int layout = 0;       // 0 for the input box
-    QString default_text; // the input box's default
-};
+using Asked = Msg_Asked;
 
 void Queue(const QStringList &answers);
 bool Active();

@@ -72,21 +72,15 @@ CommandOutcome run_process(const WallpaperCommand &command)
     return outcome;
 }
 
-WallpaperRunner &runner()
+CommandOutcome run(const WallpaperCommand &command, const WallpaperRunner &runner)
 {
-    static WallpaperRunner r;
-    return r;
+    return runner ? runner(command) : run_process(command);
 }
 
-CommandOutcome run(const WallpaperCommand &command)
-{
-    return runner() ? runner()(command) : run_process(command);
-}
-
-bool run_all(const QList<WallpaperCommand> &commands, QString *error)
+bool run_all(const QList<WallpaperCommand> &commands, QString *error, const WallpaperRunner &runner)
 {
     for (const WallpaperCommand &c : commands) {
-        const CommandOutcome outcome = run(c);
+        const CommandOutcome outcome = run(c, runner);
         if (outcome.exitCode != 0 && !c.optional) {
             if (error)
                 *error = outcome.exitCode < 0 ? QStringLiteral("%1 could not be run").arg(c.program)
@@ -193,15 +187,15 @@ QList<WallpaperCommand> xfceWallpaperCommands(const QByteArray &property_list, c
 }
 
 bool setDesktopWallpaper(DesktopKind desktop, const QString &file, WallpaperLayout layout,
-                         QString *error)
+                         QString *error, const WallpaperRunner &runner)
 {
     switch (desktop) {
     case DesktopKind::Gnome:
-        return run_all(gnomeWallpaperCommands(file, layout), error);
+        return run_all(gnomeWallpaperCommands(file, layout), error, runner);
     case DesktopKind::Kde:
-        return run_all(kdeWallpaperCommands(file, layout), error);
+        return run_all(kdeWallpaperCommands(file, layout), error, runner);
     case DesktopKind::Xfce: {
-        const CommandOutcome listing = run(xfconfListCommand());
+        const CommandOutcome listing = run(xfconfListCommand(), runner);
         const QList<WallpaperCommand> commands =
             listing.exitCode == 0 ? xfceWallpaperCommands(listing.output, file, layout)
                                   : QList<WallpaperCommand>{};
@@ -210,7 +204,7 @@ bool setDesktopWallpaper(DesktopKind desktop, const QString &file, WallpaperLayo
                 *error = QStringLiteral("the desktop lists no backdrop to set");
             return false;
         }
-        return run_all(commands, error);
+        return run_all(commands, error, runner);
     }
     case DesktopKind::None:
         break;
@@ -218,9 +212,4 @@ bool setDesktopWallpaper(DesktopKind desktop, const QString &file, WallpaperLayo
     if (error)
         *error = QStringLiteral("this desktop offers no way to set the wallpaper");
     return false;
-}
-
-void setWallpaperRunner(WallpaperRunner r)
-{
-    runner() = std::move(r);
 }

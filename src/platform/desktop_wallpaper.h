@@ -37,11 +37,12 @@ using WallpaperRunner = std::function<CommandOutcome(const WallpaperCommand &)>;
 DesktopKind desktopFromName(const QString &names);
 DesktopKind currentDesktop();
 
-// Runs the desktop's commands for the file and layout; false, with *error,
-// when the desktop offers no way or a required command fails. The file must
-// exist already.
+// Runs the desktop's commands for the file and layout, through runner when
+// one is given (tests) and as processes otherwise; false, with *error, when
+// the desktop offers no way or a required command fails. The file must exist
+// already.
 bool setDesktopWallpaper(DesktopKind desktop, const QString &file, WallpaperLayout layout,
-                         QString *error = nullptr);
+                         QString *error = nullptr, const WallpaperRunner &runner = {});
 
 // The commands themselves, for the desktops that need no question first. XFCE
 // keeps one property per monitor and workspace, so its commands follow from
@@ -51,6 +52,3 @@ QList<WallpaperCommand> kdeWallpaperCommands(const QString &file, WallpaperLayou
 WallpaperCommand xfconfListCommand();
 QList<WallpaperCommand> xfceWallpaperCommands(const QByteArray &property_list, const QString &file,
                                               WallpaperLayout layout);
-
-// Replaces the process runner (tests); an empty function restores the real one.
-void setWallpaperRunner(WallpaperRunner runner);

@@ -13,6 +13,7 @@
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "store/state/shell_state.h"
+#include "store/state/stand_ins.h"
 #include "store/state/start_state.h"
 #include "dressing/res.h"
 #include "platform/twips.h"
@@ -66,6 +67,15 @@ void system_box(QWidget *owner, const QString &text)
     QMessageBox::critical(owner, G_Prog_Name, text, QMessageBox::Ok);
 }
 
+// The stand-in of a test, or the real box.
+void tell_system(QWidget *owner, const QString &text)
+{
+    if (G_Stand_Ins.system_box)
+        G_Stand_Ins.system_box(owner, text);
+    else
+        system_box(owner, text);
+}
+
 // The list file must be a bare file name in the data folder: a name taken
 // from what the user typed could otherwise reach outside it.
 bool in_data_folder(const QString &path)
@@ -88,8 +98,6 @@ private:
 };
 
 } // namespace
-
-std::function<void(QWidget *, const QString &)> DefGrad::System_Box = system_box;
 
 DefGrad::DefGrad(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
 {
@@ -312,7 +320,7 @@ void DefGrad::Delete()
     Quiet quiet(quiet_);
     const QList<QListWidgetItem *> chosen = ListBox1->selectedItems();
     if (chosen.isEmpty())
-        System_Box(this, QStringLiteral("There is no entry selected to delete."));
+        tell_system(this, QStringLiteral("There is no entry selected to delete."));
     else
         delete ListBox1->takeItem(ListBox1->row(chosen.first()));
     ListBox1->clearSelection();

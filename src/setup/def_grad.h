@@ -55,10 +55,6 @@ public:
     void UDUp_MouseDown();
     void UDDown_MouseDown();
 
-    // A failure inside a button action is described in the system's plain
-    // message box; a test puts its own recorder here.
-    static std::function<void(QWidget *owner, const QString &text)> System_Box;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -10,6 +10,7 @@
 #include "dressing/picture_stores.h"
 #include "dressing/title_banner.h"
 #include "platform/files.h"
+#include "store/state/handovers.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
 #include "dressing/res.h"
@@ -271,4 +272,14 @@ void Show_Folder_Picker(QWidget *owner)
     DIRr picker(owner);
     picker.Form_Load();
     picker.exec();
+}
+
+bool Pick_Folder(QWidget *owner)
+{
+    G_Answer.clear();
+    const Handovers::Opener pick = G_Handovers.folder_picker;
+    if (!pick)
+        return false;
+    pick(owner);
+    return true;
 }

@@ -54,3 +54,10 @@ private:
 
 // Shows the picker modally on G_Folder; the answer is in G_Answer.
 void Show_Folder_Picker(QWidget *owner);
+
+// Shows the folder picker registered as G_Handovers.folder_picker (the
+// system's DIRr in the program; tests register their own answers): modal,
+// opening at G_Folder, the chosen folder (with its trailing "/") in G_Answer.
+// False, with G_Answer "", when none is registered: the picture chooser's
+// "&Directory" is then disabled and an import that needs a folder ends.
+bool Pick_Folder(QWidget *owner);

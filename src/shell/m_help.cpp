@@ -14,6 +14,7 @@
 #include "platform/rich_text_box.h"
 #include "platform/busy_pointer.h"
 #include "store/state/details_state.h"
+#include "store/state/handovers.h"
 #include "store/state/report_state.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
@@ -32,8 +33,6 @@
 namespace {
 
 QPointer<M_Help> g_viewer;
-Help_Handover::Opener g_editor;
-Help_Handover::Opener g_preview;
 
 // The designed form and controls, in twips of the 1280 by 960 design.
 constexpr double k_form_w = 19200;
@@ -122,25 +121,6 @@ QImage panel_picture()
 }
 
 } // namespace
-
-namespace Help_Handover {
-void Set_Editor(Opener opener)
-{
-    g_editor = std::move(opener);
-}
-void Set_Preview(Opener opener)
-{
-    g_preview = std::move(opener);
-}
-bool Editor_Ready()
-{
-    return bool(g_editor);
-}
-bool Preview_Ready()
-{
-    return bool(g_preview);
-}
-} // namespace Help_Handover
 
 M_Help *Help_Viewer_Form()
 {
@@ -253,7 +233,7 @@ void M_Help::Form_Load()
                  Pixels_To_Twips(RichTextBox1->height()));
 
     // Hand-overs to forms that are not there yet stay visibly off.
-    MBX3->Set_Disabled(!Help_Handover::Preview_Ready());
+    MBX3->Set_Disabled(!G_Handovers.preview);
 
     show_page(G_Help_Topic);
 
@@ -299,12 +279,14 @@ void M_Help::UC_Click(int index)
 
 void M_Help::Edit_Page()
 {
-    if (!g_editor)
+    // A copy, so an editor that registers again does not pull itself away.
+    const Handovers::Opener edit = G_Handovers.help_editor;
+    if (!edit)
         return;
     Busy_Pointer();
     G_Edit_Text = RichTextBox1->TextRTF();
     G_Edit_Help = true;
-    g_editor(this);
+    edit(this);
     if (G_Help_Topic >= 0 && G_Help_Topic < G_Help_Pages.size())
         G_Help_Pages[G_Help_Topic].Topic_Text = G_Edit_Text;
     show_page(G_Help_Topic);
@@ -326,10 +308,11 @@ void M_Help::MBX2_MouseUp()
 
 void M_Help::MBX3_MouseUp()
 {
-    if (!g_preview)
+    const Handovers::Opener preview = G_Handovers.preview;
+    if (!preview)
         return;
     G_Report_Kind = QStringLiteral("Help");
-    g_preview(this);
+    preview(this);
 }
 
 bool M_Help::handle_key(QKeyEvent *event)
@@ -434,10 +417,4 @@ void Show_Help_Viewer(QWidget *owner)
     viewer.setWindowModality(Qt::ApplicationModal);
     viewer.Form_Load();
     viewer.exec();
-}
-
-void Register_Help_Forms()
-{
-    Help_Keys::Set_Help_Opener(Show_Help_Viewer);
-    Help_Keys::Set_Keys_Opener(Show_Key_List);
 }

@@ -70,26 +70,12 @@ private:
 };
 
 // Shows the viewer modally on G_Help_Topic and returns when it has closed.
+// Print goes to the report preview (G_Handovers.preview, G_Report_Kind
+// "Help": it prints RichTextBox1 of Help_Viewer_Form() under "The Help File "
+// and the topic's caption); F12 to the rich-text editor
+// (G_Handovers.help_editor, G_Edit_Help set, the edited RTF back in
+// G_Edit_Text). Without them Print is disabled and F12 does nothing.
 void Show_Help_Viewer(QWidget *owner);
-
-// The forms the viewer hands work to register themselves here once they
-// exist; until then Print stays disabled and F12 does nothing.
-namespace Help_Handover {
-using Opener = std::function<void(QWidget *owner)>;
-// Shows the rich-text editor modally on G_Edit_Text (G_Edit_Help set); the
-// editor hands the edited RTF back in G_Edit_Text.
-void Set_Editor(Opener opener);
-// Shows the report preview modally for G_Report_Kind "Help"; it prints the
-// viewer's RichTextBox1 (Help_Viewer_Form) under "The Help File " and the
-// topic's caption.
-void Set_Preview(Opener opener);
-bool Editor_Ready();
-bool Preview_Ready();
-} // namespace Help_Handover
 
 // The viewer while it is open (the preview prints its page), else nullptr.
 M_Help *Help_Viewer_Form();
-
-// Registers the help viewer and the shortcut list as the openers of F1 and
-// F4 on every form (Help_Keys). Start-up calls it once.
-void Register_Help_Forms();

@@ -15,7 +15,7 @@
 #include "store/state/start_state.h"
 #include "shell/instance.h"
 #include "shell/menu_icons.h"
-#include "shell/menu_openers.h"
+#include "store/state/handovers.h"
 #include "shell/online.h"
 #include "dressing/res.h"
 #include "shell/splash.h"
@@ -133,13 +133,13 @@ Start::Start(QWidget *parent) : QWidget(parent), reminders_(this)
     connect(&Timer1, &QTimer::timeout, this,
             [this] { Timer1_Timer(QDateTime::currentDateTime()); });
     Refresh_Buttons();
-    Set_Main_Menu(this);
+    G_Main_Menu = this;
 }
 
 Start::~Start()
 {
-    if (Main_Menu() == this)
-        Set_Main_Menu(nullptr);
+    if (G_Main_Menu == this)
+        G_Main_Menu = nullptr;
 }
 
 bool Start::Form_Load(int *exit_code)
@@ -157,7 +157,8 @@ bool Start::Form_Load(int *exit_code)
 
     // The start-up password form ends the program itself on a wrong password.
     if (G_Use_Pass)
-        Menu_Openers::Ask_Start_Password(this);
+        if (const Handovers::Opener ask = G_Handovers.start_password)
+            ask(this);
 
     Draw_Menu();
     Splash::Show_Splash(this);
@@ -207,9 +208,9 @@ void Start::Draw_Menu()
 void Start::Refresh_Buttons()
 {
     for (int i = 0; i < int(buttons_.size()); ++i) {
-        bool can_open = Menu_Openers::Has(Menu_Button(i));
+        bool can_open = bool(G_Handovers.menu[size_t(i)]);
         if (i == int(Menu_Button::Help))
-            can_open = Help_Keys::Has_Help_Opener();
+            can_open = bool(G_Handovers.help);
         else if (i == int(Menu_Button::Exit))
             can_open = true;
         if (buttons_[size_t(i)]->Disabled() == can_open)
@@ -222,7 +223,7 @@ void Start::show_introduction()
     G_New_User = settings::boolValue(QStringLiteral("init"), QStringLiteral("NU"), false);
     // With no help viewer registered (the menu wiring registers it) the mark
     // stays, so the introduction still shows once on a start that has one.
-    if (!G_New_User || !Help_Keys::Has_Help_Opener())
+    if (!G_New_User || !G_Handovers.help)
         return;
     Help_Keys::Show_Help(this, 26);
     settings::setValue(QStringLiteral("init"), QStringLiteral("NU"), QStringLiteral("False"));
@@ -250,7 +251,9 @@ void Start::MBX1_MouseUp(int index)
         G_Adr_Menu = true;
     if (index == int(Menu_Button::Slide_Show))
         G_Return_Kind = QStringLiteral("MAIN");
-    Menu_Openers::Open(Menu_Button(index), this);
+    // A copy, so an opener that registers again does not pull itself away.
+    if (const Handovers::Opener open = G_Handovers.menu[size_t(index)])
+        open(this);
 }
 
 void Start::exit_question()

@@ -3,6 +3,7 @@
 #include "dressing/messages.h"
 #include "platform/settings.h"
 #include "store/state/shell_state.h"
+#include "store/state/stand_ins.h"
 
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -16,10 +17,9 @@ namespace {
 
 const QString k_update_section = QStringLiteral("Update");
 
-Url_Opener &url_opener()
+bool open_url(const QUrl &url)
 {
-    static Url_Opener opener = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
-    return opener;
+    return G_Stand_Ins.url_opener ? G_Stand_Ins.url_opener(url) : QDesktopServices::openUrl(url);
 }
 
 // A whole number of digits only; false for anything else.
@@ -123,7 +123,7 @@ Version_Verdict Check_Version(QWidget *owner, bool at_startup)
                 .arg(me.major)
                 .arg(text.trimmed()),
             2, 3);
-        if (G_Answer.toInt() == 1 && !url_opener()(Download_Page_Url()))
+        if (G_Answer.toInt() == 1 && !open_url(Download_Page_Url()))
             Show_Msg(owner,
                      QStringLiteral("The download page could not be opened:\r\n") +
                          Download_Page_Url().toString(),
@@ -162,9 +162,4 @@ void Startup_Version_Check(QWidget *owner, const std::function<bool()> &is_onlin
     // The connection is asked even when no check is wanted, as the start-up does.
     if (is_online() && check)
         Check_Version(owner, true);
-}
-
-void Set_Url_Opener(Url_Opener opener)
-{
-    url_opener() = std::move(opener);
 }

@@ -39,7 +39,3 @@ Version_Verdict Check_Version(QWidget *owner, bool at_startup);
 // The start-up rule: "UpdateD" checks whatever the connection; otherwise the
 // connection is asked and "Update" checks only while it is up.
 void Startup_Version_Check(QWidget *owner, const std::function<bool()> &is_online);
-
-// Opens a page in the user's browser; replaceable in tests.
-using Url_Opener = std::function<bool(const QUrl &)>;
-void Set_Url_Opener(Url_Opener opener);

@@ -4,6 +4,7 @@
 #include "platform/desktop_wallpaper.h"
 #include "platform/files.h"
 #include "store/state/shell_state.h"
+#include "store/state/stand_ins.h"
 #include "store/state/store_state.h"
 
 #include <QImageReader>
@@ -97,7 +98,8 @@ void Convert::ToWallPaper(QWidget *owner, int index)
         Show_MsgL(owner, error, 0, 1);
         return;
     }
-    if (setDesktopWallpaper(desktop, wallpaper, chosen->layout, &error))
+    if (setDesktopWallpaper(desktop, wallpaper, chosen->layout, &error,
+                            G_Stand_Ins.wallpaper_runner))
         Show_Msg(owner,
                  QStringLiteral("< ") + wallpaper + QStringLiteral(" >") + QStringLiteral("\r\n") +
                      QStringLiteral("now set as ") + QLatin1String(chosen->word) +

@@ -14,6 +14,7 @@
 #include "shell/m_help.h"
 #include "shell/m_keys.h"
 #include "platform/files.h"
+#include "store/state/handovers.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
 #include "dressing/res.h"
@@ -27,17 +28,6 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QScreen>
-
-void (*Folder_Picker_Hook)(QWidget *owner) = Show_Folder_Picker;
-
-bool Pick_Folder(QWidget *owner)
-{
-    G_Answer.clear();
-    if (!Folder_Picker_Hook)
-        return false;
-    Folder_Picker_Hook(owner);
-    return true;
-}
 
 QStringList Picture_Files(const QString &folder, const QStringList &extensions)
 {
@@ -162,7 +152,7 @@ void Pic_Form::Form_Load()
 {
     dress();
     MBX1->Set_Disabled(false);
-    MBX3->Set_Disabled(Folder_Picker_Hook == nullptr);
+    MBX3->Set_Disabled(!G_Handovers.folder_picker);
     update();
 
     My_Zoom1->Set_MaxHeight(qint16(Round_Even_Int(7000 * G_Scale_Y)));

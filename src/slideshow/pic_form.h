@@ -88,15 +88,6 @@ private:
 // Shows the chooser modally on G_Folder (see Pic_Form for the results).
 void Show_Pic_Form(QWidget *owner);
 
-// The folder picker the chooser and the picture import show: modal, opening
-// at G_Folder, the chosen folder (with its trailing "/") in G_Answer, "" when
-// cancelled. The system's DIRr by default; tests set their own answers. With
-// none set the chooser's "&Directory" is disabled and a chooser or import
-// that needs a folder answers "" at once.
-extern void (*Folder_Picker_Hook)(QWidget *owner);
-// Shows the folder picker; false (G_Answer "") when there is none.
-bool Pick_Folder(QWidget *owner);
-
 // The picture files of a folder as the chooser and the import list them:
 // plain files (not hidden) whose names end in the given extensions, case
 // ignored, in name order.

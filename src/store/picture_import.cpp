@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
+#include "shell/dirr.h"
 #include "slideshow/pic_form.h"
 #include "store/item_rec.h"
 #include "store/kinds.h"

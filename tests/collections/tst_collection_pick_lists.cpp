@@ -15,6 +15,7 @@
 #include "platform/form_controls.h"
 #include "setup/def_grad.h"
 #include "store/state/reset_globals.h"
+#include "wiring.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 #include "store/item_rec.h"
@@ -85,7 +86,7 @@ private Q_SLOTS:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
+        Wire_Program();
         Msg_Script::Queue({});
         dir = std::make_unique<QTemporaryDir>();
         G_Data_Dir = dir->path() + "/";

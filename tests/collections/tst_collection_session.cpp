@@ -15,7 +15,8 @@
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
-#include "shell/menu_openers.h"
+#include "store/state/handovers.h"
+#include "wiring.h"
 #include "shell/start.h"
 #include "store/item_rec.h"
 #include "store/record_io.h"
@@ -63,7 +64,6 @@ private Q_SLOTS:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         G_Data_Dir = dir->path() + "/data/";
@@ -83,7 +83,7 @@ private Q_SLOTS:
         back.fill(Qt::gray);
         QVERIFY(back.save(card + "/back.bmp"));
 
-        Wire_Menu();
+        Wire_Program();
         Start menu;
         click(menu.MBX1(int(Menu_Button::Coins)));
         QPointer<Collection_Form_Base> coin = open_form("Coin");

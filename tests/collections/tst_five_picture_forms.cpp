@@ -16,7 +16,9 @@
 #include "controls/zel_toggle.h"
 #include "controls/zel_zoom.h"
 #include "dressing/messages.h"
+#include "store/state/handovers.h"
 #include "store/state/reset_globals.h"
+#include "wiring.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
 #include "store/state/store_state.h"
@@ -116,15 +118,11 @@ class Tst_Five_Picture_Forms : public QObject {
         QTest::keyClicks(l, text);
     }
 
-    // The routine the form hands "Set as Wallpaper" to, put back after a
-    // test stood in for it.
-    void (*const real_wallpaper)(QWidget *, int) = Picture_Tools::Wallpaper;
-
 private Q_SLOTS:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
+        Wire_Program();
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         G_Data_Dir = dir->path() + "/";
@@ -140,9 +138,6 @@ private Q_SLOTS:
         }
         delete form;
         Msg_Script::Reset();
-        Picture_Tools::Wallpaper = real_wallpaper;
-        Picture_Tools::Slide_Show = nullptr;
-        Picture_Tools::Photo_Print = nullptr;
         QLocale::setDefault(QLocale::c());
     }
 
@@ -488,8 +483,8 @@ private Q_SLOTS:
     {
         static QStringList handed;
         handed.clear();
-        Picture_Tools::Photo_Print = [] { handed << "print " + G_Print_Pic; };
-        Picture_Tools::Wallpaper = [](QWidget *, int field) {
+        G_Handovers.photo_print = [] { handed << "print " + G_Print_Pic; };
+        G_Handovers.wallpaper = [](QWidget *, int field) {
             handed << QStringLiteral("wallpaper %1").arg(field);
         };
         Item_Rec r = item("Plate", "one.jpg");

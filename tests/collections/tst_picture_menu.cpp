@@ -9,6 +9,8 @@
 #include "dressing/messages.h"
 #include "platform/desktop_wallpaper.h"
 #include "store/state/reset_globals.h"
+#include "store/state/stand_ins.h"
+#include "wiring.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
 #include "store/state/store_state.h"
@@ -50,7 +52,7 @@ private Q_SLOTS:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
+        Wire_Program();
         dir = std::make_unique<QTemporaryDir>();
         G_Data_Dir = dir->path() + "/";
         G_Pic_Dir = dir->path() + "/pics/";
@@ -59,7 +61,7 @@ private Q_SLOTS:
         pic.fill(Qt::red);
         QVERIFY(pic.save(G_Pic_Dir + "S/rose garden.jpg"));
         desktop_ran.clear();
-        setWallpaperRunner([this](const WallpaperCommand &c) {
+        G_Stand_Ins.wallpaper_runner = ([this](const WallpaperCommand &c) {
             desktop_ran.append(c);
             return CommandOutcome{0, {}};
         });
@@ -74,7 +76,6 @@ private Q_SLOTS:
         }
         delete form;
         Msg_Script::Reset();
-        setWallpaperRunner({});
     }
 
     void built_items_are_live()

@@ -7,7 +7,7 @@
 #include "test_files.h"
 
 #include "collections/collection_opener.h"
-#include "collections/record_forms.h"
+#include "store/state/handovers.h"
 #include "collections/stamp.h"
 #include "controls/zel_button.h"
 #include "controls/zel_combo.h"
@@ -17,6 +17,7 @@
 #include "printtools/grid.h"
 #include "setup/def_grad.h"
 #include "store/state/reset_globals.h"
+#include "wiring.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 #include "platform/twips.h"
@@ -119,7 +120,7 @@ private Q_SLOTS:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
+        Wire_Program();
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         G_Data_Dir = dir->path() + "/";
@@ -130,10 +131,6 @@ private Q_SLOTS:
     {
         if (form)
             delete form.data();
-        Record_Forms::Set_Details_Opener(QStringLiteral("Comment"), {});
-        Record_Forms::Set_Accounts_Opener({});
-        Help_Keys::Set_Help_Opener({});
-        Help_Keys::Set_Keys_Opener({});
     }
 
     void moving_wraps_and_enables_data()
@@ -368,14 +365,13 @@ private Q_SLOTS:
     void keys_reach_their_actions()
     {
         QList<int> help;
-        Help_Keys::Set_Help_Opener([&](QWidget *) { help << G_Help_Topic; });
-        Help_Keys::Set_Keys_Opener([&](QWidget *) { help << G_Keys_Page; });
+        G_Handovers.help = ([&](QWidget *) { help << G_Help_Topic; });
+        G_Handovers.keys = ([&](QWidget *) { help << G_Keys_Page; });
         QStringList opened;
-        Record_Forms::Set_Details_Opener(QStringLiteral("Comment"), [&] {
+        G_Handovers.details.insert(QStringLiteral("Comment"), [&] {
             opened << "Comment " + G_Kind + " " + G_Records[G_Cur_Rec].Fields[0];
         });
-        Record_Forms::Set_Accounts_Opener(
-            [&] { opened << "Account " + G_Records[G_Cur_Rec].Fields[0]; });
+        G_Handovers.accounts = [&] { opened << "Account " + G_Records[G_Cur_Rec].Fields[0]; };
         open(10);
         form->show();
         QVERIFY(!form->MBX1(10)->Disabled());

@@ -109,7 +109,6 @@ private Q_SLOTS:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());

@@ -156,7 +156,6 @@ private Q_SLOTS:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());

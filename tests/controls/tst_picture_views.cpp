@@ -105,7 +105,6 @@ private slots:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
         setPictureMemoryLimit(k_default_picture_memory);
         host_ = new QWidget;
         host_->setObjectName("Stamp");

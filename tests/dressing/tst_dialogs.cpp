@@ -3,6 +3,7 @@
 // layouts, the message rule, and Show_Msg / Input_Msg around them.
 
 #include "test_env.h"
+#include "store/state/stand_ins.h"
 
 #include "controls/zel_button.h"
 #include "controls/zel_label.h"
@@ -11,6 +12,7 @@
 #include "dressing/help_keys.h"
 #include "dressing/m_input.h"
 #include "dressing/messages.h"
+#include "store/state/handovers.h"
 #include "store/state/dressing_state.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
@@ -86,19 +88,8 @@ class Tst_Dialogs : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        Reset_Globals();
-        Msg_Script::Reset();
-        Dialog::Self_Close_Ms = 5000;
-        Dialog::Progress_Tick_Ms = 1000;
-    }
-    void cleanup()
-    {
-        Unload_Dialog();
-        Help_Keys::Set_Help_Opener({});
-        Help_Keys::Set_Keys_Opener({});
-    }
+    void init() { Reset_Globals(); }
+    void cleanup() { Unload_Dialog(); }
 
     void answers_by_layout_data()
     {
@@ -255,7 +246,7 @@ private Q_SLOTS:
 
     void self_closing_layout_closes_on_its_timer()
     {
-        Dialog::Self_Close_Ms = 20;
+        G_Stand_Ins.dialog_close_ms = 20;
         auto box = loaded_box(5);
         QVERIFY(box->Timer1->isActive());
         QCOMPARE(box->Timer1->interval(), 20);
@@ -295,7 +286,7 @@ private Q_SLOTS:
         QVERIFY(box->Image2->x() >= box->Picture1->width()); // empty again
 
         // The timer drives it too, once shortened.
-        Dialog::Progress_Tick_Ms = 1;
+        G_Stand_Ins.progress_tick_ms = 1;
         auto timed = loaded_box(8);
         QTRY_VERIFY(timed->Image2_Left() > -timed->Image2_Width());
     }
@@ -339,8 +330,8 @@ private Q_SLOTS:
     void f1_and_f4_name_their_topic_and_page()
     {
         int helps = 0, keys = 0;
-        Help_Keys::Set_Help_Opener([&](QWidget *) { ++helps; });
-        Help_Keys::Set_Keys_Opener([&](QWidget *) { ++keys; });
+        G_Handovers.help = ([&](QWidget *) { ++helps; });
+        G_Handovers.keys = ([&](QWidget *) { ++keys; });
         auto box = loaded_box(3);
         QTest::keyClick(box.get(), Qt::Key_F1);
         QTest::keyClick(box.get(), Qt::Key_F4);

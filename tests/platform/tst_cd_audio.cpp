@@ -81,7 +81,6 @@ private slots:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
         Msg_Script::Queue({});
         dir_ = std::make_unique<QTemporaryDir>();
         // Tracks of 0.2 s, 0.4 s and 0.2 s: starts 0, 200 and 600 ms, length 800 ms.

@@ -9,6 +9,7 @@
 #include "platform/persistent_canvas.h"
 #include "platform/settings.h"
 #include "printtools/grid.h"
+#include "store/state/handovers.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
@@ -241,15 +242,13 @@ private Q_SLOTS:
     void help_and_key_list()
     {
         QList<int> opened;
-        Help_Keys::Set_Help_Opener([&](QWidget *) { opened << G_Help_Topic; });
-        Help_Keys::Set_Keys_Opener([&](QWidget *) { opened << G_Keys_Page; });
+        G_Handovers.help = ([&](QWidget *) { opened << G_Help_Topic; });
+        G_Handovers.keys = ([&](QWidget *) { opened << G_Keys_Page; });
         fill_table(numbered(3));
         Grid *g = load();
         QTest::keyClick(g, Qt::Key_F1);
         QTest::keyClick(g, Qt::Key_F4);
         QTest::keyClick(g, Qt::Key_F1, Qt::ShiftModifier);
-        Help_Keys::Set_Help_Opener({});
-        Help_Keys::Set_Keys_Opener({});
         QCOMPARE(opened, (QList<int>{30, 22}));
         QVERIFY(g->isVisible());
     }

@@ -56,7 +56,6 @@ private Q_SLOTS:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
         Msg_Script::Queue({});
         dir = std::make_unique<QTemporaryDir>();
         G_Data_Dir = dir->path() + "/";

@@ -1,4 +1,5 @@
 #include "test_env.h"
+#include "store/state/stand_ins.h"
 
 #include "platform/form_controls.h"
 #include "controls/zel_button.h"
@@ -7,6 +8,7 @@
 #include "dressing/messages.h"
 #include "dressing/picture_stores.h"
 #include "setup/def_grad.h"
+#include "store/state/handovers.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 
@@ -89,14 +91,11 @@ private Q_SLOTS:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
         Msg_Script::Queue({}); // every box is scripted: none blocks the run
         dir = std::make_unique<QTemporaryDir>();
         G_Data_Dir = dir->path() + "/";
         system_box.clear();
-        DefGrad::System_Box = [this](QWidget *, const QString &text) { system_box << text; };
-        Help_Keys::Set_Help_Opener({});
-        Help_Keys::Set_Keys_Opener({});
+        G_Stand_Ins.system_box = [this](QWidget *, const QString &text) { system_box << text; };
     }
     void cleanup()
     {
@@ -329,8 +328,8 @@ private Q_SLOTS:
             owner->hide();
             owner->show();
         };
-        Help_Keys::Set_Help_Opener(reopen);
-        Help_Keys::Set_Keys_Opener(reopen);
+        G_Handovers.help = (reopen);
+        G_Handovers.keys = (reopen);
         open("SCount", "Country");
         QCOMPARE(ed->Usercontrol11[0]->Caption(), QStringLiteral("Current Country :"));
         QTest::keyClick(ed->ListBox1, Qt::Key_F1);

@@ -51,7 +51,6 @@ private Q_SLOTS:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
         root = new QTemporaryDir;
         r = root->path();
         // The data and contacts settings name one folder, as their defaults do.

@@ -7,6 +7,7 @@
 #include "dressing/help_keys.h"
 #include "dressing/messages.h"
 #include "shell/dirr.h"
+#include "store/state/handovers.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 
@@ -68,13 +69,7 @@ private slots:
         }
     }
 
-    void init()
-    {
-        Reset_Globals();
-        Msg_Script::Reset();
-        Help_Keys::Set_Help_Opener(nullptr);
-        Help_Keys::Set_Keys_Opener(nullptr);
-    }
+    void init() { Reset_Globals(); }
 
     void opens_on_the_start_folder()
     {
@@ -222,8 +217,8 @@ private slots:
     void f1_and_f4()
     {
         int topic = -1, page = -1;
-        Help_Keys::Set_Help_Opener([&](QWidget *) { topic = G_Help_Topic; });
-        Help_Keys::Set_Keys_Opener([&](QWidget *) { page = G_Keys_Page; });
+        G_Handovers.help = ([&](QWidget *) { topic = G_Help_Topic; });
+        G_Handovers.keys = ([&](QWidget *) { page = G_Keys_Page; });
         auto p = open_picker(tree());
         QTest::keyClick(p->Dir1, Qt::Key_F1);
         QTest::keyClick(p->Dir1, Qt::Key_F4);

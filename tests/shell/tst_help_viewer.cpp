@@ -11,6 +11,7 @@
 #include "dressing/messages.h"
 #include "platform/rich_text_box.h"
 #include "platform/rtf_reader.h"
+#include "store/state/handovers.h"
 #include "store/state/details_state.h"
 #include "store/state/report_state.h"
 #include "store/state/reset_globals.h"
@@ -93,11 +94,6 @@ private slots:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
-        Help_Handover::Set_Editor(nullptr);
-        Help_Handover::Set_Preview(nullptr);
-        Help_Keys::Set_Help_Opener(nullptr);
-        Help_Keys::Set_Keys_Opener(nullptr);
         QDir(data_dir()).removeRecursively();
         QDir().mkpath(data_dir());
         G_Data_Dir = data_dir();
@@ -261,7 +257,7 @@ private slots:
     void f4_opens_the_viewers_key_page()
     {
         int shown_page = -1;
-        Help_Keys::Set_Keys_Opener([&](QWidget *) { shown_page = G_Keys_Page; });
+        G_Handovers.keys = ([&](QWidget *) { shown_page = G_Keys_Page; });
         auto v = open_viewer(0);
         QTest::keyClick(v.get(), Qt::Key_F4);
         QCOMPARE(shown_page, 24);
@@ -314,7 +310,7 @@ private slots:
         const QList<Help_Rec> before = Parse_Help_File(fixture_file());
         QString handed;
         bool help_mode = false;
-        Help_Handover::Set_Editor([&](QWidget *) {
+        G_Handovers.help_editor = ([&](QWidget *) {
             handed = G_Edit_Text;
             help_mode = G_Edit_Help;
             G_Edit_Text = "{\\rtf1\\ansi My own note\\par}";
@@ -345,7 +341,7 @@ private slots:
     void edit_then_esc_leaves_the_file()
     {
         write_file(data_dir() + "Help.zel", fixture_file());
-        Help_Handover::Set_Editor([](QWidget *) { G_Edit_Text = "changed"; });
+        G_Handovers.help_editor = ([](QWidget *) { G_Edit_Text = "changed"; });
         auto v = open_viewer(0);
         QTest::keyClick(v->RichTextBox1, Qt::Key_F12);
         QCOMPARE(shown_text(*v), QStringLiteral("changed"));
@@ -356,7 +352,7 @@ private slots:
     void failed_save_keeps_the_old_file_and_says_so()
     {
         write_file(data_dir() + "Help.zel", fixture_file());
-        Help_Handover::Set_Editor([](QWidget *) { G_Edit_Text = "changed"; });
+        G_Handovers.help_editor = ([](QWidget *) { G_Edit_Text = "changed"; });
         auto v = open_viewer(0);
         QTest::keyClick(v->RichTextBox1, Qt::Key_F12);
         Read_Only_Folder lock(data_dir());
@@ -384,7 +380,7 @@ private slots:
 
         int prints = 0;
         QString caption;
-        Help_Handover::Set_Preview([&](QWidget *) {
+        G_Handovers.preview = ([&](QWidget *) {
             ++prints;
             caption = M_Help::Topic_Caption(G_Help_Topic);
             QCOMPARE(Help_Viewer_Form()->RichTextBox1->Text().left(7), QStringLiteral("Reports"));

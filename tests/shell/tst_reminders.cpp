@@ -77,7 +77,6 @@ private Q_SLOTS:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
         Msg_Script::Queue({});
         G_Data_Dir = QDir::homePath() + QStringLiteral("/data/");
         QDir(G_Data_Dir).removeRecursively();

@@ -68,7 +68,6 @@ private slots:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
         Msg_Script::Queue({});
         home_ = std::make_unique<QTemporaryDir>();
         G_Data_Dir = home_->filePath(QStringLiteral("data")) + QLatin1Char('/');

@@ -14,7 +14,8 @@
 #include "store/state/menu_state.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
-#include "shell/menu_openers.h"
+#include "store/state/handovers.h"
+#include "wiring.h"
 #include "dressing/res.h"
 #include "shell/splash.h"
 #include "shell/start.h"
@@ -70,13 +71,13 @@ class Tst_Start_Menu : public QObject {
         for (int i = 0; i < k_menu_buttons; ++i) {
             if (i == int(Menu_Button::Help) || i == int(Menu_Button::Exit))
                 continue;
-            Menu_Openers::Register(Menu_Button(i), [this, i](QWidget *menu) {
+            G_Handovers.menu[size_t(i)] = [this, i](QWidget *menu) {
                 QVERIFY(qobject_cast<Start *>(menu));
                 opened.append({i, G_Kind, G_Adr_Menu, G_Return_Kind});
-            });
+            };
         }
-        Help_Keys::Set_Help_Opener([this](QWidget *) { helps.append({"help", G_Help_Topic}); });
-        Help_Keys::Set_Keys_Opener([this](QWidget *) { helps.append({"keys", G_Keys_Page}); });
+        G_Handovers.help = ([this](QWidget *) { helps.append({"help", G_Help_Topic}); });
+        G_Handovers.keys = ([this](QWidget *) { helps.append({"keys", G_Keys_Page}); });
     }
 
 private Q_SLOTS:
@@ -97,10 +98,6 @@ private Q_SLOTS:
     void init()
     {
         Reset_Globals();
-        Menu_Openers::Clear();
-        Help_Keys::Set_Help_Opener(nullptr);
-        Help_Keys::Set_Keys_Opener(nullptr);
-        Msg_Script::Reset();
         Msg_Script::Queue({});
         opened.clear();
         helps.clear();
@@ -159,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(data + QStringLiteral("pics/S")));
         G_Data_Dir = data;
         G_Pic_Dir = data + QStringLiteral("pics/");
-        Wire_Menu();
+        Wire_Program();
         Start menu;
         QVERIFY(Collection_Form_Built(QStringLiteral("S")));
         for (int i = 0; i < k_menu_buttons; ++i) {
@@ -330,7 +327,7 @@ private Q_SLOTS:
     {
         Splash::Set_Tick_Ms(1);
         register_all();
-        Help_Keys::Set_Help_Opener([this](QWidget *) {
+        G_Handovers.help = ([this](QWidget *) {
             helps.append({G_Kind, G_Help_Topic});
             QCOMPARE(settings::value(QStringLiteral("init"), QStringLiteral("NU")),
                      QStringLiteral("True"));

@@ -1,6 +1,7 @@
 // The version check against a small HTTP server on the loopback address.
 
 #include "test_env.h"
+#include "store/state/stand_ins.h"
 
 #include "dressing/messages.h"
 #include "platform/settings.h"
@@ -61,9 +62,8 @@ private Q_SLOTS:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
         opened.clear();
-        Set_Url_Opener([this](const QUrl &u) {
+        G_Stand_Ins.url_opener = ([this](const QUrl &u) {
             opened << u;
             return true;
         });

@@ -6,6 +6,7 @@
 #include "controls/zel_slider.h"
 #include "controls/zel_zoom.h"
 #include "dressing/messages.h"
+#include "store/state/handovers.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
@@ -57,8 +58,7 @@ private slots:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
-        Folder_Picker_Hook = answer_folder;
+        G_Handovers.folder_picker = answer_folder;
         folder_answers.clear();
         const QString root = QDir::home().filePath(QTest::currentTestFunction());
         QDir(root).removeRecursively();

@@ -5,6 +5,7 @@
 #include "dressing/help_keys.h"
 #include "dressing/messages.h"
 #include "sane_test_config.h"
+#include "store/state/handovers.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
@@ -77,7 +78,6 @@ private slots:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
         const QString root = QDir::home().filePath(QTest::currentTestFunction());
         QDir(root).removeRecursively();
         pics = root + "/pics/";
@@ -359,18 +359,16 @@ private slots:
         Scan_Form form;
         scan_as(form, {"keys"});
         QStringList opened;
-        Help_Keys::Set_Help_Opener([&](QWidget *owner) {
+        G_Handovers.help = ([&](QWidget *owner) {
             opened << QStringLiteral("help %1").arg(G_Help_Topic);
             QCOMPARE(owner, &form);
         });
-        Help_Keys::Set_Keys_Opener([&](QWidget *owner) {
+        G_Handovers.keys = ([&](QWidget *owner) {
             opened << QStringLiteral("keys %1").arg(G_Keys_Page);
             QCOMPARE(owner, &form);
         });
         QTest::keyClick(button(form, "MBX3"), Qt::Key_F1);
         QTest::keyClick(button(form, "MBX3"), Qt::Key_F4);
-        Help_Keys::Set_Help_Opener({});
-        Help_Keys::Set_Keys_Opener({});
         QCOMPARE(opened, (QStringList{"help 4", "keys 40"}));
         QVERIFY(!form.Closed());
     }

@@ -1,4 +1,5 @@
 #include "dressing/messages.h"
+#include "store/state/stand_ins.h"
 #include "platform/desktop_wallpaper.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
@@ -24,7 +25,7 @@ class Tst_Wallpaper : public QObject {
 
     void use_fake_runner()
     {
-        setWallpaperRunner([this](const WallpaperCommand &c) {
+        G_Stand_Ins.wallpaper_runner = ([this](const WallpaperCommand &c) {
             ran.append(c);
             return answers.value(c.program, CommandOutcome{0, {}});
         });
@@ -42,7 +43,6 @@ private slots:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
         ran.clear();
         answers.clear();
         use_fake_runner();
@@ -62,8 +62,6 @@ private slots:
         qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
         qunsetenv("DESKTOP_SESSION");
     }
-
-    void cleanup() { setWallpaperRunner({}); }
 
     void desktop_names_data()
     {
@@ -120,7 +118,8 @@ private slots:
                                       "/backdrop/screen0/monitoreDP-1/workspace0/last-image\n"
                                       "/general/saveState\n"};
         QString error;
-        QVERIFY(setDesktopWallpaper(DesktopKind(desktop), file, WallpaperLayout(layout), &error));
+        QVERIFY(setDesktopWallpaper(DesktopKind(desktop), file, WallpaperLayout(layout), &error,
+                                    G_Stand_Ins.wallpaper_runner));
         const QString bg = "org.gnome.desktop.background";
         const QString x1 = "/backdrop/screen0/monitorHDMI-1/workspace0/";
         const QString x2 = "/backdrop/screen0/monitoreDP-1/workspace0/";
@@ -173,23 +172,28 @@ private slots:
         QString error;
         // A required step failing fails the whole; the optional dark key may fail.
         answers["gsettings"] = {1, {}};
-        QVERIFY(!setDesktopWallpaper(DesktopKind::Gnome, "/w.bmp", WallpaperLayout::Tiled, &error));
+        QVERIFY(!setDesktopWallpaper(DesktopKind::Gnome, "/w.bmp", WallpaperLayout::Tiled, &error,
+                                     G_Stand_Ins.wallpaper_runner));
         QCOMPARE(ran.size(), 1);
         QVERIFY(error.contains("gsettings"));
-        setWallpaperRunner([this](const WallpaperCommand &c) {
+        G_Stand_Ins.wallpaper_runner = ([this](const WallpaperCommand &c) {
             ran.append(c);
             return CommandOutcome{c.arguments.contains("picture-uri-dark") ? 1 : 0, {}};
         });
-        QVERIFY(setDesktopWallpaper(DesktopKind::Gnome, "/w.bmp", WallpaperLayout::Tiled, &error));
+        QVERIFY(setDesktopWallpaper(DesktopKind::Gnome, "/w.bmp", WallpaperLayout::Tiled, &error,
+                                    G_Stand_Ins.wallpaper_runner));
         use_fake_runner();
         // Plasma not running, an XFCE session with no backdrop, no desktop at all.
         answers["dbus-send"] = {-1, {}};
-        QVERIFY(!setDesktopWallpaper(DesktopKind::Kde, "/w.bmp", WallpaperLayout::Tiled, &error));
+        QVERIFY(!setDesktopWallpaper(DesktopKind::Kde, "/w.bmp", WallpaperLayout::Tiled, &error,
+                                     G_Stand_Ins.wallpaper_runner));
         answers["xfconf-query"] = {0, "/general/saveState\n"};
         ran.clear();
-        QVERIFY(!setDesktopWallpaper(DesktopKind::Xfce, "/w.bmp", WallpaperLayout::Tiled, &error));
+        QVERIFY(!setDesktopWallpaper(DesktopKind::Xfce, "/w.bmp", WallpaperLayout::Tiled, &error,
+                                     G_Stand_Ins.wallpaper_runner));
         QCOMPARE(ran.size(), 1);
-        QVERIFY(!setDesktopWallpaper(DesktopKind::None, "/w.bmp", WallpaperLayout::Tiled, &error));
+        QVERIFY(!setDesktopWallpaper(DesktopKind::None, "/w.bmp", WallpaperLayout::Tiled, &error,
+                                     G_Stand_Ins.wallpaper_runner));
         QVERIFY(!error.isEmpty());
     }
 

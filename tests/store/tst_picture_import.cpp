@@ -63,7 +63,6 @@ private slots:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
         const QString root = QDir::home().filePath(QTest::currentTestFunction());
         QDir(root).removeRecursively();
         pics = root + "/pics/";

@@ -64,7 +64,6 @@ private Q_SLOTS:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         G_Data_Dir = dir->path() + "/";

@@ -9,6 +9,7 @@
 #include "fake_collection_form.h"
 #include "platform/settings.h"
 #include "store/state/reset_globals.h"
+#include "wiring.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 #include "store/record_pics.h"
@@ -55,7 +56,6 @@ private slots:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
         const QString root = QDir::home().filePath(QTest::currentTestFunction());
         QDir(root).removeRecursively();
         pics = root + "/pics/";
@@ -343,6 +343,7 @@ private slots:
         settings::setValue("init", "GPics1", "2");
         G_Kind = "A";
         Zoom_Form f("Antik");
+        Wire_Program(); // the dressing hands the frames to the picture module
         Apply_Schema(&f.form, false);
         QCOMPARE(int(f.zoom1->FrameHeight()), 1200);
         QCOMPARE(int(f.zoom1->TargetFrameWidth()), 400);

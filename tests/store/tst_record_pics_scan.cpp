@@ -55,7 +55,6 @@ private slots:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
         const QString root = QDir::home().filePath(QTest::currentTestFunction());
         QDir(root).removeRecursively();
         pics = root + "/pics/";

@@ -232,7 +232,6 @@ private Q_SLOTS:
     void init()
     {
         Reset_Globals();
-        Msg_Script::Reset();
         Msg_Script::Queue({});
         Normal_Pointer();
         load_fixture();

@@ -2,6 +2,7 @@
 
 #include "store/state/shell_state.h"
 #include "slideshow/pic_form.h"
+#include "store/state/handovers.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -20,8 +21,8 @@ public:
         : actions_(std::move(actions))
     {
         folders_() = std::move(folders);
-        previous_hook_ = Folder_Picker_Hook;
-        Folder_Picker_Hook = [](QWidget *) {
+        previous_hook_ = G_Handovers.folder_picker;
+        G_Handovers.folder_picker = [](QWidget *) {
             G_Answer = folders_().isEmpty() ? QString() : folders_().takeFirst();
         };
         qApp->installEventFilter(this);
@@ -29,7 +30,7 @@ public:
     ~Chooser_Driver() override
     {
         qApp->removeEventFilter(this);
-        Folder_Picker_Hook = previous_hook_;
+        G_Handovers.folder_picker = previous_hook_;
     }
 
     int shown = 0; // choosers that came up
@@ -82,5 +83,5 @@ private:
         return f;
     }
     QList<Action> actions_;
-    void (*previous_hook_)(QWidget *) = nullptr;
+    Handovers::Opener previous_hook_;
 };

@@ -47,11 +47,8 @@ struct Handovers {
     // "MAIN" for the slide show. The opener shows the form: modally for help
     // and the contacts book, modelessly for every other, over the menu given
     // as owner. A modeless form's Quit sets G_Kind back to "MAIN", shows the
-    // main menu (main_menu below) and closes itself. Exit is the menu's own.
+    // main menu (G_Main_Menu) and closes itself. Exit is the menu's own.
     std::array<Opener, k_menu_buttons> menu;
-    // The main menu once it exists, for the forms that show it again when
-    // they quit.
-    std::function<QWidget *()> main_menu;
     // The start-up password form, shown modally at start-up while "Pass" is
     // set; it ends the program itself on a wrong password.
     Opener start_password;

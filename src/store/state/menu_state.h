@@ -1,17 +1,22 @@
 #pragma once
 
-// The main menu: the contacts book opened from it, and today's reminders
-// (slots 1 to 48 of G_Reminders: column 2 the text, column 1 its time "hhmm").
+// The main menu: the contacts book opened from it, today's reminders (slots
+// 1 to 48 of G_Reminders: column 2 the text, column 1 its time "hhmm"), and
+// the menu itself once it exists, for the forms that show it again.
 // Reset_Globals() (store/state/reset_globals.h) puts each back to its start
 // value.
 
 #include "store/day_rec.h"
 
+#include <QPointer>
+#include <QWidget>
+
 // X(type, name, start value)
 #define TAVRO_GLOBALS_MENU(X)                                                                      \
     X(bool, G_Adr_Menu, false)                                                                     \
     X(bool, G_Appts_Today, false)                                                                  \
-    X(Day_Rec, G_Reminders, {})
+    X(Day_Rec, G_Reminders, {})                                                                    \
+    X(QPointer<QWidget>, G_Main_Menu, nullptr)
 
 #define TAVRO_DECLARE_GLOBAL(type, name, start) inline type name = start;
 TAVRO_GLOBALS_MENU(TAVRO_DECLARE_GLOBAL)

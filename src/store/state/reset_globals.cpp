@@ -6,6 +6,7 @@
 #include "store/state/menu_state.h"
 #include "store/state/report_state.h"
 #include "store/state/shell_state.h"
+#include "store/state/stand_ins.h"
 #include "store/state/start_state.h"
 #include "store/state/store_state.h"
 
@@ -25,4 +26,5 @@ void Reset_Globals()
     TAVRO_GLOBALS_MENU(TAVRO_RESET_GLOBAL)
 #undef TAVRO_RESET_GLOBAL
     G_Handovers = {};
+    G_Stand_Ins = {};
 }

@@ -1,7 +1,17 @@
+#include "wiring.h"
+
 #include "collections/collection_opener.h"
+#include "printtools/grid.h"
+#include "setup/def_grad.h"
+#include "shell/dirr.h"
 #include "shell/m_help.h"
-#include "shell/menu_openers.h"
+#include "shell/m_keys.h"
 #include "shell/start.h"
+#include "slideshow/convert.h"
+#include "slideshow/pic_form.h"
+#include "slideshow/scan_form.h"
+#include "store/record_pics.h"
+#include "store/state/handovers.h"
 
 namespace {
 
@@ -16,17 +26,27 @@ constexpr Menu_Button k_collection_buttons[] = {
 
 } // namespace
 
-// Each module that brings a form adds its line here, e.g.
-//   Menu_Openers::Register(Menu_Button::Contacts, [](QWidget *menu) { ... exec(); });
-void Wire_Menu()
+void Wire_Program()
 {
-    // Help (button 0, F1) and the shortcut list (F4) on every form.
-    Register_Help_Forms();
+    Handovers &h = G_Handovers;
+
+    // Help (the main menu's Help button and F1) and the shortcut list (F4).
+    h.help = Show_Help_Viewer;
+    h.keys = Show_Key_List;
+
     // The collection forms: every kind whose form is built opens through the
     // collection forms' own opener, by the kind code of its button.
     for (const Menu_Button button : k_collection_buttons) {
         const QString code = QString::fromLatin1(k_menu_defs[size_t(button)].kind);
         if (Collection_Form_Built(code))
-            Menu_Openers::Register(button, [code](QWidget *) { Show_Collection_Form(code); });
+            h.menu[size_t(button)] = [code](QWidget *) { Show_Collection_Form(code); };
     }
+
+    h.record_picker = Show_Grid;
+    h.pick_list_editor = Edit_Pick_List;
+    h.folder_picker = Show_Folder_Picker;
+    h.picture_chooser = Show_Pic_Form;
+    h.scan_form = Show_Scan_Form;
+    h.wallpaper = Convert::ToWallPaper;
+    h.dress_zoom = Set_PicFrames;
 }
