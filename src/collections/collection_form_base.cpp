@@ -1,4 +1,5 @@
 #include "collections/collection_form_base.h"
+#include "collections/damaged_file.h"
 #include "collections/picture_menu.h"
 
 #include "store/state/handovers.h"
@@ -9,6 +10,7 @@
 #include "controls/zel_zoom.h"
 #include "dressing/apply_schema.h"
 #include "dressing/emblem.h"
+#include "dressing/messages.h"
 #include "dressing/picture_stores.h"
 #include "dressing/slider_skins.h"
 #include "dressing/title_banner.h"
@@ -22,12 +24,14 @@
 #include "shell/online.h"
 #include "dressing/res.h"
 #include "platform/twips.h"
+#include "store/damaged_files.h"
 #include "store/record_ops.h"
 #include "store/sorts.h"
 #include "platform/values.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -506,7 +510,11 @@ void Collection_Form_Base::Form_Load()
     Load_Kind();
 
     const QString file = Path_In(G_Data_Dir, QLatin1String(kind_.file));
-    G_Rec_Last = Load_Records(file);
+    Load_Report report;
+    G_Rec_Last = Load_Records(file, &report);
+    // Copied and told before New_File or a save could write over it; the form
+    // goes on with the records that could be read.
+    Keep_Damaged_File(this, file, report);
     Sort_Records(G_Rec_Last, kind_.sort_key1, kind_.sort_key2);
     if (G_Rec_Last < 0) {
         New_File(*this);
@@ -684,7 +692,19 @@ void Collection_Form_Base::closeEvent(QCloseEvent *e)
             return;
         }
         const QString path = Path_In(G_Data_Dir, QLatin1String(kind_.file));
-        if (!Save_Records(path, G_Rec_Last)) {
+        if (!Write_Allowed(path)) {
+            // The file was reported at load as left alone (unreadable, or
+            // damaged without a copy); the form must not hold the user forever.
+            Show_Msg(this,
+                     QStringLiteral("The file\r\n%1\r\nis left as it is, so the records on screen "
+                                    "cannot be saved.\r\nClose without saving them ?")
+                         .arg(QDir::toNativeSeparators(path)),
+                     2, 3);
+            if (G_Answer != QLatin1String("1")) {
+                e->ignore();
+                return;
+            }
+        } else if (!Save_Records(path, G_Rec_Last)) {
             Tell_Not_Saved(*this, path);
             e->ignore();
             return;

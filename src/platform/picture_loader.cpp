@@ -1,5 +1,6 @@
 #include "platform/picture_loader.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace {
@@ -49,6 +50,12 @@ QImage loadPicture(const QString &path, PictureLoadResult *result)
         if (result)
             *result = r;
     };
+    // Only a regular file is opened: a pipe would hold the form inside open()
+    // until someone wrote to it.
+    if (!QFileInfo(path).isFile()) {
+        report(PictureLoadResult::Unreadable);
+        return {};
+    }
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();

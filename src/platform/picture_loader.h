@@ -18,6 +18,7 @@ bool pictureFitsMemory(qint64 width, qint64 height);
 
 enum class PictureLoadResult { Loaded, Unreadable, TooLarge };
 
-// Loads a bitmap, GIF, JPEG or PNG file. A file that is missing, unreadable or
-// not a picture gives a null image; *result tells why when asked.
+// Loads a bitmap, GIF, JPEG or PNG file. A file that is missing, unreadable,
+// not a regular file (a folder, a pipe) or not a picture gives a null image;
+// *result tells why when asked.
 QImage loadPicture(const QString &path, PictureLoadResult *result = nullptr);

@@ -1,6 +1,7 @@
 #include "shell/reminders.h"
 
 #include "store/day_rec.h"
+#include "collections/damaged_file.h"
 #include "dressing/messages.h"
 #include "dressing/picture_transforms.h"
 #include "platform/screen_saver.h"
@@ -8,6 +9,7 @@
 #include "platform/files.h"
 #include "store/state/menu_state.h"
 #include "store/state/start_state.h"
+#include "store/damaged_files.h"
 
 #include <QApplication>
 
@@ -66,12 +68,12 @@ QDate Reminders_Date()
     return g_notes_date;
 }
 
-void Get_Notes()
+void Get_Notes(QWidget *owner)
 {
-    Get_Notes_For(QDate::currentDate());
+    Get_Notes_For(QDate::currentDate(), owner);
 }
 
-void Get_Notes_For(const QDate &day)
+void Get_Notes_For(const QDate &day, QWidget *owner)
 {
     g_notes_date = day;
     for (int slot = 1; slot < Day_Rec::k_slots; ++slot) {
@@ -80,8 +82,13 @@ void Get_Notes_For(const QDate &day)
     }
     int count = 0;
     QList<Day_Rec> days;
-    // An unreadable file leaves no reminders; nothing is reported.
-    if (Load_Days(Day_File_Path(), &days)) {
+    const QString path = Day_File_Path();
+    Load_Report report;
+    const bool read = Load_Days(path, &days, &report);
+    // A damaged day file is copied and reported before the diary could write
+    // over it; the days that could be read still give their reminders.
+    Keep_Damaged_File(owner, path, report);
+    if (read) {
         const float serial = Day_Serial(day);
         for (const Day_Rec &rec : std::as_const(days)) {
             if (rec.Day != serial)
@@ -151,7 +158,7 @@ void Reminder_Clock::Tick(const QDateTime &now)
         from = now.addSecs(-24 * 3600);
     for (QDateTime mark = next_mark(from); mark <= now; mark = next_mark(mark)) {
         if (mark.date() != Reminders_Date())
-            Get_Notes_For(mark.date());
+            Get_Notes_For(mark.date(), owner_);
         last_ = mark;
         if (G_Appts_Today)
             Check_Reminder(owner_, mark.time());

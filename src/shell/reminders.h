@@ -15,9 +15,11 @@ class QWidget;
 // Collects the reminders of today (or of the given day): every slot 1 to 48
 // whose reminder text is not blank once trimmed, the text kept as stored, with
 // its start time "hhmm". A second record for the same day adds its reminders
-// over the first. No file, or no record for the day: no reminders.
-void Get_Notes();
-void Get_Notes_For(const QDate &day);
+// over the first. No file, or no record for the day: no reminders. A day
+// file that cannot be read whole is copied and reported (owned by owner, see
+// Keep_Damaged_File) before anything could write over it.
+void Get_Notes(QWidget *owner = nullptr);
+void Get_Notes_For(const QDate &day, QWidget *owner = nullptr);
 // The day the reminder table was last built for (invalid before the first).
 QDate Reminders_Date();
 

@@ -170,7 +170,7 @@ bool Start::Form_Load(int *exit_code)
     activateWindow();
     Reset_Borders(this);
 
-    Get_Notes();
+    Get_Notes(this);
     reminders_.Start(QDateTime::currentDateTime());
     G_Kind = QStringLiteral("MAIN");
     show_introduction();

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
+#include "store/damaged_files.h"
 #include "store/record_io.h"
 
 namespace {
@@ -56,24 +57,45 @@ QString Contacts_Path()
     return Path_In(G_Adr_Dir, QStringLiteral("Students.zel"));
 }
 
-int Load_Contacts()
+int Load_Contacts(Load_Report *report)
 {
     G_Contacts.clear();
     const QString path = Contacts_Path();
     QByteArray bytes;
-    if (File_Exists(path) && Read_Whole_File(path, &bytes)) {
+    Load_Report found;
+    switch (Read_Data_File(path, &bytes)) {
+    case File_Read::Missing:
+        break;
+    case File_Read::Unreadable:
+        found.state = Load_Report::State::Unreadable;
+        break;
+    case File_Read::Read: {
+        found.state = Load_Report::State::Whole;
         Record_Reader in(bytes);
-        Contact_Rec rec;
-        while (!in.at_end() && Read_Contact(in, &rec))
+        while (!in.at_end()) {
+            Contact_Rec rec;
+            if (!Read_Contact(in, &rec)) {
+                found.state = Load_Report::State::Damaged;
+                break;
+            }
+            ++found.records;
             if (!rec.Contact_Id.isEmpty() && rec.Contact_Id != QLatin1String("*"))
                 G_Contacts.append(rec);
+        }
+        break;
     }
+    }
+    Note_Load(path, found);
+    if (report)
+        *report = found;
     G_Adr_Last = int(G_Contacts.size()) - 1;
     return G_Adr_Last;
 }
 
 bool Save_Contacts()
 {
+    if (!Write_Allowed(Contacts_Path()))
+        return false;
     Record_Writer out;
     const int last = qMin(G_Adr_Last, int(G_Contacts.size()) - 1);
     for (int i = 0; i <= last; ++i)

@@ -45,6 +45,7 @@ Q_DECLARE_TYPEINFO(Contact_Rec, Q_RELOCATABLE_TYPE);
 
 class Record_Reader;
 class Record_Writer;
+struct Load_Report;
 
 bool Read_Contact(Record_Reader &in, Contact_Rec *rec);
 void Write_Contact(Record_Writer &out, const Contact_Rec &rec);
@@ -53,9 +54,12 @@ void Write_Contact(Record_Writer &out, const Contact_Rec &rec);
 QString Contacts_Path();
 
 // G_Contacts gets the file's contacts whose Contact_Id is neither "" nor "*",
-// in file order; G_Adr_Last (returned) their last index, -1 for none.
-int Load_Contacts();
+// in file order; G_Adr_Last (returned) their last index, -1 for none. Reading
+// stops at the first contact cut short; *report tells whether the file was
+// read whole and how many contacts were.
+int Load_Contacts(Load_Report *report = nullptr);
 
 // Writes G_Contacts(0..G_Adr_Last) but those marked "*", in index order,
-// through a temporary file; false (old file kept) when the write failed.
+// through a temporary file; false (old file kept) when the write failed or
+// the file may not be written (Write_Allowed).
 bool Save_Contacts();

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "store/state/shell_state.h"
+#include "store/damaged_files.h"
 #include "store/record_io.h"
 #include "platform/values.h"
 
@@ -38,16 +39,21 @@ void Write_Day_Rec(Record_Writer &out, const Day_Rec &rec)
         out.text(text);
 }
 
-QList<Day_Rec> Days_From_Bytes(const QByteArray &bytes)
+QList<Day_Rec> Days_From_Bytes(const QByteArray &bytes, bool *whole)
 {
     QList<Day_Rec> days;
     Record_Reader in(bytes);
+    bool all_read = true;
     while (!in.at_end()) {
         Day_Rec rec;
-        if (!Read_Day_Rec(in, rec))
+        if (!Read_Day_Rec(in, rec)) {
+            all_read = false;
             break;
+        }
         days.append(rec);
     }
+    if (whole)
+        *whole = all_read;
     return days;
 }
 
@@ -64,19 +70,34 @@ QString Day_File_Path()
     return Path_In(G_Data_Dir, QStringLiteral("Nots.zel"));
 }
 
-bool Load_Days(const QString &path, QList<Day_Rec> *days)
+bool Load_Days(const QString &path, QList<Day_Rec> *days, Load_Report *report)
 {
     days->clear();
-    if (!File_Exists(path))
-        return true;
     QByteArray bytes;
-    if (!Read_Whole_File(path, &bytes))
-        return false;
-    *days = Days_From_Bytes(bytes);
-    return true;
+    Load_Report found;
+    switch (Read_Data_File(path, &bytes)) {
+    case File_Read::Missing:
+        break;
+    case File_Read::Unreadable:
+        found.state = Load_Report::State::Unreadable;
+        break;
+    case File_Read::Read: {
+        bool whole = true;
+        *days = Days_From_Bytes(bytes, &whole);
+        found.state = whole ? Load_Report::State::Whole : Load_Report::State::Damaged;
+        found.records = int(days->size());
+        break;
+    }
+    }
+    Note_Load(path, found);
+    if (report)
+        *report = found;
+    return found.state != Load_Report::State::Unreadable;
 }
 
 bool Save_Days(const QString &path, const QList<Day_Rec> &days)
 {
+    if (!Write_Allowed(path))
+        return false;
     return Write_File_Safely(path, Days_To_Bytes(days));
 }

@@ -8,6 +8,7 @@
 
 class Record_Reader;
 class Record_Writer;
+struct Load_Report;
 
 // One calendar day of the day file "Nots.zel": the date as a whole-day serial
 // (days since 30 December 1899, stored as a 32-bit float) and 49 by 3 texts.
@@ -45,16 +46,19 @@ int Slot_Of(int hour, int minute);
 bool Read_Day_Rec(Record_Reader &in, Day_Rec &rec);
 void Write_Day_Rec(Record_Writer &out, const Day_Rec &rec);
 
-// Whole files: every complete record in file order; a record cut short by
-// the end of the bytes is left out.
-QList<Day_Rec> Days_From_Bytes(const QByteArray &bytes);
+// Whole files: every complete record in file order, up to the first record
+// cut short by the end of the bytes (*whole false then).
+QList<Day_Rec> Days_From_Bytes(const QByteArray &bytes, bool *whole = nullptr);
 QByteArray Days_To_Bytes(const QList<Day_Rec> &days);
 
 // "Nots.zel" in the data folder (matched without regard to case).
 QString Day_File_Path();
 // Reads the day file. A missing file is an empty table (true); false only
-// when the file exists and cannot be read.
-bool Load_Days(const QString &path, QList<Day_Rec> *days);
+// when the file exists and cannot be read (a folder or a pipe too). *report
+// tells whether it was read whole and how many days were.
+bool Load_Days(const QString &path, QList<Day_Rec> *days, Load_Report *report = nullptr);
 // Writes the day file whole, replacing the old one only once the new one is
-// complete. False (and the old file kept) on failure.
+// complete. False (and the old file kept) on failure, and when the file may
+// not be written (it was read only in part and has no copy, see
+// Write_Allowed).
 bool Save_Days(const QString &path, const QList<Day_Rec> &days);

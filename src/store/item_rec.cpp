@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "store/state/store_state.h"
+#include "store/damaged_files.h"
 #include "store/record_io.h"
 
 bool Read_Item(Record_Reader &in, Item_Rec *rec)
@@ -61,9 +62,12 @@ qsizetype count_items(const QByteArray &bytes)
 
 } // namespace
 
-bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records, bool live_only)
+bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records, bool live_only, int *read)
 {
-    records->reserve(records->size() + count_items(bytes));
+    const qsizetype whole = count_items(bytes);
+    if (read)
+        *read = int(whole);
+    records->reserve(records->size() + whole);
     Record_Reader in(bytes);
     while (!in.at_end()) {
         Item_Rec rec;
@@ -75,26 +79,43 @@ bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records, bool live_on
     return true;
 }
 
-int Load_Records(const QString &path)
+int Load_Records(const QString &path, Load_Report *report)
 {
     G_Records.clear();
     const QString file = Resolve_Path(path);
     QByteArray bytes;
-    if (File_Exists(file) && Read_Whole_File(file, &bytes))
-        Parse_Items(bytes, &G_Records, true);
+    Load_Report found;
+    switch (Read_Data_File(file, &bytes)) {
+    case File_Read::Missing:
+        break;
+    case File_Read::Unreadable:
+        found.state = Load_Report::State::Unreadable;
+        break;
+    case File_Read::Read:
+        found.state = Parse_Items(bytes, &G_Records, true, &found.records)
+                          ? Load_Report::State::Whole
+                          : Load_Report::State::Damaged;
+        break;
+    }
+    Note_Load(file, found);
+    if (report)
+        *report = found;
     G_Rec_Last = int(G_Records.size()) - 1;
     return G_Rec_Last;
 }
 
 bool Save_Records(const QString &path, int upper)
 {
+    const QString file = Resolve_Path(path);
+    if (!Write_Allowed(file))
+        return false;
     const int last = qMin(upper, int(G_Records.size()) - 1);
-    const bool written = Write_File_Safely(Resolve_Path(path), qMax(0, last + 1),
-                                           [](Record_Writer &out, qsizetype i) {
-                                               const Item_Rec &rec = std::as_const(G_Records)[i];
-                                               if (rec.Is_Live())
-                                                   Write_Item(out, rec);
-                                           });
+    const bool written =
+        Write_File_Safely(file, qMax(0, last + 1), [](Record_Writer &out, qsizetype i) {
+            const Item_Rec &rec = std::as_const(G_Records)[i];
+            if (rec.Is_Live())
+                Write_Item(out, rec);
+        });
     if (!written)
         return false;
     // The array keeps its room for the reload that follows: memory the

@@ -71,6 +71,7 @@ Q_DECLARE_TYPEINFO(Item_Rec, Q_RELOCATABLE_TYPE);
 
 class Record_Reader;
 class Record_Writer;
+struct Load_Report;
 
 // One record in the file layout; false when the bytes ran out before its end.
 bool Read_Item(Record_Reader &in, Item_Rec *rec);
@@ -81,15 +82,20 @@ QByteArray Item_To_Bytes(const Item_Rec &rec);
 
 // Reads the collection file at path: G_Records gets its live records in file
 // order and G_Rec_Last their last index (-1 for none), which is returned.
-// A record cut short by the end of the file is dropped.
-int Load_Records(const QString &path);
+// Reading stops at the first record cut short or with a length past the end;
+// the records before it are kept, and *report tells whether the file was read
+// whole and how many records were. A damaged file is then not written over
+// until it has its safety copy (see damaged_files.h).
+int Load_Records(const QString &path, Load_Report *report = nullptr);
 
 // Writes the live records among G_Records(0..upper) to path, in index order,
 // through a temporary file. On success G_Records is left holding one empty
-// record (callers reload); on failure the old file and G_Records are kept and
-// false is returned.
+// record (callers reload); on failure, and when the file may not be written
+// (Write_Allowed), the old file and G_Records are kept and false is returned.
 bool Save_Records(const QString &path, int upper);
 
-// Parses a whole collection file's bytes; false when the last record was cut
-// short (the whole records before it are still returned).
-bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records, bool live_only);
+// Parses a whole collection file's bytes; false when a record was cut short
+// (the whole records before it are still returned). *read gets the number of
+// whole records, those left out as not live included.
+bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records, bool live_only,
+                 int *read = nullptr);

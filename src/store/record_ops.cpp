@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
+#include "store/damaged_files.h"
 #include "store/kinds.h"
 
 #include <QDir>
@@ -57,6 +58,12 @@ void New_File(Collection_Form &frm)
         first.Memo_Color() = k_pale_memo_color;
 
     const QString path = G_Data_Dir + QLatin1String(kind->file);
+    if (!Write_Allowed(path)) {
+        // A file that could not be read and has no copy (the user has been
+        // told) is left as it is; the blank record waits in memory.
+        frm.Get_Record(G_Cur_Rec);
+        return;
+    }
     if (Save_Records(path, G_Rec_Last))
         G_Rec_Last = Load_Records(path);
     else

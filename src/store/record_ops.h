@@ -11,7 +11,9 @@ class Collection_Form;
 // anew with one live record reading "Blank Record" in the kind's title slot,
 // G_Records holds it, G_Rec_Last and G_Cur_Rec are 0 and the form shows it.
 // When the file cannot be written the user is told and the record stays in
-// memory, so the form still has a record to show.
+// memory, so the form still has a record to show. A file that may not be
+// written (damaged without its copy, or not a regular file: the load told the
+// user) is not touched and the record stays in memory without a message.
 void New_File(Collection_Form &frm);
 
 // The "&Save All" button: offers to undelete the record on show when it is

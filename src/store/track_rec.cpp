@@ -3,23 +3,39 @@
 #include "platform/files.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
+#include "store/damaged_files.h"
 #include "store/record_io.h"
 
 namespace {
 
-bool read_all_tracks(QList<Track_Rec> *tracks)
+Load_Report read_all_tracks(QList<Track_Rec> *tracks)
 {
     const QString path = Tracks_Path();
-    if (!File_Exists(path))
-        return true;
     QByteArray bytes;
-    if (!Read_Whole_File(path, &bytes))
-        return false;
-    Record_Reader in(bytes);
-    Track_Rec t;
-    while (!in.at_end() && Read_Track(in, &t))
-        tracks->append(t);
-    return true;
+    Load_Report found;
+    switch (Read_Data_File(path, &bytes)) {
+    case File_Read::Missing:
+        break;
+    case File_Read::Unreadable:
+        found.state = Load_Report::State::Unreadable;
+        break;
+    case File_Read::Read: {
+        found.state = Load_Report::State::Whole;
+        Record_Reader in(bytes);
+        while (!in.at_end()) {
+            Track_Rec t;
+            if (!Read_Track(in, &t)) {
+                found.state = Load_Report::State::Damaged;
+                break;
+            }
+            tracks->append(t);
+        }
+        found.records = int(tracks->size());
+        break;
+    }
+    }
+    Note_Load(path, found);
+    return found;
 }
 
 bool same_disc(const QString &stored, const QString &wanted)
@@ -57,22 +73,24 @@ QString Tracks_Path()
     return Path_In(G_Data_Dir, QStringLiteral("musik.zel"));
 }
 
-int Load_Tracks(const QString &disc_name)
+int Load_Tracks(const QString &disc_name, Load_Report *report)
 {
     G_Tracks = QList<Track_Rec>(1);
     G_Rep_Tracks = 0;
     G_Cd_Tracks = 0;
     QList<Track_Rec> all;
-    read_all_tracks(&all);
+    const Load_Report found = read_all_tracks(&all);
+    if (report)
+        *report = found;
     for (const Track_Rec &t : std::as_const(all))
         if (same_disc(t.Disc_Name, disc_name))
             G_Tracks.append(t);
     return int(G_Tracks.size()) - 1;
 }
 
-int Load_Tracks_Of(const QString &disc_name)
+int Load_Tracks_Of(const QString &disc_name, Load_Report *report)
 {
-    return Load_Tracks(disc_name);
+    return Load_Tracks(disc_name, report);
 }
 
 bool Save_Tracks()
@@ -81,7 +99,10 @@ bool Save_Tracks()
         return false;
     const QString disc = G_Records[G_Cur_Rec].Fields[7];
     QList<Track_Rec> all;
-    if (!read_all_tracks(&all))
+    // The other discs' tracks are written back as read: a file read only in
+    // part is rewritten only once it has its copy.
+    if (read_all_tracks(&all).state == Load_Report::State::Unreadable ||
+        !Write_Allowed(Tracks_Path()))
         return false;
     Record_Writer out;
     for (const Track_Rec &t : std::as_const(all))

@@ -21,6 +21,7 @@ Q_DECLARE_TYPEINFO(Track_Rec, Q_RELOCATABLE_TYPE);
 
 class Record_Reader;
 class Record_Writer;
+struct Load_Report;
 
 bool Read_Track(Record_Reader &in, Track_Rec *rec);
 void Write_Track(Record_Writer &out, const Track_Rec &rec);
@@ -30,13 +31,16 @@ QString Tracks_Path();
 
 // G_Tracks gets the disc's tracks at 1..n in file order (index 0 an empty
 // track); G_Cd_Tracks and G_Rep_Tracks are set to 0 and n is returned.
-int Load_Tracks(const QString &disc_name);
+// Reading stops at the first track cut short; *report tells whether the file
+// was read whole and how many tracks (of every disc) were.
+int Load_Tracks(const QString &disc_name, Load_Report *report = nullptr);
 // The same for the comprehensive listing. Disc names are compared trimmed
 // here too, so both readers find the same tracks.
-int Load_Tracks_Of(const QString &disc_name);
+int Load_Tracks_Of(const QString &disc_name, Load_Report *report = nullptr);
 
 // Rewrites the track file: every other disc's tracks in file order, then
 // G_Tracks(0..G_Cd_Tracks) of the disc on hand (Fields(7) of the record on
 // show), tracks numbered below 1 left out. Writes nothing, and returns false,
-// when the existing file could not be read or the new one not written.
+// when the existing file could not be read, may not be written (it was read
+// only in part and has no copy, see Write_Allowed) or the new one not written.
 bool Save_Tracks();

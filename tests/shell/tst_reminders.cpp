@@ -3,6 +3,7 @@
 
 #include "fake_screen_saver.h"
 #include "test_env.h"
+#include "test_files.h"
 
 #include "store/day_rec.h"
 #include "dressing/messages.h"
@@ -121,6 +122,39 @@ private Q_SLOTS:
             QCOMPARE(G_Reminders.Cells(w.slot, 2), QString::fromUtf8(w.text));
             QCOMPARE(G_Reminders.Cells(w.slot, 1), QString::fromUtf8(w.time));
         }
+    }
+
+    // A day file cut short: the whole days still give their reminders, and the
+    // file is copied into the backup folder and reported before the diary
+    // could write over it; read again unchanged it keeps its one copy.
+    void a_damaged_day_file_is_copied_and_reported()
+    {
+        G_Back_Dir = QDir::homePath() + QStringLiteral("/back/");
+        QDir(G_Back_Dir).removeRecursively();
+        const QString path = G_Data_Dir + QStringLiteral("Nots.zel");
+        write_days({day(k_day, {{20, "Call Anna"}}), day(k_day, {{21, "Tea"}})});
+        QFile file(path);
+        QVERIFY(file.resize(file.size() - 5));
+        const QByteArray damaged = Read_File(path);
+
+        Msg_Script::Queue({"4", "4"});
+        Get_Notes_For(k_day);
+        QVERIFY(G_Appts_Today);
+        QCOMPARE(G_Reminders.Cells(20, Day_Rec::k_reminder), QString("Call Anna"));
+        QVERIFY(G_Reminders.Cells(21, Day_Rec::k_reminder).isEmpty());
+        QCOMPARE(Msg_Script::Asked_List().size(), 1);
+        const QString told = Msg_Script::Asked_List()[0].text;
+        const QStringList copies = QDir(G_Back_Dir).entryList(QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QVERIFY(copies[0].startsWith("Nots ") && copies[0].endsWith(".zel"));
+        QVERIFY2(told.contains(path) && told.contains("1 record could be read") &&
+                     told.contains(copies[0]),
+                 qPrintable(told));
+        QCOMPARE(Read_File(G_Back_Dir + copies[0]), damaged);
+        QCOMPARE(Read_File(path), damaged);
+
+        Get_Notes_For(k_day);
+        QCOMPARE(QDir(G_Back_Dir).entryList(QDir::Files), copies);
     }
 
     void no_reminders_clears_the_flag()

@@ -7,6 +7,7 @@
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 #include "store/contact_rec.h"
+#include "store/damaged_files.h"
 #include "store/record_io.h"
 #include "store/track_rec.h"
 
@@ -124,8 +125,13 @@ private Q_SLOTS:
         QCOMPARE(G_Contacts[1].Surname, QStringLiteral("Adams"));
 
         // "*" is left out of the save; "" is written (and skipped at the next load).
+        // The file read only in part is written once it has its copy.
         G_Contacts = {contact("0", "Smith"), contact("*", "Del"), contact("", "Blank")};
         G_Adr_Last = 2;
+        QVERIFY(!Save_Contacts());
+        QVERIFY(
+            !Make_Safety_Copy(dir + "/students.ZEL", dir + "/back", QDateTime::currentDateTime())
+                 .isEmpty());
         QVERIFY(Save_Contacts());
         Record_Writer expect;
         Write_Contact(expect, contact("0", "Smith"));

@@ -1,0 +1,53 @@
+#include "collections/damaged_file.h"
+
+#include "dressing/messages.h"
+#include "store/state/shell_state.h"
+#include "store/damaged_files.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace {
+
+constexpr int k_icon_stop = 0;
+constexpr int k_layout_ok = 1;
+
+QString records_text(int n)
+{
+    if (n == 0)
+        return QStringLiteral("No record");
+    if (n == 1)
+        return QStringLiteral("1 record");
+    return QStringLiteral("%1 records").arg(n);
+}
+
+} // namespace
+
+bool Keep_Damaged_File(QWidget *owner, const QString &path, const Load_Report &report)
+{
+    if (!report.Is_Damaged())
+        return true;
+    const QString shown = QDir::toNativeSeparators(path);
+    QString message;
+    bool kept = false;
+    if (report.state == Load_Report::State::Unreadable) {
+        message = QStringLiteral("The file\r\n%1\r\ncannot be read. It is left as it is and "
+                                 "nothing is written over it.")
+                      .arg(shown);
+    } else {
+        QString copy = Safety_Copy_Of(path);
+        if (copy.isEmpty())
+            copy = Make_Safety_Copy(path, G_Back_Dir, QDateTime::currentDateTime());
+        kept = !copy.isEmpty();
+        message = QStringLiteral("The file\r\n%1\r\nis damaged. %2 could be read.\r\n")
+                      .arg(shown, records_text(report.records));
+        if (kept)
+            message += QStringLiteral("The file as it was is kept in\r\n%1")
+                           .arg(QDir::toNativeSeparators(copy));
+        else
+            message += QStringLiteral("No copy of it could be made in the backup folder, so it "
+                                      "is left as it is and nothing is written over it.");
+    }
+    Show_Msg(owner, message, k_icon_stop, k_layout_ok);
+    return kept;
+}

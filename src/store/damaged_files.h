@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+// A collection, contacts, tracks or day file that cannot be read whole is
+// never written over before the user has been told and the file as it was has
+// a copy in the backup folder. The loaders report what they found and note it
+// here; the writers of those files ask Write_Allowed first.
+
+// What a loader found in its file.
+struct Load_Report {
+    enum class State {
+        Missing,    // no file: an empty table
+        Whole,      // read to its end in whole records (a file of zero bytes too)
+        Damaged,    // a record cut short, or a length past the end of the bytes
+        Unreadable, // there, but not a regular file, or it could not be opened or read
+    };
+    State state = State::Missing;
+    // Whole records read before the damage (all of them when whole), records
+    // the loader leaves out included.
+    int records = 0;
+
+    bool Is_Damaged() const { return state == State::Damaged || state == State::Unreadable; }
+};
+
+enum class File_Read { Missing, Read, Unreadable };
+
+// Reads a data file whole. Only a regular file is opened: a folder, a pipe or
+// a device is Unreadable at once, never waited on.
+File_Read Read_Data_File(const QString &path, QByteArray *bytes);
+
+// The loaders' note of what they found at path: a damaged or unreadable file
+// is not to be written until it has its copy; a whole or missing one may be.
+void Note_Load(const QString &path, const Load_Report &report);
+
+// False when a write to path would lose what the user has not seen: there is
+// something other than a regular file there, or the last load found the file
+// damaged and no copy of it has been made since (Make_Safety_Copy). A load
+// that finds the file damaged again, changed since its copy, needs a new one.
+bool Write_Allowed(const QString &path);
+
+// Copies the regular file at path byte for byte into back_dir (made when
+// missing) as its own name with the date and time, "Stamps 2026-12-13
+// 17-45-02.zel", never over an existing file: a name taken gets " (2)", " (3)"
+// and so on. Returns the copy's path, empty when no copy could be made;
+// nothing is attempted for anything but a regular file. A file copied may be
+// written from then on.
+QString Make_Safety_Copy(const QString &path, const QString &back_dir, const QDateTime &when);
+
+// The copy already made of the file at path as it is now; empty when none.
+QString Safety_Copy_Of(const QString &path);

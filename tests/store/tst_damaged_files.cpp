@@ -1,0 +1,301 @@
+// The contacts, music-track and day files read in part or not at all: what
+// their loaders report, that their writers wait for the safety copy, and the
+// copy itself.
+
+#include "test_env.h"
+#include "test_files.h"
+
+#include "store/day_rec.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/store_state.h"
+#include "store/contact_rec.h"
+#include "store/damaged_files.h"
+#include "store/item_rec.h"
+#include "store/record_io.h"
+#include "store/track_rec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <sys/stat.h>
+
+namespace {
+
+void write_file(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// One kind of data file: three good records, where the first length of a
+// record stands, and its loader and writer.
+struct File_Kind {
+    const char *name;
+    std::function<QString()> path;
+    std::function<QByteArray(int)> record; // record i of the three
+    qsizetype first_length;
+    std::function<Load_Report()> load;
+    std::function<bool()> save;
+};
+
+QByteArray contact_bytes(int i)
+{
+    Contact_Rec c;
+    c.Contact_Id = QString::number(i);
+    c.Surname = QStringLiteral("Surname %1").arg(i);
+    Record_Writer w;
+    Write_Contact(w, c);
+    return w.bytes();
+}
+
+QByteArray track_bytes(int i)
+{
+    Track_Rec t;
+    t.Disc_Name = QStringLiteral("Disc");
+    t.Track_Title = QStringLiteral("Track %1").arg(i);
+    t.Track_No = qint16(i + 1);
+    Record_Writer w;
+    Write_Track(w, t);
+    return w.bytes();
+}
+
+QByteArray day_bytes(int i)
+{
+    Day_Rec d;
+    d.Day = Day_Serial(QDate(2026, 12, 13).addDays(i));
+    d.Cells(20, Day_Rec::k_reminder) = QStringLiteral("Call %1").arg(i);
+    return Days_To_Bytes({d});
+}
+
+const QList<File_Kind> &kinds()
+{
+    static const QList<File_Kind> all{
+        {"contacts", [] { return Contacts_Path(); }, contact_bytes, 0,
+         [] {
+             Load_Report r;
+             Load_Contacts(&r);
+             return r;
+         },
+         [] {
+             G_Adr_Last = int(G_Contacts.size()) - 1;
+             return Save_Contacts();
+         }},
+        {"tracks", [] { return Tracks_Path(); }, track_bytes, 0,
+         [] {
+             Load_Report r;
+             Load_Tracks(QStringLiteral("Disc"), &r);
+             return r;
+         },
+         [] {
+             // Another disc on show: the file's own tracks are written back.
+             Item_Rec other;
+             other.Fields[7] = QStringLiteral("Other");
+             G_Records = {other};
+             G_Cur_Rec = 0;
+             G_Cd_Tracks = 0;
+             return Save_Tracks();
+         }},
+        {"days", [] { return Day_File_Path(); }, day_bytes, 4,
+         [] {
+             Load_Report r;
+             QList<Day_Rec> days;
+             // False exactly when the file could not be read at all.
+             const bool read = Load_Days(Day_File_Path(), &days, &r);
+             [&] { QCOMPARE(read, r.state != Load_Report::State::Unreadable); }();
+             return r;
+         },
+         [] {
+             QList<Day_Rec> days;
+             Load_Days(Day_File_Path(), &days);
+             return Save_Days(Day_File_Path(), days);
+         }},
+    };
+    return all;
+}
+
+const File_Kind &kind_named(const QByteArray &name)
+{
+    for (const File_Kind &k : kinds())
+        if (name == k.name)
+            return k;
+    qFatal("no such kind");
+}
+
+// The first n of the three records.
+QByteArray first_of(const File_Kind &k, int n)
+{
+    QByteArray b;
+    for (int i = 0; i < n; ++i)
+        b += k.record(i);
+    return b;
+}
+
+QStringList files_in(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class Tst_Damaged_Files : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+
+    QString back() const { return dir->path() + "/back"; }
+
+private Q_SLOTS:
+    void init()
+    {
+        Reset_Globals();
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        G_Data_Dir = dir->path() + "/";
+        G_Adr_Dir = dir->path() + "/";
+    }
+
+    void loaders_report_what_they_read_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("records");
+        using S = Load_Report::State;
+        const struct {
+            const char *damage;
+            S state;
+            int records;
+        } cases[] = {
+            {"whole", S::Whole, 3},
+            {"zero bytes", S::Whole, 0},
+            {"random bytes", S::Damaged, 0},
+            {"huge length at the start", S::Damaged, 0},
+            {"length past the end in the middle", S::Damaged, 2},
+            {"truncated last record", S::Damaged, 2},
+            {"a folder", S::Unreadable, 0},
+            {"a pipe", S::Unreadable, 0},
+        };
+        for (const File_Kind &k : kinds())
+            for (const auto &c : cases)
+                QTest::addRow("%s, %s", k.name, c.damage)
+                    << QByteArray(k.name) << QString(c.damage) << int(c.state) << c.records;
+    }
+
+    void loaders_report_what_they_read()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(QString, damage);
+        QFETCH(int, state);
+        QFETCH(int, records);
+        const File_Kind &k = kind_named(kind);
+        const QString path = k.path();
+        const QByteArray whole = first_of(k, 3);
+        QByteArray bytes = whole;
+        if (damage == "zero bytes") {
+            bytes.clear();
+        } else if (damage == "random bytes") {
+            bytes = QByteArray(4096, '\0');
+            QRandomGenerator random(20261213);
+            for (char &c : bytes)
+                c = char(random.bounded(256));
+        } else if (damage == "huge length at the start") {
+            bytes.insert(k.first_length, QByteArray("\xFF\xFF\xF0\xFF\xFF\x7F", 6));
+        } else if (damage == "length past the end in the middle") {
+            const qsizetype third = first_of(k, 2).size() + k.first_length;
+            bytes[third] = '\xF0';
+            bytes[third + 1] = '\xFF';
+        } else if (damage == "truncated last record") {
+            bytes.chop(3);
+        }
+        if (damage == "a folder")
+            QVERIFY(QDir().mkpath(path));
+        else if (damage == "a pipe")
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            write_file(path, bytes);
+
+        const Load_Report r = k.load();
+        QCOMPARE(int(r.state), state);
+        QCOMPARE(r.records, records);
+        // What could be read is there to work with.
+        if (kind == "contacts")
+            QCOMPARE(G_Contacts.size(), records);
+        else if (kind == "tracks")
+            QCOMPARE(G_Tracks.size() - 1, records);
+
+        // The writer leaves a damaged or unreadable file alone until it has
+        // its copy (a folder or a pipe never gets one).
+        QCOMPARE(k.save(), state == int(Load_Report::State::Whole));
+        if (state == int(Load_Report::State::Whole))
+            return;
+        if (state == int(Load_Report::State::Unreadable)) {
+            QVERIFY(Make_Safety_Copy(path, back(), QDateTime::currentDateTime()).isEmpty());
+            QVERIFY(!QFileInfo(path).isFile());
+            QVERIFY(files_in(back()).isEmpty());
+            return;
+        }
+        QCOMPARE(Read_File(path), bytes);
+        const QString copy = Make_Safety_Copy(path, back(), QDateTime::currentDateTime());
+        QVERIFY(!copy.isEmpty());
+        QVERIFY(k.save());
+        QCOMPARE(Read_File(path), first_of(k, records));
+        QCOMPARE(Read_File(copy), bytes);
+    }
+
+    void safety_copy_is_named_by_the_date_and_never_overwrites()
+    {
+        const QString path = dir->path() + "/Stamps.zel";
+        write_file(path, "first");
+        const QDateTime when(QDate(2026, 12, 13), QTime(17, 45, 2));
+        const QString folder = back() + "/deeper"; // made when missing
+        const QString one = Make_Safety_Copy(path, folder, when);
+        QCOMPARE(one, folder + "/Stamps 2026-12-13 17-45-02.zel");
+        QCOMPARE(Read_File(one), QByteArray("first"));
+
+        write_file(path, "second");
+        const QString two = Make_Safety_Copy(path, folder, when);
+        QCOMPARE(two, folder + "/Stamps 2026-12-13 17-45-02 (2).zel");
+        QCOMPARE(Read_File(two), QByteArray("second"));
+        QCOMPARE(Read_File(one), QByteArray("first"));
+
+        QVERIFY(Make_Safety_Copy(path, QString(), when).isEmpty());
+        QVERIFY(Make_Safety_Copy(dir->path() + "/none.zel", folder, when).isEmpty());
+        QCOMPARE(files_in(folder).size(), 2);
+    }
+
+    // A damaged file loaded again unchanged keeps its copy; changed, it is
+    // refused until it has a new one.
+    void the_copy_belongs_to_the_file_as_it_was()
+    {
+        const QString path = dir->path() + "/Coins.zel";
+        const QByteArray cut = Item_To_Bytes(Item_Rec()).left(40);
+        write_file(path, cut);
+        Load_Report r;
+        Load_Records(path, &r);
+        QCOMPARE(r.state, Load_Report::State::Damaged);
+        QVERIFY(!Write_Allowed(path));
+        QVERIFY(Safety_Copy_Of(path).isEmpty());
+        const QString copy = Make_Safety_Copy(path, back(), QDateTime::currentDateTime());
+        QVERIFY(!copy.isEmpty());
+        Load_Records(path);
+        QCOMPARE(Safety_Copy_Of(path), copy);
+        QVERIFY(Write_Allowed(path));
+
+        write_file(path, cut + "more");
+        QVERIFY(Safety_Copy_Of(path).isEmpty());
+        Load_Records(path);
+        QVERIFY(!Write_Allowed(path));
+        // Read whole again, the file is free.
+        write_file(path, QByteArray());
+        Load_Records(path);
+        QVERIFY(Write_Allowed(path));
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Damaged_Files)
+#include "tst_damaged_files.moc"
