@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "store/record_io.h"
+#include "store/state/store_state.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,24 +13,9 @@
 
 namespace {
 
-// A file as it stood when it was looked at: a change to it since shows in
-// its size or its time.
-struct File_Stamp {
-    qint64 size = -1;
-    QDateTime modified;
-
-    bool operator==(const File_Stamp &) const = default;
-};
-
-struct Damage {
-    File_Stamp copied; // the file as its copy was made; size -1 for none yet
-    QString copy;
-};
-
-QHash<QString, Damage> &damaged()
+QHash<QString, File_Damage> &damaged()
 {
-    static QHash<QString, Damage> files;
-    return files;
+    return G_Damaged_Files;
 }
 
 // One key per file, however its name was spelt.
@@ -47,7 +33,7 @@ File_Stamp stamp_of(const QString &path)
 }
 
 // The copy of the file at key made while it stood as it stands now.
-const Damage *copied_as_it_is(const QString &key)
+const File_Damage *copied_as_it_is(const QString &key)
 {
     const auto it = damaged().constFind(key);
     if (it == damaged().cend() || it->copy.isEmpty() || it->copied.size < 0)
@@ -111,7 +97,7 @@ void Note_Load(const QString &path, const Load_Report &report)
     }
     // The same damaged file loaded again keeps the copy it has.
     if (!copied_as_it_is(key))
-        damaged().insert(key, Damage{});
+        damaged().insert(key, File_Damage{});
 }
 
 bool Write_Allowed(const QString &path)
@@ -152,7 +138,7 @@ QString Make_Safety_Copy(const QString &path, const QString &back_dir, const QDa
         if (!copy_into(source, target))
             return {};
         const QString copy = QFileInfo(target).absoluteFilePath();
-        damaged()[key] = Damage{before, copy};
+        damaged()[key] = File_Damage{before, copy};
         return copy;
     }
     return {};
@@ -160,6 +146,6 @@ QString Make_Safety_Copy(const QString &path, const QString &back_dir, const QDa
 
 QString Safety_Copy_Of(const QString &path)
 {
-    const Damage *d = copied_as_it_is(key_of(path));
+    const File_Damage *d = copied_as_it_is(key_of(path));
     return d ? d->copy : QString();
 }

@@ -27,6 +27,22 @@ struct Load_Report {
 
 enum class File_Read { Missing, Read, Unreadable };
 
+// A file as it stood when it was looked at: a change to it since shows in
+// its size or its time.
+struct File_Stamp {
+    qint64 size = -1;
+    QDateTime modified;
+
+    bool operator==(const File_Stamp &) const = default;
+};
+
+// A file the last load found damaged (G_Damaged_Files, by its absolute
+// path) and its copy.
+struct File_Damage {
+    File_Stamp copied; // the file as its copy was made; size -1 for none yet
+    QString copy;
+};
+
 // Reads a data file whole. Only a regular file is opened: a folder, a pipe or
 // a device is Unreadable at once, never waited on.
 File_Read Read_Data_File(const QString &path, QByteArray *bytes);

@@ -6,16 +6,20 @@
 // value.
 
 #include "store/contact_rec.h"
+#include "store/damaged_files.h"
 #include "store/item_rec.h"
 #include "store/text_table.h"
 #include "store/track_rec.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <array>
 
 using Heading_Row = std::array<QString, 11>; // used from 1 to 10
 using Column_Row = std::array<double, 11>;   // used from 1 to 10
+// The files the last loads found damaged, by absolute path.
+using Damaged_Files = QHash<QString, File_Damage>;
 
 // X(type, name, start value)
 #define TAVRO_GLOBALS_STORE(X)                                                                     \
@@ -41,7 +45,8 @@ using Column_Row = std::array<double, 11>;   // used from 1 to 10
     X(int, G_Sum_Sold, 0)                                                                          \
     X(Money, G_Sum_Cost, 0)                                                                        \
     X(Money, G_Sum_Sales, 0)                                                                       \
-    X(Money, G_Sum_Value, 0)
+    X(Money, G_Sum_Value, 0)                                                                       \
+    X(Damaged_Files, G_Damaged_Files, {})
 
 #define TAVRO_DECLARE_GLOBAL(type, name, start) inline type name = start;
 TAVRO_GLOBALS_STORE(TAVRO_DECLARE_GLOBAL)
