@@ -1,15 +1,8 @@
 #include "store/insurance_report.h"
 
-#include "shell/collection_form.h"
-#include "dressing/messages.h"
 #include "platform/settings.h"
-#include "platform/busy_pointer.h"
-#include "store/state/report_state.h"
-#include "store/state/shell_state.h"
-#include "store/state/store_state.h"
 #include "store/money_text.h"
 #include "store/report_select.h"
-#include "store/report_tables.h"
 
 #include <array>
 
@@ -99,109 +92,87 @@ QString insurer_cell(const Item_Rec &rec)
 
 } // namespace
 
-int Sort_Insured(const QString &insurer)
+QList<Item_Rec> Insured_Records(const QList<Item_Rec> &records, int last, const QString &insurer,
+                                const QString &kind)
 {
-    G_Sel.clear();
+    QList<Item_Rec> sel;
     const QString wanted = strip_blanks(insurer);
-    for (int i = 0; i <= G_Rec_Last && i < G_Records.size(); ++i) {
-        const Item_Rec &rec = G_Records[i];
+    for (int i = 0; i <= last && i < records.size(); ++i) {
+        const Item_Rec &rec = records[i];
         if (rec.Is_Live() && Is_Held(rec) &&
             strip_blanks(rec.Fields[43]).compare(wanted, Qt::CaseInsensitive) == 0)
-            G_Sel.append(rec);
+            sel.append(rec);
     }
-    const int last = int(G_Sel.size()) - 1;
-    Sort_Sel_By_Title_Key(last, G_Kind);
-    return last;
+    Sort_By_Title_Key(sel, int(sel.size()) - 1, kind);
+    return sel;
 }
 
-int Report_Insurance(Collection_Form *frm, int mode)
+Report_Table Insurance_Table(const QList<Item_Rec> &sel, const QString &kind, bool all,
+                             const Report_Columns &before)
 {
-    Busy_Pointer();
-    frm->Save_Record(G_Cur_Rec);
-    const bool all = mode == 1;
-    int last = -1;
-    if (all) {
-        last = Sort_Selection_Kind(frm);
-    } else {
-        last = Sort_Insured(G_Answer);
-        G_Report_Title = QStringLiteral("Insured By ") + G_Answer;
-    }
-    G_Sel_Last = last;
-    if (last < 0) {
-        Normal_Pointer();
-        Show_Msg(frm->Widget(), QStringLiteral("No Records found"), 1, 1);
-        return last;
-    }
-
-    G_Table.Redim(last + 10, 10);
+    const int last = int(sel.size()) - 1;
+    Report_Table report{{}, before};
+    Text_Table &t = report.cells;
+    Report_Columns &columns = report.columns;
+    t.Redim(last + 10, 10);
     Money value_total = 0;
     Money insured_total = 0;
-    const Insurance_Kind *kind = find_insurance_kind(G_Kind);
+    const Insurance_Kind *entry = find_insurance_kind(kind);
     for (int r = 0; r <= last; ++r) {
-        const Item_Rec &rec = G_Sel[r];
-        if (kind)
+        const Item_Rec &rec = sel[r];
+        if (entry)
             for (int c = 0; c < 3; ++c)
-                G_Table(r, c + 1) = column_text(rec, kind->columns[size_t(c)]);
+                t(r, c + 1) = column_text(rec, entry->columns[size_t(c)]);
         const QString value_date = Format_Date(rec.Dates[3]);
         const QString value = Money_Row_Text(rec.Current_Value());
         const QString insured_date = Format_Date(rec.Dates[8]);
         const QString insured = Money_Row_Text(rec.Insured_Value());
         if (all) {
-            G_Table(r, 4) = insurer_cell(rec);
-            G_Table(r, 5) = value_date;
-            G_Table(r, 6) = value;
-            G_Table(r, 7) = insured_date;
-            G_Table(r, 8) = insured;
+            t(r, 4) = insurer_cell(rec);
+            t(r, 5) = value_date;
+            t(r, 6) = value;
+            t(r, 7) = insured_date;
+            t(r, 8) = insured;
         } else {
-            G_Table(r, 4) = value_date;
-            G_Table(r, 5) = value;
-            G_Table(r, 6) = insured_date;
-            G_Table(r, 7) = insured;
+            t(r, 4) = value_date;
+            t(r, 5) = value;
+            t(r, 6) = insured_date;
+            t(r, 7) = insured;
         }
         value_total = Money_Add(value_total, rec.Current_Value());
         insured_total = Money_Add(insured_total, rec.Insured_Value());
     }
     const QString count_caption =
-        G_Kind == u"V" ? QStringLiteral("No of Items") : Item_Count_Caption(G_Kind);
-    Fill_Totals_Block(last, count_caption, QStringLiteral("Total Current Value"), value_total,
+        kind == u"V" ? QStringLiteral("No of Items") : Item_Count_Caption(kind);
+    Fill_Totals_Block(t, last, count_caption, QStringLiteral("Total Current Value"), value_total,
                       QStringLiteral("Total Insured Value"), insured_total);
-    G_Sel_Last += 10;
 
-    const bool photos = G_Kind == u"P";
+    const bool photos = kind == u"P";
     const std::array<int, 10> &xs =
         all ? (photos ? k_x_all_photos : k_x_all) : (photos ? k_x_one_photos : k_x_one);
     for (int c = 0; c < 10; ++c)
-        G_Col_X[size_t(c + 1)] = xs[size_t(c)];
-    if (G_Kind == u"C") {
-        G_Col_X[2] = 18;
-        G_Col_X[3] = 32;
-    } else if (G_Kind == u"V") {
-        G_Col_X[3] = 32;
+        columns.x[size_t(c + 1)] = xs[size_t(c)];
+    if (kind == u"C") {
+        columns.x[2] = 18;
+        columns.x[3] = 32;
+    } else if (kind == u"V") {
+        columns.x[3] = 32;
     }
 
-    if (kind) {
+    if (entry) {
         for (int c = 0; c < 3; ++c)
-            if (kind->headings[size_t(c)])
-                G_Col_Head[size_t(c + 1)] = QString::fromLatin1(kind->headings[size_t(c)]);
-        if (G_Kind == u"MY") {
+            if (entry->headings[size_t(c)])
+                columns.head[size_t(c + 1)] = QString::fromLatin1(entry->headings[size_t(c)]);
+        if (kind == u"MY") {
             // The free-form collection's own captions of Fields(10) and Fields(9).
-            G_Col_Head[1] = settings::value(QStringLiteral("MyForm"), QStringLiteral("2"),
-                                            QStringLiteral("Label 2"));
-            G_Col_Head[2] = settings::value(QStringLiteral("MyForm"), QStringLiteral("1"),
-                                            QStringLiteral("Label 1"));
+            columns.head[1] = settings::value(QStringLiteral("MyForm"), QStringLiteral("2"),
+                                              QStringLiteral("Label 2"));
+            columns.head[2] = settings::value(QStringLiteral("MyForm"), QStringLiteral("1"),
+                                              QStringLiteral("Label 1"));
         }
     }
     const auto &heads = all ? k_heads_all : k_heads_one;
     for (int c = 0; c < 7; ++c)
-        G_Col_Head[size_t(c + 4)] = QString::fromLatin1(heads[size_t(c)]);
-    return last + 1;
-}
-
-bool Ask_Insurer_Name(QWidget *owner)
-{
-    Input_Msg(owner, QStringLiteral("Please input the full name of the Insurance Co"), QString());
-    if (G_Answer.trimmed().isEmpty())
-        return false;
-    G_Answer[0] = G_Answer[0].toUpper();
-    return true;
+        columns.head[size_t(c + 4)] = QString::fromLatin1(heads[size_t(c)]);
+    return report;
 }

@@ -1,23 +1,20 @@
 #pragma once
 
+#include "store/item_rec.h"
+#include "store/report_tables.h"
+
+#include <QList>
 #include <QString>
 
-class Collection_Form;
-class QWidget;
+// The held live records of records(0..last) whose insurer equals insurer,
+// blanks around either and case ignored, in the order of the title key of
+// kind.
+QList<Item_Rec> Insured_Records(const QList<Item_Rec> &records, int last, const QString &insurer,
+                                const QString &kind);
 
-// Replaces G_Sel with the held live records whose insurer equals insurer,
-// blanks around either and case ignored, in the order of the kind's title key.
-// Last index, -1 when none matches.
-int Sort_Insured(const QString &insurer);
-
-// The insurance table, shaped like the valuation table: mode 1 lists every
-// held item with its insurer, any other mode the held items of the insurer
-// named in G_Answer (and sets G_Report_Title to "Insured By " and the name).
-// The number of items listed, or -1 after telling the user that none
-// qualified. G_Kind is left as it was.
-int Report_Insurance(Collection_Form *frm, int mode);
-
-// The accounts menu's question for the insurer: the typed name, its first
-// character upper-cased, is left in G_Answer. False when the answer is empty
-// (the question was cancelled or left blank): the report is then not made.
-bool Ask_Insurer_Name(QWidget *owner);
+// The insurance table of sel, shaped like the valuation table: all lists
+// every held item with its insurer, else the items of one insurer without
+// that column. Kind "MY" heads its first two columns with the free-form
+// collection's own captions of the settings.
+Report_Table Insurance_Table(const QList<Item_Rec> &sel, const QString &kind, bool all,
+                             const Report_Columns &before);

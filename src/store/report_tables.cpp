@@ -1,12 +1,5 @@
 #include "store/report_tables.h"
 
-#include "shell/collection_form.h"
-#include "dressing/messages.h"
-#include "reports/report_request.h"
-#include "platform/busy_pointer.h"
-#include "store/state/report_state.h"
-#include "store/state/shell_state.h"
-#include "store/state/store_state.h"
 #include "store/money_text.h"
 #include "store/report_select.h"
 
@@ -109,31 +102,27 @@ const Kind_Value *find_kind_value(const Kind_Value (&table)[N], const QString &k
     return nullptr;
 }
 
-void set_heads(std::initializer_list<const char *> heads, int first)
+void set_heads(Report_Columns &columns, std::initializer_list<const char *> heads, int first)
 {
     int col = first;
     for (const char *h : heads)
-        G_Col_Head[size_t(col++)] = QString::fromLatin1(h);
+        columns.head[size_t(col++)] = QString::fromLatin1(h);
 }
 
-void set_x(std::initializer_list<int> xs)
+// Left edges of columns 1 to 10; column 2 is the kind's own or stays as it was.
+void set_x(Report_Columns &columns, std::initializer_list<int> xs)
 {
+    const double column2 = columns.x[2];
     int col = 1;
     for (int x : xs)
-        G_Col_X[size_t(col++)] = x;
+        columns.x[size_t(col++)] = x;
+    columns.x[2] = column2;
 }
 
-// The record of row r, or nullptr where the selection is shorter than the
-// table (such a row stays empty).
-const Item_Rec *row_record(int r)
+void set_cell(Text_Table &table, int row, int col, const QString &text)
 {
-    return r >= 0 && r < G_Sel.size() ? &G_Sel[r] : nullptr;
-}
-
-void set_cell(int row, int col, const QString &text)
-{
-    if (row >= 0 && row < G_Table.Rows() && col >= 0 && col < G_Table.Cols())
-        G_Table(row, col) = text;
+    if (row >= 0 && row < table.Rows() && col >= 0 && col < table.Cols())
+        table(row, col) = text;
 }
 
 } // namespace
@@ -146,170 +135,151 @@ QString Item_Count_Caption(const QString &kind)
     return {};
 }
 
-void Report_Captions()
+void Report_Captions(Report_Table &report, const QList<Item_Rec> &sel, int last,
+                     const QString &kind)
 {
     for (const Caption_Columns &entry : k_caption_columns) {
-        if (!kind_in(entry.kinds, G_Kind))
+        if (!kind_in(entry.kinds, kind))
             continue;
-        for (int r = 0; r <= G_Sel_Last; ++r) {
-            if (const Item_Rec *rec = row_record(r)) {
-                set_cell(r, 1, cell_text(*rec, entry.column1));
-                set_cell(r, 2, cell_text(*rec, entry.column2));
+        for (int r = 0; r <= last; ++r) {
+            // A row beyond the selection stays empty.
+            if (r < sel.size()) {
+                set_cell(report.cells, r, 1, cell_text(sel[r], entry.column1));
+                set_cell(report.cells, r, 2, cell_text(sel[r], entry.column2));
             }
-            G_Col_Head[1] = QString::fromLatin1(entry.heading1);
-            G_Col_Head[2] = QString::fromLatin1(entry.heading2);
+            report.columns.head[1] = QString::fromLatin1(entry.heading1);
+            report.columns.head[2] = QString::fromLatin1(entry.heading2);
         }
         return;
     }
 }
 
-void List_Purchases(QWidget *owner)
+Report_Table Purchases_Table(const QList<Item_Rec> &sel, int last, const QString &kind,
+                             const Report_Columns &before)
 {
-    G_Table.Redim(G_Sel_Last, 9);
-    Report_Captions();
-    const bool video = G_Kind == u"V";
-    for (int r = 0; r <= G_Sel_Last; ++r) {
-        const Item_Rec *rec = row_record(r);
-        if (!rec)
-            continue;
+    Report_Table report{{}, before};
+    Text_Table &t = report.cells;
+    t.Redim(last, 9);
+    Report_Captions(report, sel, last, kind);
+    const bool video = kind == u"V";
+    for (int r = 0; r <= last && r < sel.size(); ++r) {
+        const Item_Rec &rec = sel[r];
         if (video) {
-            set_cell(r, 1, rec->Fields[7]);
-            set_cell(r, 2, QString());
+            set_cell(t, r, 1, rec.Fields[7]);
+            set_cell(t, r, 2, QString());
         }
-        set_cell(r, 3, rec->Fields[1]);
-        set_cell(r, 4, Format_Date(rec->Purchase_Date()));
-        set_cell(r, 5, Money_Row_Text(rec->Purchase_Price()));
-        set_cell(r, 6, rec->Fields[2]);
-        set_cell(r, 7, Format_Date(rec->Sale_Date()));
-        set_cell(r, 8, Money_Row_Text(rec->Sale_Price()));
+        set_cell(t, r, 3, rec.Fields[1]);
+        set_cell(t, r, 4, Format_Date(rec.Purchase_Date()));
+        set_cell(t, r, 5, Money_Row_Text(rec.Purchase_Price()));
+        set_cell(t, r, 6, rec.Fields[2]);
+        set_cell(t, r, 7, Format_Date(rec.Sale_Date()));
+        set_cell(t, r, 8, Money_Row_Text(rec.Sale_Price()));
     }
-    const double column2 = G_Col_X[2];
-    set_x({2, 0, 32, 47, 57, 66, 80, 90, 100, 100});
-    G_Col_X[2] = column2;
-    if (const Kind_Value *x = find_kind_value(k_purchases_column2, G_Kind))
-        G_Col_X[2] = x->value;
+    set_x(report.columns, {2, 0, 32, 47, 57, 66, 80, 90, 100, 100});
+    if (const Kind_Value *x = find_kind_value(k_purchases_column2, kind))
+        report.columns.x[2] = x->value;
     if (video)
-        set_heads({"Title", ""}, 1);
-    set_heads({"Purchased From", "Date", "At $", "Sold To", "Date", "At $", "", ""}, 3);
-    G_Report_Kind = QStringLiteral("Accounts");
-    Show_Report_Preview(owner);
+        set_heads(report.columns, {"Title", ""}, 1);
+    set_heads(report.columns, {"Purchased From", "Date", "At $", "Sold To", "Date", "At $", "", ""},
+              3);
+    return report;
 }
 
-void List_Loans(QWidget *owner)
+Report_Table Loans_Table(const QList<Item_Rec> &sel, int last, const QString &kind,
+                         const Report_Columns &before)
 {
-    G_Table.Redim(G_Sel_Last, 9);
-    Report_Captions();
-    const bool video = G_Kind == u"V";
-    for (int r = 0; r <= G_Sel_Last; ++r) {
-        const Item_Rec *rec = row_record(r);
-        if (!rec)
-            continue;
+    Report_Table report{{}, before};
+    Text_Table &t = report.cells;
+    t.Redim(last, 9);
+    Report_Captions(report, sel, last, kind);
+    const bool video = kind == u"V";
+    for (int r = 0; r <= last && r < sel.size(); ++r) {
+        const Item_Rec &rec = sel[r];
         if (video) {
-            set_cell(r, 1, rec->Fields[7]);
-            set_cell(r, 2, rec->Fields[10]);
+            set_cell(t, r, 1, rec.Fields[7]);
+            set_cell(t, r, 2, rec.Fields[10]);
         }
-        set_cell(r, 3, rec->Fields[41]);
-        set_cell(r, 4, Format_Date(rec->Dates[6]));
-        set_cell(r, 5, Format_Date(rec->Dates[7]));
+        set_cell(t, r, 3, rec.Fields[41]);
+        set_cell(t, r, 4, Format_Date(rec.Dates[6]));
+        set_cell(t, r, 5, Format_Date(rec.Dates[7]));
     }
-    const double column2 = G_Col_X[2];
-    set_x({2, 0, 40, 65, 82, 100, 100, 100, 100, 100});
-    G_Col_X[2] = column2;
-    if (const Kind_Value *x = find_kind_value(k_loans_column2, G_Kind))
-        G_Col_X[2] = x->value;
+    set_x(report.columns, {2, 0, 40, 65, 82, 100, 100, 100, 100, 100});
+    if (const Kind_Value *x = find_kind_value(k_loans_column2, kind))
+        report.columns.x[2] = x->value;
     if (video)
-        set_heads({"Title", "Category"}, 1);
-    set_heads({"On Loan To", "Loan Commenced", "To Be Returned", "", "", "", "", ""}, 3);
-    G_Report_Kind = QStringLiteral("Loans");
-    Show_Report_Preview(owner);
+        set_heads(report.columns, {"Title", "Category"}, 1);
+    set_heads(report.columns,
+              {"On Loan To", "Loan Commenced", "To Be Returned", "", "", "", "", ""}, 3);
+    return report;
 }
 
-void Fill_Totals_Block(int last, const QString &count_caption, const QString &caption1,
-                       Money total1, const QString &caption2, Money total2)
+void Fill_Totals_Block(Text_Table &table, int last, const QString &count_caption,
+                       const QString &caption1, Money total1, const QString &caption2, Money total2)
 {
     const QString stars(132, u'*');
     for (int row : {last + 3, last + 9}) {
-        set_cell(row, 3, stars);
-        set_cell(row, 4, stars);
+        set_cell(table, row, 3, stars);
+        set_cell(table, row, 4, stars);
     }
-    set_cell(last + 5, 3, count_caption);
-    set_cell(last + 5, 4, QString::number(last + 1));
-    set_cell(last + 6, 3, caption1);
-    set_cell(last + 6, 4, Money_Total_Text(total1));
-    set_cell(last + 7, 3, caption2);
-    set_cell(last + 7, 4, Money_Total_Text(total2));
+    set_cell(table, last + 5, 3, count_caption);
+    set_cell(table, last + 5, 4, QString::number(last + 1));
+    set_cell(table, last + 6, 3, caption1);
+    set_cell(table, last + 6, 4, Money_Total_Text(total1));
+    set_cell(table, last + 7, 3, caption2);
+    set_cell(table, last + 7, 4, Money_Total_Text(total2));
 }
 
-int Report_Value(Collection_Form *frm)
+Report_Table Value_Table(const QList<Item_Rec> &held, const QString &kind,
+                         const Report_Columns &before)
 {
-    Busy_Pointer();
-    frm->Save_Record(G_Cur_Rec);
-    const int last = Sort_Selection_Kind(frm);
-    G_Sel_Last = last;
-    if (last < 0) {
-        Normal_Pointer();
-        Show_Msg(frm->Widget(), QStringLiteral("No Records found"), 1, 1);
-        return last;
-    }
-    G_Table.Redim(last + 10, 10);
+    const int last = int(held.size()) - 1;
+    Report_Table report{{}, before};
+    Text_Table &t = report.cells;
+    t.Redim(last + 10, 10);
     Money purchase_total = 0;
     Money value_total = 0;
-    Report_Captions();
+    Report_Captions(report, held, last, kind);
     for (int r = 0; r <= last; ++r) {
-        const Item_Rec &rec = G_Sel[r];
-        set_cell(r, 3, rec.Fields[1]);
-        set_cell(r, 4, Format_Date(rec.Purchase_Date()));
-        set_cell(r, 5, Money_Row_Text(rec.Purchase_Price()));
+        const Item_Rec &rec = held[r];
+        set_cell(t, r, 3, rec.Fields[1]);
+        set_cell(t, r, 4, Format_Date(rec.Purchase_Date()));
+        set_cell(t, r, 5, Money_Row_Text(rec.Purchase_Price()));
         purchase_total = Money_Add(purchase_total, rec.Purchase_Price());
-        set_cell(r, 6, Format_Date(rec.Dates[3]));
-        set_cell(r, 7, Money_Row_Text(rec.Current_Value()));
+        set_cell(t, r, 6, Format_Date(rec.Dates[3]));
+        set_cell(t, r, 7, Money_Row_Text(rec.Current_Value()));
         value_total = Money_Add(value_total, rec.Current_Value());
     }
-    const double column2 = G_Col_X[2];
-    set_x({1, 0, 37, 57, 67, 76, 90, 100, 100, 100});
-    G_Col_X[2] = column2;
-    if (const Kind_Value *x = find_kind_value(k_value_column2, G_Kind))
-        G_Col_X[2] = x->value;
-    if (const Kind_Value *x = find_kind_value(k_value_column3, G_Kind))
-        G_Col_X[3] = x->value;
-    set_heads({"Purchased From", "Date", "At $", "Current Date", "Value", "", "", ""}, 3);
-    Fill_Totals_Block(last, Item_Count_Caption(G_Kind), QStringLiteral("Total Purchase Value"),
+    set_x(report.columns, {1, 0, 37, 57, 67, 76, 90, 100, 100, 100});
+    if (const Kind_Value *x = find_kind_value(k_value_column2, kind))
+        report.columns.x[2] = x->value;
+    if (const Kind_Value *x = find_kind_value(k_value_column3, kind))
+        report.columns.x[3] = x->value;
+    set_heads(report.columns,
+              {"Purchased From", "Date", "At $", "Current Date", "Value", "", "", ""}, 3);
+    Fill_Totals_Block(t, last, Item_Count_Caption(kind), QStringLiteral("Total Purchase Value"),
                       purchase_total, QStringLiteral("Total Current Value"), value_total);
-    G_Sel_Last += 10;
-    G_Kind = QStringLiteral("ACC");
-    return last + 1;
+    return report;
 }
 
-void Sum_Values(Collection_Form *frm)
+Report_Sums Sum_Records(const QList<Item_Rec> &records, int last)
 {
-    frm->Save_Record(G_Cur_Rec);
-    if (G_Rec_Last < 0) {
-        Normal_Pointer();
-        Show_MsgL(frm->Widget(), QStringLiteral("No Records Found"), 0, 1);
-        return;
-    }
-    Busy_Pointer();
-    G_Sum_Held = G_Sum_Bought = G_Sum_Sold = 0;
-    G_Sum_Cost = G_Sum_Sales = G_Sum_Value = 0;
-    for (int i = 0; i <= G_Rec_Last && i < G_Records.size(); ++i) {
-        const Item_Rec &rec = G_Records[i];
+    Report_Sums sums;
+    for (int i = 0; i <= last && i < records.size(); ++i) {
+        const Item_Rec &rec = records[i];
         if (!rec.Is_Live())
             continue;
-        const bool bought = rec.Purchase_Date() > 0;
-        const bool sold = rec.Sale_Date() > 0;
-        if (bought) {
-            ++G_Sum_Bought;
-            G_Sum_Cost = Money_Add(G_Sum_Cost, rec.Purchase_Price());
+        if (rec.Purchase_Date() > 0) {
+            ++sums.bought;
+            sums.cost = Money_Add(sums.cost, rec.Purchase_Price());
         }
-        if (sold) {
-            ++G_Sum_Sold;
-            G_Sum_Sales = Money_Add(G_Sum_Sales, rec.Sale_Price());
+        if (rec.Sale_Date() > 0) {
+            ++sums.sold;
+            sums.sales = Money_Add(sums.sales, rec.Sale_Price());
         }
         if (Is_Held(rec)) {
-            ++G_Sum_Held;
-            G_Sum_Value = Money_Add(G_Sum_Value, rec.Current_Value());
+            ++sums.held;
+            sums.value = Money_Add(sums.value, rec.Current_Value());
         }
     }
-    G_Report_Kind = QStringLiteral("Summs");
-    Show_Report_Preview(frm->Widget());
+    return sums;
 }
