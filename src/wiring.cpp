@@ -10,7 +10,6 @@
 #include "slideshow/convert.h"
 #include "slideshow/pic_form.h"
 #include "slideshow/scan_form.h"
-#include "store/record_pics.h"
 #include "store/state/handovers.h"
 
 namespace {
@@ -48,5 +47,4 @@ void Wire_Program()
     h.picture_chooser = Show_Pic_Form;
     h.scan_form = Show_Scan_Form;
     h.wallpaper = Convert::ToWallPaper;
-    h.dress_zoom = Set_PicFrames;
 }

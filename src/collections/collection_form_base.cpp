@@ -9,6 +9,7 @@
 #include "controls/zel_label.h"
 #include "controls/zel_zoom.h"
 #include "dressing/apply_schema.h"
+#include "dressing/pic_frames.h"
 #include "dressing/emblem.h"
 #include "dressing/messages.h"
 #include "dressing/picture_stores.h"
@@ -25,7 +26,7 @@
 #include "dressing/res.h"
 #include "platform/twips.h"
 #include "store/damaged_files.h"
-#include "store/record_ops.h"
+#include "collections/record_ops.h"
 #include "store/sorts.h"
 #include "platform/values.h"
 
@@ -533,8 +534,7 @@ void Collection_Form_Base::Form_Load()
 void Collection_Form_Base::set_schema()
 {
     // The frames of the picture views follow the chosen frame design.
-    if (const auto dress_zoom = G_Handovers.dress_zoom)
-        dress_zoom(this);
+    Set_PicFrames(this);
 }
 
 void Collection_Form_Base::Get_Record(int index)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "collections/collection_form_base.h"
-#include "store/picture_import.h"
-#include "store/record_pics.h"
-#include "store/record_pics_scan.h"
+#include "collections/picture_import.h"
+#include "collections/record_pics.h"
+#include "collections/record_pics_scan.h"
 
 #include <QObject>
 #include <QString>

@@ -8,9 +8,9 @@
 #include "store/state/start_state.h"
 #include "store/state/store_state.h"
 #include "store/state/handovers.h"
-#include "store/picture_import.h"
-#include "store/record_pics.h"
-#include "store/record_pics_scan.h"
+#include "collections/picture_import.h"
+#include "collections/record_pics.h"
+#include "collections/record_pics_scan.h"
 #include "platform/values.h"
 
 #include <QAction>

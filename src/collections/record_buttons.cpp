@@ -16,7 +16,7 @@
 #include "platform/files.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
-#include "store/record_ops.h"
+#include "collections/record_ops.h"
 #include "platform/values.h"
 
 #include <QFileInfo>

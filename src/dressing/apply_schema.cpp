@@ -8,6 +8,7 @@
 #include "dressing/dialog_frame.h"
 #include "dressing/emblem.h"
 #include "dressing/input_border.h"
+#include "dressing/pic_frames.h"
 #include "dressing/picture_stores.h"
 #include "dressing/raster_ops.h"
 #include "dressing/schemes.h"
@@ -342,10 +343,8 @@ void control_pass(QWidget *frm, bool is_dialog, int th)
             continue;
         if (auto *b = qobject_cast<ZelButton *>(w)) {
             dress_button(b, is_dialog);
-        } else if (G_Handovers.dress_zoom && w->inherits("ZELZoom")) {
-            // The frames are drawn by the record pictures' module.
-            const auto dress_zoom = G_Handovers.dress_zoom;
-            dress_zoom(frm);
+        } else if (w->inherits("ZELZoom")) {
+            Set_PicFrames(frm);
         } else if (auto *l = qobject_cast<ZelLabel *>(w)) {
             dress_label(l, is_dialog);
         } else if (auto *pl = qobject_cast<QLabel *>(w)) {

@@ -5,7 +5,7 @@
 
 #include "dressing/artwork.h"
 #include "platform/twips.h"
-#include "store/record_pics.h"
+#include "dressing/pic_frames.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -2,30 +2,14 @@
 
 #include <QString>
 #include <QStringList>
-
-class Collection_Form;
-class QWidget;
+#include <functional>
 
 // Bringing pictures from a camera or any folder into a kind's picture folder
-// (G_Pic_Dir, the kind code, "/"), and making records of them.
+// (G_Pic_Dir, the kind code, "/"), and making records of them: the steps on
+// files and records. The import that asks the user is the collection forms'
+// (collections/picture_import.h).
 
-// "Import Selected Picture from Camera": three hints, then the picture chooser
-// on the picture folder of G_Kind ("ADR": the contact-picture folder). The
-// chosen picture is copied (or converted) there; no record changes.
-void Camera_Copy(QWidget *owner);
-
-// "Import Directory - or All from Camera": copies every JPEG of a chosen
-// folder into the picture folder of G_Kind (converting BMP and GIF), and when
-// the user agrees makes one new record for each picture there that no record
-// names yet, optionally with a common value. mode 1 (coin and bank-note
-// forms) pairs reverse pictures ("Name[1].jpg", "Name(R).jpg", "NameR.jpg")
-// with the record of their front picture. The screen is stored first; the
-// collection file is then written and read back sorted, and the form shows
-// record 0.
-void Import_Pictures(Collection_Form &frm, int mode);
-
-// The steps of Import_Pictures, on the import listing (the files of one
-// folder, by name).
+// The import listing: the files of one folder, by name.
 struct Import_Listing {
     QString folder; // without a trailing "/"
     QStringList entries;
@@ -35,12 +19,32 @@ struct Import_Listing {
 Import_Listing &Pic_Import_Listing();
 void Point_Import_Listing(const QString &folder);
 
-void Get_PicFiles(const QString &kind, QWidget *frm);
-void Make_PicRecords(const QString &kind, QWidget *frm);
+// Copies every JPEG of the listing into the picture folder of kind, and
+// converts every BMP and GIF to a JPEG there; a picture already there is
+// never overwritten.
+void Get_PicFiles(const QString &kind);
+
+// Lists folder and appends one new record for each picture there that no
+// record names yet (a reverse picture of coins and bank notes makes none),
+// with the common value of G_Group_On, G_Group_Field and G_Group_Value;
+// step(done, count) runs after each file of the folder. Pic_Rec_Count counts
+// the records made.
+void Append_Pic_Records(const QString &kind, const QString &folder,
+                        const std::function<void(qsizetype done, qsizetype count)> &step);
+
+// Coins and bank notes: files each reverse picture of the listing that no
+// record names with the record of its front picture, or in a new record of
+// its own when records_wanted.
 void Sort_PicFiles(const QString &kind, bool records_wanted);
-// False (with a message, the records kept in memory) when the file could not
-// be written.
-bool Save_PicRecords(const QString &kind, int answer, QWidget *frm);
+
+// The collection file of kind in G_Data_Dir; "" for a code outside the kinds.
+QString Pic_Import_File(const QString &kind);
+
+// What the import tells the user at the end: the records made (answer 1) or
+// the pictures copied, and the files that could not be copied.
+QString Pic_Import_Report(int answer);
+
+// Reads the collection file of kind back, sorted by its keys.
 void Reload_Kind(const QString &kind);
 
 // The records made by the running import.

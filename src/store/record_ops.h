@@ -2,35 +2,12 @@
 
 #include <QString>
 
-class Collection_Form;
-
-// The record operations of the collection forms. Each receives the form on
-// show and reaches its Get_Record, Save_Record and record buttons.
-
-// Gives the collection of G_Kind its first record: the kind's file is written
-// anew with one live record reading "Blank Record" in the kind's title slot,
-// G_Records holds it, G_Rec_Last and G_Cur_Rec are 0 and the form shows it.
-// When the file cannot be written the user is told and the record stays in
-// memory, so the form still has a record to show. A file that may not be
-// written (damaged without its copy, or not a regular file: the load told the
-// user) is not touched and the record stays in memory without a message.
-void New_File(Collection_Form &frm);
-
-// The "&Save All" button: offers to undelete the record on show when it is
-// marked deleted, stores the screen, writes the live records to
-// G_Data_Dir + file_name, reads them back and shows record 0. A store refused
-// by the form's field checks stops it before anything is written. Only a save
-// that succeeded is reported as "All Records Saved"; a failed one keeps the
-// old file and the records in memory and shows an error.
-void Save_All(Collection_Form &frm, const QString &file_name);
-
-// The "&Delete" / "Un &Delete" button: a live record is marked deleted on an
-// explicit Yes only; a deleted one is marked live again on Yes. Then the
-// screen is stored and shown again and New and Delete are enabled.
-// A store refused by the form's field checks stops the delete and leaves the
-// mark as it was.
-void Delete_Record(Collection_Form &frm);
-
-// Tells the user that the collection file at path could not be written and
-// that the records are kept.
-void Tell_Not_Saved(Collection_Form &frm, const QString &path);
+// Makes G_Records the first record of a new collection of kind: one live
+// record reading "Blank Record" in the kind's title slot (with the pale memo
+// colour for photos and videos), G_Rec_Last and G_Cur_Rec 0. The kind's file
+// is written anew with it and read back; *path is the file ("" for a code
+// outside the kinds, which writes nothing). False when the file could not be
+// written: the record stays in memory. A file that may not be written
+// (damaged without its copy, or not a regular file: the load told the user)
+// is not touched and the record stays in memory, with true.
+bool Start_New_Collection(const QString &kind, QString *path);

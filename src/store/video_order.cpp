@@ -1,11 +1,7 @@
 #include "store/video_order.h"
 
-#include "shell/collection_form.h"
-#include "store/state/store_state.h"
 #include "store/gap_sort.h"
 #include "store/text_collation.h"
-
-#include <QGuiApplication>
 
 namespace {
 
@@ -14,47 +10,40 @@ QString slot_text(const Item_Rec &rec, int slot)
     return slot >= 0 && slot < int(rec.Fields.size()) ? rec.Fields[size_t(slot)] : QString();
 }
 
-// Copies the collection and sorts the copy in the given order, with the
-// wait pointer up while it works; then the form lists it and shows record 0.
-template <class Sort_Copy> void order_videos(Video_Listing_Form &video, Sort_Copy &&sort_copy)
+// The copy of records(0..last) and its last index.
+QList<Item_Rec> copy_of(const QList<Item_Rec> &records, int last, int *upper)
 {
-    video.Save_Record(G_Cur_Rec);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const int upper = qMin(G_Rec_Last, int(G_Records.size()) - 1);
-    G_Sort_Recs = G_Records.mid(0, qMax(0, upper + 1));
-    sort_copy(upper);
-    QGuiApplication::restoreOverrideCursor();
-    video.get_set_videos();
-    G_Cur_Rec = 0;
-    video.Get_Record(G_Cur_Rec);
+    *upper = qMin(last, int(records.size()) - 1);
+    return records.mid(0, qMax(0, *upper + 1));
 }
 
 } // namespace
 
-void Video_Sort(Video_Listing_Form &video, int key1, int key2)
+QList<Item_Rec> Videos_By_Fields(const QList<Item_Rec> &records, int last, int key1, int key2)
 {
-    order_videos(video, [&](int upper) {
-        const Text_Collation collation;
-        const QString ten_spaces(10, QLatin1Char(' '));
-        std::vector<Text_Collation::Key> keys;
-        keys.reserve(size_t(qMax(0, upper + 1)));
-        for (int j = 0; j <= upper; ++j)
-            keys.push_back(collation.key(slot_text(G_Sort_Recs[j], key1) + ten_spaces +
-                                         slot_text(G_Sort_Recs[j], key2)));
-        Apply_Order(G_Sort_Recs, Gap_Sort_Order(std::move(keys), upper, Gap_Halving::Nearest,
-                                                Gap_Halving::Nearest, Text_Collation::greater));
-    });
+    int upper = -1;
+    QList<Item_Rec> copy = copy_of(records, last, &upper);
+    const Text_Collation collation;
+    const QString ten_spaces(10, QLatin1Char(' '));
+    std::vector<Text_Collation::Key> keys;
+    keys.reserve(size_t(qMax(0, upper + 1)));
+    for (int j = 0; j <= upper; ++j)
+        keys.push_back(
+            collation.key(slot_text(copy[j], key1) + ten_spaces + slot_text(copy[j], key2)));
+    Apply_Order(copy, Gap_Sort_Order(std::move(keys), upper, Gap_Halving::Nearest,
+                                     Gap_Halving::Nearest, Text_Collation::greater));
+    return copy;
 }
 
-void Video_Renumber(Video_Listing_Form &video)
+QList<Item_Rec> Videos_By_Number(const QList<Item_Rec> &records, int last)
 {
-    order_videos(video, [](int upper) {
-        std::vector<qint32> keys;
-        keys.reserve(size_t(qMax(0, upper + 1)));
-        for (int j = 0; j <= upper; ++j)
-            keys.push_back(G_Sort_Recs[j].Numbers[1]);
-        Apply_Order(G_Sort_Recs,
-                    Gap_Sort_Order(std::move(keys), upper, Gap_Halving::Floor, Gap_Halving::Floor,
-                                   [](qint32 a, qint32 b) { return a > b; }));
-    });
+    int upper = -1;
+    QList<Item_Rec> copy = copy_of(records, last, &upper);
+    std::vector<qint32> keys;
+    keys.reserve(size_t(qMax(0, upper + 1)));
+    for (int j = 0; j <= upper; ++j)
+        keys.push_back(copy[j].Numbers[1]);
+    Apply_Order(copy, Gap_Sort_Order(std::move(keys), upper, Gap_Halving::Floor, Gap_Halving::Floor,
+                                     [](qint32 a, qint32 b) { return a > b; }));
+    return copy;
 }

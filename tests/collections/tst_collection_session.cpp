@@ -64,6 +64,7 @@ private Q_SLOTS:
     void init()
     {
         Reset_Globals();
+        Wire_Program();
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         G_Data_Dir = dir->path() + "/data/";

@@ -95,9 +95,6 @@ struct Handovers {
     Opener slide_show;
     // Prints the picture G_Print_Pic, modal.
     std::function<void()> photo_print;
-
-    // Dresses the framed pictures of a form in the chosen picture frame.
-    std::function<void(QWidget *form)> dress_zoom;
 };
 
 inline Handovers G_Handovers;

@@ -4,11 +4,12 @@
 #include "dressing/messages.h"
 #include "fake_collection_form.h"
 #include "sane_test_config.h"
+#include "wiring.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 #include "slideshow/scan_form.h"
-#include "store/record_pics_scan.h"
+#include "collections/record_pics_scan.h"
 #include "test_env.h"
 
 namespace {
@@ -55,6 +56,7 @@ private slots:
     void init()
     {
         Reset_Globals();
+        Wire_Program();
         const QString root = QDir::home().filePath(QTest::currentTestFunction());
         QDir(root).removeRecursively();
         pics = root + "/pics/";

@@ -12,8 +12,8 @@
 #include "store/state/store_state.h"
 #include "store/item_rec.h"
 #include "store/kinds.h"
-#include "store/record_ops.h"
-#include "store/video_order.h"
+#include "collections/record_ops.h"
+#include "collections/video_order.h"
 
 #include <QDir>
 #include <QFile>

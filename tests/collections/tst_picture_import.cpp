@@ -4,11 +4,13 @@
 #include "chooser_driver.h"
 #include "dressing/messages.h"
 #include "fake_collection_form.h"
+#include "wiring.h"
+#include "store/state/handovers.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 #include "store/item_rec.h"
-#include "store/picture_import.h"
+#include "collections/picture_import.h"
 #include "test_env.h"
 #include "test_files.h"
 
@@ -63,6 +65,7 @@ private slots:
     void init()
     {
         Reset_Globals();
+        Wire_Program();
         const QString root = QDir::home().filePath(QTest::currentTestFunction());
         QDir(root).removeRecursively();
         pics = root + "/pics/";

@@ -1,21 +1,23 @@
-#include "store/record_pics_scan.h"
+#include "collections/record_pics_scan.h"
 
+#include "collections/record_pics.h"
 #include "shell/collection_form.h"
-#include "dressing/messages.h"
+#include "store/state/handovers.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
-#include "slideshow/scan_form.h"
-#include "store/record_pics.h"
 
 #include <QWidget>
 
 namespace {
 
-// Shows the scanning form for G_Folder; false when nothing was scanned, and
-// the calling form is then shown again.
+// Shows the scanning form for G_Folder; false when nothing was scanned (or
+// there is no scanning form), and the calling form is then shown again.
 bool scan_step(Collection_Form &frm)
 {
-    Show_Scan_Form(frm.Widget());
+    if (const auto scan = G_Handovers.scan_form)
+        scan(frm.Widget());
+    else
+        G_Answer.clear();
     if (G_Answer.trimmed().isEmpty()) {
         frm.Show_Form();
         return false;
