@@ -4,6 +4,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 bash scripts/deps.sh
+# The layers of src/ only look down; a wrong include fails the run at once.
+bash scripts/check_layers.sh
 
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/tavro5-ccache}
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime

@@ -1,5 +1,5 @@
 #include "collections/collection_form_base.h"
-#include "collections/damaged_file.h"
+#include "shell/damaged_file.h"
 #include "collections/picture_menu.h"
 
 #include "store/state/handovers.h"

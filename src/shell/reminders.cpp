@@ -1,7 +1,7 @@
 #include "shell/reminders.h"
 
 #include "store/day_rec.h"
-#include "collections/damaged_file.h"
+#include "shell/damaged_file.h"
 #include "dressing/messages.h"
 #include "dressing/picture_transforms.h"
 #include "platform/screen_saver.h"

@@ -1,4 +1,4 @@
-#include "collections/damaged_file.h"
+#include "shell/damaged_file.h"
 
 #include "dressing/messages.h"
 #include "store/state/shell_state.h"
