@@ -8,5 +8,5 @@ class Antik : public Five_Picture_Form {
     Q_OBJECT
 
 public:
-    explicit Antik(QWidget *parent = nullptr);
+    explicit Antik(const Kind_Definition &kind, QWidget *parent = nullptr);
 };

@@ -9,7 +9,7 @@ class Carnival : public Five_Picture_Form {
     Q_OBJECT
 
 public:
-    explicit Carnival(QWidget *parent = nullptr);
+    explicit Carnival(const Kind_Definition &kind, QWidget *parent = nullptr);
 
 protected:
     void Clear_Kind_Fields() override;

@@ -9,7 +9,7 @@ class Coin : public Two_Sided_Form {
     Q_OBJECT
 
 public:
-    explicit Coin(QWidget *parent = nullptr);
+    explicit Coin(const Kind_Definition &kind, QWidget *parent = nullptr);
 
     // A coin photographed alone and clearly oblong (more than 1.2 times as
     // wide as high or as high as wide, frame included) gets the whole left

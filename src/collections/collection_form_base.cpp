@@ -1,5 +1,6 @@
 #include "collections/collection_form_base.h"
 #include "shell/damaged_file.h"
+#include "collections/kinds/kind_definition.h"
 #include "collections/picture_menu.h"
 
 #include "store/state/handovers.h"
@@ -27,6 +28,7 @@
 #include "platform/twips.h"
 #include "store/damaged_files.h"
 #include "collections/record_ops.h"
+#include "store/kinds.h"
 #include "store/sorts.h"
 #include "platform/values.h"
 
@@ -111,20 +113,21 @@ void show_main_menu()
 
 } // namespace
 
-Collection_Form_Base::Collection_Form_Base(const Collection_Form_Kind &kind,
-                                           std::span<const Field_Spec> fields, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), kind_(kind), fields_(fields)
+Collection_Form_Base::Collection_Form_Base(const Kind_Definition &kind, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), definition_(kind), kind_(kind.form),
+      fields_(kind.form.fields)
 {
-    setObjectName(QLatin1String(kind.form_name));
+    setObjectName(QLatin1String(kind_.form_name));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QLatin1String(kind.title));
+    setWindowTitle(QLatin1String(kind_.title));
     resize(px(19200), px(14400));
     setMouseTracking(true);
 
     menu_bar_ = new QMenuBar(this);
     menu_bar_->setObjectName(QStringLiteral("Menu_Bar"));
     build_menus();
-    new Picture_Menu(this);
+    if (kind.picture_menu)
+        new Picture_Menu(this, *kind.picture_menu);
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("Client"));
     client_->setMouseTracking(true);
@@ -477,6 +480,11 @@ QString Collection_Form_Base::Picture_Path(const QString &name) const
     return G_Pic_Dir + QLatin1String(kind_.code) + QLatin1Char('/') + name;
 }
 
+QString Collection_Form_Base::Record_File() const
+{
+    return Path_In(G_Data_Dir, QLatin1String(Find_Kind(QLatin1String(kind_.code))->file));
+}
+
 void Collection_Form_Base::Form_Load()
 {
     G_Return_Kind = QLatin1String(kind_.code);
@@ -484,7 +492,7 @@ void Collection_Form_Base::Form_Load()
         G_Kind = QLatin1String(kind_.code);
     if (G_Scale_Mode == 2)
         Scale_Form(this);
-    Apply_Schema(this, false);
+    Apply_Schema(this, false, kind_.dressing);
     set_schema();
     for (const Zoom_Spec &z : kind_.zooms)
         if (ZELZoom *view = findChild<ZELZoom *>(QLatin1String(z.name))) {
@@ -510,7 +518,7 @@ void Collection_Form_Base::Form_Load()
             Combo(f.index)->Set_FileName(G_Data_Dir + QLatin1String(f.pick_list));
     Load_Kind();
 
-    const QString file = Path_In(G_Data_Dir, QLatin1String(kind_.file));
+    const QString file = Record_File();
     Load_Report report;
     G_Rec_Last = Load_Records(file, &report);
     // Copied and told before New_File or a save could write over it; the form
@@ -691,7 +699,7 @@ void Collection_Form_Base::closeEvent(QCloseEvent *e)
             e->ignore();
             return;
         }
-        const QString path = Path_In(G_Data_Dir, QLatin1String(kind_.file));
+        const QString path = Record_File();
         if (!Write_Allowed(path)) {
             // The file was reported at load as left alone (unreadable, or
             // damaged without a copy); the form must not hold the user forever.

@@ -18,15 +18,16 @@ class ZelButton;
 class ZelCombo;
 class ZelLabel;
 class ZELZoom;
+struct Kind_Definition;
 struct Record_Button_Kind;
 
 // The full-screen editing form of one collection kind. It builds the frame
-// every collection form shares from the kind's row of the form table (title
-// banner, record box, picture views, the button row, the three menus), loads
+// every collection form shares from the kind's definition (title banner,
+// record box, fields, picture views, the button row, the three menus), loads
 // and sorts the kind's records and maps the plain fields of its field table
-// to and from G_Records. A kind's form passes its field table, places its own
-// extra controls in its constructor and overrides the hooks below for the
-// rules of its own fields (dates, length limits, toggles, pictures).
+// to and from G_Records. A kind's form places its own extra controls in its
+// constructor and overrides the hooks below for the rules of its own fields
+// (dates, length limits, toggles, pictures).
 //
 // Controls keep the names the dressing and the shared routines look for:
 // "Text1", "ZelLabel1", "DMBX1" and "MBX1" arrays carry their index in the
@@ -40,28 +41,10 @@ class Collection_Form_Base : public QWidget, public Collection_Form {
     friend class Five_Pictures;
 
 public:
-    enum class Field_Control { Text, Multi_Line, Combo };
+    using Field_Control = ::Field_Control;
+    using Field_Spec = ::Field_Spec;
 
-    // One field of the kind: its caption label, its control and the record
-    // slot behind it. A slot of -1 is mapped by the kind's own hooks.
-    struct Field_Spec {
-        const char *caption;
-        int label_index; // ZelLabel1(n)
-        int label_left;
-        int label_top;
-        Field_Control control;
-        int index; // Text1(index) or Combo<index>
-        int left;
-        int top;
-        int width;
-        int height;
-        int slot;
-        const char *pick_list;   // the list file of a Combo, in the data folder
-        const char *blank_entry; // what a new record shows ("" when nothing)
-    };
-
-    Collection_Form_Base(const Collection_Form_Kind &kind, std::span<const Field_Spec> fields,
-                         QWidget *parent = nullptr);
+    explicit Collection_Form_Base(const Kind_Definition &kind, QWidget *parent = nullptr);
     ~Collection_Form_Base() override;
 
     // Loads the form: dressing, picture views, title, pick lists, the records
@@ -165,6 +148,8 @@ protected:
 
     // Pictures of the kind lie in G_Pic_Dir & code & "/".
     QString Picture_Path(const QString &name) const;
+    // The kind's record file in the data folder, in whatever case it exists.
+    QString Record_File() const;
 
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
@@ -193,6 +178,7 @@ private:
     void clear_show_marks();
     void pick_list_tag(int tag);
 
+    const Kind_Definition &definition_;
     const Collection_Form_Kind &kind_;
     std::span<const Field_Spec> fields_;
     QMenuBar *menu_bar_ = nullptr;

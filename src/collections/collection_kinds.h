@@ -1,11 +1,15 @@
 #pragma once
 
+#include "dressing/apply_schema.h"
+
 #include <QList>
+#include <array>
 #include <span>
 
 // What each collection form is made of, as data: the pattern builds the
-// frame, loads, sorts, scales the picture views and lays out the menus from
-// one row of this table; a kind's own form adds only its fields and rules.
+// frame, its fields, loads, sorts, scales the picture views and lays out the
+// menus from the kind's row; a kind's own form adds only its rules. Each
+// kind's row lives in its own file under collections/kinds/.
 
 // Which screen factor a designed size is multiplied by.
 enum class Axis { X, Y };
@@ -61,15 +65,36 @@ struct Pick_List_Row {
     bool front_on_pick;
 };
 
+enum class Field_Control { Text, Multi_Line, Combo };
+
+// One field of the kind: its caption label ZelLabel1(label_index), its
+// control Text1(index) or Combo<index> with its place, and the record slot
+// behind it. A slot of -1 is mapped by the kind's own hooks.
+struct Field_Spec {
+    const char *caption;
+    int label_index;
+    int label_left;
+    int label_top;
+    Field_Control control;
+    int index;
+    int left;
+    int top;
+    int width;
+    int height;
+    int slot;
+    const char *pick_list = nullptr; // the list file of a Combo, in the data folder
+    const char *blank_entry = "";    // what a new record shows
+};
+
+// The kind's record file is store/kinds.h's, found by the code.
 struct Collection_Form_Kind {
-    const char *form_name; // the form's name, which the dressing knows it by
+    const char *form_name; // the form's name
     const char *code;
     bool sets_kind;     // stores its code in G_Kind at load too
     bool reads_schema;  // reads G_Schema from the settings at load
     bool sets_sel_last; // G_Sel_Last = G_Rec_Last after the load
     const char *title;  // the banner
-    const char *file;   // the record file in the data folder
-    const char *save_all_file;
+    std::span<const Field_Spec> fields;
     int sort_key1;
     int sort_key2;
     std::span<const Zoom_Spec> zooms;
@@ -81,17 +106,23 @@ struct Collection_Form_Kind {
     int previous_width;  // DMBX1(1), a little wider on the stamp form
     int button_left[11]; // in k_row_order
     int keys_page;       // the key list's page for F4
-    std::span<const Focus_Row> focus_rows;
+    std::span<const Focus_Row> focus_rows = {};
     std::span<const Menu_Row> import_menu;  // "Import/Export"
     std::span<const Menu_Row> picture_menu; // "Pictures"
     const char *global_search_item;         // names that differ in "Reports"
     const char *comprehensive_item;
     bool comprehensive_first; // "Comprehensive Lists" before "Short Review"
     std::span<const Pick_List_Row> pick_lists;
+    // Tab order by control names ("Text1(1)", "Combo4", "ZELToggle1(3)"),
+    // set once the form's controls are built; empty for the order they were
+    // made in.
+    std::span<const char *const> tab_order = {};
+    // What the form's dressing adds or leaves out.
+    Schema_Options dressing = {};
 };
 
 // The row of a kind code ("S", "C", "N", "K", "A"); nullptr for a kind whose
-// form is not described here.
+// form is not built.
 const Collection_Form_Kind *Find_Form_Kind(const char *code);
 
 // Every entry of the three top menus of the kind, in menu order:

@@ -1,50 +1,21 @@
 #include "collections/collection_opener.h"
 
-#include "collections/antik.h"
-#include "collections/carnival.h"
-#include "collections/coin.h"
-#include "collections/note.h"
-#include "collections/stamp.h"
+#include "collections/collection_form_base.h"
+#include "collections/kinds/kind_definition.h"
 #include "platform/busy_pointer.h"
 #include "store/state/shell_state.h"
 
 #include <QApplication>
 
-namespace {
-
-struct Form_Maker {
-    const char *code;
-    Collection_Form_Base *(*make)();
-};
-
-// One row per built collection form.
-constexpr Form_Maker k_makers[] = {
-    {"S", []() -> Collection_Form_Base * { return new Stamp; }},
-    {"C", []() -> Collection_Form_Base * { return new Coin; }},
-    {"N", []() -> Collection_Form_Base * { return new Note; }},
-    {"K", []() -> Collection_Form_Base * { return new Carnival; }},
-    {"A", []() -> Collection_Form_Base * { return new Antik; }},
-};
-
-const Form_Maker *maker_of(const QString &code)
-{
-    for (const Form_Maker &m : k_makers)
-        if (code == QLatin1String(m.code))
-            return &m;
-    return nullptr;
-}
-
-} // namespace
-
 bool Collection_Form_Built(const QString &code)
 {
-    return maker_of(code) != nullptr;
+    return Find_Kind_Definition(code) != nullptr;
 }
 
 Collection_Form_Base *Show_Collection_Form(const QString &code)
 {
-    const Form_Maker *maker = maker_of(code);
-    if (!maker)
+    const Kind_Definition *kind = Find_Kind_Definition(code);
+    if (!kind)
         return nullptr;
     Busy_Pointer();
     G_Kind = code;
@@ -55,7 +26,7 @@ Collection_Form_Base *Show_Collection_Form(const QString &code)
                 w->activateWindow();
                 return open;
             }
-    Collection_Form_Base *form = maker->make();
+    Collection_Form_Base *form = kind->make(*kind);
     form->Form_Load();
     form->show();
     form->raise();

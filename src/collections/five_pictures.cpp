@@ -15,6 +15,7 @@
 #include "platform/values.h"
 
 #include "collections/first_capital.h"
+#include "collections/kinds/kind_definition.h"
 
 #include <QAction>
 #include <QProcess>
@@ -361,12 +362,11 @@ void Five_Pictures::Wire_Menu()
     }
 }
 
-Five_Picture_Form::Five_Picture_Form(const Collection_Form_Kind &kind,
-                                     std::span<const Field_Spec> fields,
-                                     const Five_Picture_Spec &pictures, QWidget *parent)
-    : Collection_Form_Base(kind, fields, parent)
+Five_Picture_Form::Five_Picture_Form(const Kind_Definition &kind, QWidget *parent)
+    : Collection_Form_Base(kind, parent)
 {
-    pictures_ = new Five_Pictures(*this, pictures);
+    pictures_ = new Five_Pictures(*this, *kind.five_pictures);
+    set_tab_order(kind.form.tab_order);
 }
 
 void Five_Picture_Form::Show_Pictures(const Item_Rec &rec)
@@ -387,7 +387,7 @@ void Five_Picture_Form::Text1_LostFocus(int index)
         Set_Text1_Text(index, capital);
 }
 
-void Five_Picture_Form::Set_Tab_Order(std::initializer_list<const char *> names)
+void Five_Picture_Form::set_tab_order(std::span<const char *const> names)
 {
     static const QRegularExpression toggle(QStringLiteral(R"(^ZELToggle1\((\d)\)$)"));
     QWidget *previous = nullptr;

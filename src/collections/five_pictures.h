@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QString>
 #include <array>
-#include <initializer_list>
 
 class QWidget;
 class ZELToggle;
@@ -48,6 +47,23 @@ struct Five_Picture_Spec {
     std::array<int, 5> number_label; // ZelLabel1 index, -1 for an unnamed label
     std::array<int, 5> number_left, number_top;
 };
+
+// The "Pictures" menu of a five-picture form; the entries that differ are
+// named by its row.
+constexpr std::array<Menu_Row, 9> Five_Picture_Menu(const Five_Picture_Spec &spec)
+{
+    return {{
+        {"", "pi", "Pictures"},
+        {"pi", "sc", "Scan"},
+        {"pi", spec.add_item, "Add Picture"},
+        {"pi", "Del_pic", "Delete Picture"},
+        {"pi", "mnu_Edit_Pic", "Edit Picture"},
+        {"pi", spec.refresh_item, "Refresh Edited Picture"},
+        {"pi", "mnu_Wall", "Set as Wallpaper"},
+        {"pi", "mnu_Slideshow", "Slideshow"},
+        {"pi", "mnu_PicPrint", "Print Picture Only"},
+    }};
+}
 
 // The selector and the picture menu of one form. The form builds it in its
 // constructor (after its field table is built), lets it show the main
@@ -115,8 +131,8 @@ class Five_Picture_Form : public Collection_Form_Base {
     Q_OBJECT
 
 public:
-    Five_Picture_Form(const Collection_Form_Kind &kind, std::span<const Field_Spec> fields,
-                      const Five_Picture_Spec &pictures, QWidget *parent = nullptr);
+    // The kind's definition names its five-picture row and its tab order.
+    explicit Five_Picture_Form(const Kind_Definition &kind, QWidget *parent = nullptr);
 
     Five_Pictures &Pictures() const { return *pictures_; }
     ZELToggle *ZELToggle1(int index) const { return pictures_->Toggle(index); }
@@ -128,9 +144,10 @@ protected:
     void Show_Pictures(const Item_Rec &rec) override;
     void Clear_Kind_Fields() override;
     void Text1_LostFocus(int index) override;
-    // Tab order, by control names ("Text1(1)", "Combo4", "ZELToggle1(3)").
-    void Set_Tab_Order(std::initializer_list<const char *> names);
 
 private:
+    // Tab order, by control names ("Text1(1)", "Combo4", "ZELToggle1(3)").
+    void set_tab_order(std::span<const char *const> names);
+
     Five_Pictures *pictures_ = nullptr;
 };

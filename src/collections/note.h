@@ -11,7 +11,7 @@ class Note : public Two_Sided_Form {
     Q_OBJECT
 
 public:
-    explicit Note(QWidget *parent = nullptr);
+    explicit Note(const Kind_Definition &kind, QWidget *parent = nullptr);
 
     // Notes are wide: a front alone of ordinary note shape is shown large
     // beside the back's placeholder; one higher than wide or more than three

@@ -21,94 +21,7 @@
 
 namespace {
 
-enum class Pic_Action { Scan, Add, Delete, Edit, Refresh, Wallpaper, Import, Camera };
-
-struct Pic_Item {
-    const char *item; // the menu entry's name
-    Pic_Action action;
-    int side; // 1 front or the only picture, 2 reverse
-    // Refresh: the slot handed over (both sides of a coin or note are shown
-    // again whatever it is).
-    int refresh_slot = 5;
-};
-
-// What the view shows after a picture was deleted.
-enum class After_Delete { Reset_Stamp_View, Show_Pictures, Get_Record };
-
-struct Pic_Kind {
-    const char *code;
-    std::span<const Pic_Item> items;
-    const char *delete_question;
-    bool front_delete_saves; // the coin form's front item deletes without storing
-    After_Delete after_delete;
-    bool wallpaper_checks_slot; // the stamp form refuses an empty slot itself
-    int import_mode;            // 1 pairs reverse pictures with their fronts by name
-};
-
 constexpr int k_slot_of_side[] = {0, 8, 20};
-
-constexpr Pic_Item k_stamp_items[] = {
-    {"sc", Pic_Action::Scan, 1},
-    {"frontA", Pic_Action::Add, 1},
-    {"Del_pic", Pic_Action::Delete, 1},
-    {"mnu_Edit_Pic", Pic_Action::Edit, 1},
-    {"mnu_refresh_Pic", Pic_Action::Refresh, 1},
-    {"mnu_Wall", Pic_Action::Wallpaper, 1},
-    {"mnu_ImportDir", Pic_Action::Import, 1},
-    {"mnu_ICamera", Pic_Action::Camera, 1},
-};
-
-// The coin form's front refresh hands over slot 1, the others slot 5.
-constexpr Pic_Item k_coin_items[] = {
-    {"sc", Pic_Action::Scan, 1},
-    {"frontA", Pic_Action::Add, 1},
-    {"Del_pic", Pic_Action::Delete, 1},
-    {"mnu_Edit_Pic", Pic_Action::Edit, 1},
-    {"mnu_refresh_Pic", Pic_Action::Refresh, 1, 1},
-    {"mnu_Wall_A", Pic_Action::Wallpaper, 1},
-    {"mnu_SCR", Pic_Action::Scan, 2},
-    {"mnu_revers", Pic_Action::Add, 2},
-    {"mnu_delR", Pic_Action::Delete, 2},
-    {"mnu_edi_R", Pic_Action::Edit, 2},
-    {"mnu_refreshR", Pic_Action::Refresh, 2},
-    {"mnu_Wall_R", Pic_Action::Wallpaper, 2},
-    {"mnu_ImportAversDir", Pic_Action::Import, 1},
-    {"mnu_ICameraR", Pic_Action::Camera, 1},
-};
-
-constexpr Pic_Item k_note_items[] = {
-    {"sc", Pic_Action::Scan, 1},
-    {"frontA", Pic_Action::Add, 1},
-    {"Del_pic", Pic_Action::Delete, 1},
-    {"mnu_Edit_Pic", Pic_Action::Edit, 1},
-    {"mnu_refresh_Pic", Pic_Action::Refresh, 1},
-    {"mnu_Wall_A", Pic_Action::Wallpaper, 1},
-    {"mnu_SCR", Pic_Action::Scan, 2},
-    {"mnu_revers", Pic_Action::Add, 2},
-    {"mnu_delR", Pic_Action::Delete, 2},
-    {"mnu_editR", Pic_Action::Edit, 2},
-    {"mnu_refreshR", Pic_Action::Refresh, 2},
-    {"mnu_Wall_R", Pic_Action::Wallpaper, 2},
-    {"mnu_importAversDir", Pic_Action::Import, 1},
-    {"mnu_ICameraR", Pic_Action::Camera, 1},
-};
-
-constexpr Pic_Kind k_kinds[] = {
-    {"S", k_stamp_items, "Are you certain you wish to delete this picture ?", true,
-     After_Delete::Reset_Stamp_View, true, 0},
-    {"C", k_coin_items, "Are you certain you wish to delete this Picture ?", false,
-     After_Delete::Show_Pictures, false, 1},
-    {"N", k_note_items, "Are you certain you wish to delete this picture ?", true,
-     After_Delete::Get_Record, false, 1},
-};
-
-const Pic_Kind *kind_of(const Collection_Form_Base *form)
-{
-    for (const Pic_Kind &k : k_kinds)
-        if (QLatin1String(k.code) == QLatin1String(form->Kind().code))
-            return &k;
-    return nullptr;
-}
 
 bool on_record()
 {
@@ -120,13 +33,11 @@ constexpr int k_empty_start_size = 2300;
 
 } // namespace
 
-Picture_Menu::Picture_Menu(Collection_Form_Base *form) : QObject(form), form_(form)
+Picture_Menu::Picture_Menu(Collection_Form_Base *form, const Picture_Menu_Spec &spec)
+    : QObject(form), form_(form), spec_(spec)
 {
     setObjectName(QStringLiteral("Picture_Menu"));
-    const Pic_Kind *kind = kind_of(form);
-    if (!kind)
-        return;
-    for (const Pic_Item &item : kind->items) {
+    for (const Pic_Item &item : spec_.items) {
         QAction *action = form->Menu_Item(QLatin1String(item.item));
         if (!action)
             continue;
@@ -187,10 +98,7 @@ void Picture_Menu::Refresh_Picture(int slot)
 
 void Picture_Menu::Import_Directory()
 {
-    const Pic_Kind *kind = kind_of(form_);
-    if (!kind)
-        return;
-    Import_Pictures(*form_, kind->import_mode);
+    Import_Pictures(*form_, spec_.import_mode);
 }
 
 void Picture_Menu::Import_From_Camera()
@@ -201,23 +109,22 @@ void Picture_Menu::Import_From_Camera()
 
 void Picture_Menu::Delete_Picture(int side)
 {
-    const Pic_Kind *kind = kind_of(form_);
-    if (!kind || !on_record())
+    if (!on_record())
         return;
-    if ((side == 2 || kind->front_delete_saves) && !form_->Save_Record(G_Cur_Rec))
+    if ((side == 2 || spec_.front_delete_saves) && !form_->Save_Record(G_Cur_Rec))
         return;
     QString &slot = G_Records[G_Cur_Rec].Fields[size_t(k_slot_of_side[side])];
     if (slot.trimmed().isEmpty()) {
         Show_Msg(form_, QStringLiteral("Cannot Delete - No Picture Loaded"), 1, 1);
         return;
     }
-    Show_Msg(form_, QLatin1String(kind->delete_question), 2, 3);
+    Show_Msg(form_, QLatin1String(spec_.delete_question), 2, 3);
     // Only a plain Yes empties the slot; No, Cancel or a closed box keep it.
     // The picture file itself stays in the folder either way.
     if (G_Answer != QLatin1String("1"))
         return;
     slot.clear();
-    switch (kind->after_delete) {
+    switch (spec_.after_delete) {
     case After_Delete::Reset_Stamp_View:
         if (ZELZoom *view = form_->My_Zoom(1)) {
             view->Set_Picture(slot);
@@ -264,11 +171,8 @@ void Picture_Menu::Edit_Picture(int side)
 
 void Picture_Menu::Set_As_Wallpaper(int side)
 {
-    const Pic_Kind *kind = kind_of(form_);
-    if (!kind)
-        return;
     const int slot = k_slot_of_side[side];
-    if (kind->wallpaper_checks_slot && on_record() &&
+    if (spec_.wallpaper_checks_slot && on_record() &&
         G_Records[G_Cur_Rec].Fields[size_t(slot)].trimmed().isEmpty()) {
         Show_Msg(form_,
                  QStringLiteral("Cannot set as Wallpaper") + QStringLiteral("\r\n") +

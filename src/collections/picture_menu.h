@@ -1,19 +1,44 @@
 #pragma once
 
 #include <QObject>
+#include <span>
 
 class Collection_Form_Base;
 
 // The "Pictures" menu and the two picture imports of the collection forms
 // with one or two pictures a record (stamps, coins, currency), driven by the
-// kind: the items of a kind without a row here are left alone. Each handler
-// stores the screen where the kind asks for it and hands over to the store's
-// picture routines, the wallpaper or the user's drawing program.
+// kind's row below. Each handler stores the screen where the kind asks for it
+// and hands over to the store's picture routines, the wallpaper or the user's
+// drawing program.
+
+enum class Pic_Action { Scan, Add, Delete, Edit, Refresh, Wallpaper, Import, Camera };
+
+struct Pic_Item {
+    const char *item; // the menu entry's name
+    Pic_Action action;
+    int side = 1; // 1 front or the only picture, 2 reverse
+    // Refresh: the slot handed over (both sides of a coin or note are shown
+    // again whatever it is).
+    int refresh_slot = 5;
+};
+
+// What the view shows after a picture was deleted.
+enum class After_Delete { Reset_Stamp_View, Show_Pictures, Get_Record };
+
+struct Picture_Menu_Spec {
+    std::span<const Pic_Item> items;
+    const char *delete_question;
+    bool front_delete_saves; // the coin form's front item deletes without storing
+    After_Delete after_delete;
+    bool wallpaper_checks_slot; // the stamp form refuses an empty slot itself
+    int import_mode;            // 1 pairs reverse pictures with their fronts by name
+};
+
 class Picture_Menu : public QObject {
     Q_OBJECT
 public:
     // Connects and enables the built items of form's menus; made by the form.
-    explicit Picture_Menu(Collection_Form_Base *form);
+    Picture_Menu(Collection_Form_Base *form, const Picture_Menu_Spec &spec);
 
     // What each action does, by the kind's table: side 1 is the front (or the
     // only) picture, 2 the reverse.
@@ -29,4 +54,5 @@ public:
 
 private:
     Collection_Form_Base *form_;
+    const Picture_Menu_Spec &spec_;
 };

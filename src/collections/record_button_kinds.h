@@ -1,31 +1,25 @@
 #pragma once
 
-#include <QString>
-
 // What the record buttons and keys of each collection form differ in, as
 // data: the record picker's columns, where the focus goes after "&New", the
 // details form, whether "Accoun&ts" stores the screen first, and the list
-// behind each list tag. A kind's form adds its row when it is built.
+// behind each list tag. Each kind's definition holds its row.
 
 // One column of the record picker: heading, the record slot shown, a second
 // slot joined to it after one blank (-1 for none), the place in twips.
 struct Find_Column {
     const char *heading;
     int slot;
-    int second_slot;
+    int second_slot = -1;
     int place;
 };
 
 struct Record_Button_Kind {
-    const char *code;
     Find_Column find[5];
     const char *focus_after_new; // "Text1(0)", "Combo1"
     const char *details_form;    // "Comment" or "Comment2"
-    bool accounts_stores_first;
-    bool accounts_sets_kind;
-    bool quit_ends_show;     // G_Show_Direct put back before the main menu shows
-    bool redress_after_find; // banner and scheme painted again after the picker
+    bool accounts_stores_first = false;
+    bool accounts_sets_kind = false;
+    bool quit_ends_show = false;     // G_Show_Direct put back before the main menu shows
+    bool redress_after_find = false; // banner and scheme painted again after the picker
 };
-
-// The row of a kind code; nullptr for a kind that has none yet.
-const Record_Button_Kind *Find_Record_Button_Kind(const QString &code);

@@ -2,7 +2,7 @@
 // collection form.
 
 #include "collections/collection_form_base.h"
-#include "collections/record_button_kinds.h"
+#include "collections/kinds/kind_definition.h"
 
 #include "controls/zel_button.h"
 #include "controls/zel_combo.h"
@@ -93,7 +93,7 @@ void Collection_Form_Base::install_key_preview()
 
 const Record_Button_Kind *Collection_Form_Base::button_kind() const
 {
-    return Find_Record_Button_Kind(QLatin1String(kind_.code));
+    return &definition_.buttons;
 }
 
 QString Collection_Form_Base::details_form() const
@@ -116,7 +116,7 @@ void Collection_Form_Base::DMBX1_MouseUp(int index)
         break;
     case Btn_Save_All:
         // The file the form loaded, whatever the case of its name.
-        Save_All(*this, QFileInfo(Path_In(G_Data_Dir, QLatin1String(kind_.file))).fileName());
+        Save_All(*this, QFileInfo(Record_File()).fileName());
         break;
     case Btn_Delete:
         Delete_Record(*this);
@@ -216,7 +216,7 @@ void Collection_Form_Base::find_record()
     if (const Handovers::Opener picker = G_Handovers.record_picker)
         picker(this);
     if (bk->redress_after_find) {
-        Apply_Schema(this, false);
+        Apply_Schema(this, false, kind_.dressing);
         int size = k_title_size;
         Draw_Title(this, size, QLatin1String(kind_.title), Round_Even_Int(k_title_top * G_Scale_Y));
     }

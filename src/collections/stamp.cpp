@@ -15,37 +15,11 @@
 
 namespace {
 
-using F = Collection_Form_Base::Field_Control;
-
 constexpr int k_issue_date = 4; // Text1(4)
 constexpr int k_value = 2;      // Text1(2)
 constexpr int k_reference = 0;  // Text1(0)
 constexpr int k_value_limit = 15;
 constexpr int k_issue_date_slot = 11;
-
-// Caption, its label and place; the control, its place, the record slot, the
-// pick list and what a new record shows. The Issue Date (slot -1) follows its
-// own rule.
-constexpr Collection_Form_Base::Field_Spec k_fields[] = {
-    {"Reference", 19, 192, 2640, F::Text, 0, 1830, 2700, 5745, 270, 0, nullptr, ""},
-    {"Catalog", 18, 192, 10308, F::Combo, 3, 1836, 10368, 5748, 276, 3, "SCat.zel", "None"},
-    {"Cat No", 17, 192, 11016, F::Text, 3, 1830, 11076, 5745, 270, 4, nullptr, "None"},
-    {"Design", 1, 192, 11676, F::Multi_Line, 9, 1830, 11796, 5745, 1380, 12, nullptr, ""},
-    {"Country", 16, 9072, 2640, F::Combo, 5, 11355, 2700, 5550, 270, 7, "SCount.zel", "None"},
-    {"Value", 15, 9072, 3336, F::Text, 2, 11355, 3400, 5550, 270, 10, nullptr, ""},
-    {"Type", 14, 9072, 4044, F::Combo, 2, 11355, 4100, 5550, 270, 9, "STyp.zel", "None"},
-    {"Issue Date", 13, 9072, 4740, F::Text, 4, 11355, 4800, 5550, 270, -1, nullptr, ""},
-    {"Grade", 12, 9072, 5436, F::Combo, 1, 11355, 5500, 5550, 270, 13, "SGrade.zel", "None"},
-    {"Condition", 11, 9072, 6144, F::Combo, 4, 11355, 6200, 5550, 270, 15, "SCond.zel", "None"},
-    {"Perforations", 10, 9072, 6840, F::Text, 6, 11355, 6900, 5550, 270, 16, nullptr, ""},
-    {"Watermark", 9, 9072, 7536, F::Text, 7, 11355, 7600, 5550, 270, 17, nullptr, ""},
-    {"Location", 8, 9072, 8244, F::Combo, 6, 11355, 8300, 5550, 270, 6, "SLoc.zel", "None"},
-    {"Gum Condition", 6, 9072, 8940, F::Combo, 7, 11355, 9000, 5550, 270, 5, "SGumC.zel", "None"},
-    {"Postmark Type", 5, 9072, 9636, F::Text, 11, 11355, 9700, 5550, 270, 28, nullptr, ""},
-    {"Postmark Date", 4, 9072, 10308, F::Text, 1, 11355, 10368, 5550, 270, 27, nullptr, ""},
-    {"Postmark City", 3, 9072, 11016, F::Text, 10, 11355, 11076, 5550, 270, 29, nullptr, ""},
-    {"Variety", 2, 9072, 11676, F::Multi_Line, 8, 11355, 11796, 5550, 1380, 14, nullptr, ""},
-};
 
 QString today()
 {
@@ -67,7 +41,7 @@ const QString k_not_hinged = QStringLiteral("Not Hinged");
 
 } // namespace
 
-Stamp::Stamp(QWidget *parent) : Collection_Form_Base(*Find_Form_Kind("S"), k_fields, parent)
+Stamp::Stamp(const Kind_Definition &kind, QWidget *parent) : Collection_Form_Base(kind, parent)
 {
     Add_Label(QStringLiteral("ZelLabel1"), 7, QStringLiteral("Picture"), 192, 3588);
     Add_Zoom(1, 3000, 5700, 2600, 2600);

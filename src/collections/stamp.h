@@ -13,7 +13,7 @@ class Stamp : public Collection_Form_Base {
     Q_OBJECT
 
 public:
-    explicit Stamp(QWidget *parent = nullptr);
+    explicit Stamp(const Kind_Definition &kind, QWidget *parent = nullptr);
 
     ZELToggle *ZELToggle1() const { return hinge_; }
     ZelLabel *Usercontrol11(int index) const { return index == 20 ? hinge_label_ : nullptr; }

@@ -15,12 +15,12 @@ std::optional<qint16> Scaled_16(int twips, double factor)
     return qint16(v);
 }
 
-Two_Sided_Form::Two_Sided_Form(const Collection_Form_Kind &kind, std::span<const Field_Spec> fields,
-                               int date_box, int first_box, QWidget *parent)
-    : Collection_Form_Base(kind, fields, parent), date_box_(date_box), first_box_(first_box)
+Two_Sided_Form::Two_Sided_Form(const Kind_Definition &kind, int date_box, int first_box,
+                               QWidget *parent)
+    : Collection_Form_Base(kind, parent), date_box_(date_box), first_box_(first_box)
 {
     // The boxes of these forms are designed with 12-point text.
-    for (const Field_Spec &f : fields)
+    for (const Field_Spec &f : Kind().fields)
         if (f.control != Field_Control::Combo)
             if (QWidget *box = Text1(f.index)) {
                 QFont font = box->font();

@@ -23,8 +23,8 @@ public:
 protected:
     // date_box: the Text1 index of the date; first_box: where the focus goes
     // on a new record.
-    Two_Sided_Form(const Collection_Form_Kind &kind, std::span<const Field_Spec> fields,
-                   int date_box, int first_box, QWidget *parent = nullptr);
+    Two_Sided_Form(const Kind_Definition &kind, int date_box, int first_box,
+                   QWidget *parent = nullptr);
 
     void Show_Kind_Fields(const Item_Rec &rec) override;
     void Show_Pictures(const Item_Rec &rec) override;
@@ -79,6 +79,34 @@ private:
     int date_box_;
     int first_box_;
 };
+
+// The "Pictures" menu of a two-sided form: the front's entries under avers,
+// the back's under "mnu_R"; the coin and currency forms name the back's edit
+// entry differently.
+constexpr std::array<Menu_Row, 18> Two_Sided_Picture_Menu(const char *avers,
+                                                          const char *edit_reverse)
+{
+    return {{
+        {"", "pi", "Pictures"},
+        {"pi", avers, "Avers Picture"},
+        {avers, "sc", "Scan"},
+        {avers, "frontA", "Add Picture"},
+        {avers, "Del_pic", "Delete Picture"},
+        {avers, "mnu_Edit_Pic", "Edit Picture"},
+        {avers, "mnu_refresh_Pic", "Refresh Edited Picture"},
+        {avers, "mnu_Wall_A", "Set as Wallpaper"},
+        {avers, "mnu_PicPrintA", "Print Picture Only"},
+        {"pi", "mnu_R", "Reverse Picture"},
+        {"mnu_R", "mnu_SCR", "Scan"},
+        {"mnu_R", "mnu_revers", "Add Picture"},
+        {"mnu_R", "mnu_delR", "Delete Picture"},
+        {"mnu_R", edit_reverse, "Edit Picture"},
+        {"mnu_R", "mnu_refreshR", "Refresh Edited Picture"},
+        {"mnu_R", "mnu_Wall_R", "Set as Wallpaper"},
+        {"mnu_R", "mnu_PicPrintR", "Print Picture Only"},
+        {"pi", "mnu_Slideshow", "Slideshow"},
+    }};
+}
 
 // A designed size times a screen factor, rounded half to even; nothing when
 // the product does not fit the 16 bits the views keep their sizes in.

@@ -31,18 +31,9 @@
 #include <QTableView>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace {
-
-bool form_is(const QWidget *frm, const char *name)
-{
-    return qstrcmp(frm->metaObject()->className(), name) == 0 ||
-           frm->objectName() == QLatin1String(name);
-}
-
-bool kind_is(const char *code)
-{
-    return G_Kind == QLatin1String(code);
-}
 
 QPixmap pix(const QImage &img)
 {
@@ -115,7 +106,7 @@ void input_border(QWidget *target, const QRectF &g, Rect_Kind kind)
     Tile_Picture(target, true, first, second, x, y, w, h);
 }
 
-void dress_button(ZelButton *b, bool is_dialog)
+void dress_button(ZelButton *b, bool is_dialog, const Schema_Options &opts)
 {
     const bool glyph = b->FontName() == QLatin1String("Marlett");
     const int s = G_Button_Style;
@@ -164,7 +155,7 @@ void dress_button(ZelButton *b, bool is_dialog)
         b->Set_ShadowColor(0xFFFFFF);
         b->Set_ForeColor(0x000000);
         b->Set_TAlignH(0.4);
-    } else if (!kind_is("MAIN")) {
+    } else if (!opts.menu_faces) {
         set_height(b, 360 * G_Scale_Y);
         skin();
         label_font();
@@ -238,7 +229,7 @@ bool is_text_box(const QWidget *w)
            qobject_cast<const QTextEdit *>(w);
 }
 
-void dress_text_box(QWidget *frm, QWidget *w, bool is_dialog, int th)
+void dress_text_box(QWidget *frm, QWidget *w, bool is_dialog, int th, const Schema_Options &opts)
 {
     w->setFont(data_font());
     if (auto *line = qobject_cast<QLineEdit *>(w))
@@ -248,20 +239,18 @@ void dress_text_box(QWidget *frm, QWidget *w, bool is_dialog, int th)
     if (!is_dialog) {
         const bool text1 = Control_Name(w) == QLatin1String("Text1");
         const int index = Control_Index(w);
-        if (form_is(frm, "Coin") && text1 && (index == 1 || index == 8))
-            set_height(w, 1400 * G_Scale_Y);
-        else if (form_is(frm, "Stamp") && text1 && (index == 8 || index == 9))
-            set_height(w, 1430 * G_Scale_Y);
-        else if ((form_is(frm, "Coin") || form_is(frm, "Stamp")) && !text1)
-            ; // other boxes of these two forms keep their height
-        else
+        const auto own = std::find_if(opts.box_heights.begin(), opts.box_heights.end(),
+                                      [index](const Box_Height &b) { return b.text1 == index; });
+        if (text1 && own != opts.box_heights.end())
+            set_height(w, own->twips * G_Scale_Y);
+        else if (text1 || !opts.fit_text1_only)
             set_height(w, th);
     }
-    if (kind_is("Comm2"))
+    if (!opts.box_borders)
         return;
-    if (kind_is("MY") && !w->isEnabled())
+    if (!opts.disabled_boxes_bordered && !w->isEnabled())
         return;
-    input_border(frm, twips_geometry(w), kind_is("MY") ? Rect_Kind::C : Rect_Kind::B);
+    input_border(frm, twips_geometry(w), opts.low_text_borders ? Rect_Kind::C : Rect_Kind::B);
 }
 
 void full_screen_frame(QWidget *frm, int &th)
@@ -295,28 +284,25 @@ template <typename T> QList<T *> named(QWidget *frm, const char *name)
     return out;
 }
 
-// Step 4: what the open module adds. Returns false when the control pass is
-// not to run.
-bool kind_extras(QWidget *frm)
+// Step 4: what the form adds. Returns false when the control pass is not to
+// run.
+bool form_extras(QWidget *frm, const Schema_Options &opts)
 {
     const Scheme_Row row = Scheme(G_Schema);
-    if (kind_is("MAIN")) {
+    if (opts.backdrop > 0) {
+        const QImage back = Store_DG::Image1(opts.backdrop);
+        QImage &canvas = persistentCanvas::imageOf(frm);
+        Paint_Picture_Twips(canvas, QRectF(0, 0, 19200 * G_Scale_X, 14400 * G_Scale_Y), back,
+                            QRectF(0, 0, tw(back.width()), tw(back.height())), Rop::Src_Copy);
+        persistentCanvas::changed(frm);
+    }
+    if (opts.menu_faces) {
         for (ImageBox *i : named<ImageBox>(frm, "Image2"))
             i->Set_Picture(Store_Start::IL(QLatin1String(row.separator)));
         for (ImageBox *i : named<ImageBox>(frm, "ImageF"))
             i->Set_Picture(Store_Start::IL(QLatin1String(row.frame)));
-        return true;
     }
-    if (kind_is("Help")) {
-        const QImage help = Store_DG::Image1(25);
-        QImage &canvas = persistentCanvas::imageOf(frm);
-        Paint_Picture_Twips(canvas, QRectF(0, 0, 19200 * G_Scale_X, 14400 * G_Scale_Y), help,
-                            QRectF(0, 0, tw(help.width()), tw(help.height())), Rop::Src_Copy);
-        persistentCanvas::changed(frm);
-        emblem(frm, 25);
-        return true;
-    }
-    if (kind_is("APP")) {
+    if (opts.appointment_pictures) {
         for (ImageBox *i : named<ImageBox>(frm, "ImageF"))
             i->Set_Picture(Store_Start::IL(QStringLiteral("WFrame")));
         const ImageList *fronts = frm->findChild<ImageList *>(QStringLiteral("Fronts"));
@@ -325,24 +311,20 @@ bool kind_extras(QWidget *frm)
                 i->Set_Picture(fronts->Image(row.front));
         for (ImageBox *i : named<ImageBox>(frm, "Status"))
             i->Set_Picture(Store_Start::ButtonL(QStringLiteral("LPA")));
-        emblem(frm, 0);
-        return false;
     }
-    if (kind_is("Prev") || kind_is("MAPM"))
-        return true;
-    emblem(frm, 0);
-    return true;
+    if (opts.emblem != k_no_emblem)
+        emblem(frm, opts.emblem);
+    return !opts.appointment_pictures;
 }
 
-void control_pass(QWidget *frm, bool is_dialog, int th)
+void control_pass(QWidget *frm, bool is_dialog, int th, const Schema_Options &opts)
 {
-    const bool comm = kind_is("Comm") || kind_is("Comm2");
     const auto controls = frm->findChildren<QWidget *>();
     for (QWidget *w : controls) {
         if (Inside_Zel_Control(w, frm))
             continue;
         if (auto *b = qobject_cast<ZelButton *>(w)) {
-            dress_button(b, is_dialog);
+            dress_button(b, is_dialog, opts);
         } else if (w->inherits("ZELZoom")) {
             Set_PicFrames(frm);
         } else if (auto *l = qobject_cast<ZelLabel *>(w)) {
@@ -357,16 +339,16 @@ void control_pass(QWidget *frm, bool is_dialog, int th)
             Schema_Combo(c);
             // Setting the alignment again redraws the list with its new pictures.
             c->Set_Align(G_Align);
-            if (!kind_is("Comm2") && !(kind_is("MY") && !w->isEnabled()))
+            if (opts.box_borders && (opts.disabled_boxes_bordered || w->isEnabled()))
                 input_border(frm, twips_geometry(w), Rect_Kind::A);
         } else if (is_text_box(w)) {
-            dress_text_box(frm, w, is_dialog, th);
+            dress_text_box(frm, w, is_dialog, th, opts);
         } else if (qobject_cast<QListView *>(w) && !qobject_cast<QTableView *>(w)) {
             w->setFont(data_font());
-            if (!kind_is("Comm2"))
+            if (opts.box_borders)
                 input_border(frm, twips_geometry(w), Rect_Kind::D);
         } else if (w->inherits("RichTextBox")) {
-            if (!comm && !form_is(frm, "Editor"))
+            if (opts.rich_text_borders)
                 input_border(frm, twips_geometry(w), Rect_Kind::B);
         } else if (auto *pb = qobject_cast<PictureBox *>(w)) {
             if (Control_Name(pb) == QLatin1String("Status")) {
@@ -377,7 +359,7 @@ void control_pass(QWidget *frm, bool is_dialog, int th)
                     QRectF(0, 0, tw(bar.width()), tw(bar.height())), Rop::Src_Copy);
                 persistentCanvas::changed(pb);
             }
-            if (form_is(frm, "Paper"))
+            if (opts.picture_box_borders)
                 input_border(frm, twips_geometry(pb), Rect_Kind::B);
         } else if (auto *img = qobject_cast<ImageBox *>(w)) {
             if (Control_Name(img) == QLatin1String("Status"))
@@ -387,7 +369,7 @@ void control_pass(QWidget *frm, bool is_dialog, int th)
         } else if (auto *shape = qobject_cast<ShapeBox *>(w)) {
             if (shape->BorderStyle() != 0)
                 continue;
-            if (form_is(frm, "MapView")) {
+            if (opts.shape_borders_in_status) {
                 PictureBox *status = nullptr;
                 for (PictureBox *p : named<PictureBox>(frm, "Status"))
                     if (Control_Index(p) == 0)
@@ -410,7 +392,7 @@ void control_pass(QWidget *frm, bool is_dialog, int th)
 
 } // namespace
 
-void Apply_Schema(QWidget *frm, bool is_dialog)
+void Apply_Schema(QWidget *frm, bool is_dialog, const Schema_Options &options)
 {
     if (G_Schema < 1)
         G_Schema = 1;
@@ -424,15 +406,15 @@ void Apply_Schema(QWidget *frm, bool is_dialog)
             Draw_Frame(frm, black, white, 0, 0, tw(frm->width()), tw(frm->height()));
     } else {
         full_screen_frame(frm, th);
-        if (!kind_extras(frm))
+        if (!form_extras(frm, options))
             return;
     }
-    control_pass(frm, is_dialog, th);
+    control_pass(frm, is_dialog, th, options);
 }
 
-void Dress_Dialog(QWidget *frm, int radius)
+void Dress_Dialog(QWidget *frm, int radius, const Schema_Options &options)
 {
     Round_Form(frm, radius);
     Set_ShadowClass(frm);
-    Apply_Schema(frm, true);
+    Apply_Schema(frm, true, options);
 }

@@ -219,7 +219,8 @@ void M_Help::Form_Load()
     const int left = (width() - RichTextBox1->width()) / 2 + UC[k_sizing_label]->width() / 2;
     RichTextBox1->move(left, RichTextBox1->y());
 
-    Apply_Schema(this, false);
+    // The help picture over the background, a faint emblem over that.
+    Apply_Schema(this, false, {.backdrop = 25, .emblem = 25});
     int title_size = 60;
     Draw_Title(this, title_size, QStringLiteral("The Help File"), Round_Even_Int(300 * G_Scale_Y));
 

@@ -192,7 +192,8 @@ void Start::Draw_Menu()
     if (G_Scale_Mode == 2)
         Scale_Form(this);
     G_Kind = QStringLiteral("MAIN");
-    Apply_Schema(this, false);
+    // The menu's own pictures and button faces, and no emblem over its banners.
+    Apply_Schema(this, false, {.emblem = k_no_emblem, .menu_faces = true});
     for (const Banner &banner : k_banners) {
         int size = 72;
         Draw_Title(this, size, QString::fromLatin1(banner.caption),

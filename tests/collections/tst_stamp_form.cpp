@@ -8,6 +8,7 @@
 
 #include "collections/collection_kinds.h"
 #include "collections/collection_opener.h"
+#include "collections/kinds/kind_definition.h"
 #include "collections/stamp.h"
 #include "controls/zel_button.h"
 #include "controls/zel_combo.h"
@@ -15,6 +16,9 @@
 #include "controls/zel_toggle.h"
 #include "controls/zel_zoom.h"
 #include "dressing/messages.h"
+#include "platform/twips.h"
+#include "shell/start.h"
+#include "store/kinds.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
@@ -544,6 +548,34 @@ private Q_SLOTS:
         const QStringList coin = names("C");
         QVERIFY(coin.contains("mnu_edi_R") && coin.contains("mnu_GlobalFind"));
         QVERIFY(names("N").contains("mnu_editR"));
+    }
+
+    // Each kind's definition is the one the program reaches it by: its code
+    // has a record file in the kinds table and its button on the main menu
+    // carries the same code.
+    void every_kind_is_reached_through_its_definition()
+    {
+        QSet<QString> codes;
+        for (const Kind_Definition *kind : All_Kinds()) {
+            const QString code = QLatin1String(kind->form.code);
+            QVERIFY2(!codes.contains(code), qPrintable(code));
+            codes << code;
+            QVERIFY2(Find_Kind(code), qPrintable(code));
+            QCOMPARE(QLatin1String(k_menu_defs[size_t(kind->menu_button)].kind), code);
+            QCOMPARE(Find_Kind_Definition(code), kind);
+            QCOMPARE(Find_Form_Kind(kind->form.code), &kind->form);
+        }
+        QVERIFY(!Find_Kind_Definition("MY") && !Find_Form_Kind("MY"));
+    }
+
+    // The stamp's two several-line boxes keep their own height through the
+    // dressing.
+    void several_line_boxes_are_dressed_to_their_height()
+    {
+        QVERIFY(open());
+        for (int box : {8, 9})
+            QCOMPARE(form->Text1(box)->height(), Twips_To_Pixels(1430 * G_Scale_Y));
+        QVERIFY(form->Text1(0)->height() < form->Text1(8)->height());
     }
 
     // Quit and a close by the window manager both store the screen and write

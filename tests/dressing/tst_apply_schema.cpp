@@ -15,6 +15,7 @@
 #include "dressing/schemes.h"
 #include "platform/form_controls.h"
 #include "platform/persistent_canvas.h"
+#include "platform/twips.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
@@ -101,6 +102,16 @@ public:
     ZELSlider *vslider, *hslider;
 };
 
+// The rows the forms of these module codes pass to the dressing.
+Schema_Options options_of(const QString &kind)
+{
+    if (kind == QLatin1String("MY"))
+        return {.disabled_boxes_bordered = false, .low_text_borders = true};
+    if (kind == QLatin1String("Comm2"))
+        return {.box_borders = false, .rich_text_borders = false};
+    return {};
+}
+
 // True when the strip just above the control differs from the same form
 // dressed without controls: an input border was painted there.
 bool bordered(Fixture_Form &form, QWidget *w)
@@ -143,11 +154,10 @@ private Q_SLOTS:
         QFETCH(int, schema);
         QFETCH(QString, kind);
         G_Schema = schema;
-        G_Kind = kind;
         G_Button_Style = 23;
         Fixture_Form form;
         form.move(50, 50);
-        Apply_Schema(&form, false);
+        Apply_Schema(&form, false, options_of(kind));
 
         // The form: top-left corner, full screen, data font one point larger.
         QCOMPARE(form.pos(), QPoint(0, 0));
@@ -243,12 +253,11 @@ private Q_SLOTS:
 
     void main_menu()
     {
-        G_Kind = QStringLiteral("MAIN");
         for (int schema : {1, 5, 24}) {
             G_Schema = schema;
             Reset_Picture_Stores();
             Fixture_Form form;
-            Apply_Schema(&form, false);
+            Apply_Schema(&form, false, {.emblem = k_no_emblem, .menu_faces = true});
             const Scheme_Row row = Scheme(schema);
             QVERIFY(same(QPixmap::fromImage(form.image2->Picture()),
                          Store_Start::IL(QLatin1String(row.separator))));
@@ -267,11 +276,10 @@ private Q_SLOTS:
 
     void appointments_keep_their_controls()
     {
-        G_Kind = QStringLiteral("APP");
         G_Schema = 24;
         Fixture_Form form;
         form.label->Set_ForeColor(0x123456);
-        Apply_Schema(&form, false);
+        Apply_Schema(&form, false, {.appointment_pictures = true});
         QCOMPARE(form.label->ForeColor(), 0x123456u);
         QVERIFY(form.button->UpPicture().isNull());
         QVERIFY(same(QPixmap::fromImage(form.frame_image->Picture()),
@@ -280,6 +288,25 @@ private Q_SLOTS:
         QVERIFY(same(QPixmap::fromImage(form.status_image->Picture()),
                      Store_Start::ButtonL(QStringLiteral("LPA"))));
         QCOMPARE(form.size(), QSize(1280, 960));
+    }
+
+    // A form's own box heights: its listed Text1 boxes take theirs, the other
+    // Text1 boxes one line, and any other box keeps its designed height when
+    // the form asks for Text1 boxes only.
+    void own_box_heights()
+    {
+        constexpr Box_Height heights[] = {{.text1 = 3, .twips = 1430}};
+        for (bool text1_only : {false, true}) {
+            Fixture_Form form;
+            auto *other = form.add<QLineEdit>("Text1", 40, 600, 260, 60);
+            other->setProperty("Index", 4);
+            const int designed = form.disabled_text->height();
+            Apply_Schema(&form, false, {.box_heights = heights, .fit_text1_only = text1_only});
+            const int line = qRound(QFontMetricsF(form.font()).height());
+            QCOMPARE(form.text->height(), Twips_To_Pixels(1430 * G_Scale_Y));
+            QCOMPARE(other->height(), line);
+            QCOMPARE(form.disabled_text->height(), text1_only ? designed : line);
+        }
     }
 
     void schema_below_one_becomes_one()
@@ -295,7 +322,6 @@ private Q_SLOTS:
 
     void button_colours_by_skin()
     {
-        G_Kind = QStringLiteral("S");
         for (int style : {13, 16}) {
             G_Button_Style = style;
             Fixture_Form form;
@@ -307,7 +333,6 @@ private Q_SLOTS:
 
     void dialog()
     {
-        G_Kind = QStringLiteral("S");
         G_Schema = 11;
         G_Button_Style = 5;
         Fixture_Form form;
