@@ -8,6 +8,7 @@
 #include "platform/twips.h"
 #include "platform/values.h"
 
+#include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
@@ -109,7 +110,148 @@ QImage emblem_with_shadow(const QImage &picture, int opacity, int dx, int dy)
     return out;
 }
 
+// What the dressing knows of the emblem it painted on a form: where it lies,
+// the picture it painted and the pixels before and after, so that it can be
+// taken off again without touching what was painted over it since.
+class Emblem_Marks : public QObject {
+public:
+    explicit Emblem_Marks(QWidget *form) : QObject(form)
+    {
+        setObjectName(QStringLiteral("tavro_emblem_marks"));
+    }
+
+    QRect place;
+    QImage picture;
+    QRect painted; // the place within the canvas
+    QImage before, after;
+    QList<QRect> banners;
+};
+
+Emblem_Marks *marks_of(const QWidget *frm)
+{
+    return frm ? frm->findChild<Emblem_Marks *>(QStringLiteral("tavro_emblem_marks"),
+                                                Qt::FindDirectChildrenOnly)
+               : nullptr;
+}
+
+void paint_emblem(QWidget *frm, Emblem_Marks *marks, const QRect &place)
+{
+    QImage &canvas = persistentCanvas::imageOf(frm);
+    marks->place = place;
+    marks->painted = place & canvas.rect();
+    marks->before = canvas.copy(marks->painted);
+    QPainter p(&canvas);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(place, marks->picture);
+    p.end();
+    marks->after = canvas.copy(marks->painted);
+    persistentCanvas::changed(frm);
+}
+
+// Puts back what lay under the emblem wherever the emblem still shows.
+void take_off_emblem(QWidget *frm, Emblem_Marks *marks)
+{
+    QImage &canvas = persistentCanvas::imageOf(frm);
+    const QRect r = marks->painted;
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x)
+            if (canvas.pixel(r.x() + x, r.y() + y) == marks->after.pixel(x, y))
+                canvas.setPixel(r.x() + x, r.y() + y, marks->before.pixel(x, y));
+    marks->place = marks->painted = QRect();
+    persistentCanvas::changed(frm);
+}
+
+// The part of the form the emblem may take: below a menu bar, inside the
+// window's shape.
+QRect emblem_room(const QWidget *frm)
+{
+    QRect room(0, Client_Top(frm), frm->width(), frm->height() - Client_Top(frm));
+    if (!frm->mask().isEmpty())
+        room &= frm->mask().boundingRect();
+    return room;
+}
+
+bool covered(const QRect &r, const QList<QRect> &banners)
+{
+    for (const QRect &b : banners)
+        if (r.intersects(b))
+            return true;
+    return false;
+}
+
 } // namespace
+
+int Client_Top(const QWidget *frm)
+{
+    if (!frm)
+        return 0;
+    const QMenuBar *bar = frm->findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar || bar->isHidden() || bar->y() > 0)
+        return 0;
+    return bar->geometry().bottom() + 1;
+}
+
+QRect Emblem_Rect(const QWidget *frm)
+{
+    const Emblem_Marks *marks = marks_of(frm);
+    return marks ? marks->place : QRect();
+}
+
+QList<QRect> Banner_Rects(const QWidget *frm)
+{
+    const Emblem_Marks *marks = marks_of(frm);
+    return marks ? marks->banners : QList<QRect>();
+}
+
+QRect Emblem_Clear_Place(const QRect &emblem, const QList<QRect> &banners, const QRect &room)
+{
+    if (!covered(emblem, banners))
+        return emblem;
+    const QRect *banner = nullptr;
+    for (const QRect &b : banners)
+        if (emblem.intersects(b)) {
+            banner = &b;
+            break;
+        }
+    constexpr int gap = 8;
+    constexpr int smallest = 16;
+    const auto shrunk = [&](int room_w, int room_h) {
+        const double f =
+            qMin(1.0, qMin(double(room_w) / emblem.width(), double(room_h) / emblem.height()));
+        return QSize(int(emblem.width() * f), int(emblem.height() * f));
+    };
+    const auto usable = [&](const QRect &r) {
+        return r.width() >= smallest && r.height() >= smallest && room.contains(r) &&
+               !covered(r, banners);
+    };
+    // Above the banner, on its own centre line.
+    const QSize up = shrunk(emblem.width(), banner->top() - gap - emblem.top());
+    const int centre = emblem.left() + emblem.width() / 2;
+    const QRect above(centre - up.width() / 2, emblem.top(), up.width(), up.height());
+    // Left of the banner, at its own top.
+    const QSize side = shrunk(banner->left() - gap - room.left() - gap, emblem.height());
+    const QRect beside(banner->left() - gap - side.width(), emblem.top(), side.width(),
+                       side.height());
+    const bool above_ok = up.isValid() && usable(above);
+    const bool beside_ok = side.isValid() && usable(beside);
+    if (above_ok && (!beside_ok || above.width() >= beside.width()))
+        return above;
+    return beside_ok ? beside : QRect();
+}
+
+void Keep_Emblem_Clear(QWidget *frm, const QRect &banner)
+{
+    Emblem_Marks *marks = marks_of(frm);
+    if (!marks)
+        return;
+    marks->banners.append(banner);
+    if (marks->place.isNull() || !marks->place.intersects(banner))
+        return;
+    const QRect to = Emblem_Clear_Place(marks->place, marks->banners, emblem_room(frm));
+    take_off_emblem(frm, marks);
+    if (!to.isNull())
+        paint_emblem(frm, marks, to);
+}
 
 void Draw_Shadow(QWidget *frm, int &top, int &width, int &height, int &opacity, int &left)
 {
@@ -123,13 +265,17 @@ void Draw_Shadow(QWidget *frm, int &top, int &width, int &height, int &opacity, 
         return;
     const int op = opacity != 0 ? opacity : Emblem_Opacity(G_Schema);
     const QImage shadowed = emblem_with_shadow(emblem, qBound(0, op, 100), 8, 6);
-    const QRect place = Emblem_Place(top, width, height, left, Pixels_To_Twips(frm->width()));
-    QImage &canvas = persistentCanvas::imageOf(frm);
-    QPainter p(&canvas);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(place, shadowed);
-    p.end();
-    persistentCanvas::changed(frm);
+    // Designed tops count from below a menu bar; the emblem is kept whole, so
+    // one that would hang above the edge (or off a rounded window's top row)
+    // starts at it.
+    QRect place = Emblem_Place(top, width, height, left, Pixels_To_Twips(frm->width()));
+    place.moveTop(qMax(place.top() + Client_Top(frm), emblem_room(frm).top()));
+    Emblem_Marks *marks = marks_of(frm);
+    if (!marks)
+        marks = new Emblem_Marks(frm);
+    marks->picture = shadowed;
+    marks->banners.clear();
+    paint_emblem(frm, marks, place);
 }
 
 void Reset_Borders(QWidget *frm)

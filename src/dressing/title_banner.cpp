@@ -1,5 +1,6 @@
 #include "dressing/title_banner.h"
 
+#include "dressing/emblem.h"
 #include "dressing/picture_stores.h"
 #include "dressing/raster_ops.h"
 #include "platform/persistent_canvas.h"
@@ -105,8 +106,10 @@ void Draw_Title(QWidget *frm, int &size, const QString &caption, int top)
 
     QImage &form = persistentCanvas::imageOf(frm);
     const int x = px(Round_Even_Int((outer_w - text.width()) / 2));
-    const int y = px(top);
+    const int y = px(top) + Client_Top(frm);
     const QRect box(x, y, W, H);
+    // Letters come out one pixel down and right of the box (step 14).
+    Keep_Emblem_Clear(frm, box.adjusted(0, 0, 1, 1));
 
     // 9: the soft shadow, five light prints ANDed onto the form.
     QImage pic = form.copy(box);

@@ -8,7 +8,9 @@ class QWidget;
 
 // Paints a form's title as a banner of embossed letters filled with the
 // texture of G_Title_Style (texture 4 on the splash), centred across the form
-// with its top at `top` twips, over what the form's persistent drawing shows.
+// with its top at `top` twips below the form's menu bar (if any), over what the
+// form's persistent drawing shows; an emblem the banner would cover is moved
+// out of its way first.
 // size is the font size in points at the designed layout; when the caption is
 // wider than 0.9 of the form it is shrunk in steps of 0.9 and the size used is
 // written back.

@@ -5,6 +5,7 @@
 #include "test_env.h"
 
 #include "dressing/dialog_frame.h"
+#include "dressing/emblem.h"
 #include "dressing/input_border.h"
 #include "dressing/page_frame.h"
 #include "dressing/picture_stores.h"
@@ -18,6 +19,7 @@
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
 
+#include <QMenuBar>
 #include <QPainter>
 #include <QWidget>
 
@@ -285,6 +287,53 @@ private Q_SLOTS:
         int s2 = 48;
         Draw_Title(&splash, s2, QStringLiteral("Tavro"), 300);
         save(persistentCanvas::imageOf(&splash), "title_splash.png");
+    }
+
+    // The emblem lies whole below a menu bar, and a title banner that would
+    // cover it moves it aside: where it was, the form shows what it showed
+    // before, except what was painted over the emblem since.
+    void emblem_stays_whole_and_clear_of_the_title()
+    {
+        const QRgb ground = qRgb(232, 236, 244);
+        QWidget form;
+        form.resize(640, 480);
+        auto *bar = new QMenuBar(&form);
+        bar->addMenu(QStringLiteral("Reports"));
+        bar->setGeometry(0, 0, 640, 24);
+        QCOMPARE(Client_Top(&form), 24);
+        QImage &canvas = persistentCanvas::imageOf(&form);
+        canvas.fill(ground);
+
+        int top = -300, w = 96, h = 96, opacity = 0, left = 0;
+        Draw_Shadow(&form, top, w, h, opacity, left);
+        const QRect first = Emblem_Rect(&form);
+        QCOMPARE(first, QRect(272, 24, 96, 96));
+        for (int x = 0; x < 640; ++x)
+            QCOMPARE(canvas.pixel(x, 23), ground); // nothing under the bar
+        QVERIFY(canvas.pixel(first.center()) != ground);
+        // Something painted over the emblem afterwards, as an input border is.
+        const QRect mark(first.left() + 4, first.top() + 4, 6, 6);
+        QPainter(&canvas).fillRect(mark, Qt::blue);
+
+        int size = 36;
+        Draw_Title(&form, size, QStringLiteral("The Emblem Test"), 300);
+        const QList<QRect> banners = Banner_Rects(&form);
+        QCOMPARE(banners.size(), 1);
+        QCOMPARE(banners[0].top(), 24 + 20); // 300 twips below the bar
+        const QRect moved = Emblem_Rect(&form);
+        QVERIFY(!moved.isNull());
+        QVERIFY(!moved.intersects(banners[0]));
+        QVERIFY(QRect(0, 24, 640, 456).contains(moved));
+        QVERIFY(canvas.pixel(moved.center()) != ground);
+        for (int y = first.top(); y <= first.bottom(); ++y)
+            for (int x = first.left(); x <= first.right(); ++x) {
+                const QPoint p(x, y);
+                if (mark.contains(p))
+                    QCOMPARE(canvas.pixel(p), QColor(Qt::blue).rgb());
+                else if (!moved.contains(p) && !banners[0].contains(p))
+                    QCOMPARE(canvas.pixel(p), ground);
+            }
+        save(canvas, "emblem_beside_title.png");
     }
 
     void page_frame_renders()

@@ -268,6 +268,31 @@ private Q_SLOTS:
             QCOMPARE(Emblem_Opacity(schemes[i]), want[i]);
     }
 
+    // Room of a 640 by 480 form under a 24-pixel menu bar, emblem 96 square
+    // hanging centred from the bar.
+    void emblem_clear_place_data()
+    {
+        QTest::addColumn<QList<QRect>>("banners");
+        QTest::addColumn<QRect>("want");
+        const QRect b(150, 60, 340, 80);
+        QTest::newRow("nothing covers it")
+            << QList<QRect>{QRect(100, 200, 440, 60)} << QRect(272, 24, 96, 96);
+        QTest::newRow("beside the banner, whole") << QList<QRect>{b} << QRect(46, 24, 96, 96);
+        QTest::newRow("beside, shrunk to the room")
+            << QList<QRect>{QRect(70, 60, 500, 80)} << QRect(8, 24, 54, 54);
+        QTest::newRow("above, when the side has no room")
+            << QList<QRect>{QRect(30, 110, 580, 60)} << QRect(281, 24, 78, 78);
+        QTest::newRow("above, when another banner fills the side")
+            << QList<QRect>{b, QRect(0, 24, 140, 40)} << QRect(306, 24, 28, 28);
+        QTest::newRow("no room anywhere") << QList<QRect>{QRect(4, 30, 632, 80)} << QRect();
+    }
+    void emblem_clear_place()
+    {
+        QFETCH(QList<QRect>, banners);
+        QFETCH(QRect, want);
+        QCOMPARE(Emblem_Clear_Place(QRect(272, 24, 96, 96), banners, QRect(0, 24, 640, 456)), want);
+    }
+
     void emblem_writes_back_scaled_values()
     {
         G_Scale_X = 1.5;

@@ -1,6 +1,7 @@
 // The record picker driven as a user does: clicks on rows, below the rows and
 // on the heading band, Enter, type-ahead, Esc, the slider and the drawing.
 
+#include "dressing_checks.h"
 #include "test_env.h"
 
 #include "controls/zel_slider.h"
@@ -285,6 +286,18 @@ private Q_SLOTS:
         QCOMPARE(after.pixelColor(x_stripe, row_y(*g, 1)), QColor(Qt::white));
         after.save(Test_Env::renderings_dir() + "/record_picker_rows.png");
         g->grab().save(Test_Env::renderings_dir() + "/record_picker.png");
+    }
+
+    // The emblem stands whole beside the title, not under it.
+    void emblem_clear_of_the_title()
+    {
+        fill_table(numbered(5));
+        Grid *g = load();
+        QVERIFY(QTest::qWaitForWindowExposed(g));
+        const QImage shot = g->grab().toImage();
+        QVERIFY(shot.save(Test_Env::renderings_dir() + "/record_picker_emblem.png"));
+        const QString fault = Emblem_Fault(g, shot);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void modal_show_answers_through_the_owner()

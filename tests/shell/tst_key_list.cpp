@@ -1,6 +1,7 @@
 // The shortcut list: the rows, fill and stripes of its pages, the numbers
 // without a page, the keys that close it and its fixed column widths.
 
+#include "dressing_checks.h"
 #include "test_env.h"
 
 #include "controls/zel_button.h"
@@ -208,6 +209,17 @@ private slots:
             QCOMPARE(l->MSFlexGrid1->columnWidth(1), Twips_To_Pixels(1400));
             QCOMPARE(l->MSFlexGrid1->columnWidth(2), Twips_To_Pixels(5800));
         }
+    }
+
+    // The emblem stands whole beside the title, not under it.
+    void emblem_clear_of_the_title()
+    {
+        auto l = open_list(9);
+        QVERIFY(QTest::qWaitForWindowExposed(l.get()));
+        const QImage shot = l->grab().toImage();
+        QVERIFY(shot.save(Test_Env::renderings_dir() + "/key_list_emblem.png"));
+        const QString fault = Emblem_Fault(l.get(), shot);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void rendering()
