@@ -1,5 +1,6 @@
 #include "controls/zel_button.h"
 
+#include "controls/arrow_glyphs.h"
 #include "platform/twips.h"
 
 #include <QFontMetrics>
@@ -56,6 +57,8 @@ double ZelButton::height_twips() const
 // height of its lines; the access-key ampersand takes no room.
 QSizeF ZelButton::caption_size(const QFont &font) const
 {
+    if (Is_Arrow_Glyph(font.family(), text_))
+        return Arrow_Glyph_Size(text_, font) * k_px;
     QString shown;
     for (int i = 0; i < text_.size(); ++i) {
         if (text_[i] == QLatin1Char('&')) {
@@ -607,14 +610,20 @@ void ZelButton::paintEvent(QPaintEvent *)
     if (icon_shown_ && !icon_picture_.isNull())
         p.drawPixmap(to_pixels(Icon_Rect()), icon_picture_);
     const int flags = Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextDontClip;
-    if (shadow_shown_) {
-        p.setFont(shadow_font_);
-        p.setPen(Ole_Colour(shadow_label_colour_));
-        p.drawText(to_pixels(Shadow_Rect()), flags, text_);
-    }
-    if (caption_shown_) {
-        p.setFont(caption_font_);
-        p.setPen(Ole_Colour(fore_color_));
-        p.drawText(to_pixels(Caption_Rect()), flags, text_);
-    }
+    // Both captions in one look: text, or the drawn arrow of the symbol font.
+    const auto caption = [&](const QFont &font, const QRectF &twips, quint32 colour) {
+        if (Is_Arrow_Glyph(font.family(), text_)) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.fillPath(Arrow_Glyph_Path(text_, font, to_pixels(twips)), Ole_Colour(colour));
+            p.setRenderHint(QPainter::Antialiasing, false);
+            return;
+        }
+        p.setFont(font);
+        p.setPen(Ole_Colour(colour));
+        p.drawText(to_pixels(twips), flags, text_);
+    };
+    if (shadow_shown_)
+        caption(shadow_font_, Shadow_Rect(), shadow_label_colour_);
+    if (caption_shown_)
+        caption(caption_font_, Caption_Rect(), fore_color_);
 }

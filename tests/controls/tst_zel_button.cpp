@@ -25,6 +25,24 @@ QPoint centre_px(const QRectF &twips)
     return QPointF(twips.center().x() / 15.0, twips.center().y() / 15.0).toPoint();
 }
 
+// Pixels of exactly the colour, counted per column of the image (only the
+// columns from the first to the last that hold any).
+QList<int> columns_of(const QImage &img, QRgb colour)
+{
+    QList<int> counts;
+    for (int x = 0; x < img.width(); ++x) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            n += (img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        counts << n;
+    }
+    while (!counts.isEmpty() && counts.first() == 0)
+        counts.removeFirst();
+    while (!counts.isEmpty() && counts.last() == 0)
+        counts.removeLast();
+    return counts;
+}
+
 } // namespace
 
 class Tst_Zel_Button : public QObject {
@@ -342,6 +360,68 @@ private Q_SLOTS:
         QVERIFY(b);
         QCOMPARE(b->Text(), QStringLiteral("&Find"));
         QVERIFY(!Create_Zel_Control("Tavro5.Nothing", form));
+    }
+
+    // The symbol font's record arrows are drawn, not typeset: a triangle's
+    // base is a full column of the caption colour and its tip a short one;
+    // first and last stand against a bar.
+    void symbol_font_arrows_are_drawn_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("full_left");  // a full column at the left end
+        QTest::addColumn<bool>("full_right"); // and at the right end
+        QTest::newRow("first") << "33" << true << false;
+        QTest::newRow("previous") << "3" << false << true;
+        QTest::newRow("next") << "4" << true << false;
+        QTest::newRow("last") << "44" << false << true;
+    }
+    void symbol_font_arrows_are_drawn()
+    {
+        QFETCH(QString, caption);
+        QFETCH(bool, full_left);
+        QFETCH(bool, full_right);
+        btn->Read_Properties({{"Text", caption},
+                              {"FontName", "Marlett"},
+                              {"FontSize", 14},
+                              {"FontBold", true},
+                              {"ForeColor", "&HFF"},
+                              {"ShadowColor", "&HFFFFFF"},
+                              {"TextShadow", 3}});
+        const QRgb red = qRgb(255, 0, 0);
+        const QList<int> up = columns_of(btn->grab().toImage(), red);
+        QVERIFY(!up.isEmpty());
+        const int full = *std::max_element(up.begin(), up.end());
+        QVERIFY2(full >= 8, qPrintable(QString::number(full)));
+        QCOMPARE(up.first() == full, full_left);
+        QCOMPARE(up.last() == full, full_right);
+        // The arrow is what the caption box holds, so the caption places it.
+        const QRectF box = btn->Caption_Rect();
+        QVERIFY(up.size() <= qCeil(box.width() / 15.0) + 1);
+        if (caption.size() == 2) {
+            // Two triangles: the colour thins out once between the ends.
+            const auto dip =
+                std::find_if(up.begin() + 1, up.end() - 1, [&](int n) { return n < full / 2; });
+            QVERIFY(dip != up.end() - 1);
+        }
+
+        // Pressed and hovered it keeps its colour; disabled it turns to the
+        // grey shadow caption like any text.
+        QTest::mousePress(btn, Qt::LeftButton, {}, centre_px(box));
+        QCOMPARE(btn->Face_Shown(), ZelButton::Face_Down);
+        QCOMPARE(columns_of(btn->grab().toImage(), red), up);
+        QTest::mouseRelease(btn, Qt::LeftButton, {}, centre_px(box));
+        btn->Set_Border(1);
+        QCOMPARE(columns_of(btn->grab().toImage(), red), up);
+        btn->Set_Disabled(true);
+        const QImage off = btn->grab().toImage();
+        QVERIFY(columns_of(off, red).isEmpty());
+        QCOMPARE(columns_of(off, Ole_Colour(k_light_grey).rgb()).size(), up.size());
+
+        // The same digits in a text font stay text.
+        btn->Set_Disabled(false);
+        btn->Set_FontName("DejaVu Sans");
+        const QList<int> text = columns_of(btn->grab().toImage(), red);
+        QVERIFY(text != up);
     }
 
     void renders_each_state()
