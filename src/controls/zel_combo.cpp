@@ -118,8 +118,10 @@ void ZelCombo::draw()
     const double w = w_twips(), h = h_twips(), rh = row_height_;
     QPainter p(&canvas_);
     p.fillRect(canvas_.rect(), Ole_Colour(back_color_));
+    // The picture lies behind the text row and the whole list, however far
+    // the list has unrolled.
     if (!background_.isNull())
-        p.drawPixmap(0, 0, background_);
+        p.drawPixmap(QRect(QPoint(0, 0), size()), background_);
     p.fillRect(px_rect(0, 0, w - 15, rh), Ole_Colour(has_focus_ ? k_focus_fill : k_light));
     p.setFont(font_);
     const QFontMetrics fm(font_);

@@ -75,6 +75,8 @@ public:
     void Set_BackPic(const QPixmap &picture);
     int slider_Width() const;
     void Set_slider_Width(int twips);
+    // The picture behind the text row and the list, stretched over the whole
+    // surface.
     QPixmap BackGround() const { return background_; }
     void Set_BackGround(const QPixmap &picture);
     int DisHeight() const { return dis_height_; }

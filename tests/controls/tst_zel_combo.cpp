@@ -7,6 +7,8 @@
 #include "controls/zel_art.h"
 #include "controls/zel_combo.h"
 #include "controls/zel_slider.h"
+#include "dressing/picture_stores.h"
+#include "dressing/slider_skins.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 
@@ -379,6 +381,49 @@ private Q_SLOTS:
         QCOMPARE(loaded.Cur_Item(), 0);
         QCOMPARE(loaded.Slider1()->Val(), 0);
         QCOMPARE(loaded.MyTag(), QStringLiteral("301"));
+    }
+
+    // Dressed by the scheme (the control's own back colour is the bright
+    // green it is made with), the open list shows its picture from the text
+    // row down to its last row.
+    void dressed_list_shows_its_picture_over_its_whole_height()
+    {
+        QWidget board;
+        board.setStyleSheet("background: #dfe6ee");
+        board.resize(260, 300);
+        auto *c = new ZelCombo(&board);
+        c->setGeometry(10, 10, 220, 10);
+        QCOMPARE(c->BackColor(), 0x80FF80u);
+        for (int k = 1; k <= 25; ++k)
+            c->AddItem(QString("Grade %1").arg(k));
+        Schema_Combo(c);
+        c->Set_Text("Grade 3");
+        board.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&board));
+        QTest::mouseClick(c, Qt::LeftButton, {}, c->Arrow_Rect().center().toPoint() / 15);
+        QVERIFY(c->List_Open());
+        QVERIFY(c->height() > 5 * c->Row_Pixels());
+        QVERIFY(board.grab().save(Test_Env::renderings_dir() + "/zel_combo_dressed_open.png"));
+
+        const QImage shot = c->grab().toImage();
+        const QImage picture =
+            Store_Start::IL3(QStringLiteral("CD"))
+                .scaled(c->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QColor green = Ole_Colour(0x80FF80);
+        const auto near = [](QColor a, QColor b) {
+            return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) +
+                       qAbs(a.blue() - b.blue()) <=
+                   12;
+        };
+        // Left of the entries and right of them, every row of the list down
+        // to the frame's own line shows the picture.
+        for (int x : {3, c->Slider1()->x() - 10})
+            for (int y = c->Row_Pixels() + 2; y < c->height() - 2; ++y) {
+                const QColor seen = shot.pixelColor(x, y);
+                const QString at = QString("%1, %2").arg(x).arg(y);
+                QVERIFY2(!near(seen, green), qPrintable(at));
+                QVERIFY2(near(seen, picture.pixelColor(x, y)), qPrintable(at));
+            }
     }
 
     void renders_each_state()
