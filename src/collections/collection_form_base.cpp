@@ -68,15 +68,10 @@ QColor rgb(quint32 bgr)
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
-// The arrows' captions are characters of a symbol font that draws "3" and "4"
-// as triangles; that font is not on this system, so the same triangles come
-// from the text font's own arrow characters.
-QString glyph_caption(const char *caption)
-{
-    QString out = QString::fromLatin1(caption);
-    out.replace(QLatin1Char('3'), QChar(0x25C0)).replace(QLatin1Char('4'), QChar(0x25B6));
-    return out;
-}
+// The arrow buttons show symbol-font digits; these are their names for
+// screen readers, by record button index.
+constexpr const char *k_arrow_names[9] = {"First", "Previous", nullptr, nullptr, nullptr,
+                                          "Next",  "Last",     nullptr, nullptr};
 
 QFont box_font(double points)
 {
@@ -150,6 +145,13 @@ void Collection_Form_Base::resizeEvent(QResizeEvent *)
     const int bar = menu_bar_->sizeHint().height();
     menu_bar_->setGeometry(0, 0, width(), bar);
     client_->setGeometry(0, bar, width(), qMax(0, height() - bar));
+}
+
+void Collection_Form_Base::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        resizeEvent(nullptr);
 }
 
 void Collection_Form_Base::Place(QWidget *w, int left, int top, int width, int height)
@@ -350,13 +352,11 @@ void Collection_Form_Base::build_button_row()
         if (index >= 0) {
             b->setObjectName(QStringLiteral("DMBX1"));
             b->setProperty("Index", index);
-            const bool arrow = index == 0 || index == 1 || index == 5 || index == 6;
-            if (arrow) {
+            b->Set_Text(QString::fromLatin1(k_record_captions[index]));
+            if (const char *name = k_arrow_names[index]) {
                 b->Set_FontName(QStringLiteral("Marlett"));
                 b->Set_ForeColor(0x0000FF);
-                b->Set_Text(glyph_caption(k_record_captions[index]));
-            } else {
-                b->Set_Text(QString::fromLatin1(k_record_captions[index]));
+                b->setAccessibleName(QLatin1String(name));
             }
             dmbx1_[size_t(index)] = b;
             connect(b, &ZelButton::MouseUp, this, [this, index] { DMBX1_MouseUp(index); });

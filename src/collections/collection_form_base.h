@@ -155,6 +155,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    // The dressing's font reaches the menu bar too; the layout below it follows.
+    void changeEvent(QEvent *e) override;
 
 private:
     // The picture menu reaches the views and the record's picture display.

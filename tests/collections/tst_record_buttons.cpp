@@ -9,6 +9,7 @@
 #include "collections/collection_opener.h"
 #include "store/state/handovers.h"
 #include "collections/stamp.h"
+#include "controls/arrow_glyphs.h"
 #include "controls/zel_button.h"
 #include "controls/zel_combo.h"
 #include "dressing/help_keys.h"
@@ -487,17 +488,19 @@ private Q_SLOTS:
         QCOMPARE(opened, (QStringList{form->Pick_List_File(2), form->Pick_List_File(7)}));
     }
 
-    void arrows_show_arrow_glyphs()
+    // The arrows keep their symbol-font captions, which the buttons draw as
+    // arrows, and are named for screen readers.
+    void arrows_are_drawn_captions()
     {
         open(1);
-        for (int i : {0, 1, 5, 6}) {
-            const QString text = form->DMBX1(i)->Text();
-            QVERIFY(!text.isEmpty());
-            const QFontMetrics fm(form->DMBX1(i)->Font());
-            for (QChar c : text) {
-                QVERIFY2(c.unicode() >= 0x2190, qPrintable(text)); // no bare "3" or "4"
-                QVERIFY(fm.inFont(c));
-            }
+        const char *captions[] = {"33", "3", "4", "44"};
+        const char *names[] = {"First", "Previous", "Next", "Last"};
+        const int arrows[] = {0, 1, 5, 6};
+        for (int i = 0; i < 4; ++i) {
+            const ZelButton *b = form->DMBX1(arrows[i]);
+            QCOMPARE(b->Text(), QString(captions[i]));
+            QVERIFY(Is_Arrow_Glyph(b->FontName(), b->Text()));
+            QCOMPARE(b->accessibleName(), QString(names[i]));
         }
     }
 };

@@ -3,6 +3,7 @@
 // Issue Date and Value rules, the hinge, the record box, the menus and the
 // close.
 
+#include "dressing_checks.h"
 #include "test_env.h"
 #include "test_files.h"
 
@@ -15,6 +16,7 @@
 #include "controls/zel_label.h"
 #include "controls/zel_toggle.h"
 #include "controls/zel_zoom.h"
+#include "dressing/emblem.h"
 #include "dressing/messages.h"
 #include "platform/twips.h"
 #include "shell/start.h"
@@ -74,6 +76,15 @@ constexpr Field_Slot k_typed_fields[] = {
     {"Combo1", 13},  {"Combo2", 9},    {"Combo3", 3},     {"Combo4", 15},    {"Combo5", 7},
     {"Combo6", 6},   {"Combo7", 5},
 };
+
+int red_pixels(const QImage &img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += (img.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+    return n;
+}
 
 } // namespace
 
@@ -647,6 +658,43 @@ private Q_SLOTS:
         }
         ::close(master);
         QCOMPARE(heard, QByteArray("ATH\r"));
+    }
+
+    // The top of the form as a person sees it: the emblem whole below the menu
+    // bar and clear of the title, and drawn arrows on the record buttons.
+    void emblem_title_and_arrows_are_whole()
+    {
+        Write_Records(data_path("Stamps.zel"), {stamp("Chile", "5"), stamp("Peru", "1")});
+        QVERIFY(open());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        const QImage shot = form->grab().toImage();
+        QVERIFY(shot.save(Test_Env::renderings_dir() + "/stamp_form_emblem_and_arrows.png"));
+
+        auto *bar = form->findChild<QMenuBar *>();
+        QVERIFY(bar && bar->isVisible());
+        const int below_bar = bar->geometry().bottom() + 1;
+        QVERIFY(Emblem_Rect(form).top() >= below_bar);
+        QVERIFY(Banner_Rects(form).value(0).top() >= below_bar);
+        const QString fault = Emblem_Fault(form, shot);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+        // Record 1 of 2: the arrows in their red, the first one greyed.
+        QVERIFY(form->DMBX1(0)->Disabled());
+        QVERIFY(!form->DMBX1(6)->Disabled());
+        const char *names[] = {"First", "Previous", "Next", "Last"};
+        const int arrows[] = {0, 1, 5, 6};
+        for (int i = 0; i < 4; ++i) {
+            ZelButton *b = form->DMBX1(arrows[i]);
+            const QImage face = shot.copy(QRect(b->mapTo(form, QPoint(0, 0)), b->size()));
+            if (b->Disabled())
+                QVERIFY2(red_pixels(face) == 0, names[i]);
+            else
+                QVERIFY2(red_pixels(face) >= 20, names[i]);
+        }
+        // The red is the arrows' own, not the face's.
+        ZelButton *find = form->DMBX1(7);
+        QCOMPARE(red_pixels(shot.copy(QRect(find->mapTo(form, QPoint(0, 0)), find->size()))), 0);
     }
 
     // A dressed form with a record and its picture, for a person to look at.
