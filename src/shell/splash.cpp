@@ -6,6 +6,7 @@
 #include "dressing/raster_ops.h"
 #include "platform/persistent_canvas.h"
 #include "store/state/shell_state.h"
+#include "store/state/stand_ins.h"
 #include "dressing/res.h"
 #include "platform/twips.h"
 #include "platform/values.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-int g_tick_ms = 1000;
 
 struct Label_Def {
     const char *name;
@@ -133,7 +133,7 @@ Splash::Splash(QWidget *owner) : QDialog(owner)
     LAB = make_label(this, k_labels[1]);
     ZelLabel2 = make_label(this, k_labels[2]);
     ZelLabel2->Set_Caption(QStringLiteral("Tavro 5\nCatalogue"));
-    Timer1.setInterval(g_tick_ms);
+    Timer1.setInterval(G_Stand_Ins.splash_tick_ms);
     connect(&Timer1, &QTimer::timeout, this, &Splash::Timer1_Timer);
     Form_Load();
 }
@@ -142,16 +142,6 @@ void Splash::Show_Splash(QWidget *owner)
 {
     Splash splash(owner);
     splash.exec();
-}
-
-void Splash::Set_Tick_Ms(int ms)
-{
-    g_tick_ms = ms;
-}
-
-int Splash::Tick_Ms()
-{
-    return g_tick_ms;
 }
 
 QList<int> Splash::Fade_Steps(bool fade_in)

@@ -23,10 +23,6 @@ public:
     // Loads a fresh splash and shows it modally until it closes itself.
     static void Show_Splash(QWidget *owner);
 
-    // The tick interval (1000 ms; tests shorten it).
-    static void Set_Tick_Ms(int ms);
-    static int Tick_Ms();
-
     // The alpha values one fade sets, in order: 0 to 255 (or 255 to 0) in
     // steps of a half, each rounded half to even: 511 settings.
     static QList<int> Fade_Steps(bool fade_in);

@@ -1,5 +1,7 @@
 #include "store/picture_import.h"
 
+#include "store/state/import_state.h"
+
 #include "platform/files.h"
 #include "platform/picture_convert.h"
 #include "store/item_rec.h"
@@ -12,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-int Pic_Rec_Count = 0;
 
 namespace {
 
@@ -91,8 +92,7 @@ Item_Rec &append_record(const QString &kind)
 
 Import_Listing &Pic_Import_Listing()
 {
-    static Import_Listing listing;
-    return listing;
+    return G_Import_Listing;
 }
 
 void Point_Import_Listing(const QString &folder)

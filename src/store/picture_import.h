@@ -47,9 +47,6 @@ QString Pic_Import_Report(int answer);
 // Reads the collection file of kind back, sorted by its keys.
 void Reload_Kind(const QString &kind);
 
-// The records made by the running import.
-extern int Pic_Rec_Count;
-
 // The reverse-picture naming rule of coins and bank notes: true when name is
 // a back picture, with *front the name of its front picture.
 bool Is_Back_Picture(const QString &name, QString *front = nullptr);

@@ -4,6 +4,7 @@
 
 #include "controls/zel_label.h"
 #include "store/state/reset_globals.h"
+#include "store/state/stand_ins.h"
 #include "store/state/shell_state.h"
 #include "dressing/res.h"
 #include "shell/splash.h"
@@ -31,7 +32,7 @@ private Q_SLOTS:
     void init()
     {
         Reset_Globals();
-        Splash::Set_Tick_Ms(5);
+        G_Stand_Ins.splash_tick_ms = 5;
     }
 
     void fades_step_by_halves_rounding_to_even()

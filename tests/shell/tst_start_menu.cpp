@@ -13,6 +13,7 @@
 #include "collections/collection_opener.h"
 #include "store/state/menu_state.h"
 #include "store/state/reset_globals.h"
+#include "store/state/stand_ins.h"
 #include "store/state/shell_state.h"
 #include "store/state/handovers.h"
 #include "wiring.h"
@@ -325,7 +326,7 @@ private Q_SLOTS:
 
     void starts_on_a_fresh_home()
     {
-        Splash::Set_Tick_Ms(1);
+        G_Stand_Ins.splash_tick_ms = 1;
         register_all();
         G_Handovers.help = ([this](QWidget *) {
             helps.append({G_Kind, G_Help_Topic});

@@ -3,6 +3,7 @@
 #include "store/state/details_state.h"
 #include "store/state/dressing_state.h"
 #include "store/state/handovers.h"
+#include "store/state/import_state.h"
 #include "store/state/menu_state.h"
 #include "store/state/report_state.h"
 #include "store/state/shell_state.h"
@@ -24,6 +25,7 @@ void Reset_Globals()
     TAVRO_GLOBALS_DETAILS(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_DRESSING(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_MENU(TAVRO_RESET_GLOBAL)
+    TAVRO_GLOBALS_IMPORT(TAVRO_RESET_GLOBAL)
 #undef TAVRO_RESET_GLOBAL
     G_Handovers = {};
     G_Stand_Ins = {};

@@ -23,6 +23,8 @@ struct Stand_Ins {
     // one-second tick.
     int dialog_close_ms = 5000;
     int progress_tick_ms = 1000;
+    // The splash's one-second tick.
+    int splash_tick_ms = 1000;
 };
 
 inline Stand_Ins G_Stand_Ins;
