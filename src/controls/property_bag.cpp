@@ -1,5 +1,6 @@
 #include "controls/property_bag.h"
 
+#include "platform/picture_loader.h"
 #include "platform/settings.h"
 #include "platform/values.h"
 
@@ -140,7 +141,7 @@ QPixmap Property_Bag::read_picture(const QString &key) const
     case QMetaType::QImage:
         return QPixmap::fromImage(v.value<QImage>());
     case QMetaType::QString:
-        return v.toString().isEmpty() ? QPixmap() : QPixmap(v.toString());
+        return v.toString().isEmpty() ? QPixmap() : QPixmap::fromImage(loadPicture(v.toString()));
     default:
         return QPixmap();
     }

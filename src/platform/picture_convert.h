@@ -19,7 +19,3 @@ private:
     QString source_;
     QString error_;
 };
-
-// Copies a file through a temporary file beside the target, replacing the
-// target only when the copy is complete. False, with *error, on failure.
-bool copyFileSafely(const QString &source, const QString &target, QString *error = nullptr);

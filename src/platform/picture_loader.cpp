@@ -1,6 +1,7 @@
 #include "platform/picture_loader.h"
 
-#include <QFileInfo>
+#include "platform/safe_file.h"
+
 #include <QImageReader>
 
 namespace {
@@ -50,13 +51,13 @@ QImage loadPicture(const QString &path, PictureLoadResult *result)
         if (result)
             *result = r;
     };
-    // Only a regular file is opened: a pipe would hold the form inside open()
-    // until someone wrote to it.
-    if (!QFileInfo(path).isFile()) {
+    // Only a regular file: a pipe in a picture's place would never answer.
+    const std::unique_ptr<QFile> file = openRegularFile(path);
+    if (!file) {
         report(PictureLoadResult::Unreadable);
         return {};
     }
-    QImageReader reader(path);
+    QImageReader reader(file.get());
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid() && !pictureFitsMemory(size.width(), size.height())) {

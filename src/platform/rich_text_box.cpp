@@ -4,15 +4,14 @@
 #include "platform/rtf_format.h"
 #include "platform/rtf_reader.h"
 #include "platform/rtf_writer.h"
+#include "platform/safe_file.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QMimeData>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -648,16 +647,9 @@ int RichTextBox::Find(const QString &text, int start, int end, int options)
 
 bool RichTextBox::LoadFile(const QString &path, int kind)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        last_error_ = f.errorString();
+    QByteArray bytes;
+    if (readRegularFile(path, &bytes, &last_error_) != FileReadStatus::Read)
         return false;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        last_error_ = f.errorString();
-        return false;
-    }
     const QString text = rtf::fromFileBytes(bytes);
     if (kind == rtfRTF) {
         if (!rtf::isRtf(text)) {
@@ -674,28 +666,19 @@ bool RichTextBox::LoadFile(const QString &path, int kind)
 
 bool RichTextBox::SaveFile(const QString &path, int kind)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        last_error_ = f.errorString();
+    if (!writeFileSafely(path,
+                         kind == rtfRTF ? rtf::writeDocument(document()) : cp1252::encode(Text()),
+                         &last_error_))
         return false;
-    }
-    f.write(kind == rtfRTF ? rtf::writeDocument(document()) : cp1252::encode(Text()));
-    if (!f.commit()) {
-        last_error_ = f.errorString();
-        return false;
-    }
     last_error_.clear();
     return true;
 }
 
 bool RichTextBox::insertPicture(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        last_error_ = f.errorString();
+    QByteArray bytes;
+    if (readRegularFile(path, &bytes, &last_error_) != FileReadStatus::Read)
         return false;
-    }
-    QByteArray bytes = f.readAll();
     if (!bytes.startsWith("\x89PNG") && !bytes.startsWith("\xFF\xD8")) {
         QImage image;
         if (!image.loadFromData(bytes)) {

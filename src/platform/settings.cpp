@@ -1,18 +1,38 @@
 #include "platform/settings.h"
 
+#include "platform/safe_file.h"
 #include "platform/values.h"
+
+#include <QDir>
 
 #include <QSettings>
 #include <cmath>
 #include <limits>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace settings {
 namespace {
 
+// The file the store lives in. Something that is not a regular file in its
+// place (a folder, a pipe: QSettings would wait on a pipe for ever) is left
+// alone: the program says so and runs on its defaults, kept in a scratch file
+// of its own for this run.
+QString store_path()
+{
+    const QString path = filePath();
+    if (!isSpecialFile(path))
+        return path;
+    static QTemporaryDir scratch;
+    qWarning("The settings file %s is not a regular file; it is left as it is and the program "
+             "runs with its default settings.",
+             qPrintable(QDir::toNativeSeparators(path)));
+    return scratch.filePath(QStringLiteral("Tavro5.conf"));
+}
+
 QSettings &store()
 {
-    static QSettings s(filePath(), QSettings::IniFormat);
+    static QSettings s(store_path(), QSettings::IniFormat);
     return s;
 }
 

@@ -1,9 +1,10 @@
 #include "platform/voice_recorder.h"
 
+#include "platform/safe_file.h"
+
 #include <QAudioDevice>
 #include <QAudioSource>
 #include <QMediaDevices>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 VoiceRecorder::VoiceRecorder(QObject *parent) : QObject(parent)
@@ -94,8 +95,9 @@ bool VoiceRecorder::saveAs(const QString &path)
     bytes -= bytes % align; // a frame cut off by the stop is left out
     bytes = qMin<qint64>(bytes, wave::maxDataBytes(wave_));
 
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
+    // A failed write is remembered by the file and refused at commit().
+    SafeFile out(path);
+    if (!out.open()) {
         error_ = out.errorString();
         return false;
     }

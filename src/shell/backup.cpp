@@ -4,6 +4,7 @@
 #include "dressing/dialog.h"
 #include "dressing/messages.h"
 #include "platform/files.h"
+#include "platform/safe_file.h"
 #include "store/state/shell_state.h"
 
 #include <QCoreApplication>
@@ -77,7 +78,8 @@ bool is_inside(const QString &inner, const QString &outer)
 }
 
 // Copies every file of a folder tree onto the destination, replacing files
-// of the same name and creating folders as needed. Reports progress after
+// of the same name and creating folders as needed. A file that cannot be
+// replaced ends the step, named in *error. Reports progress after
 // each file so long copies stay visible.
 bool copy_tree(const fs::path &from, const fs::path &to, qint64 *done,
                const std::function<void(qint64)> &progress, QString *error)
@@ -102,8 +104,16 @@ bool copy_tree(const fs::path &from, const fs::path &to, qint64 *done,
             fs::create_directories(target, ec);
         } else if (it->is_regular_file(ec)) {
             const qint64 size = qint64(it->file_size(ec));
-            if (!ec)
-                fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
+            // Each file is replaced only once its copy is whole: a failed or
+            // interrupted run leaves every file either old or new, never half.
+            QString why;
+            if (!ec && !copyFileSafely(from_path(it->path()), from_path(target), &why)) {
+                *error =
+                    QCoreApplication::translate("Backup", "The file\r\n%1\r\ncould not be written "
+                                                          "and was left as it was.\r\n%2")
+                        .arg(QDir::toNativeSeparators(from_path(target)), why);
+                return false;
+            }
             if (!ec) {
                 *done += size;
                 progress(*done);

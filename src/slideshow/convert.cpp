@@ -3,12 +3,12 @@
 #include "dressing/messages.h"
 #include "platform/desktop_wallpaper.h"
 #include "platform/files.h"
+#include "platform/safe_file.h"
 #include "store/state/shell_state.h"
 #include "store/state/stand_ins.h"
 #include "store/state/store_state.h"
 
 #include <QImageReader>
-#include <QSaveFile>
 #include <QWidget>
 
 #include <array>
@@ -36,19 +36,19 @@ constexpr const char *k_question =
 // writes it whole as BMP, or leaves the old wallpaper file as it was.
 bool write_bmp(const QString &source, const QString &target, QString *error)
 {
-    QImageReader reader(source);
+    QString why;
+    const std::unique_ptr<QFile> file = openRegularFile(source, nullptr, &why);
+    QImageReader reader(file.get());
     reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    const QImage image = file ? reader.read() : QImage();
     if (image.isNull()) {
         *error = QStringLiteral("Cannot read the picture ") + source + QStringLiteral(" - ") +
-                 reader.errorString();
+                 (file ? reader.errorString() : why);
         return false;
     }
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "BMP") || !file.commit()) {
-        *error =
-            QStringLiteral("Cannot write the wallpaper file ") + target +
-            (file.errorString().isEmpty() ? QString() : QStringLiteral(" - ") + file.errorString());
+    if (!saveImageSafely(image, target, "BMP", -1, &why)) {
+        *error = QStringLiteral("Cannot write the wallpaper file ") + target +
+                 QStringLiteral(" - ") + why;
         return false;
     }
     return true;

@@ -10,6 +10,7 @@
 #include "dressing/title_banner.h"
 #include "platform/picture_convert.h"
 #include "platform/busy_pointer.h"
+#include "platform/safe_file.h"
 #include "shell/dirr.h"
 #include "shell/m_help.h"
 #include "shell/m_keys.h"

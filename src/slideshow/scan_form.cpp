@@ -9,6 +9,7 @@
 #include "dressing/messages.h"
 #include "dressing/picture_transforms.h"
 #include "dressing/title_banner.h"
+#include "platform/safe_file.h"
 #include "platform/scanner.h"
 #include "platform/busy_pointer.h"
 #include "platform/files.h"
@@ -24,7 +25,6 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QProgressBar>
-#include <QSaveFile>
 
 namespace {
 
@@ -75,21 +75,21 @@ bool bare_file_name(const QString &name)
 
 bool write_jpeg(const QImage &image, const QString &path)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "JPG", k_jpeg_quality) &&
-           file.commit();
+    return saveImageSafely(image, path, "JPG", k_jpeg_quality);
 }
 
 bool write_bmp(const QImage &image, const QString &path)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "BMP") && file.commit();
+    return saveImageSafely(image, path, "BMP");
 }
 
 QImage read_picture(const QString &path)
 {
+    const std::unique_ptr<QFile> file = openRegularFile(path);
+    if (!file)
+        return {};
     // Pictures are recognised by their content, whatever their name says.
-    QImageReader reader(path);
+    QImageReader reader(file.get());
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
     return reader.read();

@@ -2,10 +2,9 @@
 
 #include "platform/cp1252.h"
 #include "platform/files.h"
+#include "platform/safe_file.h"
 #include "store/state/shell_state.h"
 #include "store/record_io.h"
-
-#include <QFileInfo>
 
 bool Pick_List_Blank(const QString &line)
 {
@@ -51,12 +50,10 @@ QByteArray Pick_List_Bytes(const QStringList &entries)
 bool Read_Pick_List(const QString &path, QStringList *entries)
 {
     entries->clear();
-    const QString real = Resolve_Path(path);
-    if (real.isEmpty() || !QFileInfo::exists(real))
-        return true;
     QByteArray bytes;
-    if (!QFileInfo(real).isFile() || !Read_Whole_File(real, &bytes))
-        return false;
+    FileReadStatus status;
+    if (!Read_Whole_File(Resolve_Path(path), &bytes, &status))
+        return status == FileReadStatus::Missing;
     *entries = Pick_List_Entries(bytes);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/picture_convert.h"
+#include "platform/safe_file.h"
 #include "store/item_rec.h"
 #include "store/kinds.h"
 #include "store/record_pics.h"

@@ -1,9 +1,8 @@
 #include "store/record_io.h"
 
 #include "platform/cp1252.h"
+#include "platform/safe_file.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -167,21 +166,14 @@ void Record_Writer::f32(float value)
 
 bool Write_File_Safely(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeFileSafely(path, bytes);
 }
 
 bool Write_File_Safely(const QString &path, qsizetype count,
                        const std::function<void(Record_Writer &out, qsizetype i)> &write_one)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    SafeFile file(path);
+    if (!file.open())
         return false;
     Record_Writer out;
     QByteArray &bytes = out.bytes();
@@ -192,23 +184,16 @@ bool Write_File_Safely(const QString &path, qsizetype count,
     };
     for (qsizetype i = 0; i < count; ++i) {
         write_one(out, i);
-        if (bytes.size() >= k_piece && !pass_on()) {
-            file.cancelWriting();
-            return false;
-        }
+        if (bytes.size() >= k_piece && !pass_on())
+            return false; // the file drops what it has
     }
-    if (!pass_on()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return pass_on() && file.commit();
 }
 
-bool Read_Whole_File(const QString &path, QByteArray *bytes)
+bool Read_Whole_File(const QString &path, QByteArray *bytes, FileReadStatus *status)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    *bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    const FileReadStatus s = readRegularFile(path, bytes);
+    if (status)
+        *status = s;
+    return s == FileReadStatus::Read;
 }

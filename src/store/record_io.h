@@ -5,6 +5,8 @@
 #include <QtGlobal>
 #include <functional>
 
+enum class FileReadStatus; // platform/safe_file.h
+
 // The record file rule shared by every data file: records back to back, each
 // text a 16-bit little-endian byte count and its Windows-1252 bytes, numbers
 // raw and little-endian. A text of 65,535 bytes or more is stored as the count
@@ -58,7 +60,8 @@ private:
 };
 
 // Replaces the file at path with bytes through a temporary file in the same
-// folder, so a failed write leaves the old file as it was. False on failure.
+// folder (SafeFile), so a failed write leaves the old file as it was. False
+// on failure.
 bool Write_File_Safely(const QString &path, const QByteArray &bytes);
 
 // The same for a file made of count items, write_one(out, i) writing item i.
@@ -67,5 +70,7 @@ bool Write_File_Safely(const QString &path, const QByteArray &bytes);
 bool Write_File_Safely(const QString &path, qsizetype count,
                        const std::function<void(Record_Writer &out, qsizetype i)> &write_one);
 
-// Reads a whole file; false when it exists but cannot be read.
-bool Read_Whole_File(const QString &path, QByteArray *bytes);
+// Reads a whole regular file; false when it is missing or cannot be read.
+// *status tells which, and tells a folder, pipe or device in the file's place
+// (never opened, never waited on) from a file that is not there.
+bool Read_Whole_File(const QString &path, QByteArray *bytes, FileReadStatus *status = nullptr);

@@ -1,0 +1,393 @@
+#include "platform/safe_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString error_text(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+bool is_resource(const QString &path)
+{
+    return path.startsWith(QLatin1Char(':')) || path.startsWith(QLatin1String("qrc:"));
+}
+
+QString not_regular_text(const QString &path)
+{
+    return QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(path));
+}
+
+// The largest piece one write() is asked to take; Linux writes at most about
+// 2 GB a call anyway.
+constexpr qint64 k_max_write = qint64(1) << 30;
+
+// Opens a regular file for reading without ever blocking on a special file,
+// or gives -1 with the status and errno.
+int open_regular(const QByteArray &name, FileReadStatus *status, int *err, struct stat *st)
+{
+    *err = 0;
+    if (::stat(name.constData(), st) != 0) {
+        *err = errno;
+        *status = (errno == ENOENT || errno == ENOTDIR) ? FileReadStatus::Missing
+                                                        : FileReadStatus::Unreadable;
+        return -1;
+    }
+    if (!S_ISREG(st->st_mode)) {
+        *status = FileReadStatus::NotRegular;
+        return -1;
+    }
+    // O_NONBLOCK keeps a pipe swapped in after the check from holding open().
+    int fd;
+    do
+        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        *err = errno;
+        *status = errno == ENOENT ? FileReadStatus::Missing : FileReadStatus::Unreadable;
+        return -1;
+    }
+    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
+        *err = errno;
+        ::close(fd);
+        *status = FileReadStatus::NotRegular;
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    *status = FileReadStatus::Read;
+    return fd;
+}
+
+void set_read_error(QString *error, const QString &path, FileReadStatus status, int err)
+{
+    if (!error)
+        return;
+    switch (status) {
+    case FileReadStatus::Read:
+        error->clear();
+        break;
+    case FileReadStatus::NotRegular:
+        *error = not_regular_text(path);
+        break;
+    case FileReadStatus::Missing:
+    case FileReadStatus::Unreadable:
+        *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + error_text(err);
+        break;
+    }
+}
+
+} // namespace
+
+SafeFile::SafeFile(const QString &path, QObject *parent) : QIODevice(parent), path_(path)
+{
+}
+
+SafeFile::~SafeFile()
+{
+    drop();
+}
+
+bool SafeFile::open(OpenMode mode)
+{
+    if (isOpen() || (mode & ReadOnly) || !(mode & WriteOnly) || (mode & Append)) {
+        setErrorString(QStringLiteral("A safe file is opened for writing only, once"));
+        return false;
+    }
+    failed_ = false;
+    target_existed_ = false;
+    target_ = QFile::encodeName(path_);
+    // A link is followed, so the file it points to is replaced and the link stays.
+    struct stat st;
+    if (::lstat(target_.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        const QString real = QFileInfo(path_).canonicalFilePath();
+        if (!real.isEmpty())
+            target_ = QFile::encodeName(real);
+    }
+    if (::stat(target_.constData(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            setErrorString(not_regular_text(path_));
+            return false;
+        }
+        target_existed_ = true;
+    }
+
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target_)).path());
+    const QByteArray name = QFile::encodeName(QFileInfo(QFile::decodeName(target_)).fileName());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp_ = folder + "/." + name + '.' +
+                QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        // The umask decides a new file's permissions, as for any other file.
+        fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0 || (errno != EEXIST && errno != EINTR))
+            break;
+    }
+    if (fd_ < 0) {
+        setErrorString(QDir::toNativeSeparators(path_) + QStringLiteral(": ") + error_text(errno));
+        temp_.clear();
+        return false;
+    }
+    if (target_existed_)
+        ::fchmod(fd_, st.st_mode & 07777);
+    return QIODevice::open(WriteOnly | Unbuffered);
+}
+
+void SafeFile::fail(const QString &what, int err)
+{
+    if (!failed_)
+        setErrorString(QStringLiteral("%1 could not be written (%2): %3")
+                           .arg(QDir::toNativeSeparators(path_), what, error_text(err)));
+    failed_ = true;
+}
+
+qint64 SafeFile::writeData(const char *data, qint64 size)
+{
+    if (failed_ || fd_ < 0)
+        return -1;
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd_, data + done, size_t(qMin(size - done, k_max_write)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(QStringLiteral("write"), errno);
+            return -1;
+        }
+        if (n == 0) {
+            fail(QStringLiteral("write"), EIO);
+            return -1;
+        }
+        done += n;
+    }
+    return size;
+}
+
+void SafeFile::drop()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!temp_.isEmpty())
+        ::unlink(temp_.constData());
+    temp_.clear();
+    if (isOpen())
+        QIODevice::close();
+}
+
+void SafeFile::cancelWriting()
+{
+    drop();
+}
+
+bool SafeFile::commit()
+{
+    if (!isOpen() || fd_ < 0)
+        return false; // open() said why
+    if (!failed_ && !target_existed_ && new_mode_ != 0)
+        ::fchmod(fd_, new_mode_);
+    int r;
+    do
+        r = failed_ ? 0 : ::fsync(fd_);
+    while (r != 0 && errno == EINTR);
+    if (r != 0)
+        fail(QStringLiteral("sync"), errno);
+    // close() is not retried on Linux: the descriptor is gone either way.
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0 && !failed_)
+        fail(QStringLiteral("close"), errno);
+    if (!failed_ && ::rename(temp_.constData(), target_.constData()) != 0)
+        fail(QStringLiteral("rename"), errno);
+    if (failed_) {
+        drop();
+        return false;
+    }
+    temp_.clear();
+    QIODevice::close();
+    // The rename itself reaches the disk with the folder. Its failure cannot
+    // undo the rename, and the new file is complete, so it is not an error.
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target_)).path());
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+bool writeFileSafely(const QString &path, QByteArrayView bytes, QString *error)
+{
+    SafeFile file(path);
+    const bool ok =
+        file.open() && file.write(bytes.data(), bytes.size()) == bytes.size() && file.commit();
+    if (!ok && error)
+        *error = file.errorString();
+    return ok;
+}
+
+bool copyFileSafely(const QString &source, const QString &target, QString *error)
+{
+    FileReadStatus status;
+    QString why;
+    std::unique_ptr<QFile> in = openRegularFile(source, &status, &why);
+    if (!in) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    SafeFile out(target);
+    if (!out.open()) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    if (!is_resource(source)) {
+        struct stat st;
+        if (::fstat(in->handle(), &st) == 0)
+            out.new_mode_ = st.st_mode & 07777;
+    }
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in->read(buffer.data(), buffer.size());
+        if (n < 0) {
+            if (error)
+                *error =
+                    QDir::toNativeSeparators(source) + QStringLiteral(": ") + in->errorString();
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (out.write(buffer.constData(), n) != n) {
+            if (error)
+                *error = out.errorString();
+            return false;
+        }
+    }
+    if (!out.commit()) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool saveImageSafely(const QImage &image, const QString &path, const char *format, int quality,
+                     QString *error)
+{
+    SafeFile out(path);
+    if (!out.open()) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    if (!image.save(&out, format, quality)) {
+        // A failed write says more than the picture writer's own failure.
+        if (error)
+            *error = out.failed_ ? out.errorString()
+                                 : QStringLiteral("%1 could not be written as %2")
+                                       .arg(QDir::toNativeSeparators(path), QLatin1String(format));
+        return false;
+    }
+    if (!out.commit()) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<QFile> openRegularFile(const QString &path, FileReadStatus *status, QString *error)
+{
+    FileReadStatus s = FileReadStatus::Read;
+    auto file = std::make_unique<QFile>(path);
+    if (is_resource(path)) {
+        if (!file->open(QIODevice::ReadOnly)) {
+            s = file->exists() ? FileReadStatus::Unreadable : FileReadStatus::Missing;
+            if (error)
+                *error = file->errorString();
+            file.reset();
+        }
+    } else {
+        struct stat st;
+        int err = 0;
+        const int fd = open_regular(QFile::encodeName(path), &s, &err, &st);
+        set_read_error(error, path, s, err);
+        // The name stays with the file, so a picture reader can go by its suffix.
+        if (fd < 0) {
+            file.reset();
+        } else if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            s = FileReadStatus::Unreadable;
+            if (error)
+                *error = file->errorString();
+            file.reset();
+        }
+    }
+    if (status)
+        *status = s;
+    return file;
+}
+
+FileReadStatus readRegularFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    bytes->clear();
+    if (is_resource(path)) {
+        FileReadStatus s;
+        std::unique_ptr<QFile> f = openRegularFile(path, &s, error);
+        if (f)
+            *bytes = f->readAll();
+        return s;
+    }
+    FileReadStatus status;
+    int err = 0;
+    struct stat st;
+    const int fd = open_regular(QFile::encodeName(path), &status, &err, &st);
+    if (fd < 0) {
+        set_read_error(error, path, status, err);
+        return status;
+    }
+    // Read to the end, whatever the size said: a file may grow while read.
+    QByteArray out(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype have = 0;
+    for (;;) {
+        if (have == out.size())
+            out.resize(out.size() * 2);
+        const ssize_t n = ::read(fd, out.data() + have, size_t(out.size() - have));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            ::close(fd);
+            set_read_error(error, path, FileReadStatus::Unreadable, err);
+            return FileReadStatus::Unreadable;
+        }
+        if (n == 0)
+            break;
+        have += n;
+    }
+    ::close(fd);
+    out.resize(have);
+    *bytes = std::move(out);
+    if (error)
+        error->clear();
+    return FileReadStatus::Read;
+}
+
+bool isSpecialFile(const QString &path)
+{
+    if (is_resource(path))
+        return false;
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode);
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QIODevice>
+#include <QString>
+#include <memory>
+#include <sys/types.h>
+
+class QImage;
+
+// Every file the program writes goes through SafeFile: the bytes go to a
+// temporary file in the target's folder, every write is checked (a full disk
+// shows at the write that does not fit, not later), and commit() syncs the
+// file to disk before it renames it over the old one and syncs the folder.
+// Until then the old file is untouched; on any failure the temporary file is
+// removed, the old file stays byte for byte and commit() is false. A new file
+// keeps the old one's permissions. A target that exists but is not a regular
+// file (a folder, a pipe, a device) is refused, never replaced.
+//
+// It is a QIODevice, so a picture writer can write straight into it.
+class SafeFile : public QIODevice {
+public:
+    explicit SafeFile(const QString &path, QObject *parent = nullptr);
+    ~SafeFile() override; // an uncommitted file is dropped
+
+    // Write-only. False, with errorString(), when no temporary file can be made.
+    bool open(OpenMode mode = WriteOnly) override;
+    // Puts the file in place; false, with errorString(), when anything failed
+    // since open().
+    bool commit();
+    // Drops what was written; close() does the same.
+    void cancelWriting();
+    void close() override { cancelWriting(); }
+
+    QString fileName() const { return path_; }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override;
+
+private:
+    friend bool copyFileSafely(const QString &, const QString &, QString *);
+    friend bool saveImageSafely(const QImage &, const QString &, const char *, int, QString *);
+    void fail(const QString &what, int err);
+    void drop();
+
+    QString path_;
+    QByteArray target_; // the file replaced: path_, or the file a link points to
+    QByteArray temp_;
+    int fd_ = -1;
+    bool failed_ = false;
+    bool target_existed_ = false;
+    mode_t new_mode_ = 0; // for a new file, when not left to the umask
+};
+
+// The whole of bytes as the file at path, through SafeFile.
+bool writeFileSafely(const QString &path, QByteArrayView bytes, QString *error = nullptr);
+// A copy of source as target; a new target gets the source's permissions.
+bool copyFileSafely(const QString &source, const QString &target, QString *error = nullptr);
+// A picture written as format ("JPG", "BMP", ...), quality as QImage::save.
+bool saveImageSafely(const QImage &image, const QString &path, const char *format, int quality = -1,
+                     QString *error = nullptr);
+
+// Reading: data files, documents and pictures are opened only when they are
+// regular files. A folder, pipe or device in their place is reported at
+// once, never opened for reading (a pipe would wait forever for a writer).
+// The check is made on the path and again on what was opened, so a swap
+// between the two cannot hang the program. Qt resource paths (":/...") are
+// read as they are.
+enum class FileReadStatus {
+    Read,       // opened (or read) whole
+    Missing,    // nothing at the path
+    NotRegular, // something is there, but not a regular file
+    Unreadable, // a regular file that could not be opened or read
+};
+
+// The file opened read-only, or null with *status (and *error) telling why.
+std::unique_ptr<QFile> openRegularFile(const QString &path, FileReadStatus *status = nullptr,
+                                       QString *error = nullptr);
+// The whole file into *bytes (left empty unless Read).
+FileReadStatus readRegularFile(const QString &path, QByteArray *bytes, QString *error = nullptr);
+// True when something that is not a regular file stands at path.
+bool isSpecialFile(const QString &path);
