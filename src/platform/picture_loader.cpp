@@ -2,6 +2,7 @@
 
 #include "platform/safe_file.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace {
@@ -57,7 +58,7 @@ QImage loadPicture(const QString &path, PictureLoadResult *result)
         report(PictureLoadResult::Unreadable);
         return {};
     }
-    QImageReader reader(file.get());
+    QImageReader reader(file.get(), QFileInfo(path).suffix().toLatin1());
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid() && !pictureFitsMemory(size.width(), size.height())) {

@@ -323,7 +323,6 @@ std::unique_ptr<QFile> openRegularFile(const QString &path, FileReadStatus *stat
         int err = 0;
         const int fd = open_regular(QFile::encodeName(path), &s, &err, &st);
         set_read_error(error, path, s, err);
-        // The name stays with the file, so a picture reader can go by its suffix.
         if (fd < 0) {
             file.reset();
         } else if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

@@ -78,6 +78,8 @@ enum class FileReadStatus {
 };
 
 // The file opened read-only, or null with *status (and *error) telling why.
+// It is opened from a descriptor, so its fileName() is empty: a picture reader
+// that goes by the name's suffix is given the suffix as its format.
 std::unique_ptr<QFile> openRegularFile(const QString &path, FileReadStatus *status = nullptr,
                                        QString *error = nullptr);
 // The whole file into *bytes (left empty unless Read).

@@ -8,6 +8,7 @@
 #include "store/state/stand_ins.h"
 #include "store/state/store_state.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QWidget>
 
@@ -38,7 +39,7 @@ bool write_bmp(const QString &source, const QString &target, QString *error)
 {
     QString why;
     const std::unique_ptr<QFile> file = openRegularFile(source, nullptr, &why);
-    QImageReader reader(file.get());
+    QImageReader reader(file.get(), QFileInfo(source).suffix().toLatin1());
     reader.setAutoTransform(true);
     const QImage image = file ? reader.read() : QImage();
     if (image.isNull()) {

@@ -1,0 +1,309 @@
+// The one writer every file goes through, and the reader that opens only
+// regular files, against real full disks, pipes, folders and devices.
+
+#include "full_disk.h"
+#include "test_env.h"
+#include "test_files.h"
+
+#include "platform/safe_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Everything in a folder, hidden files included: a temporary file left
+// behind shows here.
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+mode_t mode_of(const QString &path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode;
+}
+
+// Bytes that do not compress into a small picture either.
+QByteArray noise(qsizetype n)
+{
+    QByteArray b(n, Qt::Uninitialized);
+    quint32 x = 12345;
+    for (char &c : b) {
+        x = x * 1103515245u + 12345u;
+        c = char(x >> 24);
+    }
+    return b;
+}
+
+enum class Writer { Whole, Pieces, Copy, Picture };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Full_Disk::Method)
+Q_DECLARE_METATYPE(Writer)
+
+class Tst_Safe_File : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString d;
+
+private Q_SLOTS:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        d = dir->path();
+    }
+
+    void a_file_is_replaced_whole_and_keeps_its_permissions()
+    {
+        const QString path = d + "/Stamps.zel";
+        put(path, "old");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup));
+        QString error;
+        QVERIFY2(writeFileSafely(path, "new contents", &error), qPrintable(error));
+        QCOMPARE(Read_File(path), QByteArray("new contents"));
+        QCOMPARE(mode_of(path) & 07777, mode_t(0640));
+        QCOMPARE(entries(d), QStringList{"Stamps.zel"});
+
+        // A new file gets what the umask gives any new file.
+        const mode_t mask = ::umask(022);
+        ::umask(mask);
+        QVERIFY(writeFileSafely(d + "/new.zel", ""));
+        QCOMPARE(Read_File(d + "/new.zel"), QByteArray());
+        QCOMPARE(mode_of(d + "/new.zel") & 07777, mode_t(0666 & ~mask));
+
+        // A copy that creates its target takes the source's permissions.
+        QVERIFY(copyFileSafely(path, d + "/copy.zel"));
+        QCOMPARE(Read_File(d + "/copy.zel"), QByteArray("new contents"));
+        QCOMPARE(mode_of(d + "/copy.zel") & 07777, mode_t(0640));
+    }
+
+    void a_link_is_followed_and_stays()
+    {
+        QVERIFY(QDir().mkpath(d + "/real"));
+        put(d + "/real/Coins.zel", "old");
+        QVERIFY(QFile::link(d + "/real/Coins.zel", d + "/Coins.zel"));
+        QVERIFY(writeFileSafely(d + "/Coins.zel", "new"));
+        QVERIFY(QFileInfo(d + "/Coins.zel").isSymLink());
+        QCOMPARE(Read_File(d + "/real/Coins.zel"), QByteArray("new"));
+        QCOMPARE(entries(d + "/real"), QStringList{"Coins.zel"});
+    }
+
+    // Whatever stops the writing before commit, the old file stays as it was
+    // and no temporary file is left.
+    void an_unfinished_file_is_dropped()
+    {
+        const QString path = d + "/Nots.zel";
+        put(path, "old");
+        {
+            SafeFile f(path);
+            QVERIFY(f.open());
+            QCOMPARE(f.write("half"), qint64(4));
+        } // gone without commit
+        {
+            SafeFile f(path);
+            QVERIFY(f.open());
+            f.write("half");
+            f.cancelWriting();
+            QVERIFY(!f.commit());
+        }
+        SafeFile twice(path);
+        QVERIFY(twice.open());
+        QVERIFY(!twice.open(QIODevice::WriteOnly));
+        QVERIFY(!SafeFile(path).open(QIODevice::ReadWrite));
+        twice.cancelWriting();
+        QCOMPARE(Read_File(path), QByteArray("old"));
+        QCOMPARE(entries(d), QStringList{"Nots.zel"});
+    }
+
+    void a_folder_that_refuses_files_keeps_the_old_one()
+    {
+        const QString path = d + "/Stamps.zel";
+        put(path, "old");
+        QString error;
+        {
+            Read_Only_Folder lock(d);
+            if (!lock.ok())
+                QSKIP("this machine cannot make a folder read-only");
+            QVERIFY(!writeFileSafely(path, "new", &error));
+        }
+        QVERIFY(error.contains("Stamps.zel"));
+        QCOMPARE(Read_File(path), QByteArray("old"));
+        QVERIFY(!writeFileSafely(d + "/missing/Stamps.zel", "new"));
+    }
+
+    // A pipe, a folder or a device standing where the file goes is refused,
+    // never replaced and never opened.
+    void only_a_regular_file_is_replaced()
+    {
+        QVERIFY(::mkfifo(QFile::encodeName(d + "/pipe").constData(), 0600) == 0);
+        QVERIFY(QDir().mkpath(d + "/folder"));
+        for (const QString &path : {d + "/pipe", d + "/folder", QStringLiteral("/dev/null")}) {
+            QString error;
+            QVERIFY2(!writeFileSafely(path, "new", &error), qPrintable(path));
+            QVERIFY2(error.contains("not a regular file"), qPrintable(error));
+        }
+        QVERIFY(S_ISFIFO(mode_of(d + "/pipe")));
+        QVERIFY(QFileInfo(d + "/folder").isDir());
+        QCOMPARE(entries(d), QStringList({"folder", "pipe"}));
+    }
+
+    void a_full_disk_keeps_the_old_file_data()
+    {
+        QTest::addColumn<Full_Disk::Method>("method");
+        QTest::addColumn<Writer>("writer");
+        QTest::addColumn<int>("size");
+        const struct {
+            const char *name;
+            Writer writer;
+        } writers[] = {{"bytes", Writer::Whole},
+                       {"many writes", Writer::Pieces},
+                       {"copy", Writer::Copy},
+                       {"picture", Writer::Picture}};
+        // A little more than the room: what a buffered writer would only try
+        // to write at its end. Far more: the disk fills in the middle of a write.
+        for (Full_Disk::Method m : Full_Disk::Methods())
+            for (const auto &w : writers)
+                for (int size : {6000, 300 * 1024})
+                    QTest::addRow("%s, %d bytes, %s", w.name, size, Full_Disk::Name(m))
+                        << m << w.writer << size;
+    }
+    void a_full_disk_keeps_the_old_file()
+    {
+        QFETCH(Full_Disk::Method, method);
+        QFETCH(Writer, writer);
+        QFETCH(int, size);
+        Full_Disk disk(method, 4096);
+        QVERIFY(disk.ok());
+        const QString path = disk.path() + "/target";
+        const QByteArray old = noise(5000);
+        put(path, old);
+        const QByteArray big = noise(size);
+        const QString source = d + "/source";
+        put(source, big);
+
+        const QString failed = disk.Run([&]() -> QString {
+            QString error;
+            bool ok = true;
+            switch (writer) {
+            case Writer::Whole:
+                ok = writeFileSafely(path, big, &error);
+                break;
+            case Writer::Pieces: {
+                SafeFile f(path);
+                if (!f.open())
+                    return "not opened: " + f.errorString();
+                // Writes go on failing once one failed, and commit refuses.
+                for (qsizetype at = 0; at < big.size(); at += 1000)
+                    f.write(big.constData() + at, qMin<qsizetype>(1000, big.size() - at));
+                ok = f.commit();
+                error = f.errorString();
+                break;
+            }
+            case Writer::Copy:
+                ok = copyFileSafely(source, path, &error);
+                break;
+            case Writer::Picture: {
+                // The bytes fill the picture exactly: 50 x 30 or 320 x 240 pixels.
+                QImage image(size > 6000 ? 320 : 50, size > 6000 ? 240 : 30, QImage::Format_RGB32);
+                memcpy(image.bits(), big.constData(), size_t(image.sizeInBytes()));
+                ok = saveImageSafely(image, path, "BMP", -1, &error);
+                break;
+            }
+            }
+            if (ok)
+                return "the write was reported done";
+            if (!error.contains("target"))
+                return "the error does not name the file: " + error;
+            return {};
+        });
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QCOMPARE(Read_File(path), old);
+        QCOMPARE(disk.Files(), QStringList{"target"});
+
+        // With the room it needs, the same write goes through.
+        QVERIFY(writeFileSafely(path, big.left(4000)));
+        QCOMPARE(Read_File(path), big.left(4000));
+    }
+
+    void only_a_regular_file_is_read_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("file") << "file" << int(FileReadStatus::Read) << QByteArray("contents");
+        QTest::newRow("empty file") << "empty" << int(FileReadStatus::Read) << QByteArray();
+        QTest::newRow("missing") << "none" << int(FileReadStatus::Missing) << QByteArray();
+        QTest::newRow("missing folder")
+            << "none/file" << int(FileReadStatus::Missing) << QByteArray();
+        QTest::newRow("pipe") << "pipe" << int(FileReadStatus::NotRegular) << QByteArray();
+        QTest::newRow("folder") << "folder" << int(FileReadStatus::NotRegular) << QByteArray();
+        QTest::newRow("device") << "/dev/zero" << int(FileReadStatus::NotRegular) << QByteArray();
+        QTest::newRow("link to a pipe")
+            << "link" << int(FileReadStatus::NotRegular) << QByteArray();
+    }
+    void only_a_regular_file_is_read()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, status);
+        QFETCH(QByteArray, bytes);
+        put(d + "/file", "contents");
+        put(d + "/empty", "");
+        // No one ever writes into the pipe: a reader that opened it would wait for ever.
+        QVERIFY(::mkfifo(QFile::encodeName(d + "/pipe").constData(), 0600) == 0);
+        QVERIFY(QDir().mkpath(d + "/folder"));
+        QVERIFY(QFile::link(d + "/pipe", d + "/link"));
+        const QString path = name.startsWith('/') ? name : d + "/" + name;
+
+        QByteArray read = "stale";
+        QString error;
+        QCOMPARE(int(readRegularFile(path, &read, &error)), status);
+        QCOMPARE(read, bytes);
+        QCOMPARE(error.isEmpty(), status == int(FileReadStatus::Read));
+        if (status == int(FileReadStatus::NotRegular))
+            QVERIFY2(error.contains("not a regular file"), qPrintable(error));
+
+        FileReadStatus opened;
+        const std::unique_ptr<QFile> file = openRegularFile(path, &opened);
+        QCOMPARE(int(opened), status);
+        QCOMPARE(bool(file), status == int(FileReadStatus::Read));
+        if (file)
+            QCOMPARE(file->readAll(), bytes);
+        QCOMPARE(isSpecialFile(path), status == int(FileReadStatus::NotRegular));
+    }
+
+    // Qt's own resources are files a picture may name too.
+    void a_resource_is_read()
+    {
+        const QString icon = QStringLiteral(":/qt-project.org/qmessagebox/images/qtlogo-64.png");
+        if (!QFile::exists(icon))
+            QSKIP("this Qt has no logo resource");
+        QByteArray bytes;
+        QCOMPARE(int(readRegularFile(icon, &bytes)), int(FileReadStatus::Read));
+        QVERIFY(bytes.startsWith("\x89PNG"));
+        QVERIFY(!isSpecialFile(icon));
+        QCOMPARE(int(readRegularFile(":/no/such/thing", &bytes)), int(FileReadStatus::Missing));
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Safe_File)
+#include "tst_safe_file.moc"
