@@ -4,6 +4,7 @@
 // close.
 
 #include "dressing_checks.h"
+#include "full_disk.h"
 #include "test_env.h"
 #include "test_files.h"
 
@@ -87,6 +88,8 @@ int red_pixels(const QImage &img)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Full_Disk::Method)
 
 class Tst_Stamp_Form : public QObject {
     Q_OBJECT
@@ -634,6 +637,57 @@ private Q_SLOTS:
         QVERIFY(!form);
         Load_Records(data_path("Stamps.zel"));
         QCOMPARE(G_Records[0].Fields[0], QString("again"));
+    }
+
+    void save_all_on_a_full_disk_data()
+    {
+        QTest::addColumn<Full_Disk::Method>("method");
+        for (Full_Disk::Method m : Full_Disk::Methods())
+            QTest::newRow(Full_Disk::Name(m)) << m;
+    }
+    // Save All onto a disk with no room for the new file: the user is told,
+    // the file stays as it was and every record stays on screen.
+    void save_all_on_a_full_disk()
+    {
+        QFETCH(Full_Disk::Method, method);
+        Full_Disk disk(method, 4096);
+        QVERIFY(disk.ok());
+        G_Data_Dir = disk.path() + "/";
+        Write_Records(data_path("Stamps.zel"), {stamp("A", "1"), stamp("B", "2")});
+        const QByteArray old = Read_File(data_path("Stamps.zel"));
+        QVERIFY(open());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        for (int i = 0; i < 20; ++i)
+            G_Records << stamp("C", QString::number(i));
+        G_Rec_Last = int(G_Records.size()) - 1;
+        type_into(form->Text1(0), "typed");
+        QVERIFY(form->Save_Record(G_Cur_Rec));
+        const QList<Item_Rec> shown = G_Records;
+
+        const QString failed = disk.Run([&]() -> QString {
+            Msg_Script::Queue({"4"});
+            QTest::mouseClick(form->DMBX1(Stamp::Btn_Save_All), Qt::LeftButton);
+            const QStringList asked = Asked_Texts();
+            if (asked.size() != 1 || !asked[0].startsWith("The records could not be saved to") ||
+                !asked[0].contains("Stamps.zel"))
+                return "asked: " + asked.join(" | ");
+            if (G_Records != shown || G_Rec_Last != shown.size() - 1)
+                return QStringLiteral("the records on screen changed");
+            if (form->Text1_Text(0) != "typed")
+                return QStringLiteral("the form shows another record");
+            return {};
+        });
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QCOMPARE(Read_File(data_path("Stamps.zel")), old);
+        QCOMPARE(disk.Files(), QStringList{"Stamps.zel"});
+
+        // With room again, the same Save All goes through.
+        Msg_Script::Reset();
+        Msg_Script::Queue({"4"});
+        QTest::mouseClick(form->DMBX1(Stamp::Btn_Save_All), Qt::LeftButton);
+        QCOMPARE(Asked_Texts(), QStringList{"All Records Saved"});
+        QCOMPARE(Load_Records(data_path("Stamps.zel")), 21);
     }
 
     // The form's modem port is hung up when the form goes, only while it is open.
