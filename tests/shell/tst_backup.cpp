@@ -1,5 +1,6 @@
 // Backup and recovery of a temporary data tree, file for file.
 
+#include "full_disk.h"
 #include "test_env.h"
 
 #include "dressing/dialog.h"
@@ -9,6 +10,7 @@
 #include "store/state/shell_state.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 namespace {
@@ -40,6 +42,8 @@ QByteArray get(const QString &path)
 const QStringList k_kinds = {"A", "R", "B", "C", "E", "K", "M", "MY", "N", "P", "S", "V"};
 
 } // namespace
+
+Q_DECLARE_METATYPE(Full_Disk::Method)
 
 class Tst_Backup : public QObject {
     Q_OBJECT
@@ -185,6 +189,71 @@ private Q_SLOTS:
         QCOMPARE(asked[0].text, QStringLiteral("\r\nBacking Up Files\r\nPlease stand by"));
         QVERIFY(Dialog_Form() == nullptr);
         QCOMPARE(get(G_Back_Dir + "pics/M/m.jpg"), QByteArray("M"));
+    }
+
+    void a_full_disk_keeps_each_file_whole_data()
+    {
+        QTest::addColumn<Full_Disk::Method>("method");
+        QTest::addColumn<bool>("restore");
+        for (Full_Disk::Method m : Full_Disk::Methods()) {
+            QTest::addRow("recovery, %s", Full_Disk::Name(m)) << m << true;
+            QTest::addRow("backup, %s", Full_Disk::Name(m)) << m << false;
+        }
+    }
+    // A run whose writing fails part-way leaves the file it was replacing as
+    // it was, and names it.
+    void a_full_disk_keeps_each_file_whole()
+    {
+        QFETCH(Full_Disk::Method, method);
+        QFETCH(bool, restore);
+        Full_Disk disk(method, 4096);
+        QVERIFY(disk.ok());
+        put(G_Pic_Dir + "M/m.jpg", "M");
+        // The side written to lies on the full disk and holds a small old
+        // file; the side read holds a larger one of the same name.
+        const QByteArray small = "old stamps";
+        const QByteArray large = QByteArray("new stamps ").repeated(1000);
+        if (restore) {
+            G_Data_Dir = disk.path() + "/data/";
+            G_Adr_Dir = G_Data_Dir;
+            put(G_Data_Dir + "Stamps.zel", small);
+            put(G_Back_Dir + "data/Stamps.zel", large);
+        } else {
+            G_Back_Dir = disk.path() + "/back/";
+            put(G_Back_Dir + "data/Stamps.zel", small);
+            put(G_Data_Dir + "Stamps.zel", large);
+        }
+        const QString kept = restore ? G_Data_Dir + "Stamps.zel" : G_Back_Dir + "data/Stamps.zel";
+
+        const QString failed = disk.Run([&]() -> QString {
+            Fake_Display d;
+            Msg_Script::Queue({"1"}); // yes, replace
+            const Backup_Result result =
+                restore ? Restore_Data(nullptr, d) : Backup_Data(nullptr, d);
+            const QStringList asked = [] {
+                QStringList t;
+                for (const Msg_Script::Asked &a : Msg_Script::Asked_List())
+                    t << a.text;
+                return t;
+            }();
+            // Other folders may fail too (on the full disk, or missing): each
+            // is one error of its own.
+            const QString named = "The file\r\n" + kept + "\r\ncould not be written";
+            if (!result.ran || result.errors < 1 ||
+                !std::any_of(asked.begin(), asked.end(),
+                             [&](const QString &t) { return t.startsWith(named); }) ||
+                !asked.last().contains(QString("finished with %1 error(s)").arg(result.errors)))
+                return "asked: " + asked.join(" | ");
+            return {};
+        });
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QCOMPARE(get(kept), small);
+        // Nothing half-written is left anywhere on the disk.
+        QDirIterator it(disk.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            QVERIFY2(!it.fileName().startsWith(QLatin1Char('.')), qPrintable(file));
+        }
     }
 
     void backup_inside_a_source_is_refused()
