@@ -5,12 +5,14 @@
 
 #include "test_env.h"
 
-#include "contacts/day_rec.h"
+#include "store/day_rec.h"
 #include "platform/picture_loader.h"
 #include "platform/rich_text_box.h"
 #include "platform/safe_file.h"
 #include "platform/settings.h"
-#include "shell/globals.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/store_state.h"
 #include "shell/help_file.h"
 #include "store/contact_rec.h"
 #include "store/item_rec.h"
