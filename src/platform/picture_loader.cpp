@@ -2,7 +2,6 @@
 
 #include "platform/safe_file.h"
 
-#include <QFileInfo>
 #include <QImageReader>
 
 namespace {
@@ -58,7 +57,7 @@ QImage loadPicture(const QString &path, PictureLoadResult *result)
         report(PictureLoadResult::Unreadable);
         return {};
     }
-    QImageReader reader(file.get(), QFileInfo(path).suffix().toLatin1());
+    QImageReader reader(file.get());
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid() && !pictureFitsMemory(size.width(), size.height())) {

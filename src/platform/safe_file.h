@@ -79,7 +79,7 @@ enum class FileReadStatus {
 
 // The file opened read-only, or null with *status (and *error) telling why.
 // It is opened from a descriptor, so its fileName() is empty: a picture reader
-// that goes by the name's suffix is given the suffix as its format.
+// given it knows the picture by its content, whatever the name says.
 std::unique_ptr<QFile> openRegularFile(const QString &path, FileReadStatus *status = nullptr,
                                        QString *error = nullptr);
 // The whole file into *bytes (left empty unless Read).

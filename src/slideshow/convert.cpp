@@ -8,7 +8,6 @@
 #include "store/state/stand_ins.h"
 #include "store/state/store_state.h"
 
-#include <QFileInfo>
 #include <QImageReader>
 #include <QWidget>
 
@@ -39,7 +38,7 @@ bool write_bmp(const QString &source, const QString &target, QString *error)
 {
     QString why;
     const std::unique_ptr<QFile> file = openRegularFile(source, nullptr, &why);
-    QImageReader reader(file.get(), QFileInfo(source).suffix().toLatin1());
+    QImageReader reader(file.get());
     reader.setAutoTransform(true);
     const QImage image = file ? reader.read() : QImage();
     if (image.isNull()) {
