@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -120,6 +121,11 @@ bool SafeFile::open(OpenMode mode)
             setErrorString(not_regular_text(path_));
             return false;
         }
+        if (!replace_) {
+            setErrorString(QDir::toNativeSeparators(path_) + QStringLiteral(": ") +
+                           error_text(EEXIST));
+            return false;
+        }
         target_existed_ = true;
     }
 
@@ -149,6 +155,23 @@ void SafeFile::fail(const QString &what, int err)
         setErrorString(QStringLiteral("%1 could not be written (%2): %3")
                            .arg(QDir::toNativeSeparators(path_), what, error_text(err)));
     failed_ = true;
+}
+
+bool SafeFile::put_in_place()
+{
+    if (replace_)
+        return ::rename(temp_.constData(), target_.constData()) == 0;
+    if (::renameat2(AT_FDCWD, temp_.constData(), AT_FDCWD, target_.constData(), RENAME_NOREPLACE) ==
+        0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the no-replace rename: a second name for the
+    // file, which cannot be made over an existing one, then the first goes.
+    if (::link(temp_.constData(), target_.constData()) != 0)
+        return false;
+    ::unlink(temp_.constData());
+    return true;
 }
 
 qint64 SafeFile::writeData(const char *data, qint64 size)
@@ -207,7 +230,7 @@ bool SafeFile::commit()
     fd_ = -1;
     if (closed != 0 && !failed_)
         fail(QStringLiteral("close"), errno);
-    if (!failed_ && ::rename(temp_.constData(), target_.constData()) != 0)
+    if (!failed_ && !put_in_place())
         fail(QStringLiteral("rename"), errno);
     if (failed_) {
         drop();
@@ -236,7 +259,7 @@ bool writeFileSafely(const QString &path, QByteArrayView bytes, QString *error)
     return ok;
 }
 
-bool copyFileSafely(const QString &source, const QString &target, QString *error)
+bool copyFileSafely(const QString &source, const QString &target, QString *error, bool replace)
 {
     FileReadStatus status;
     QString why;
@@ -247,6 +270,7 @@ bool copyFileSafely(const QString &source, const QString &target, QString *error
         return false;
     }
     SafeFile out(target);
+    out.setReplaceExisting(replace);
     if (!out.open()) {
         if (error)
             *error = out.errorString();

@@ -32,6 +32,9 @@ public:
     bool commit();
     // Drops what was written; close() does the same.
     void cancelWriting();
+    // Off: the file is only ever created, never put over one of the same name
+    // (made meanwhile or not); open() and commit() then fail with EEXIST.
+    void setReplaceExisting(bool replace) { replace_ = replace; }
     void close() override { cancelWriting(); }
 
     QString fileName() const { return path_; }
@@ -42,9 +45,10 @@ protected:
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
-    friend bool copyFileSafely(const QString &, const QString &, QString *);
+    friend bool copyFileSafely(const QString &, const QString &, QString *, bool);
     friend bool saveImageSafely(const QImage &, const QString &, const char *, int, QString *);
     void fail(const QString &what, int err);
+    bool put_in_place();
     void drop();
 
     QString path_;
@@ -52,6 +56,7 @@ private:
     QByteArray temp_;
     int fd_ = -1;
     bool failed_ = false;
+    bool replace_ = true;
     bool target_existed_ = false;
     mode_t new_mode_ = 0; // for a new file, when not left to the umask
 };
@@ -59,7 +64,9 @@ private:
 // The whole of bytes as the file at path, through SafeFile.
 bool writeFileSafely(const QString &path, QByteArrayView bytes, QString *error = nullptr);
 // A copy of source as target; a new target gets the source's permissions.
-bool copyFileSafely(const QString &source, const QString &target, QString *error = nullptr);
+// With replace false an existing target is left alone and the copy fails.
+bool copyFileSafely(const QString &source, const QString &target, QString *error = nullptr,
+                    bool replace = true);
 // A picture written as format ("JPG", "BMP", ...), quality as QImage::save.
 bool saveImageSafely(const QImage &image, const QString &path, const char *format, int quality = -1,
                      QString *error = nullptr);

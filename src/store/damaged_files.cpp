@@ -1,15 +1,13 @@
 #include "store/damaged_files.h"
 
 #include "platform/files.h"
+#include "platform/safe_file.h"
 #include "store/record_io.h"
 #include "store/state/store_state.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-
-#include <unistd.h>
 
 namespace {
 
@@ -52,40 +50,16 @@ QString copy_name(const QFileInfo &source, const QDateTime &when, int n)
     return name;
 }
 
-// Copies source into the new file target, written out to the disk before
-// it counts; false (and no partial copy left) on any failure.
-bool copy_into(QFile &source, QFile &target)
-{
-    bool ok = true;
-    constexpr qint64 k_piece = 1 << 20;
-    while (ok) {
-        const QByteArray piece = source.read(k_piece);
-        if (piece.isEmpty()) {
-            ok = source.error() == QFileDevice::NoError && source.atEnd();
-            break;
-        }
-        ok = target.write(piece) == piece.size();
-    }
-    ok = ok && target.flush() && ::fsync(target.handle()) == 0;
-    target.close();
-    ok = ok && target.error() == QFileDevice::NoError && target.size() == source.size();
-    if (!ok)
-        target.remove();
-    return ok;
-}
-
 } // namespace
 
 File_Read Read_Data_File(const QString &path, QByteArray *bytes)
 {
-    bytes->clear();
-    const QFileInfo info(path);
-    if (!info.exists())
-        return File_Read::Missing;
-    // A pipe would hold the program inside open() until someone writes to it.
-    if (!info.isFile())
-        return File_Read::Unreadable;
-    return Read_Whole_File(path, bytes) ? File_Read::Read : File_Read::Unreadable;
+    // A pipe would hold the program inside open() until someone writes to
+    // it: only a regular file is opened.
+    FileReadStatus status;
+    if (Read_Whole_File(path, bytes, &status))
+        return File_Read::Read;
+    return status == FileReadStatus::Missing ? File_Read::Missing : File_Read::Unreadable;
 }
 
 void Note_Load(const QString &path, const Load_Report &report)
@@ -121,22 +95,18 @@ QString Make_Safety_Copy(const QString &path, const QString &back_dir, const QDa
     if (!info.isFile() || back_dir.isEmpty() || !QDir().mkpath(back_dir))
         return {};
     const File_Stamp before = stamp_of(key);
-    QFile source(key);
-    if (!source.open(QIODevice::ReadOnly))
-        return {};
     const QDir folder(back_dir);
-    // An earlier copy keeps its name and its bytes: the new one is numbered.
+    // An earlier copy keeps its name and its bytes: the new one is numbered,
+    // and never put over a file of its name made meanwhile.
     for (int n = 1; n < 1000; ++n) {
-        QFile target(folder.filePath(copy_name(info, when, n)));
-        if (target.exists())
+        const QString target = folder.filePath(copy_name(info, when, n));
+        if (QFileInfo::exists(target))
             continue;
-        if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (target.exists())
+        if (!copyFileSafely(key, target, nullptr, false)) {
+            if (QFileInfo::exists(target))
                 continue;
             return {};
         }
-        if (!copy_into(source, target))
-            return {};
         const QString copy = QFileInfo(target).absoluteFilePath();
         damaged()[key] = File_Damage{before, copy};
         return copy;

@@ -95,6 +95,21 @@ private Q_SLOTS:
         QVERIFY(copyFileSafely(path, d + "/copy.zel"));
         QCOMPARE(Read_File(d + "/copy.zel"), QByteArray("new contents"));
         QCOMPARE(mode_of(d + "/copy.zel") & 07777, mode_t(0640));
+
+        // A copy told never to replace leaves a file of its name alone.
+        QVERIFY(!copyFileSafely(d + "/new.zel", d + "/copy.zel", nullptr, false));
+        QCOMPARE(Read_File(d + "/copy.zel"), QByteArray("new contents"));
+        QVERIFY(copyFileSafely(d + "/new.zel", d + "/other.zel", nullptr, false));
+        QCOMPARE(entries(d), QStringList({"copy.zel", "new.zel", "other.zel", "Stamps.zel"}));
+        // Nor one made while it was being written.
+        SafeFile late(d + "/late.zel");
+        late.setReplaceExisting(false);
+        QVERIFY(late.open());
+        QCOMPARE(late.write("mine"), qint64(4));
+        put(d + "/late.zel", "theirs");
+        QVERIFY(!late.commit());
+        QCOMPARE(Read_File(d + "/late.zel"), QByteArray("theirs"));
+        QCOMPARE(entries(d).size(), 5);
     }
 
     void a_link_is_followed_and_stays()
