@@ -1,3 +1,4 @@
+#include "platform/sound_player.h"
 #include "shell/app_identity.h"
 #include "shell/start.h"
 #include "wiring.h"
@@ -8,6 +9,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     Init_App_Identity();
+    // Without a sound server the program simply plays no sounds; the terminal
+    // need not say so at every start.
+    sound_player::quietBackendNoise();
     Wire_Program();
     Start menu;
     int exit_code = 0;

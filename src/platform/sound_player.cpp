@@ -1,7 +1,11 @@
 #include "platform/sound_player.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
-#include <QEventLoop>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QTimer>
@@ -10,8 +14,62 @@
 namespace sound_player {
 
 namespace {
+
 int g_margin_ms = 10000;
-QPointer<QMediaPlayer> g_playing;
+
+// One sound on its way: it owns its player and deletes itself when over.
+class Session : public QObject {
+public:
+    explicit Session(Done done) : QObject(QCoreApplication::instance()), done_(std::move(done))
+    {
+        player.setAudioOutput(&output);
+        bound.setSingleShot(true);
+    }
+
+    QMediaPlayer player;
+    QAudioOutput output;
+    QTimer bound;
+
+    void finish(Outcome how)
+    {
+        if (over_)
+            return;
+        over_ = true;
+        bound.stop();
+        QObject::disconnect(&player, nullptr, this, nullptr);
+        player.stop();
+        deleteLater();
+        if (current() == this)
+            current() = nullptr;
+        // Last, so that the callback may start the next sound.
+        if (done_) {
+            const Done done = std::move(done_);
+            done(how);
+        }
+    }
+
+    static QPointer<Session> &current()
+    {
+        static QPointer<Session> one;
+        return one;
+    }
+
+private:
+    Done done_;
+    bool over_ = false;
+};
+
+QtMessageHandler g_previous_handler = nullptr;
+
+// The sound server's client says so on every start without a server; the
+// user learns nothing from it, as the program simply plays no sounds then.
+void drop_backend_noise(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("PulseAudioService:")))
+        return;
+    g_previous_handler(type, context, message);
+}
+
 } // namespace
 
 void setMarginMs(int ms)
@@ -24,66 +82,76 @@ int marginMs()
     return g_margin_ms;
 }
 
-void stop()
+bool hasOutput()
 {
-    if (g_playing)
-        g_playing->stop();
+    return !QMediaDevices::defaultAudioOutput().isNull();
 }
 
-Outcome playToEnd(const QString &path)
+bool isPlaying()
 {
-    QMediaPlayer player;
-    QAudioOutput output;
-    player.setAudioOutput(&output);
-    QEventLoop loop;
-    QTimer bound;
-    bound.setSingleShot(true);
-    Outcome outcome = Outcome::Played;
-    bool started = false;
-    bool done = false;
-    // A signal may come before the loop runs; quit() alone would be lost then.
-    const auto finish = [&](Outcome how) {
-        if (done)
-            return;
-        done = true;
-        outcome = how;
-        loop.quit();
-    };
+    return !Session::current().isNull();
+}
 
-    QObject::connect(&bound, &QTimer::timeout, &loop, [&] { finish(Outcome::TimedOut); });
-    QObject::connect(&player, &QMediaPlayer::durationChanged, &loop, [&](qint64 ms) {
+void stop()
+{
+    if (Session *s = Session::current())
+        s->finish(Outcome::Played);
+}
+
+void play(const QString &path, Done done)
+{
+    // A stopped sound's callback may start the next of its own series.
+    while (isPlaying())
+        stop();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        if (done)
+            done(Outcome::Unreadable);
+        return;
+    }
+    if (!hasOutput()) {
+        if (done)
+            done(Outcome::NoOutput);
+        return;
+    }
+    auto *s = new Session(std::move(done));
+    QObject::connect(&s->bound, &QTimer::timeout, s, [s] { s->finish(Outcome::Played); });
+    QObject::connect(&s->player, &QMediaPlayer::durationChanged, s, [s](qint64 ms) {
         if (ms > 0)
-            bound.start(int(qMin<qint64>(ms + g_margin_ms, INT_MAX)));
+            s->bound.start(int(qMin<qint64>(ms + g_margin_ms, INT_MAX)));
     });
-    QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop,
-                     [&](QMediaPlayer::MediaStatus status) {
+    QObject::connect(&s->player, &QMediaPlayer::mediaStatusChanged, s,
+                     [s](QMediaPlayer::MediaStatus status) {
                          if (status == QMediaPlayer::EndOfMedia)
-                             finish(Outcome::Played);
+                             s->finish(Outcome::Played);
                          else if (status == QMediaPlayer::InvalidMedia)
-                             finish(Outcome::Unreadable);
+                             s->finish(Outcome::Unreadable);
                      });
-    QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop,
-                     [&] { finish(Outcome::Unreadable); });
-    // Stopped from elsewhere (stop(), or the backend giving up).
-    QObject::connect(&player, &QMediaPlayer::playbackStateChanged, &loop,
-                     [&](QMediaPlayer::PlaybackState state) {
+    QObject::connect(&s->player, &QMediaPlayer::errorOccurred, s,
+                     [s] { s->finish(Outcome::Unreadable); });
+    // Stopped by the backend itself (the output gone).
+    QObject::connect(&s->player, &QMediaPlayer::playbackStateChanged, s,
+                     [s, started = false](QMediaPlayer::PlaybackState state) mutable {
                          if (state == QMediaPlayer::PlayingState)
                              started = true;
                          else if (started && state == QMediaPlayer::StoppedState)
-                             finish(Outcome::Played);
+                             s->finish(Outcome::Played);
                      });
+    Session::current() = s;
+    s->bound.start(g_margin_ms);
+    s->player.setSource(QUrl::fromLocalFile(path));
+    if (s->player.error() != QMediaPlayer::NoError) {
+        s->finish(Outcome::Unreadable);
+        return;
+    }
+    s->player.play();
+}
 
-    bound.start(g_margin_ms);
-    player.setSource(QUrl::fromLocalFile(path));
-    if (player.error() != QMediaPlayer::NoError)
-        return Outcome::Unreadable;
-    player.play();
-    g_playing = &player;
-    if (!done)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    g_playing = nullptr;
-    player.stop();
-    return outcome;
+void quietBackendNoise()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.multimedia.*.info=false\n"
+                                                    "qt.multimedia.*.warning=false"));
+    if (!g_previous_handler)
+        g_previous_handler = qInstallMessageHandler(drop_backend_noise);
 }
 
 } // namespace sound_player

@@ -11,18 +11,16 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
-#include <QTimer>
 
 namespace {
 
 // The recording's name while one is open, as the recording device knew it.
 QString Rec_Alias;
 
-// A CD track's wait gives up this long after the track should have ended.
-constexpr int cd_track_margin_ms = 10000;
+// The end of the track being played by Play_CDTrack, while it plays.
+QMetaObject::Connection Track_End;
 
 const QString crlf = QStringLiteral("\r\n");
 
@@ -63,6 +61,7 @@ QString sound_dir()
 
 void stop_and_close_cd()
 {
+    QObject::disconnect(Track_End);
     CdAudio::instance().close();
 }
 
@@ -86,15 +85,20 @@ QString Note_Path(const QString &name)
     return Path_In(sound_dir(), n);
 }
 
-void Play_SoundNote(QString &name)
+void Play_SoundNote(QString &name, std::function<void()> then)
 {
     name = Note_Name(name);
     const QString path = Note_Path(name);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        if (then)
+            then();
         return;
+    }
     // A note that cannot be played is passed over as silently as a missing one.
-    sound_player::playToEnd(path);
-    sound_player::stop();
+    sound_player::play(path, [then = std::move(then)](sound_player::Outcome) {
+        if (then)
+            then();
+    });
 }
 
 void Start_Recording()
@@ -149,6 +153,7 @@ void Stop_CD()
 
 void Play_CD()
 {
+    QObject::disconnect(Track_End);
     CdAudio &cd = CdAudio::instance();
     if (!cd.open()) {
         tell(cd.errorString());
@@ -163,42 +168,38 @@ void Play_CD()
     }
 }
 
-void Play_CDTrack(int track, int tracks)
+void Play_CDTrack(int track, int tracks, std::function<void()> then)
 {
+    QObject::disconnect(Track_End);
+    const auto given_up = [&](const QString &trouble) {
+        stop_and_close_cd();
+        if (!trouble.isEmpty())
+            tell(trouble);
+        if (then)
+            then();
+    };
     CdAudio &cd = CdAudio::instance();
-    if (!cd.open()) {
-        tell(cd.errorString());
-        return;
-    }
-    if (track < 1 || track > tracks || !cd.hasTrack(track)) {
-        stop_and_close_cd();
-        return;
-    }
-    if (!cd.isAudioTrack(track)) {
-        tell(QStringLiteral("Track %1 of the CD holds data, not sound.").arg(track));
-        stop_and_close_cd();
-        return;
-    }
+    if (!cd.open())
+        return given_up(cd.errorString());
+    if (track < 1 || track > tracks || !cd.hasTrack(track))
+        return given_up({});
+    if (!cd.isAudioTrack(track))
+        return given_up(QStringLiteral("Track %1 of the CD holds data, not sound.").arg(track));
     const qint64 from = cd.trackStartMs(track);
     const qint64 to = cd.trackStartMs(track + 1);
-    if (!cd.play(from, to)) {
-        tell(cd.errorString());
+    if (!cd.play(from, to))
+        return given_up(cd.errorString());
+    // The track ends when the position reaches the next track's start, when
+    // the disc cannot be read on, or when playing stalls (see CdAudio); the
+    // user's input goes on meanwhile.
+    Track_End = QObject::connect(&cd, &CdAudio::finished, &cd, [then = std::move(then)] {
+        // Closing the CD ends this connection; what it needs is taken first.
+        const std::function<void()> next = then;
+        const QString trouble = CdAudio::instance().errorString();
         stop_and_close_cd();
-        return;
-    }
-    // The caller waits for the track as it would for a synchronous call, with
-    // the user's input held back; the wait ends when the track has played,
-    // when playing stops or stalls, and at the latest a margin past its length.
-    QEventLoop loop;
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&cd, &CdAudio::finished, &loop, &QEventLoop::quit);
-    bound.start(int(qMin<qint64>(to - from + cd_track_margin_ms, INT_MAX)));
-    if (cd.isPlaying())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    const QString trouble = cd.errorString();
-    stop_and_close_cd();
-    if (!trouble.isEmpty())
-        tell(trouble);
+        if (!trouble.isEmpty())
+            tell(trouble);
+        if (next)
+            next();
+    });
 }

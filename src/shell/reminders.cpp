@@ -12,17 +12,21 @@
 #include "store/damaged_files.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <memory>
 
 namespace {
 
 QDate g_notes_date;
 bool g_busy = false;
 
-bool play_sound(const QString &path)
+void play_sound(const QString &path, std::function<void(bool played)> done)
 {
     if (path.isEmpty() || !File_Exists(path))
-        return false;
-    return sound_player::playToEnd(path) == sound_player::Outcome::Played;
+        return done(false);
+    sound_player::play(path, [done = std::move(done)](sound_player::Outcome how) {
+        done(how == sound_player::Outcome::Played);
+    });
 }
 
 Alert_Player &alert_player()
@@ -31,14 +35,48 @@ Alert_Player &alert_player()
     return player;
 }
 
-void play_alert()
+// One alert, then `next`.
+void play_alert(std::function<void()> next)
 {
-    if (alert_player()(G_Alert_Sound))
+    alert_player()(G_Alert_Sound, [next = std::move(next)](bool played) {
+        if (played)
+            return next();
+        // A missing or unplayable alert gives the desktop's default sound, as
+        // the system's own alert does.
+        alert_player()(Default_Alert_Sound(), [next](bool played) {
+            if (!played)
+                QApplication::beep();
+            next();
+        });
+    });
+}
+
+// The alert `times` times, one after the other, then `next`.
+void play_alerts(int times, std::function<void()> next)
+{
+    if (times <= 0)
+        return next();
+    play_alert([times, next = std::move(next)] { play_alerts(times - 1, next); });
+}
+
+// The reminders of one mark, each message followed by its alerts.
+struct Showing {
+    QPointer<QWidget> owner;
+    QStringList texts;
+    bool saver_was_off = false;
+};
+
+void show_next(const std::shared_ptr<Showing> &showing)
+{
+    if (showing->texts.isEmpty()) {
+        if (!showing->saver_was_off)
+            Set_ScreenSaver(true);
+        g_busy = false;
         return;
-    // A missing or unplayable alert gives the desktop's default sound, as the
-    // system's own alert does.
-    if (!alert_player()(Default_Alert_Sound()))
-        QApplication::beep();
+    }
+    const QString text = showing->texts.takeFirst();
+    Show_Msg(showing->owner, QStringLiteral("Reminder : \r\n") + text, 1, 1);
+    play_alerts(3, [showing] { show_next(showing); });
 }
 
 // The first ten-minute mark (hh:m0:00 local time) after `when`.
@@ -120,22 +158,21 @@ void Check_Reminder(QWidget *owner, const QTime &mark)
     if (g_busy)
         return;
     g_busy = true;
+    auto showing = std::make_shared<Showing>();
+    showing->owner = owner;
     // The saver stays off while a reminder may be on show; an inhibition the
     // program already held (a slide show) is left in place afterwards.
-    const bool saver_was_off = screenSaver::inhibited();
+    showing->saver_was_off = screenSaver::inhibited();
     Set_ScreenSaver(false);
     const QString now = mark.toString(QStringLiteral("HHmm"));
     for (int slot = 1; slot < Day_Rec::k_slots; ++slot) {
         const QString text = G_Reminders.Cells(slot, Day_Rec::k_reminder);
-        if (text.isEmpty() || G_Reminders.Cells(slot, Day_Rec::k_appointment) != now)
-            continue;
-        Show_Msg(owner, QStringLiteral("Reminder : \r\n") + text, 1, 1);
-        for (int i = 0; i < 3; ++i)
-            play_alert();
+        if (!text.isEmpty() && G_Reminders.Cells(slot, Day_Rec::k_appointment) == now)
+            showing->texts << text;
     }
-    if (!saver_was_off)
-        Set_ScreenSaver(true);
-    g_busy = false;
+    // The alerts play on after this returns; the reminder stays busy until
+    // the last has sounded.
+    show_next(showing);
 }
 
 void Reminder_Clock::Start(const QDateTime &now)
@@ -157,6 +194,9 @@ void Reminder_Clock::Tick(const QDateTime &now)
     if (from.secsTo(now) > 24 * 3600)
         from = now.addSecs(-24 * 3600);
     for (QDateTime mark = next_mark(from); mark <= now; mark = next_mark(mark)) {
+        // A reminder still sounding holds the later marks for the next tick.
+        if (Reminder_Busy())
+            return;
         if (mark.date() != Reminders_Date())
             Get_Notes_For(mark.date(), owner_);
         last_ = mark;

@@ -25,17 +25,21 @@ QDate Reminders_Date();
 
 // Shows every collected reminder whose slot starts at `mark` (its time text
 // equals mark as "hhmm"): "Reminder : " CR LF and the text, owned by the main
-// menu, then the alert sound three times. The screen saver is kept off for
-// the while and left as it was found. Does nothing while an earlier call is
-// still showing its message.
+// menu, then the alert sound three times, one after the other. The alerts
+// play on after the call has returned, so the user's input is never held up
+// by them. The screen saver is kept off until the last alert has sounded and
+// then left as it was found. Does nothing while an earlier call is still
+// showing its message or sounding its alerts.
 void Check_Reminder(QWidget *owner, const QTime &mark);
 // True while Check_Reminder is showing a message or playing the alert.
 bool Reminder_Busy();
 
-// Plays a sound file to its end; false when it could not be played. The
-// alert falls back to the desktop's default alert sound, and then to the
-// system beep. Replaceable in tests.
-using Alert_Player = std::function<bool(const QString &path)>;
+// Plays a sound file, returning at once, and calls done once it has played to
+// its end (true) or could not be played (false). The alert falls back to the
+// desktop's default alert sound, and then to the system beep. Replaceable in
+// tests.
+using Alert_Player =
+    std::function<void(const QString &path, std::function<void(bool played)> done)>;
 void Set_Alert_Player(Alert_Player player);
 // The desktop's default alert sound.
 QString Default_Alert_Sound();
@@ -45,7 +49,8 @@ QString Default_Alert_Sound();
 // once, in order, even when the tick that falls on it is late or missed (a
 // busy machine, a message left open), and the table is rebuilt first when a
 // mark falls on a new day. A tick while a reminder is on show waits: its
-// marks are handled by the first tick after the message has closed.
+// marks are handled by the first tick after the message has closed and its
+// alerts have sounded.
 class Reminder_Clock {
 public:
     explicit Reminder_Clock(QWidget *owner = nullptr) : owner_(owner) {}

@@ -135,7 +135,12 @@ private slots:
             reached = cd.positionMs();
             error = cd.errorString();
         });
-        Play_CDTrack(track, 3);
+        bool ended = false;
+        Play_CDTrack(track, 3, [&] { ended = true; });
+        // The track plays on while the user's input goes on.
+        QVERIFY(!ended);
+        QVERIFY(cd.isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
         disconnect(c);
         QCOMPARE(error, QString());
         QCOMPARE(reached, end);
@@ -158,7 +163,9 @@ private slots:
         QFETCH(int, track);
         QFETCH(int, tracks);
         QSignalSpy finished(&CdAudio::instance(), &CdAudio::finished);
-        Play_CDTrack(track, tracks);
+        bool ended = false;
+        Play_CDTrack(track, tracks, [&] { ended = true; });
+        QVERIFY(ended);
         QVERIFY(!CdAudio::instance().isOpen());
         QCOMPARE(finished.count(), 0);
         QVERIFY(Msg_Script::Asked_List().isEmpty());
@@ -210,12 +217,13 @@ private slots:
         cd.setStallMs(500);
         qint64 reached = -1;
         connect(&cd, &CdAudio::finished, this, [&] { reached = cd.positionMs(); });
-        // Runs inside the track's wait, once playing has begun.
-        QTimer::singleShot(0, this, [&] {
-            QFile bin(dir_->filePath(QStringLiteral("disc.bin")));
-            QVERIFY(bin.resize(0));
-        });
-        Play_CDTrack(2, 2);
+        bool ended = false;
+        Play_CDTrack(2, 2, [&] { ended = true; });
+        // Once playing has begun.
+        QVERIFY(cd.isPlaying());
+        QFile bin(dir_->filePath(QStringLiteral("disc.bin")));
+        QVERIFY(bin.resize(0));
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 100000);
         QVERIFY(reached >= 200);
         QVERIFY(reached < 200 + 60000);
         const auto asked = Msg_Script::Asked_List();

@@ -2,13 +2,19 @@
 // shows each when its half hour begins.
 
 #include "fake_screen_saver.h"
+#include "modal_driver.h"
 #include "test_env.h"
 #include "test_files.h"
 
-#include "store/day_rec.h"
+#include "controls/zel_button.h"
+#include "controls/zel_label.h"
+#include "dressing/dialog.h"
 #include "dressing/messages.h"
 #include "dressing/picture_transforms.h"
 #include "platform/screen_saver.h"
+#include "platform/sound_player.h"
+#include "platform/wave_file.h"
+#include "store/day_rec.h"
 #include "store/state/menu_state.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
@@ -16,6 +22,7 @@
 #include "shell/reminders.h"
 
 #include <QDir>
+#include <QPushButton>
 
 namespace {
 
@@ -68,6 +75,9 @@ class Tst_Reminders : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // No sound server can be reached: the one address the sound client
+        // may use leads nowhere.
+        qputenv("PULSE_SERVER", ("unix:" + QDir::homePath() + "/no-sound-server").toUtf8());
         // A private session bus with a stand-in screen saver, where dbus-daemon exists.
         if (bus.start() == Fake_Saver_Bus::Start::Ok)
             saver = bus.saver();
@@ -84,9 +94,9 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(G_Data_Dir));
         G_Alert_Sound = QStringLiteral("/sounds/alert.wav");
         played.clear();
-        Set_Alert_Player([this](const QString &path) {
+        Set_Alert_Player([this](const QString &path, auto done) {
             played << path;
-            return true;
+            done(true);
         });
     }
 
@@ -225,13 +235,13 @@ private Q_SLOTS:
         // direct check wait, and the first tick after it handles their marks.
         int inner = 0;
         bool busy_inside = false;
-        Set_Alert_Player([&](const QString &) {
+        Set_Alert_Player([&](const QString &, auto done) {
             if (inner++ == 0) {
                 busy_inside = Reminder_Busy();
                 clock.Tick(at(k_day, 10, 0, 5));
                 Check_Reminder(nullptr, QTime(10, 0));
             }
-            return true;
+            done(true);
         });
         clock.Tick(at(k_day, 9, 30, 0));
         QCOMPARE(shown(), QStringList{msg("first")});
@@ -241,14 +251,92 @@ private Q_SLOTS:
         QCOMPARE(shown(), (QStringList{msg("first"), msg("second")}));
     }
 
+    // The alerts sound one after the other once the message is answered, and
+    // the program goes on meanwhile; marks that pass before the last alert
+    // wait for it and are not lost.
+    void alerts_sound_on_after_the_message()
+    {
+        write_days({day(k_day, {{20, "first"}, {21, "second"}})});
+        Get_Notes_For(k_day);
+        QList<std::function<void(bool)>> sounding;
+        Set_Alert_Player([&](const QString &path, auto done) {
+            played << path;
+            sounding << done;
+        });
+        Reminder_Clock clock;
+        clock.Start(at(k_day, 9, 29, 0));
+        clock.Tick(at(k_day, 10, 0, 1)); // 09:30 and 10:00 both passed
+        QCOMPARE(shown(), QStringList{msg("first")});
+        QVERIFY(Reminder_Busy());
+        clock.Tick(at(k_day, 10, 0, 2));
+        QCOMPARE(shown().size(), 1);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(sounding.size(), 1); // one alert at a time
+            const auto end_of_sound = sounding.takeFirst();
+            end_of_sound(true);
+        }
+        QVERIFY(sounding.isEmpty());
+        QVERIFY(!Reminder_Busy());
+        QCOMPARE(played, QStringList(3, G_Alert_Sound));
+        clock.Tick(at(k_day, 10, 0, 3));
+        QCOMPARE(shown(), (QStringList{msg("first"), msg("second")}));
+        while (!sounding.isEmpty())
+            sounding.takeFirst()(true);
+        QVERIFY(!Reminder_Busy());
+    }
+
+    // The real reminder, box and sounds, with no sound server: the answer
+    // closes the box, the alerts are skipped at once, and the user's next
+    // click is handled by the main loop's next turn, not held back inside the
+    // reminder waiting for a sound.
+    void with_no_sound_server_the_next_click_acts_at_once()
+    {
+        if (sound_player::hasOutput())
+            QSKIP("a sound output can be reached here after all");
+        G_Alert_Sound = QDir::homePath() + QStringLiteral("/alert.wav");
+        QFile alert(G_Alert_Sound);
+        QVERIFY(alert.open(QIODevice::WriteOnly));
+        alert.write(wave::header(wave::Format{}, 16000) + QByteArray(16000, '\0'));
+        alert.close();
+        Set_Alert_Player(nullptr);
+        Msg_Script::Reset();
+        write_days({day(k_day, {{20, "Call Anna"}})});
+        Get_Notes_For(k_day);
+
+        QWidget menu;
+        auto *next = new QPushButton(QStringLiteral("Next"), &menu);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        bool clicked = false;
+        connect(next, &QPushButton::clicked, this, [&] { clicked = true; });
+        QString message;
+        Modal_Driver driver;
+        driver.Next<Dialog>([&](Dialog &box) {
+            message = box.ZelLabel1->Caption();
+            QTest::mouseClick(box.MBX1[0], Qt::LeftButton); // OK
+            // The user's next click, queued right behind the answer.
+            QMetaObject::invokeMethod(
+                next, [next] { QTest::mouseClick(next, Qt::LeftButton); }, Qt::QueuedConnection);
+        });
+        Check_Reminder(&menu, QTime(9, 30));
+        QCOMPARE(driver.Acted(), 1);
+        QVERIFY(message.endsWith(QStringLiteral("Call Anna")));
+        QCOMPARE(G_Answer, QStringLiteral("4"));
+        QVERIFY2(!clicked, "the reminder ran an event loop after its answer");
+        QVERIFY(!Reminder_Busy());
+        QVERIFY(!sound_player::isPlaying());
+        QCoreApplication::processEvents();
+        QVERIFY(clicked);
+    }
+
     void a_missing_alert_gives_the_default_sound_three_times()
     {
         write_days({day(k_day, {{20, "x"}})});
         Get_Notes_For(k_day);
         G_Win_Dir = QStringLiteral("/usr/share/sounds/");
-        Set_Alert_Player([this](const QString &path) {
+        Set_Alert_Player([this](const QString &path, auto done) {
             played << path;
-            return path != G_Alert_Sound;
+            done(path != G_Alert_Sound);
         });
         Check_Reminder(nullptr, QTime(9, 30));
         const QString fallback = Default_Alert_Sound();

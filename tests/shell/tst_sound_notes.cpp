@@ -16,6 +16,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <optional>
 #include <memory>
 
 namespace {
@@ -124,33 +125,59 @@ private slots:
     }
 
     // The name is stored back into the caller's variable whether or not the
-    // note exists; a missing note returns without playing anything.
+    // note exists; a missing note plays nothing and the caller goes on at once.
     void play_missing_note_returns_at_once()
     {
         // The unmapped name exists and lasts long; it must not be played.
         write_tone(sound_ + QStringLiteral("Blue Vase.wav"), 3000);
         QString name = QStringLiteral("  Blue Vase.wav ");
-        QElapsedTimer clock;
-        clock.start();
-        Play_SoundNote(name);
-        QVERIFY2(clock.elapsed() < 3000, "a missing note was waited for");
+        bool went_on = false;
+        Play_SoundNote(name, [&] { went_on = true; });
+        QVERIFY2(went_on && !sound_player::isPlaying(), "a missing note was waited for");
         QCOMPARE(name, QStringLiteral("Blue_Vase.wav"));
 
         QString folder_name = QStringLiteral("   ");
-        Play_SoundNote(folder_name); // the Sound folder itself is no note
+        went_on = false;
+        Play_SoundNote(folder_name, [&] { went_on = true; }); // the Sound folder is no note
+        QVERIFY(went_on);
         QCOMPARE(folder_name, QString());
         QVERIFY(Msg_Script::Asked_List().isEmpty());
     }
 
+    // The note plays on after the call (the user's input is never held), and
+    // the caller goes on only once the player has reported the note's end.
     void play_note_to_its_end()
     {
+        if (!has_output())
+            QSKIP(qPrintable(QStringLiteral("no sound output here: ") + server_->reason()));
         write_tone(sound_ + QStringLiteral("Blue_Vase.wav"), 600);
         QString name = QStringLiteral(" Blue Vase.wav");
-        QElapsedTimer clock;
-        clock.start();
-        Play_SoundNote(name);
-        QVERIFY2(clock.elapsed() >= 600, "returned before the note had played");
+        bool went_on = false;
+        Play_SoundNote(name, [&] { went_on = true; });
         QCOMPARE(name, QStringLiteral("Blue_Vase.wav"));
+        QVERIFY2(!went_on && sound_player::isPlaying(), "the note did not play on");
+        QTRY_VERIFY_WITH_TIMEOUT(went_on, 60000);
+        QVERIFY2(!sound_player::isPlaying(), "went on before the note had played");
+
+        // The player's own account: the end of the sound, not a failure.
+        std::optional<sound_player::Outcome> outcome;
+        sound_player::play(Note_Path(name), [&](sound_player::Outcome o) { outcome = o; });
+        QVERIFY(!outcome);
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 60000);
+        QCOMPARE(*outcome, sound_player::Outcome::Played);
+    }
+
+    // With nothing to play on (no sound server), a note is skipped at once.
+    void no_sound_output_skips_the_note_at_once()
+    {
+        if (has_output())
+            QSKIP("this machine has a sound output");
+        write_tone(sound_ + QStringLiteral("Blue_Vase.wav"), 600);
+        QString name = QStringLiteral("Blue_Vase.wav");
+        bool went_on = false;
+        Play_SoundNote(name, [&] { went_on = true; });
+        QVERIFY(went_on);
+        QVERIFY(!sound_player::isPlaying());
     }
 
     void unreadable_note_is_passed_over()
@@ -159,9 +186,16 @@ private slots:
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("this is no sound");
         bad.close();
-        QCOMPARE(sound_player::playToEnd(bad.fileName()), sound_player::Outcome::Unreadable);
+        if (has_output()) {
+            std::optional<sound_player::Outcome> outcome;
+            sound_player::play(bad.fileName(), [&](sound_player::Outcome o) { outcome = o; });
+            QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 60000);
+            QCOMPARE(*outcome, sound_player::Outcome::Unreadable);
+        }
         QString name = QStringLiteral("bad.wav");
-        Play_SoundNote(name);
+        bool went_on = false;
+        Play_SoundNote(name, [&] { went_on = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(went_on, 60000);
         QVERIFY(Msg_Script::Asked_List().isEmpty());
     }
 
@@ -205,12 +239,16 @@ private slots:
         QCOMPARE(data % quint32(f.bytesPerFrame()), 0u);
         QVERIFY(data >= quint32(f.bytesForDuration(300000)));
 
-        QCOMPARE(sound_player::playToEnd(path), sound_player::Outcome::Played);
+        std::optional<sound_player::Outcome> outcome;
+        sound_player::play(path, [&](sound_player::Outcome o) { outcome = o; });
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 60000);
+        QCOMPARE(*outcome, sound_player::Outcome::Played);
         QString name = QStringLiteral("take.wav");
-        QElapsedTimer clock;
-        clock.start();
-        Play_SoundNote(name);
-        QVERIFY(clock.elapsed() >= f.durationForBytes(qint32(data)) / 1000);
+        bool went_on = false;
+        Play_SoundNote(name, [&] { went_on = true; });
+        QVERIFY(!went_on && sound_player::isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(went_on, 60000);
+        QVERIFY(!sound_player::isPlaying());
     }
 
     // Through the routines the slide show calls: the name is stored back, an
