@@ -20,12 +20,32 @@ bool Online_From(QNetworkInformation::Reachability reachability)
     return true;
 }
 
-bool Is_Online()
+namespace {
+
+QNetworkInformation::Reachability desktop_reachability()
 {
     if (!QNetworkInformation::instance() &&
         !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-        return true;
-    return Online_From(QNetworkInformation::instance()->reachability());
+        return QNetworkInformation::Reachability::Unknown;
+    return QNetworkInformation::instance()->reachability();
+}
+
+Reachability_Source &reachability_source()
+{
+    static Reachability_Source source = desktop_reachability;
+    return source;
+}
+
+} // namespace
+
+void Set_Reachability_Source(Reachability_Source source)
+{
+    reachability_source() = source ? std::move(source) : Reachability_Source(desktop_reachability);
+}
+
+bool Is_Online()
+{
+    return Online_From(reachability_source()());
 }
 
 QUrl Comments_Page()

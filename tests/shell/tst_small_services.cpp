@@ -74,14 +74,25 @@ private slots:
         QCOMPARE(Online_From(reachability), online);
     }
 
+    void open_comments_opens_the_page_and_warns_only_offline_data()
+    {
+        using R = QNetworkInformation::Reachability;
+        QTest::addColumn<R>("reachability");
+        QTest::newRow("online") << R::Online;
+        QTest::newRow("offline") << R::Disconnected;
+    }
+
     void open_comments_opens_the_page_and_warns_only_offline()
     {
+        QFETCH(QNetworkInformation::Reachability, reachability);
+        Set_Reachability_Source([reachability] { return reachability; });
         Url_Catcher catcher;
         QDesktopServices::setUrlHandler("https", &catcher, "open");
         Msg_Script::Queue({"4"});
 
         const bool online = Is_Online();
         Open_Comments();
+        Set_Reachability_Source(nullptr);
 
         QDesktopServices::unsetUrlHandler("https");
         QCOMPARE(catcher.opened, QList<QUrl>{Comments_Page()});
