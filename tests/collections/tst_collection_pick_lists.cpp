@@ -2,6 +2,7 @@
 // and Enter in a list open the pick-list editor on the list's file, and the
 // screen comes back with everything typed on it and the list read anew.
 
+#include "modal_driver.h"
 #include "test_env.h"
 #include "test_files.h"
 
@@ -63,15 +64,12 @@ class Tst_Collection_Pick_Lists : public QObject {
 
     // Runs `work` on the pick-list editor once it is up (it runs modally, so
     // the test acts from inside its loop); nothing happens when none opens.
-    void when_editor_opens(Seen *seen, std::function<void(DefGrad *)> work, int tries = 100)
+    void when_editor_opens(Modal_Driver &driver, Seen *seen, std::function<void(DefGrad *)> work)
     {
-        QTimer::singleShot(10, this, [this, seen, work, tries] {
+        driver.Next<DefGrad>([this, seen, work](DefGrad &shown) {
             auto *ed = qobject_cast<DefGrad *>(QApplication::activeModalWidget());
-            if (!ed) {
-                if (tries > 0)
-                    when_editor_opens(seen, work, tries - 1);
+            if (ed != &shown)
                 return;
-            }
             seen->opened = true;
             seen->list_file = G_List_File;
             seen->heading = ed->Usercontrol11[1]->Caption();
@@ -138,7 +136,8 @@ private Q_SLOTS:
         QCOMPARE(type->Text(), QStringLiteral("Airmail"));
 
         Seen seen;
-        when_editor_opens(&seen, [](DefGrad *ed) {
+        Modal_Driver driver;
+        when_editor_opens(driver, &seen, [](DefGrad *ed) {
             ed->New_Or_Save();
             QTest::keyClicks(ed->Text2, "spain");
             ed->New_Or_Save();
@@ -178,8 +177,8 @@ private Q_SLOTS:
         auto *value = qobject_cast<QLineEdit *>(form->Text1(2));
         value->setText("7 F");
         Seen seen;
-        when_editor_opens(
-            &seen, [](DefGrad *ed) { ed->Quit(); }, 20);
+        Modal_Driver driver;
+        when_editor_opens(driver, &seen, [](DefGrad *ed) { ed->Quit(); });
         QTest::mouseClick(form->Image(1), Qt::LeftButton); // a shown editor runs in here
         QVERIFY(!seen.opened);
         QCOMPARE(Msg_Script::Asked_List().size(), 1);

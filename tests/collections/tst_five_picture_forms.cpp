@@ -469,7 +469,7 @@ private Q_SLOTS:
         {
             Chooser_Driver chooser({Chooser_Driver::Pick("vase.jpg")}, {source + "/"});
             trigger(menu_item.toLatin1().constData());
-            QCOMPARE(chooser.shown, 1);
+            QCOMPARE(chooser.Shown(), 1);
         }
         QCOMPARE(G_Records[0].Fields[size_t(slot)], QString("vase.jpg"));
         QCOMPARE(form->ZELToggle1(std::max(toggle, 0))->Value(), 1);

@@ -220,7 +220,7 @@ private slots:
         Msg_Script::Queue({"4", "4", "4"});
         Chooser_Driver chooser({Chooser_Driver::Pick("cam.bmp")}, {source + "/"});
         Camera_Copy(nullptr);
-        QCOMPARE(chooser.shown, 1);
+        QCOMPARE(chooser.Shown(), 1);
         QCOMPARE(Msg_Script::Asked_List().size(), 3);
         QCOMPARE(Msg_Script::Asked_List()[0].icon, 2);
         QCOMPARE(Msg_Script::Asked_List()[1].text,

@@ -138,7 +138,7 @@ private Q_SLOTS:
         {
             Chooser_Driver chooser({Chooser_Driver::Pick("blue.jpg")}, {source + "/"});
             trigger(item.toLatin1().constData());
-            QCOMPARE(chooser.shown, replaced ? 1 : 0);
+            QCOMPARE(chooser.Shown(), replaced ? 1 : 0);
         }
         QCOMPARE(Msg_Script::Asked_List().size(), answers.size());
         const QString expected = replaced ? QStringLiteral("blue.jpg") : before;

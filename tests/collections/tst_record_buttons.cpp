@@ -3,6 +3,7 @@
 // the first/last enabling, New, Delete and Un Delete, Save All, Find through
 // the record picker, Quit, and every key of the form's table.
 
+#include "modal_driver.h"
 #include "test_env.h"
 #include "test_files.h"
 
@@ -31,7 +32,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <functional>
 
@@ -57,15 +57,13 @@ QList<Item_Rec> stamps(int count)
 }
 
 // Runs `act` on the record picker as soon as it is up; `seen` tells whether
-// one came up.
-void on_picker(const std::function<void(Grid *)> &act, bool *seen = nullptr)
+// one came up, modally.
+void on_picker(Modal_Driver &driver, const std::function<void(Grid *)> &act, bool *seen = nullptr)
 {
-    QTimer::singleShot(0, [act, seen] {
-        auto *g = qobject_cast<Grid *>(QApplication::activeModalWidget());
+    driver.Next<Grid>([act, seen](Grid &g) {
         if (seen)
-            *seen = g != nullptr;
-        if (g)
-            act(g);
+            *seen = QApplication::activeModalWidget() == &g;
+        act(&g);
     });
 }
 
@@ -311,7 +309,9 @@ private Q_SLOTS:
         G_Records[7].Live() = 0;                        // listed too
         form->Get_Record(4);
         bool seen = false;
+        Modal_Driver driver;
         on_picker(
+            driver,
             [how](Grid *g) {
                 if (how == "row") {
                     // Row 7 in view (all ten fit).
@@ -355,7 +355,9 @@ private Q_SLOTS:
         open(1);
         type_into(form->Text1(0), QStringLiteral("stored"));
         bool seen = false;
-        on_picker([](Grid *g) { g->reject(); }, &seen);
+        Modal_Driver driver;
+        on_picker(
+            driver, [](Grid *g) { g->reject(); }, &seen);
         click(7);
         QCoreApplication::processEvents();
         QVERIFY(!seen);
@@ -429,7 +431,9 @@ private Q_SLOTS:
         key(Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(box(), QStringLiteral("Deleted"));
         bool seen = false;
-        on_picker([](Grid *g) { QTest::keyClick(g, Qt::Key_Escape); }, &seen);
+        Modal_Driver driver;
+        on_picker(
+            driver, [](Grid *g) { QTest::keyClick(g, Qt::Key_Escape); }, &seen);
         key(Qt::Key_F, Qt::ControlModifier);
         QVERIFY(seen);
 
@@ -467,24 +471,19 @@ private Q_SLOTS:
         // 303 is the "Type" list, Combo2; 307 the last list, Combo7.
         QCOMPARE(form->Combo(2)->MyTag(), QStringLiteral("303"));
         QStringList opened;
-        // Closes the next editor that comes up, noting the file it worked on.
-        std::function<void(int)> quit_next_editor = [&](int tries) {
-            QTimer::singleShot(10, this, [&, tries] {
-                if (auto *ed = qobject_cast<DefGrad *>(QApplication::activeModalWidget())) {
-                    opened << G_List_File;
-                    ed->Quit();
-                } else if (tries > 0) {
-                    quit_next_editor(tries - 1);
-                }
-            });
-        };
+        // Closes each editor that comes up, noting the file it worked on.
+        Modal_Driver driver;
+        driver.Otherwise<DefGrad>([&](DefGrad &ed) {
+            if (QApplication::activeModalWidget() != &ed)
+                return;
+            opened << G_List_File;
+            ed.Quit();
+        });
         form->show();
         form->Combo(2)->setFocus();
-        quit_next_editor(100);
         QTest::keyClick(form->Combo(2), Qt::Key_Return);
-        quit_next_editor(100);
         form->Form_KeyDown(307, 0);
-        form->Form_KeyDown(308, 0); // an editor here would never close
+        form->Form_KeyDown(308, 0); // an editor here would be noted
         QCOMPARE(opened, (QStringList{form->Pick_List_File(2), form->Pick_List_File(7)}));
     }
 

@@ -92,7 +92,7 @@ private slots:
         Fake_Collection_Form form;
         Chooser_Driver chooser({Chooser_Driver::Pick(file)}, {source + "/"});
         Add_Pic(form, zoom, slot);
-        QCOMPARE(chooser.shown, 1);
+        QCOMPARE(chooser.Shown(), 1);
         for (QString &c : calls)
             c = c.replace("%1", pics).replace("%2", people);
         QCOMPARE(form.calls, calls);
@@ -124,7 +124,7 @@ private slots:
             Add_Pic(form, 1, 5);
             QCOMPARE(Msg_Script::Asked_List().first().text,
                      QStringLiteral("Do you wish to delete the current picture ?"));
-            QCOMPARE(chooser.shown, 0);
+            QCOMPARE(chooser.Shown(), 0);
             QVERIFY(form.calls.isEmpty());
             QCOMPARE(G_Records[1].Fields[8], QStringLiteral("old.jpg"));
         }
@@ -136,7 +136,7 @@ private slots:
             Msg_Script::Queue({"1"});
             Chooser_Driver chooser({&Chooser_Driver::Cancel});
             Add_Pic(form, 1, 5);
-            QCOMPARE(chooser.shown, 1);
+            QCOMPARE(chooser.Shown(), 1);
             QCOMPARE(form.calls, QStringList{"Save 1"});
             QCOMPARE(G_Records[1].Fields[8], QStringLiteral("old.jpg"));
             QCOMPARE(G_Pic_File, QString());
@@ -148,7 +148,7 @@ private slots:
             Msg_Script::Reset();
             Chooser_Driver chooser({Chooser_Driver::Pick("new.jpg")}, {source + "/"});
             Add_Pic(form, 1, 5);
-            QCOMPARE(chooser.shown, 0);
+            QCOMPARE(chooser.Shown(), 0);
             QCOMPARE(form.calls, QStringList{"Save 1"});
             QCOMPARE(G_Records[1].Fields[8], QStringLiteral("old.jpg"));
         }

@@ -2,6 +2,7 @@
 // on the heading band, Enter, type-ahead, Esc, the slider and the drawing.
 
 #include "dressing_checks.h"
+#include "modal_driver.h"
 #include "test_env.h"
 
 #include "controls/zel_slider.h"
@@ -16,8 +17,6 @@
 #include "store/state/start_state.h"
 #include "store/state/store_state.h"
 #include "platform/twips.h"
-
-#include <QTimer>
 
 namespace {
 
@@ -305,12 +304,13 @@ private Q_SLOTS:
         fill_table(numbered(4));
         QWidget owner;
         owner.show();
-        QTimer::singleShot(0, [] {
-            auto *g = qobject_cast<Grid *>(QApplication::activeModalWidget());
-            QVERIFY(g);
-            QTest::keyClick(g, Qt::Key_Return);
+        Modal_Driver driver;
+        driver.Next<Grid>([](Grid &g) {
+            QVERIFY(QApplication::activeModalWidget() == &g);
+            QTest::keyClick(&g, Qt::Key_Return);
         });
         Show_Grid(&owner);
+        QCOMPARE(driver.Acted(), 1);
         QCOMPARE(G_Answer, QStringLiteral("k0"));
     }
 };

@@ -1,12 +1,12 @@
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
 #include "dressing/res.h"
+#include "modal_driver.h"
 #include "test_env.h"
 
 #include <QMessageBox>
 #include <QDir>
 #include <QProcess>
-#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -19,15 +19,11 @@ void run_child_and_exit()
 {
     QString message;
     // The screen check's message box is modal: read it and close it.
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            message =
-                box->text() + "|" + box->windowTitle() + "|" + QString::number(int(box->icon()));
-            box->done(QMessageBox::Ok);
-        }
+    Modal_Driver closer;
+    closer.Otherwise<QMessageBox>([&](QMessageBox &box) {
+        message = box.text() + "|" + box.windowTitle() + "|" + QString::number(int(box.icon()));
+        box.done(QMessageBox::Ok);
     });
-    closer.start(10);
     const bool ok = Get_ScreenInfo();
     std::printf("%d %d %d %.6f %.7f %.7f %d %.7f\n%s\n", int(ok), G_Start_Width, G_Start_Height,
                 G_Dpi_Factor, G_Scale_X, G_Scale_Y, G_Scale_Mode, G_Aspect,

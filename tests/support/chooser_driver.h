@@ -1,39 +1,37 @@
 #pragma once
 
-#include "store/state/shell_state.h"
+#include "modal_driver.h"
+
 #include "slideshow/pic_form.h"
 #include "store/state/handovers.h"
+#include "store/state/shell_state.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QStringList>
-#include <QTimer>
 #include <functional>
 
 // Answers the picture chooser as a user would: each time a Pic_Form comes up
-// (modally, from the routine under test), the next action runs on it once
-// its modal loop has started. The folder picker answers from a list.
-class Chooser_Driver : public QObject {
+// (modally, from the routine under test), the next action runs on it once its
+// modal loop has started; with none left, Cancel. The folder picker answers
+// from a list.
+class Chooser_Driver {
 public:
     using Action = std::function<void(Pic_Form &)>;
 
     explicit Chooser_Driver(QList<Action> actions, QStringList folders = {})
-        : actions_(std::move(actions))
     {
+        for (Action &a : actions)
+            driver_.Next<Pic_Form>(open_only(std::move(a)));
+        driver_.Otherwise<Pic_Form>(open_only(&Chooser_Driver::Cancel));
         folders_() = std::move(folders);
         previous_hook_ = G_Handovers.folder_picker;
         G_Handovers.folder_picker = [](QWidget *) {
             G_Answer = folders_().isEmpty() ? QString() : folders_().takeFirst();
         };
-        qApp->installEventFilter(this);
     }
-    ~Chooser_Driver() override
-    {
-        qApp->removeEventFilter(this);
-        G_Handovers.folder_picker = previous_hook_;
-    }
+    ~Chooser_Driver() { G_Handovers.folder_picker = previous_hook_; }
 
-    int shown = 0; // choosers that came up
+    // Choosers that came up.
+    int Shown() const { return driver_.Acted(); }
 
     // What a user does on the chooser.
     static void Ok(Pic_Form &f) { f.MBX2_MouseUp(); }
@@ -59,29 +57,19 @@ public:
         };
     }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show) {
-            if (auto *form = qobject_cast<Pic_Form *>(watched)) {
-                ++shown;
-                Action a =
-                    actions_.isEmpty() ? Action(&Chooser_Driver::Cancel) : actions_.takeFirst();
-                QTimer::singleShot(0, form, [form, a] {
-                    if (!form->Closed())
-                        a(*form);
-                });
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
 private:
+    static Action open_only(Action a)
+    {
+        return [a = std::move(a)](Pic_Form &f) {
+            if (!f.Closed())
+                a(f);
+        };
+    }
     static QStringList &folders_()
     {
         static QStringList f;
         return f;
     }
-    QList<Action> actions_;
+    Modal_Driver driver_;
     Handovers::Opener previous_hook_;
 };
