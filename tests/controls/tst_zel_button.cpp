@@ -1,6 +1,7 @@
 // The push button: faces, events, hover border, caption placing and its
 // stored design.
 
+#include "rendering_checks.h"
 #include "test_env.h"
 
 #include "controls/zel_art.h"
@@ -458,10 +459,41 @@ private Q_SLOTS:
         buttons[4]->Set_IconVisible(true);
         buttons[4]->Set_TAlignH(0.9);
         const QString dir = Test_Env::renderings_dir();
-        for (int i = 0; i < 5; ++i)
-            QVERIFY(buttons[i]->grab().save(dir + "/zel_button_" + names[i] + ".png"));
+        QList<QImage> faces;
+        for (int i = 0; i < 5; ++i) {
+            faces << buttons[i]->grab().toImage();
+            QVERIFY(faces[i].save(dir + "/zel_button_" + names[i] + ".png"));
+        }
         QVERIFY(board.grab().save(dir + "/zel_button_states.png"));
+        QCOMPARE(buttons[2]->Face_Shown(), ZelButton::Face_Down);
+        QCOMPARE(buttons[3]->Face_Shown(), ZelButton::Face_Disabled);
         QTest::mouseRelease(buttons[2], Qt::LeftButton, {}, QPoint(50, 17));
+
+        // Every button shows a face over the board, the white caption
+        // inside its rectangle, and each state a picture of its own.
+        const QColor ground(0xdf, 0xe6, 0xee);
+        const QColor white(Qt::white);
+        for (int i = 0; i < 5; ++i) {
+            const QImage &f = faces[i];
+            QVERIFY2(Unlike_Ink(f, f.rect(), ground).count > f.width() * f.height() / 2, names[i]);
+            if (i == 3)
+                continue; // the disabled caption is greyed
+            const QRect caption = QRectF(buttons[i]->Caption_Rect().topLeft() / 15,
+                                         buttons[i]->Caption_Rect().size() / 15)
+                                      .toAlignedRect();
+            QVERIFY2(Pixels_Near(f, caption, white, 40) > 20, names[i]);
+            QVERIFY2(Pixels_Near(f, f.rect(), white, 40) < 3 * Pixels_Near(f, caption, white, 40),
+                     names[i]); // the white is the caption's
+        }
+        QVERIFY(faces[2] != faces[0]);
+        QVERIFY(faces[3] != faces[0]);
+        // The icon's colour inside the icon's place, on that button only.
+        const QColor amber(0xF2, 0xB1, 0x34);
+        const QRect icon_at =
+            QRectF(buttons[4]->Icon_Rect().topLeft() / 15, buttons[4]->Icon_Rect().size() / 15)
+                .toAlignedRect();
+        QVERIFY(Pixels_Near(faces[4], icon_at, amber, 12) > 100);
+        QCOMPARE(Pixels_Near(faces[0], faces[0].rect(), amber, 12), 0);
     }
 };
 

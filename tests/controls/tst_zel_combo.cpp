@@ -1,6 +1,7 @@
 // The drop-down list: pick-list files, opening and closing, mouse and keys,
 // the hosting form's hand-over and its stored design.
 
+#include "rendering_checks.h"
 #include "test_env.h"
 
 #include "shell/collection_form.h"
@@ -447,20 +448,57 @@ private Q_SLOTS:
         board.show();
         QVERIFY(QTest::qWaitForWindowExposed(&board));
         const QString out = Test_Env::renderings_dir() + "/zel_combo_";
+        const auto shot = [&](const char *name) {
+            const QImage img = board.grab().toImage();
+            [&] { QVERIFY(img.save(out + name + ".png")); }();
+            return img;
+        };
+        // Letters on the white ground of the box, inside the control.
+        const auto text_ink = [&](const QImage &img, const QRect &area) {
+            return Unlike_Ink(img, area.intersected(Rect_In(&board, c)), Qt::white, 300);
+        };
         other->setFocus();
-        QVERIFY(board.grab().save(out + "closed.png"));
+        const QImage closed = shot("closed");
+        QVERIFY(!c->List_Open());
+        const QRect box = Rect_In(&board, c);
+        QVERIFY(text_ink(closed, box).count > 20);
+        QVERIFY(Pixels_Near(closed, box, Qt::white) > box.width() * box.height() / 3);
         c->setFocus();
-        QVERIFY(board.grab().save(out + "focused.png"));
+        const QImage focused = shot("focused");
+        QVERIFY(text_ink(focused, box).count > 20);
+
         QTest::mouseClick(c, Qt::LeftButton, {}, c->Arrow_Rect().center().toPoint() / 15);
         for (int k = 0; k < 3; ++k)
             QTest::keyClick(c, Qt::Key_Down);
-        QVERIFY(board.grab().save(out + "open.png"));
+        const QImage open = shot("open");
+        // The open list: its rows, each with its entry, down to the last.
+        QVERIFY(c->List_Open());
+        const QRect list = Rect_In(&board, c);
+        QVERIFY(list.height() >= 8 * c->Row_Pixels());
+        const int rows = list.height() / c->Row_Pixels();
+        for (int r = 1; r < rows; ++r) {
+            const QRect row(list.left(), list.top() + r * c->Row_Pixels(), list.width() / 2,
+                            c->Row_Pixels());
+            QVERIFY2(
+                Unlike_Ink(open, row, open.pixelColor(row.topLeft() + QPoint(2, 2)), 300).count >
+                    10,
+                qPrintable(QStringLiteral("row %1 shows no entry").arg(r)));
+        }
+        QVERIFY(c->Slider1()->isVisible());
+
         for (int k = 0; k < 14; ++k)
             QTest::keyClick(c, Qt::Key_Down);
-        QVERIFY(board.grab().save(out + "scrolled.png"));
+        const QImage scrolled = shot("scrolled");
+        // Scrolled on: other entries in the rows, and the thumb further down.
+        QVERIFY(c->Slider1()->Val() > 0);
+        QVERIFY(scrolled.copy(list) != open.copy(list));
+
         c->Set_Enabled(false);
         c->Set_Text("Grade 17");
-        QVERIFY(board.grab().save(out + "disabled.png"));
+        const QImage disabled = shot("disabled");
+        QVERIFY(!c->List_Open());
+        const QRect shut = Rect_In(&board, c);
+        QVERIFY(disabled.copy(shut) != closed.copy(shut));
     }
 };
 

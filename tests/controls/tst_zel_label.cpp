@@ -1,6 +1,7 @@
 // The shadowed label: self-sizing, wrapping, shadow directions, Click and its
 // stored design.
 
+#include "rendering_checks.h"
 #include "test_env.h"
 
 #include "controls/zel_label.h"
@@ -182,7 +183,35 @@ private Q_SLOTS:
                                   {"FontSize", 9}});
         board.show();
         QVERIFY(QTest::qWaitForWindowExposed(&board));
-        QVERIFY(board.grab().save(Test_Env::renderings_dir() + "/zel_label_states.png"));
+        const QImage shot = board.grab().toImage();
+        QVERIFY(shot.save(Test_Env::renderings_dir() + "/zel_label_states.png"));
+
+        // White letters in each caption's place; the black shadow only where
+        // a shadow type asks for one.
+        const auto place = [&](const ZelLabel *l, const QRectF &twips) {
+            return QRectF(twips.topLeft() / 15, twips.size() / 15)
+                .toAlignedRect()
+                .translated(l->mapTo(&board, QPoint(0, 0)));
+        };
+        for (int i = 0; i < 3; ++i) {
+            const QRect whole = Rect_In(&board, labels[i]);
+            const Ink letters = Find_Ink(shot, whole, [](QRgb p) { return qGray(p) > 220; });
+            QVERIFY(letters.count > 50);
+            QVERIFY(place(labels[i], labels[i]->Caption_Rect()).contains(letters.bounds));
+            const int shadow = Pixels_Near(shot, whole, Qt::black, 40);
+            if (shadows[i] == 0)
+                QCOMPARE(shadow, 0);
+            else
+                QVERIFY(shadow > 20);
+        }
+        // The note wraps onto a second line inside its own box.
+        const QRect note = Rect_In(&board, wrapped);
+        const Ink lines = Find_Ink(shot, note, [](QRgb p) {
+            return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 180; // &H80FFFF
+        });
+        QVERIFY(lines.count > 100);
+        QVERIFY(lines.bounds.height() > 2 * QFontMetrics(wrapped->font()).height() - 4);
+        QVERIFY(note.contains(lines.bounds));
     }
 };
 

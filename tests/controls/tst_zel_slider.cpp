@@ -1,6 +1,7 @@
 // The scroll bar: clamping, Change on every assignment, arrows and track with
 // auto-repeat, the thumb drag and its stored design.
 
+#include "rendering_checks.h"
 #include "test_env.h"
 
 #include "controls/zel_art.h"
@@ -310,8 +311,29 @@ private Q_SLOTS:
         shown->Set_ShowValue(true);
         shown->Set_Val(5);
         QTest::mousePress(v->MBX2(), Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(board.grab().save(Test_Env::renderings_dir() + "/zel_slider_states.png"));
+        const QImage shot = board.grab().toImage();
+        QVERIFY(shot.save(Test_Env::renderings_dir() + "/zel_slider_states.png"));
         QTest::mouseRelease(v->MBX2(), Qt::LeftButton, {}, QPoint(5, 5));
+
+        // Each slider's two arrows and thumb are drawn where they stand, the
+        // thumbs placed by their values, and the shown value on its thumb.
+        const QColor ground(0xe8, 0xec, 0xf1);
+        for (ZELSlider *s : {v, h, shown})
+            for (ZelButton *b : {s->MBX1(), s->MBX2(), s->MBX3()}) {
+                const QRect at = Rect_In(&board, b);
+                QVERIFY(shot.rect().contains(at));
+                QVERIFY(Unlike_Ink(shot, at, ground, 40).count > at.width() * at.height() / 2);
+            }
+        const auto along = [&](ZELSlider *s, bool vertical) {
+            const QRect track = Rect_In(&board, s), thumb = Rect_In(&board, s->MBX3());
+            return vertical ? double(thumb.center().y() - track.top()) / track.height()
+                            : double(thumb.center().x() - track.left()) / track.width();
+        };
+        QVERIFY(along(h, false) > along(shown, false)); // 8 beyond 5 of 10
+        QVERIFY(along(v, true) > 0.2 && along(v, true) < 0.8);
+        QCOMPARE(shown->MBX3()->Text(), QStringLiteral("5"));
+        const QRect value_at = Rect_In(&board, shown->MBX3());
+        QVERIFY(shot.copy(value_at) != shot.copy(Rect_In(&board, h->MBX3())));
     }
 };
 

@@ -1,5 +1,6 @@
 // The two-picture toggle: Value, Click, Space and its stored design.
 
+#include "rendering_checks.h"
 #include "test_env.h"
 
 #include "controls/zel_art.h"
@@ -120,15 +121,33 @@ private Q_SLOTS:
         board.setStyleSheet("background: #e8ecf1");
         board.resize(130, 40);
         const int values[] = {0, 1, 5};
+        QList<ZELToggle *> toggles;
         for (int i = 0; i < 3; ++i) {
             auto *t = new ZELToggle(&board);
             t->setGeometry(8 + i * 40, 8, 24, 24);
             Zel_Art::Dress_Toggle(*t);
             t->Set_Value(values[i]);
+            toggles << t;
         }
         board.show();
         QVERIFY(QTest::qWaitForWindowExposed(&board));
-        QVERIFY(board.grab().save(Test_Env::renderings_dir() + "/zel_toggle_states.png"));
+        const QImage shot = board.grab().toImage();
+        QVERIFY(shot.save(Test_Env::renderings_dir() + "/zel_toggle_states.png"));
+
+        // A box on each; the green tick only in the checked one.
+        const QColor ground(0xe8, 0xec, 0xf1);
+        const auto tick = [](QRgb p) {
+            return qGreen(p) > qRed(p) + 40 && qGreen(p) > qBlue(p) + 20;
+        };
+        for (int i = 0; i < 3; ++i) {
+            const QRect at = Rect_In(&board, toggles[i]);
+            QVERIFY(Unlike_Ink(shot, at, ground, 60).count > 20);
+            const int green = Find_Ink(shot, at, tick).count;
+            if (values[i] == 1)
+                QVERIFY(green > 15);
+            else
+                QCOMPARE(green, 0);
+        }
     }
 };
 

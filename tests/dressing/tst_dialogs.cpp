@@ -2,6 +2,8 @@
 // accelerator and by mouse for every layout, the self-closing and progress
 // layouts, the message rule, and Show_Msg / Input_Msg around them.
 
+#include "modal_driver.h"
+#include "rendering_checks.h"
 #include "test_env.h"
 #include "store/state/stand_ins.h"
 
@@ -22,7 +24,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QTextEdit>
-#include <QTimer>
 
 namespace {
 
@@ -239,9 +240,16 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i)
             QCOMPARE(box->Image1[size_t(i)]->isVisible(), i == icon);
         QCOMPARE(box->D_Icon, 5);
-        if (icon < 4)
-            box->grab().save(
-                QDir(Test_Env::renderings_dir()).filePath(QString("dialog_icon_%1.png").arg(icon)));
+        if (icon < 4) {
+            const QImage shot = box->grab().toImage();
+            QVERIFY(shot.save(QDir(Test_Env::renderings_dir())
+                                  .filePath(QString("dialog_icon_%1.png").arg(icon))));
+            // The icon's picture stands in its place, over the box's ground.
+            const QRect at = Rect_In(box.get(), box->Image1[size_t(icon)]);
+            QVERIFY(shot.rect().contains(at));
+            QVERIFY(Unlike_Ink(shot, at, shot.pixelColor(at.topLeft()), 60).count >
+                    at.width() * at.height() / 4);
+        }
     }
 
     void self_closing_layout_closes_on_its_timer()
@@ -355,19 +363,20 @@ private Q_SLOTS:
     void show_msg_modal()
     {
         G_Answer = "1";
-        QTimer::singleShot(0, [] {
-            auto *box = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            QCOMPARE(box->ZelLabel1->Caption(), crlf + "Sure ?");
-            QTest::keyClick(box, Qt::Key_Escape);
+        Modal_Driver driver;
+        driver.Next<Dialog>([](Dialog &box) {
+            QVERIFY(QApplication::activeModalWidget() == &box);
+            QCOMPARE(box.ZelLabel1->Caption(), crlf + "Sure ?");
+            QTest::keyClick(&box, Qt::Key_Escape);
         });
         Show_Msg(nullptr, "Sure ?", 2, 1);
+        QCOMPARE(driver.Acted(), 1);
         QCOMPARE(G_Answer, QString("0"));
         QVERIFY(!QApplication::activeModalWidget());
 
-        QTimer::singleShot(
-            0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return); });
+        driver.Next<Dialog>([](Dialog &box) { QTest::keyClick(&box, Qt::Key_Return); });
         Show_Msg(nullptr, "Delete ?", 2, 3);
+        QCOMPARE(driver.Acted(), 2);
         QCOMPARE(G_Answer, QString("1"));
     }
 
@@ -541,16 +550,17 @@ private Q_SLOTS:
 
     void input_msg_round_trip()
     {
-        QTimer::singleShot(0, [] {
-            auto *box = qobject_cast<M_Input *>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            QCOMPARE(box->Text1_Text(), QString("old"));
-            QCOMPARE(box->ZelLabel1->Caption(), crlf + "New name ?");
-            box->Text1->selectAll();
-            QTest::keyClicks(box->Text1, "new");
-            QTest::keyClick(box->Text1, Qt::Key_Enter, Qt::KeypadModifier);
+        Modal_Driver driver;
+        driver.Next<M_Input>([](M_Input &box) {
+            QVERIFY(QApplication::activeModalWidget() == &box);
+            QCOMPARE(box.Text1_Text(), QString("old"));
+            QCOMPARE(box.ZelLabel1->Caption(), crlf + "New name ?");
+            box.Text1->selectAll();
+            QTest::keyClicks(box.Text1, "new");
+            QTest::keyClick(box.Text1, Qt::Key_Enter, Qt::KeypadModifier);
         });
         Input_Msg(nullptr, "New name ?", "old");
+        QCOMPARE(driver.Acted(), 1);
         QCOMPARE(G_Answer, QString("new"));
     }
 };

@@ -2,6 +2,7 @@
 // input borders, dialog frames, title banners and the page frame, with
 // renderings of every design for a person to look at.
 
+#include "rendering_checks.h"
 #include "test_env.h"
 
 #include "dressing/dialog_frame.h"
@@ -196,6 +197,24 @@ private Q_SLOTS:
             Tile_Picture_On(sheet, a, b, (k - 1) * 3000 + 600, 600, 1800, 1200);
         }
         save(sheet, "input_borders.png");
+        // Each border runs round all four sides of its rectangle, leaves the
+        // rectangle itself as it was, and looks unlike the others.
+        const QColor ground(236, 230, 214);
+        QList<QImage> borders;
+        for (int k = 1; k <= 6; ++k) {
+            const QRect box((k - 1) * 200 + 40, 40, 120, 80);
+            const QRect sides[] = {QRect(box.left() - 10, box.top(), 10, box.height()),
+                                   QRect(box.right() + 1, box.top(), 10, box.height()),
+                                   QRect(box.left(), box.top() - 10, box.width(), 10),
+                                   QRect(box.left(), box.bottom() + 1, box.width(), 10)};
+            for (const QRect &side : sides)
+                QVERIFY2(Unlike_Ink(sheet, side, ground, 15).count > side.height() + side.width(),
+                         qPrintable(QStringLiteral("style %1").arg(k)));
+            QCOMPARE(Unlike_Ink(sheet, box.adjusted(3, 3, -3, -3), ground, 0).count, 0);
+            borders << sheet.copy(box.adjusted(-12, -12, 12, 12));
+            for (int j = 0; j + 1 < k; ++j)
+                QVERIFY(borders[j] != borders[k - 1]);
+        }
     }
 
     void every_frame_design_renders()
@@ -230,8 +249,6 @@ private Q_SLOTS:
         // Scheme pictures behind the title-style chooser only ("TSTYLE" exactly).
         G_Dia_Frame = 3;
         G_Schema = 11; // a dark scheme, unlike every dialog background
-        const QImage back = Store_G::Back();
-        const QImage dia = Store_DG::DiaBack();
         auto sample = [](const QString &kind) {
             G_Kind = kind;
             auto form = dialog_form();
@@ -242,8 +259,6 @@ private Q_SLOTS:
         const QRgb lower = sample(QStringLiteral("tstyle"));
         QVERIFY(qGray(tstyle) < 100);
         QVERIFY(qGray(lower) > 150);
-        Q_UNUSED(back);
-        Q_UNUSED(dia);
     }
 
     void title_banners()

@@ -1,8 +1,10 @@
+#include "rendering_checks.h"
 #include "test_env.h"
 
 #include "controls/zel_button.h"
 #include "dressing/help_keys.h"
 #include "dressing/messages.h"
+#include "platform/persistent_canvas.h"
 #include "setup/cat_sel.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
@@ -222,6 +224,18 @@ private Q_SLOTS:
         const QImage shot = box->grab().toImage();
         QVERIFY(!shot.isNull());
         QVERIFY(shot.save(Test_Env::renderings_dir() + "/cat_sel.png"));
+        // The title above the list, the chosen group highlighted with its
+        // name, and the button.
+        const QRect list = Rect_In(box.get(), box->List1);
+        QVERIFY(shot.rect().contains(list));
+        QVERIFY(shot.rect().contains(Rect_In(box.get(), box->ZelButton1)));
+        QVERIFY(Title_Shown(persistentCanvas::imageOf(box.get()), list.top()));
+        QListWidgetItem *chosen = box->List1->item(1);
+        QCOMPARE(chosen->text(), QStringLiteral("Oils"));
+        const QRect row = Rect_In(box.get(), box->List1, box->List1->visualItemRect(chosen));
+        const QColor highlight = box->List1->palette().color(QPalette::Highlight);
+        QVERIFY(Pixels_Near(shot, row, highlight, 20) > row.width() * row.height() / 2);
+        QVERIFY(Unlike_Ink(shot, row, highlight, 200).count > 10);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "rendering_checks.h"
 #include "test_env.h"
 #include "store/state/stand_ins.h"
 
@@ -7,6 +8,7 @@
 #include "dressing/help_keys.h"
 #include "dressing/messages.h"
 #include "dressing/picture_stores.h"
+#include "platform/persistent_canvas.h"
 #include "setup/def_grad.h"
 #include "store/state/handovers.h"
 #include "store/state/reset_globals.h"
@@ -406,6 +408,26 @@ private Q_SLOTS:
         const QImage shot = ed->grab().toImage();
         QVERIFY(!shot.isNull());
         QVERIFY(shot.save(Test_Env::renderings_dir() + "/def_grad.png"));
+        // The title above the heading and the list, the chosen entry
+        // highlighted and shown for editing, the arrows and the buttons.
+        const QRect heading = Rect_In(ed.get(), ed->Usercontrol11[1]);
+        const QRect list = Rect_In(ed.get(), ed->ListBox1);
+        QVERIFY(heading.bottom() <= list.top());
+        QVERIFY(Title_Shown(persistentCanvas::imageOf(ed.get()), heading.top()));
+        QVERIFY(Unlike_Ink(shot, heading, QColor(0xF0, 0xE8, 0xD8), 200).count > 20);
+        QListWidgetItem *chosen = ed->ListBox1->item(1);
+        QCOMPARE(chosen->text(), QStringLiteral("Belgium"));
+        QCOMPARE(ed->Text1->text(), QStringLiteral("Belgium"));
+        const QRect row = Rect_In(ed.get(), ed->ListBox1, ed->ListBox1->visualItemRect(chosen));
+        const QColor highlight = ed->ListBox1->palette().color(QPalette::Highlight);
+        QVERIFY(Pixels_Near(shot, row, highlight, 20) > row.width() * row.height() / 2);
+        QVERIFY(Unlike_Ink(shot, row, highlight, 200).count > 10);
+        for (const QWidget *w :
+             {(QWidget *)ed->UDUp, (QWidget *)ed->UDDown, (QWidget *)ed->Text1,
+              (QWidget *)ed->MBX1(DefGrad::Btn_Sort), (QWidget *)ed->MBX1(DefGrad::Btn_Quit)}) {
+            QVERIFY(w->isVisible());
+            QVERIFY(shot.rect().contains(Rect_In(ed.get(), w)));
+        }
     }
 };
 

@@ -1,11 +1,13 @@
 // The folder picker: the start folder, Select and Cancel by button and key,
 // opening versus highlighting a folder, places, and the hidden file list.
 
+#include "rendering_checks.h"
 #include "test_env.h"
 
 #include "controls/zel_button.h"
 #include "dressing/help_keys.h"
 #include "dressing/messages.h"
+#include "platform/persistent_canvas.h"
 #include "shell/dirr.h"
 #include "store/state/handovers.h"
 #include "store/state/reset_globals.h"
@@ -239,10 +241,36 @@ private slots:
         QVERIFY(!p->File1->setPath(tree() + "/none"));
     }
 
+    // The title, the places box, the folder list with the open folder
+    // highlighted, and the two buttons.
     void rendering()
     {
         auto p = open_picker(tree() + "/a");
-        p->grab().save(Test_Env::renderings_dir() + "/folder_picker.png");
+        QVERIFY(QTest::qWaitForWindowExposed(p.get()));
+        const QImage shot = p->grab().toImage();
+        QVERIFY(shot.save(Test_Env::renderings_dir() + "/folder_picker.png"));
+        const QRect places = Rect_In(p.get(), p->Drive1);
+        const QRect folders = Rect_In(p.get(), p->Dir1);
+        for (const QWidget *w :
+             {(QWidget *)p->Drive1, (QWidget *)p->Dir1, (QWidget *)p->MBX1, (QWidget *)p->MBX2}) {
+            QVERIFY(w->isVisible());
+            QVERIFY(shot.rect().contains(Rect_In(p.get(), w)));
+        }
+        QVERIFY(places.bottom() <= folders.top());
+        QCOMPARE(p->MBX1->Text(), QStringLiteral("Cancel"));
+        QCOMPARE(p->MBX2->Text(), QStringLiteral("Select"));
+        QVERIFY(p->Drive1->currentText().contains(QDir::homePath()));
+
+        QVERIFY(Title_Shown(persistentCanvas::imageOf(p.get()), places.top()));
+
+        // The open folder's row is highlighted, with its name on it.
+        QListWidgetItem *open = item_for(p->Dir1, tree() + "/a");
+        QVERIFY(open);
+        QCOMPARE(open->text().trimmed(), QStringLiteral("a"));
+        const QRect row = Rect_In(p.get(), p->Dir1, p->Dir1->visualItemRect(open));
+        const QColor highlight = p->Dir1->palette().color(QPalette::Highlight);
+        QVERIFY(Pixels_Near(shot, row, highlight, 20) > row.width() * row.height() / 2);
+        QVERIFY(Unlike_Ink(shot, row, highlight, 200).count > 10);
     }
 };
 

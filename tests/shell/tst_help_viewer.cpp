@@ -2,6 +2,7 @@
 // its long topics, the shipped topics and their first-start install, and the
 // viewer driven as a user would (labels, keys, editing, every way out).
 
+#include "rendering_checks.h"
 #include "test_env.h"
 #include "test_files.h"
 
@@ -9,6 +10,7 @@
 #include "controls/zel_label.h"
 #include "dressing/help_keys.h"
 #include "dressing/messages.h"
+#include "platform/persistent_canvas.h"
 #include "platform/rich_text_box.h"
 #include "platform/rtf_reader.h"
 #include "store/state/handovers.h"
@@ -395,13 +397,30 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Reports"));
     }
 
+    // The title, the topics with the chosen one in red, and the page's text.
     void rendering()
     {
         QVERIFY(Install_Default_Help());
         auto v = open_viewer(26, "MAIN");
-        v->grab().save(Test_Env::renderings_dir() + "/help_viewer.png");
+        QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+        const QRect page = Rect_In(v.get(), v->RichTextBox1);
+        const auto check = [&](const QString &name, int chosen, int other) {
+            const QImage shot = v->grab().toImage();
+            QVERIFY(shot.save(Test_Env::renderings_dir() + "/" + name));
+            QVERIFY(shot.rect().contains(page));
+            QVERIFY(Title_Shown(persistentCanvas::imageOf(v.get()), page.top()));
+            // The page's heading is the chosen topic, in dark letters on white.
+            QCOMPARE(shown_text(*v).section('\n', 0, 0), v->UC[size_t(chosen)]->Caption());
+            const QRect heading(page.left(), page.top(), page.width(), 60);
+            QVERIFY(Pixels_Near(shot, heading, Qt::white) > heading.width() * heading.height() / 2);
+            QVERIFY(Unlike_Ink(shot, heading, Qt::white, 300).count > 50);
+            const QColor red(255, 0, 0);
+            QVERIFY(Pixels_Near(shot, Rect_In(v.get(), v->UC[size_t(chosen)]), red, 120) > 20);
+            QCOMPARE(Pixels_Near(shot, Rect_In(v.get(), v->UC[size_t(other)]), red, 120), 0);
+        };
+        check("help_viewer.png", 26, 30);
         QTest::mouseClick(v->UC[30], Qt::LeftButton);
-        v->grab().save(Test_Env::renderings_dir() + "/help_viewer_collections.png");
+        check("help_viewer_collections.png", 30, 26);
     }
 };
 

@@ -2,9 +2,11 @@
 // without a page, the keys that close it and its fixed column widths.
 
 #include "dressing_checks.h"
+#include "rendering_checks.h"
 #include "test_env.h"
 
 #include "controls/zel_button.h"
+#include "platform/persistent_canvas.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
@@ -222,12 +224,36 @@ private slots:
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
+    // The title over the list, the grid with its striped rows and the exit
+    // button, each where it belongs in the picture.
     void rendering()
     {
-        auto l = open_list(45);
-        l->grab().save(Test_Env::renderings_dir() + "/key_list_page_45.png");
-        auto s = open_list(9);
-        s->grab().save(Test_Env::renderings_dir() + "/key_list_page_9.png");
+        for (int page : {45, 9}) {
+            auto l = open_list(page);
+            QVERIFY(QTest::qWaitForWindowExposed(l.get()));
+            const QImage shot = l->grab().toImage();
+            QVERIFY(shot.save(Test_Env::renderings_dir() +
+                              QStringLiteral("/key_list_page_%1.png").arg(page)));
+            const QRect grid = Rect_In(l.get(), l->MSFlexGrid1);
+            QVERIFY(shot.rect().contains(grid));
+            QVERIFY(shot.rect().contains(Rect_In(l.get(), l->ZelButton1)));
+            QVERIFY(l->ZelButton1->isVisible());
+
+            QVERIFY(Title_Shown(persistentCanvas::imageOf(l.get()), grid.top()));
+
+            // Each body row shows its text on its own ground: white, or the
+            // stripe colour on every other row.
+            QCOMPARE(l->Cell_Text(1, 1), QStringLiteral("F1"));
+            for (int r = 1; r < 4; ++r) {
+                QTableWidgetItem *cell = l->MSFlexGrid1->item(r - 1, 2);
+                QVERIFY(cell);
+                const QRect at =
+                    Rect_In(l.get(), l->MSFlexGrid1, l->MSFlexGrid1->visualItemRect(cell));
+                QVERIFY(Pixels_Near(shot, at, l->Cell_Back(r, 2), 6) >
+                        at.width() * at.height() / 2);
+                QVERIFY(Unlike_Ink(shot, at, l->Cell_Back(r, 2), 200).count > 20); // the text
+            }
+        }
     }
 };
 
