@@ -32,11 +32,6 @@ QString Test_Env::renderings_dir()
     return TAVRO_TEST_OUTPUT_DIR;
 }
 
-QString Test_Env::fixtures_dir()
-{
-    return QStringLiteral(TAVRO_TEST_SOURCE_DIR) + "/fixtures";
-}
-
 void Test_Env_Init_App()
 {
     Init_App_Identity();

@@ -13,8 +13,6 @@ public:
     QString home() const { return dir_.path(); }
     // The folder where tests leave PNG renderings for a person to look at.
     static QString renderings_dir();
-    // The folder of checked-in fixture files (tests/fixtures).
-    static QString fixtures_dir();
 
 private:
     QTemporaryDir dir_;
