@@ -349,6 +349,21 @@ private slots:
         QCOMPARE(asked[0].layout, 1);
         QVERIFY(!QFile::exists(marker));
     }
+
+    // Runs last: it quiets the backends for the rest of the run. Their
+    // chatter about a missing sound server is dropped; other warnings pass.
+    void only_warnings_a_user_needs_reach_the_terminal()
+    {
+        sound_player::quietBackendNoise();
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        qWarning("PulseAudioService: pa_context_connect() failed");
+        const QLoggingCategory player("qt.multimedia.player");
+        qCWarning(player) << "Failed to connect: Connection refused";
+        QTest::ignoreMessage(QtWarningMsg, "The voice note could not be saved.");
+        qWarning("The voice note could not be saved.");
+        QTest::ignoreMessage(QtCriticalMsg, "the sound backend broke down");
+        qCCritical(player) << "the sound backend broke down";
+    }
 };
 
 TAVRO_TEST_MAIN(Tst_Sound_Notes)
