@@ -2,6 +2,7 @@
 
 #include "dressing/messages.h"
 #include "shell/web_site.h"
+#include "store/state/stand_ins.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -20,32 +21,14 @@ bool Online_From(QNetworkInformation::Reachability reachability)
     return true;
 }
 
-namespace {
-
-QNetworkInformation::Reachability desktop_reachability()
-{
-    if (!QNetworkInformation::instance() &&
-        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-        return QNetworkInformation::Reachability::Unknown;
-    return QNetworkInformation::instance()->reachability();
-}
-
-Reachability_Source &reachability_source()
-{
-    static Reachability_Source source = desktop_reachability;
-    return source;
-}
-
-} // namespace
-
-void Set_Reachability_Source(Reachability_Source source)
-{
-    reachability_source() = source ? std::move(source) : Reachability_Source(desktop_reachability);
-}
-
 bool Is_Online()
 {
-    return Online_From(reachability_source()());
+    if (G_Stand_Ins.online)
+        return G_Stand_Ins.online();
+    if (!QNetworkInformation::instance() &&
+        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return true;
+    return Online_From(QNetworkInformation::instance()->reachability());
 }
 
 QUrl Comments_Page()

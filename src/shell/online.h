@@ -2,19 +2,13 @@
 
 #include <QNetworkInformation>
 #include <QUrl>
-#include <functional>
 
 // Whether the internet can be reached, as the desktop's network information
 // tells it. Where nothing can tell (no backend), the answer is true, so that
 // work that needs the internet is tried rather than refused.
+// Tests stand in through G_Stand_Ins.online.
 bool Is_Online();
 bool Online_From(QNetworkInformation::Reachability reachability);
-
-// Where Is_Online takes the reachability from: the desktop's network
-// information by default (Unknown where it has no backend); replaceable in
-// tests, nullptr restores the desktop's.
-using Reachability_Source = std::function<QNetworkInformation::Reachability()>;
-void Set_Reachability_Source(Reachability_Source source);
 
 // The maker's feedback and comments page.
 QUrl Comments_Page();

@@ -8,11 +8,13 @@
 #include "platform/sound_player.h"
 #include "platform/files.h"
 #include "store/state/menu_state.h"
+#include "store/state/stand_ins.h"
 #include "store/state/start_state.h"
 #include "store/damaged_files.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -29,21 +31,23 @@ void play_sound(const QString &path, std::function<void(bool played)> done)
     });
 }
 
-Alert_Player &alert_player()
+void play_file(const QString &path, std::function<void(bool played)> done)
 {
-    static Alert_Player player = play_sound;
-    return player;
+    if (G_Stand_Ins.alert_player)
+        G_Stand_Ins.alert_player(path, std::move(done));
+    else
+        play_sound(path, std::move(done));
 }
 
 // One alert, then `next`.
 void play_alert(std::function<void()> next)
 {
-    alert_player()(G_Alert_Sound, [next = std::move(next)](bool played) {
+    play_file(G_Alert_Sound, [next = std::move(next)](bool played) {
         if (played)
             return next();
         // A missing or unplayable alert gives the desktop's default sound, as
         // the system's own alert does.
-        alert_player()(Default_Alert_Sound(), [next](bool played) {
+        play_file(Default_Alert_Sound(), [next](bool played) {
             if (!played)
                 QApplication::beep();
             next();
@@ -94,11 +98,6 @@ QDateTime next_mark(const QDateTime &when)
 QString Default_Alert_Sound()
 {
     return G_Win_Dir + QStringLiteral("freedesktop/stereo/bell.oga");
-}
-
-void Set_Alert_Player(Alert_Player player)
-{
-    alert_player() = player ? std::move(player) : Alert_Player(play_sound);
 }
 
 QDate Reminders_Date()

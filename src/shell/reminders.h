@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QTime>
-#include <functional>
 
 class QWidget;
 
@@ -34,14 +33,9 @@ void Check_Reminder(QWidget *owner, const QTime &mark);
 // True while Check_Reminder is showing a message or playing the alert.
 bool Reminder_Busy();
 
-// Plays a sound file, returning at once, and calls done once it has played to
-// its end (true) or could not be played (false). The alert falls back to the
-// desktop's default alert sound, and then to the system beep. Replaceable in
-// tests.
-using Alert_Player =
-    std::function<void(const QString &path, std::function<void(bool played)> done)>;
-void Set_Alert_Player(Alert_Player player);
-// The desktop's default alert sound.
+// The desktop's default alert sound, played in place of a missing or
+// unplayable alert (and then the system beep). Tests stand in for the sound
+// output through G_Stand_Ins.alert_player.
 QString Default_Alert_Sound();
 
 // The clock's side of the reminders. The menu's one-second timer hands it

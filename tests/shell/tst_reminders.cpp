@@ -18,6 +18,7 @@
 #include "store/state/menu_state.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
+#include "store/state/stand_ins.h"
 #include "store/state/start_state.h"
 #include "shell/reminders.h"
 
@@ -94,17 +95,13 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(G_Data_Dir));
         G_Alert_Sound = QStringLiteral("/sounds/alert.wav");
         played.clear();
-        Set_Alert_Player([this](const QString &path, auto done) {
+        G_Stand_Ins.alert_player = ([this](const QString &path, auto done) {
             played << path;
             done(true);
         });
     }
 
-    void cleanup()
-    {
-        Set_Alert_Player(nullptr);
-        Msg_Script::Reset();
-    }
+    void cleanup() { Msg_Script::Reset(); }
 
     void collects_todays_reminders()
     {
@@ -235,7 +232,7 @@ private Q_SLOTS:
         // direct check wait, and the first tick after it handles their marks.
         int inner = 0;
         bool busy_inside = false;
-        Set_Alert_Player([&](const QString &, auto done) {
+        G_Stand_Ins.alert_player = ([&](const QString &, auto done) {
             if (inner++ == 0) {
                 busy_inside = Reminder_Busy();
                 clock.Tick(at(k_day, 10, 0, 5));
@@ -259,7 +256,7 @@ private Q_SLOTS:
         write_days({day(k_day, {{20, "first"}, {21, "second"}})});
         Get_Notes_For(k_day);
         QList<std::function<void(bool)>> sounding;
-        Set_Alert_Player([&](const QString &path, auto done) {
+        G_Stand_Ins.alert_player = ([&](const QString &path, auto done) {
             played << path;
             sounding << done;
         });
@@ -298,7 +295,7 @@ private Q_SLOTS:
         QVERIFY(alert.open(QIODevice::WriteOnly));
         alert.write(wave::header(wave::Format{}, 16000) + QByteArray(16000, '\0'));
         alert.close();
-        Set_Alert_Player(nullptr);
+        G_Stand_Ins.alert_player = nullptr; // the sound output itself
         Msg_Script::Reset();
         write_days({day(k_day, {{20, "Call Anna"}})});
         Get_Notes_For(k_day);
@@ -334,7 +331,7 @@ private Q_SLOTS:
         write_days({day(k_day, {{20, "x"}})});
         Get_Notes_For(k_day);
         G_Win_Dir = QStringLiteral("/usr/share/sounds/");
-        Set_Alert_Player([this](const QString &path, auto done) {
+        G_Stand_Ins.alert_player = ([this](const QString &path, auto done) {
             played << path;
             done(path != G_Alert_Sound);
         });

@@ -1,6 +1,8 @@
 #include "dressing/messages.h"
 #include "shell/online.h"
 #include "shell/password.h"
+#include "store/state/reset_globals.h"
+#include "store/state/stand_ins.h"
 #include "test_env.h"
 
 #include <QDesktopServices>
@@ -17,6 +19,8 @@ class Tst_Small_Services : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { Reset_Globals(); }
+
     void the_hash_accepts_the_password_and_refuses_others()
     {
         const QString stored = Hash_Password("Se cret 1€");
@@ -76,23 +80,21 @@ private slots:
 
     void open_comments_opens_the_page_and_warns_only_offline_data()
     {
-        using R = QNetworkInformation::Reachability;
-        QTest::addColumn<R>("reachability");
-        QTest::newRow("online") << R::Online;
-        QTest::newRow("offline") << R::Disconnected;
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("online") << true;
+        QTest::newRow("offline") << false;
     }
 
     void open_comments_opens_the_page_and_warns_only_offline()
     {
-        QFETCH(QNetworkInformation::Reachability, reachability);
-        Set_Reachability_Source([reachability] { return reachability; });
+        QFETCH(bool, connected);
+        G_Stand_Ins.online = [connected] { return connected; };
         Url_Catcher catcher;
         QDesktopServices::setUrlHandler("https", &catcher, "open");
         Msg_Script::Queue({"4"});
 
         const bool online = Is_Online();
         Open_Comments();
-        Set_Reachability_Source(nullptr);
 
         QDesktopServices::unsetUrlHandler("https");
         QCOMPARE(catcher.opened, QList<QUrl>{Comments_Page()});

@@ -25,6 +25,13 @@ struct Stand_Ins {
     int progress_tick_ms = 1000;
     // The splash's one-second tick.
     int splash_tick_ms = 1000;
+    // Whether the internet can be reached (empty: the desktop's network
+    // information).
+    std::function<bool()> online;
+    // Plays a reminder's alert sound file, returning at once, and calls done
+    // once it has played to its end (true) or could not be played (false)
+    // (empty: the sound output).
+    std::function<void(const QString &path, std::function<void(bool played)> done)> alert_player;
 };
 
 inline Stand_Ins G_Stand_Ins;
