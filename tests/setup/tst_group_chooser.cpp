@@ -4,7 +4,6 @@
 #include "controls/zel_button.h"
 #include "dressing/help_keys.h"
 #include "dressing/messages.h"
-#include "platform/persistent_canvas.h"
 #include "setup/cat_sel.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
@@ -229,7 +228,7 @@ private Q_SLOTS:
         const QRect list = Rect_In(box.get(), box->List1);
         QVERIFY(shot.rect().contains(list));
         QVERIFY(shot.rect().contains(Rect_In(box.get(), box->ZelButton1)));
-        QVERIFY(Title_Shown(persistentCanvas::imageOf(box.get()), list.top()));
+        QVERIFY(Title_Shown(box.get(), list.top()));
         QListWidgetItem *chosen = box->List1->item(1);
         QCOMPARE(chosen->text(), QStringLiteral("Oils"));
         const QRect row = Rect_In(box.get(), box->List1, box->List1->visualItemRect(chosen));

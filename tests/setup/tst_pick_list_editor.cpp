@@ -8,7 +8,6 @@
 #include "dressing/help_keys.h"
 #include "dressing/messages.h"
 #include "dressing/picture_stores.h"
-#include "platform/persistent_canvas.h"
 #include "setup/def_grad.h"
 #include "store/state/handovers.h"
 #include "store/state/reset_globals.h"
@@ -413,7 +412,7 @@ private Q_SLOTS:
         const QRect heading = Rect_In(ed.get(), ed->Usercontrol11[1]);
         const QRect list = Rect_In(ed.get(), ed->ListBox1);
         QVERIFY(heading.bottom() <= list.top());
-        QVERIFY(Title_Shown(persistentCanvas::imageOf(ed.get()), heading.top()));
+        QVERIFY(Title_Shown(ed.get(), heading.top()));
         QVERIFY(Unlike_Ink(shot, heading, QColor(0xF0, 0xE8, 0xD8), 200).count > 20);
         QListWidgetItem *chosen = ed->ListBox1->item(1);
         QCOMPARE(chosen->text(), QStringLiteral("Belgium"));

@@ -7,7 +7,6 @@
 #include "controls/zel_button.h"
 #include "dressing/help_keys.h"
 #include "dressing/messages.h"
-#include "platform/persistent_canvas.h"
 #include "shell/dirr.h"
 #include "store/state/handovers.h"
 #include "store/state/reset_globals.h"
@@ -261,7 +260,7 @@ private slots:
         QCOMPARE(p->MBX2->Text(), QStringLiteral("Select"));
         QVERIFY(p->Drive1->currentText().contains(QDir::homePath()));
 
-        QVERIFY(Title_Shown(persistentCanvas::imageOf(p.get()), places.top()));
+        QVERIFY(Title_Shown(p.get(), places.top()));
 
         // The open folder's row is highlighted, with its name on it.
         QListWidgetItem *open = item_for(p->Dir1, tree() + "/a");

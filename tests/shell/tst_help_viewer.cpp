@@ -10,7 +10,6 @@
 #include "controls/zel_label.h"
 #include "dressing/help_keys.h"
 #include "dressing/messages.h"
-#include "platform/persistent_canvas.h"
 #include "platform/rich_text_box.h"
 #include "platform/rtf_reader.h"
 #include "store/state/handovers.h"
@@ -408,7 +407,7 @@ private slots:
             const QImage shot = v->grab().toImage();
             QVERIFY(shot.save(Test_Env::renderings_dir() + "/" + name));
             QVERIFY(shot.rect().contains(page));
-            QVERIFY(Title_Shown(persistentCanvas::imageOf(v.get()), page.top()));
+            QVERIFY(Title_Shown(v.get(), page.top()));
             // The page's heading is the chosen topic, in dark letters on white.
             QCOMPARE(shown_text(*v).section('\n', 0, 0), v->UC[size_t(chosen)]->Caption());
             const QRect heading(page.left(), page.top(), page.width(), 60);

@@ -6,7 +6,6 @@
 #include "test_env.h"
 
 #include "controls/zel_button.h"
-#include "platform/persistent_canvas.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
@@ -239,7 +238,7 @@ private slots:
             QVERIFY(shot.rect().contains(Rect_In(l.get(), l->ZelButton1)));
             QVERIFY(l->ZelButton1->isVisible());
 
-            QVERIFY(Title_Shown(persistentCanvas::imageOf(l.get()), grid.top()));
+            QVERIFY(Title_Shown(l.get(), grid.top()));
 
             // Each body row shows its text on its own ground: white, or the
             // stripe colour on every other row.

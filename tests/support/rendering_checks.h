@@ -1,5 +1,8 @@
 #pragma once
 
+#include "dressing/emblem.h"
+#include "platform/persistent_canvas.h"
+
 #include <QAbstractItemView>
 #include <QColor>
 #include <QImage>
@@ -73,11 +76,20 @@ inline QRect Rect_In(const QWidget *window, const QAbstractItemView *view, const
     return visual.translated(view->viewport()->mapTo(window, QPoint(0, 0)));
 }
 
-// A title banner centred across the top of `window`, above `below` (its
-// letters, not only the emblem in the middle).
-inline bool Title_Shown(const QImage &canvas, int below)
+// A title banner centred across the top of `form`, above `below`: its
+// letters on the form's own drawing, the emblem (wherever it stands) left out.
+inline bool Title_Shown(QWidget *form, int below)
 {
-    const Ink title = Find_Ink(canvas, QRect(0, 0, canvas.width(), below), Is_Title_Ink);
+    const QImage canvas = persistentCanvas::imageOf(form).convertToFormat(QImage::Format_RGB32);
+    const QRect emblem = Emblem_Rect(form);
+    const QRect band = QRect(0, 0, canvas.width(), below).intersected(canvas.rect());
+    Ink title;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x)
+            if (!emblem.contains(x, y) && Is_Title_Ink(canvas.pixel(x, y))) {
+                ++title.count;
+                title.bounds |= QRect(x, y, 1, 1);
+            }
     return title.count > 300 &&
            qAbs(title.bounds.center().x() - canvas.width() / 2) < canvas.width() / 20 &&
            title.bounds.width() > canvas.width() / 5;
