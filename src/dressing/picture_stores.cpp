@@ -1,6 +1,7 @@
 #include "dressing/picture_stores.h"
 
 #include "dressing/artwork.h"
+#include "store/state/dressing_state.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
 
@@ -25,9 +26,6 @@ template <typename Make> QImage kept(const QString &id, Make make)
     cache().insert(id, img);
     return img;
 }
-
-QImage g_back;
-QImage g_dia_back;
 
 constexpr const char *k_il_keys[] = {"PickU",  "PickD",  "SepW",  "SepG",   "SepB",
                                      "WFrame", "BFrame", "GBU",   "GBD",    "GBDis",
@@ -54,14 +52,14 @@ QImage Box1(int n)
 
 QImage Back()
 {
-    if (g_back.isNull())
-        g_back = Image1(G_Schema);
-    return g_back;
+    if (G_Back_Picture.isNull())
+        G_Back_Picture = Image1(G_Schema);
+    return G_Back_Picture;
 }
 
 void Set_Back(const QImage &picture)
 {
-    g_back = picture;
+    G_Back_Picture = picture;
 }
 
 } // namespace Store_G
@@ -85,14 +83,14 @@ QImage Image1(int n)
 
 QImage DiaBack()
 {
-    if (g_dia_back.isNull())
-        g_dia_back = Image1(G_Dia_Back);
-    return g_dia_back;
+    if (G_Dia_Back_Picture.isNull())
+        G_Dia_Back_Picture = Image1(G_Dia_Back);
+    return G_Dia_Back_Picture;
 }
 
 void Set_DiaBack(const QImage &picture)
 {
-    g_dia_back = picture;
+    G_Dia_Back_Picture = picture;
 }
 
 } // namespace Store_DG
@@ -197,6 +195,6 @@ QImage Emblem_Picture()
 
 void Reset_Picture_Stores()
 {
-    g_back = QImage();
-    g_dia_back = QImage();
+    G_Back_Picture = QImage();
+    G_Dia_Back_Picture = QImage();
 }

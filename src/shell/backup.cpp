@@ -42,7 +42,6 @@ constexpr Kind_Step k_kind_steps[] = {
     {"V", "Video Directory", "Video Directory"},
 };
 
-bool g_running = false;
 
 fs::path to_path(const QString &folder)
 {
@@ -138,14 +137,14 @@ QString date_text(const QDateTime &when)
 }
 
 struct Run_Guard {
-    Run_Guard() { g_running = true; }
-    ~Run_Guard() { g_running = false; }
+    Run_Guard() { G_Backup_Running = true; }
+    ~Run_Guard() { G_Backup_Running = false; }
 };
 
 Backup_Result run(QWidget *owner, Backup_Display &display, bool restore)
 {
     Backup_Result result;
-    if (g_running) {
+    if (G_Backup_Running) {
         Show_Msg(owner, QStringLiteral("\r\nA backup or recovery is already running"), 1, 1);
         return result;
     }

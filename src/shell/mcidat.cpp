@@ -17,7 +17,6 @@
 namespace {
 
 // The recording's name while one is open, as the recording device knew it.
-QString Rec_Alias;
 
 // The end of the track being played by Play_CDTrack, while it plays.
 QMetaObject::Connection Track_End;

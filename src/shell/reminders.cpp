@@ -19,9 +19,6 @@
 
 namespace {
 
-QDate g_notes_date;
-bool g_busy = false;
-
 void play_sound(const QString &path, std::function<void(bool played)> done)
 {
     if (path.isEmpty() || !File_Exists(path))
@@ -75,7 +72,7 @@ void show_next(const std::shared_ptr<Showing> &showing)
     if (showing->texts.isEmpty()) {
         if (!showing->saver_was_off)
             Set_ScreenSaver(true);
-        g_busy = false;
+        G_Reminder_Busy = false;
         return;
     }
     const QString text = showing->texts.takeFirst();
@@ -102,7 +99,7 @@ QString Default_Alert_Sound()
 
 QDate Reminders_Date()
 {
-    return g_notes_date;
+    return G_Notes_Date;
 }
 
 void Get_Notes(QWidget *owner)
@@ -112,7 +109,7 @@ void Get_Notes(QWidget *owner)
 
 void Get_Notes_For(const QDate &day, QWidget *owner)
 {
-    g_notes_date = day;
+    G_Notes_Date = day;
     for (int slot = 1; slot < Day_Rec::k_slots; ++slot) {
         G_Reminders.Cells(slot, Day_Rec::k_reminder).clear();
         G_Reminders.Cells(slot, Day_Rec::k_appointment).clear();
@@ -149,14 +146,14 @@ void Get_Notes_For(const QDate &day, QWidget *owner)
 
 bool Reminder_Busy()
 {
-    return g_busy;
+    return G_Reminder_Busy;
 }
 
 void Check_Reminder(QWidget *owner, const QTime &mark)
 {
-    if (g_busy)
+    if (G_Reminder_Busy)
         return;
-    g_busy = true;
+    G_Reminder_Busy = true;
     auto showing = std::make_shared<Showing>();
     showing->owner = owner;
     // The saver stays off while a reminder may be on show; an inhibition the

@@ -2,10 +2,12 @@
 
 // The dialogs' own hand-over and the answers of a scripted run (see
 // Msg_Script in dressing/messages.h), the printable page the rich-text frame
-// follows, and the menu colours found at start-up (put back at the end).
+// follows, the menu colours found at start-up (put back at the end), and
+// the background pictures of forms and dialogs in use.
 // Reset_Globals() (store/state/reset_globals.h) puts each back to its start
 // value.
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,7 +34,9 @@ struct Msg_Asked {
     X(quint32, G_Col_BtnFace, 0xF0F0F0)                                                            \
     X(QStringList, G_Msg_Queue, {})                                                                \
     X(QList<Msg_Asked>, G_Msg_Asked, {})                                                           \
-    X(bool, G_Msg_Scripted, false)
+    X(bool, G_Msg_Scripted, false)                                                                 \
+    X(QImage, G_Back_Picture, {})                                                                  \
+    X(QImage, G_Dia_Back_Picture, {})
 
 #define TAVRO_DECLARE_GLOBAL(type, name, start) inline type name = start;
 TAVRO_GLOBALS_DRESSING(TAVRO_DECLARE_GLOBAL)

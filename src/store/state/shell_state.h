@@ -1,6 +1,8 @@
 #pragma once
 
-// Modules, answers, folders, screen factors, help and the look chosen.
+// Modules, answers, folders, screen factors, help and the look chosen; a
+// backup or recovery under way (never two at once) and the voice note being
+// recorded.
 // Reset_Globals() (store/state/reset_globals.h) puts each back to its start
 // value.
 
@@ -38,7 +40,9 @@
     X(bool, G_Group_On, false)                                                                     \
     X(QString, G_Group_Value, {})                                                                  \
     X(int, G_Group_Field, 0)                                                                       \
-    X(QString, G_List_File, {})
+    X(QString, G_List_File, {})                                                                    \
+    X(bool, G_Backup_Running, false)                                                               \
+    X(QString, Rec_Alias, {})
 
 #define TAVRO_DECLARE_GLOBAL(type, name, start) inline type name = start;
 TAVRO_GLOBALS_SHELL(TAVRO_DECLARE_GLOBAL)
