@@ -246,7 +246,8 @@ QString Collection_Form_Base::Pick_List_File(int combo) const
 {
     for (const Field_Spec &f : fields_)
         if (f.control == Field_Control::Combo && f.index == combo && f.pick_list)
-            return G_Data_Dir + QLatin1String(f.pick_list);
+            // One list file however its name is written ("PCat.zel", "Pcat.zel").
+            return Path_In(G_Data_Dir, QLatin1String(f.pick_list));
     return QString();
 }
 
@@ -264,8 +265,10 @@ void Collection_Form_Base::Open_Pick_List(const Pick_List_Row &row)
     const QString path = Pick_List_File(row.combo);
     if (const auto edit = G_Handovers.pick_list_editor)
         edit(this, path, QLatin1String(row.heading), QLatin1String(row.word));
-    if (ZelCombo *list = Combo(row.combo))
+    if (ZelCombo *list = Combo(row.combo)) {
         list->Set_FileName(path);
+        Pick_List_Reloaded(list);
+    }
     Get_Record(G_Cur_Rec);
 }
 
@@ -298,7 +301,7 @@ void Collection_Form_Base::build_fields()
             t->setFrame(false);
             t->setAlignment(Qt::AlignCenter);
             t->setMaxLength(1 << 20);
-            t->setFont(box_font(10.8));
+            t->setFont(box_font(kind_.text_points));
             box = t;
         }
         box->setPalette(p);
@@ -377,6 +380,7 @@ void Collection_Form_Base::build_button_row()
         Set_Record_Button_Disabled(i, false);
     // Enabled once the modules of their forms have registered them.
     mbx1_10_->Set_Disabled(!G_Handovers.details.value(details_form()));
+    mbx1_10_->setVisible(kind_.details_button);
     mbx2_->Set_Disabled(!G_Handovers.accounts);
 }
 
@@ -515,7 +519,7 @@ void Collection_Form_Base::Form_Load()
         comm_->setPortName(QStringLiteral("ttyS%1").arg(G_Com_Port - 1));
     for (const Field_Spec &f : fields_)
         if (f.control == Field_Control::Combo && f.pick_list)
-            Combo(f.index)->Set_FileName(G_Data_Dir + QLatin1String(f.pick_list));
+            Combo(f.index)->Set_FileName(Pick_List_File(f.index));
     Load_Kind();
 
     const QString file = Record_File();
@@ -667,8 +671,12 @@ bool Collection_Form_Base::eventFilter(QObject *watched, QEvent *e)
         const auto *fe = static_cast<QFocusEvent *>(e);
         if (moved_by_user(fe)) {
             apply_focus_rows(w, e->type() == QEvent::FocusIn);
-            if (e->type() == QEvent::FocusOut && Control_Name(w) == QLatin1String("Text1"))
-                Text1_LostFocus(Control_Index(w));
+            if (Control_Name(w) == QLatin1String("Text1")) {
+                if (e->type() == QEvent::FocusOut)
+                    Text1_LostFocus(Control_Index(w));
+                else
+                    Text1_GotFocus(Control_Index(w));
+            }
         }
     }
     return false;

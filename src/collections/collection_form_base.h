@@ -101,7 +101,7 @@ public:
     // (Enter in the list) opens its pick-list editor.
     void Form_KeyDown(int key_code, int shift) override;
     // The same, telling whether the key was answered (it then goes no further).
-    bool Key_Down(int key_code, int shift);
+    virtual bool Key_Down(int key_code, int shift);
 
     // Controls by their names.
     QWidget *Text1(int index) const;
@@ -137,8 +137,11 @@ protected:
     virtual void Clear_Kind_Fields() {}
     // The kind's own load steps, after its pick lists are set (toggles, faces).
     virtual void Load_Kind() {}
-    // A Text1 box was left for another control of the form.
+    // A Text1 box was left for another control of the form, or entered.
     virtual void Text1_LostFocus(int index) { (void)index; }
+    virtual void Text1_GotFocus(int index) { (void)index; }
+    // A list read its file again after its editor closed.
+    virtual void Pick_List_Reloaded(ZelCombo *list) { (void)list; }
 
     // Building blocks for the kind's constructor, designed twips.
     ZelLabel *Add_Label(const QString &name, int index, const QString &caption, int left, int top);

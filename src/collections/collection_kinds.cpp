@@ -3,6 +3,11 @@
 QList<Menu_Row> Menu_Rows(const Collection_Form_Kind &kind)
 {
     QList<Menu_Row> rows(kind.import_menu.begin(), kind.import_menu.end());
+    if (!kind.reports_menu.empty()) {
+        rows.append(QList<Menu_Row>(kind.reports_menu.begin(), kind.reports_menu.end()));
+        rows.append(QList<Menu_Row>(kind.picture_menu.begin(), kind.picture_menu.end()));
+        return rows;
+    }
     const Menu_Row review{"mnuLists", "mnu_Review", "Short Review"};
     const Menu_Row comprehensive{"mnuLists", kind.comprehensive_item, "Comprehensive Lists"};
     rows << Menu_Row{"", "mnuLists", "Reports"} << Menu_Row{"mnuLists", "mnu_Gallery", "Gallery"}

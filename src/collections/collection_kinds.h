@@ -119,6 +119,13 @@ struct Collection_Form_Kind {
     std::span<const char *const> tab_order = {};
     // What the form's dressing adds or leaves out.
     Schema_Options dressing = {};
+    // The whole "Reports" menu where the kind's differs from the shared tree;
+    // empty for the shared one.
+    std::span<const Menu_Row> reports_menu = {};
+    // Point size of the one-line boxes.
+    double text_points = 10.8;
+    // Whether the form has "Det&ails" (MBX1(10)).
+    bool details_button = true;
 };
 
 // The row of a kind code ("S", "C", "N", "K", "A"); nullptr for a kind whose

@@ -206,7 +206,8 @@ void Collection_Form_Base::find_record()
         const Item_Rec &rec = G_Records[i];
         for (int j = 1; j <= 5; ++j) {
             const Find_Column &c = bk->find[j - 1];
-            QString text = rec.Fields[size_t(c.slot)];
+            // A column without a slot is left empty.
+            QString text = c.slot >= 0 ? rec.Fields[size_t(c.slot)] : QString();
             if (c.second_slot >= 0)
                 text += QLatin1Char(' ') + rec.Fields[size_t(c.second_slot)];
             G_Table(i, j) = text;
@@ -232,7 +233,7 @@ void Collection_Form_Base::MBX1_MouseUp(int index)
     const QString form = details_form();
     // A copy, so a form that registers again does not pull itself away.
     const std::function<void()> show_details = G_Handovers.details.value(form);
-    if (index != 10 || !show_details)
+    if (index != 10 || !show_details || !kind_.details_button)
         return;
     if (!Save_Record(G_Cur_Rec))
         return;

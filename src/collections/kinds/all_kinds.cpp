@@ -8,7 +8,9 @@
     X(k_coin)                                                                                      \
     X(k_note)                                                                                      \
     X(k_carnival)                                                                                  \
-    X(k_antik)
+    X(k_antik)                                                                                     \
+    X(k_map)                                                                                       \
+    X(k_photo)
 
 #define TAVRO_DECLARE_KIND(name) extern const Kind_Definition name;
 TAVRO_COLLECTION_KINDS(TAVRO_DECLARE_KIND)

@@ -61,6 +61,15 @@ struct Handovers {
     // (G_Edit_Help set); it hands the edited text back in G_Edit_Text.
     Opener help_editor;
 
+    // The rich-text editor on one rich-text field of the record on show,
+    // modal: G_Edit_Source names the requester ("2" the photo story, "3" the
+    // video memo), G_Edit_Title is its caption and G_Edit_Text the rich text.
+    // Leaving it with save writes the field and shows the record again.
+    Opener record_editor;
+
+    // The map viewer, modal, on the picture of G_Records(G_Cur_Rec).
+    Opener map_view;
+
     // The report preview, modal, for the request in the report state
     // (G_Report_Kind and the rest).
     Opener preview;
