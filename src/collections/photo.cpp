@@ -83,6 +83,10 @@ void Photo::Show_Kind_Fields(const Item_Rec &rec)
     story_->setBackColor(translateOleColor(quint32(rec.Numbers[5])));
     showing_story_ = true;
     story_->setTextRTF(rec.Fields[k_story_slot]);
+    // An empty story keeps no character format in its rich text: the new
+    // record's story still types in the format the cleared box was given.
+    if (!new_story_.isEmpty() && rec.Fields[k_story_slot] == new_story_)
+        apply_typing_format();
     showing_story_ = false;
     story_edited_ = false;
 }
@@ -113,14 +117,8 @@ void Photo::Store_Kind_Fields(Item_Rec &rec)
     rec.Memo_Color() = qint32(oleColorFromColor(story_->BackColor()));
 }
 
-void Photo::Clear_Kind_Fields()
+void Photo::apply_typing_format()
 {
-    story_->setBackColor(translateOleColor(quint32(k_pale_memo_color)));
-    showing_story_ = true;
-    story_->clear();
-    showing_story_ = false;
-    Text1(k_subject)->setFocus(Qt::OtherFocusReason);
-    // What the user types into the new story.
     QTextCharFormat typing;
     typing.setFontFamilies({G_Label_Font});
     typing.setFontPointSize(G_Label_Size);
@@ -131,8 +129,20 @@ void Photo::Clear_Kind_Fields()
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
     cursor.mergeBlockFormat(centred);
+    cursor.clearSelection();
     story_->setTextCursor(cursor);
     story_->setCurrentCharFormat(typing);
+}
+
+void Photo::Clear_Kind_Fields()
+{
+    story_->setBackColor(translateOleColor(quint32(k_pale_memo_color)));
+    showing_story_ = true;
+    story_->clear();
+    showing_story_ = false;
+    Text1(k_subject)->setFocus(Qt::OtherFocusReason);
+    apply_typing_format();
+    new_story_ = story_->TextRTF();
     // The new record's story is the cleared box with its typing format.
     story_edited_ = true;
     ZELZoom *view = My_Zoom(1);

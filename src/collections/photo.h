@@ -31,6 +31,8 @@ protected:
 
 private:
     void story_to_editor();
+    // What is typed into a new story: the label font, bold, centred.
+    void apply_typing_format();
 
     RichTextBox *story_ = nullptr;
     ZelLabel *ucd_ = nullptr;
@@ -39,4 +41,6 @@ private:
     // untouched story would lose that.
     bool story_edited_ = false;
     bool showing_story_ = false;
+    // The rich text of a new record's empty story.
+    QString new_story_;
 };

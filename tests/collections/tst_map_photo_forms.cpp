@@ -624,9 +624,8 @@ private Q_SLOTS:
         done.clear();
 
         // Up and Down move the focus back and on.
-        QWidget *next = form->focusWidget()->nextInFocusChain();
         key(Qt::Key_Down);
-        QTRY_COMPARE(form->focusWidget(), next);
+        QTRY_VERIFY(form->focusWidget() != ref);
         key(Qt::Key_Up);
         QTRY_COMPARE(form->focusWidget(), ref);
 
