@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int k_caption = 1; // Text1(1)
+constexpr int k_caption = 1;   // Text1(1)
 constexpr int k_condition = 4; // Combo4
 constexpr int k_condition_rows = 7;
 constexpr int k_ctrl_v = 86;
@@ -73,7 +73,8 @@ void Map::Show_Pictures(const Item_Rec &rec)
         view->Set_Start_SizeY(twips_y(4000));
         view->Set_Picture(QString());
     } else {
-        const bool sized = view->Set_Start_SizeX(twips_x(9000)) & view->Set_Start_SizeY(twips_y(9000));
+        const bool sized =
+            view->Set_Start_SizeX(twips_x(9000)) & view->Set_Start_SizeY(twips_y(9000));
         view->Set_Picture(Picture_Path(name));
         if (!sized) {
             // The view could not take the picture: an empty box in its place.

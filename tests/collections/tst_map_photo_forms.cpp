@@ -49,7 +49,7 @@ struct Caption_Slot {
     int slot;
 };
 constexpr Caption_Slot k_map_fields[] = {
-    {"Reference", 0}, {"Category", 7},  {"Period", 17},   {"Style", 11}, {"Maker", 12},
+    {"Reference", 0}, {"Category", 7},  {"Period", 17},    {"Style", 11}, {"Maker", 12},
     {"Size", 9},      {"Location", 15}, {"Condition", 14}, {"Scale", 13}, {"Caption", 10},
 };
 constexpr Caption_Slot k_photo_fields[] = {
@@ -106,9 +106,9 @@ class Tst_Map_Photo_Forms : public QObject {
         QWidget *best = nullptr;
         int best_distance = 0;
         for (QWidget *w : form->Client()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            const bool input = (w->objectName() == "Text1" && w->isEnabled() &&
-                                w->focusPolicy() != Qt::NoFocus) ||
-                               qobject_cast<ZelCombo *>(w);
+            const bool input =
+                (w->objectName() == "Text1" && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) ||
+                qobject_cast<ZelCombo *>(w);
             if (!input)
                 continue;
             const int dx = w->x() - label->x(), dy = w->y() - label->y();
@@ -158,7 +158,8 @@ class Tst_Map_Photo_Forms : public QObject {
         QList<Item_Rec> recs;
         for (int i = 0; i < count; ++i) {
             Item_Rec r = live_record();
-            r.Fields[size_t(code == "M" ? 10 : 7)] = QStringLiteral("R%1").arg(i, 2, 10, QChar('0'));
+            r.Fields[size_t(code == "M" ? 10 : 7)] =
+                QStringLiteral("R%1").arg(i, 2, 10, QChar('0'));
             recs << r;
         }
         Write_Records(data_path(record_file(code)), recs);
@@ -213,6 +214,13 @@ private Q_SLOTS:
         if (code == "P") {
             QCOMPARE(photo()->RText1()->BackColor(), QColor(255, 255, 248));
             QCOMPARE(G_Sel_Last, 0);
+            // The story wraps where the printed line will.
+            RichTextBox probe;
+            QCOMPARE(photo()->RText1()->RightMargin(), Printer_Width(&probe));
+            QVERIFY(form->MBX1(10)->isHidden());
+        } else {
+            QCOMPARE(form->Combo(4)->ShowItems(), 7);
+            QVERIFY(!form->MBX1(10)->isHidden());
         }
         QVERIFY(Msg_Script::Asked_List().isEmpty());
     }
@@ -463,7 +471,8 @@ private Q_SLOTS:
         QCOMPARE(G_Cur_Rec, 7);
         QCOMPARE(box(), QString("Deleted"));
         if (code == "M")
-            QCOMPARE(columns, (QStringList{"Caption", "Reference", "Category", "Style", "Size", ""}));
+            QCOMPARE(columns,
+                     (QStringList{"Caption", "Reference", "Category", "Style", "Size", ""}));
         else
             QCOMPARE(columns, (QStringList{"Subject", "Date", "Time", "Category", "", ""}));
         answer = "-1";
@@ -536,6 +545,20 @@ private Q_SLOTS:
             entries << form->Combo(1)->Item(i);
         QVERIFY(entries.contains("Portrait"));
         QCOMPARE(form->Pick_List_File(1), data_path("Pcat.zel"));
+    }
+
+    // Entering a photo box selects its whole text, so typing replaces it.
+    void photo_boxes_select_their_text()
+    {
+        write_records("P", 1);
+        QVERIFY(open("P"));
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        field("Reference")->setFocus(Qt::MouseFocusReason);
+        auto *subject = qobject_cast<QLineEdit *>(field("Subject"));
+        subject->setFocus(Qt::TabFocusReason);
+        QCOMPARE(subject->selectedText(), QString("R00"));
+        QTest::keyClicks(subject, "Dawn");
+        QCOMPARE(subject->text(), QString("Dawn"));
     }
 
     // Leaving a map box: a capital first letter unless a blank comes first.
@@ -617,10 +640,9 @@ private Q_SLOTS:
                                         "Currently Defined Styles", "Currently Defined Locations",
                                         "Currently Defined Conditions"}));
         else
-            QCOMPARE(done,
-                     (QStringList{"Currently Defined Categories", "Currently Defined Lens Apertures",
-                                  "Currently Defined Shutter Speeds",
-                                  "Currently Defined Locations"}));
+            QCOMPARE(done, (QStringList{
+                               "Currently Defined Categories", "Currently Defined Lens Apertures",
+                               "Currently Defined Shutter Speeds", "Currently Defined Locations"}));
         done.clear();
 
         // Up and Down move the focus back and on.
@@ -687,6 +709,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, code);
         const bool is_map = code == "M";
+        settings::setValue("init", "schema", "19");
         QImage pic(is_map ? QSize(900, 640) : QSize(800, 600), QImage::Format_RGB32);
         pic.fill(is_map ? QColor(236, 226, 196) : QColor(120, 170, 220));
         {
@@ -742,7 +765,8 @@ private Q_SLOTS:
         form->resize(1280, 960);
         QVERIFY(QTest::qWaitForWindowExposed(form));
         const QImage shot = form->grab().toImage();
-        QVERIFY(shot.save(Test_Env::renderings_dir() + (is_map ? "/map_form.png" : "/photo_form.png")));
+        QVERIFY(
+            shot.save(Test_Env::renderings_dir() + (is_map ? "/map_form.png" : "/photo_form.png")));
         QCOMPARE(shown(field(is_map ? "Caption" : "Subject")), r.Fields[size_t(is_map ? 10 : 7)]);
         QCOMPARE(box(), QString("1 of 1"));
         ZELZoom *view = form->My_Zoom(1);
@@ -759,7 +783,6 @@ private Q_SLOTS:
         if (!is_map)
             QVERIFY(photo()->RText1()->Text().contains("still evening"));
     }
-
 };
 
 TAVRO_TEST_MAIN(Tst_Map_Photo_Forms)

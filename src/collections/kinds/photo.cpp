@@ -107,7 +107,9 @@ constexpr Menu_Row k_reports[] = {
     {.parent = "mnu_L", .name = "mnu_OverDue", .caption = "Overdue Loans"},
     {.parent = "mnuLists", .name = "mnu_wishlist", .caption = "Wish List"},
     {.parent = "mnuLists", .name = "mnu_Notes", .caption = "Notes"},
-    {.parent = "mnuLists", .name = "mnu_Bugs", .caption = "Send Feedback, Suggestions or Bug Report"},
+    {.parent = "mnuLists",
+     .name = "mnu_Bugs",
+     .caption = "Send Feedback, Suggestions or Bug Report"},
 };
 
 constexpr Menu_Row k_picture_rows[] = {
