@@ -3,6 +3,8 @@
 #include "collections/collection_opener.h"
 #include "collections/kinds/kind_definition.h"
 #include "printtools/grid.h"
+#include "reports/preview.h"
+#include "reports/printer_setup.h"
 #include "setup/def_grad.h"
 #include "shell/dirr.h"
 #include "shell/m_help.h"
@@ -32,4 +34,9 @@ void Wire_Program()
     h.picture_chooser = Show_Pic_Form;
     h.scan_form = Show_Scan_Form;
     h.wallpaper = Convert::ToWallPaper;
+
+    // The report preview, the one entry every report request calls.
+    h.preview = Show_Preview;
+    h.preview_draws = Preview_Draws;
+    h.printer_setup = [](QWidget *owner, int orientation) { Printer_Setup(owner, orientation); };
 }

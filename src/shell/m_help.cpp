@@ -32,6 +32,12 @@
 
 namespace {
 
+bool help_printable()
+{
+    const Handovers &h = G_Handovers;
+    return h.preview && (!h.preview_draws || h.preview_draws(QStringLiteral("Help")));
+}
+
 QPointer<M_Help> g_viewer;
 
 // The designed form and controls, in twips of the 1280 by 960 design.
@@ -210,6 +216,8 @@ void M_Help::Form_Load()
 {
     if (G_Scale_Mode == 2)
         Scale_Form(this);
+    if (const auto setup = G_Handovers.printer_setup)
+        setup(this, 1);
     G_Return_Kind = G_Kind;
     G_Kind = QStringLiteral("Help");
     get_Data();
@@ -234,7 +242,8 @@ void M_Help::Form_Load()
                  Pixels_To_Twips(RichTextBox1->height()));
 
     // Hand-overs to forms that are not there yet stay visibly off.
-    MBX3->Set_Disabled(!G_Handovers.preview);
+    // Print waits for a preview that can print a help topic.
+    MBX3->Set_Disabled(!help_printable());
 
     show_page(G_Help_Topic);
 
@@ -310,7 +319,7 @@ void M_Help::MBX2_MouseUp()
 void M_Help::MBX3_MouseUp()
 {
     const Handovers::Opener preview = G_Handovers.preview;
-    if (!preview)
+    if (!help_printable())
         return;
     G_Report_Kind = QStringLiteral("Help");
     preview(this);

@@ -73,6 +73,12 @@ struct Handovers {
     // The report preview, modal, for the request in the report state
     // (G_Report_Kind and the rest).
     Opener preview;
+    // Whether the preview has the routine that draws a report kind (a kind
+    // without one shows an empty page); empty counts as yes.
+    std::function<bool(const QString &report_kind)> preview_draws;
+    // Prepares the shared report printer for an orientation (1 portrait, 2
+    // landscape) and measures its page into G_Page_W and G_Page_H.
+    std::function<void(QWidget *owner, int orientation)> printer_setup;
 
     // The collection forms' "Det&ails" (by the details form's name,
     // "Comment" or "Comment2") and "Accoun&ts": modal, on

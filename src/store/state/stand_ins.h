@@ -6,6 +6,7 @@
 #include "platform/desktop_wallpaper.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QUrl;
@@ -32,6 +33,12 @@ struct Stand_Ins {
     // once it has played to its end (true) or could not be played (false)
     // (empty: the sound output).
     std::function<void(const QString &path, std::function<void(bool played)> done)> alert_player;
+    // The installed printers' names in the system's order (empty: the
+    // system's own list).
+    std::function<QStringList()> printer_names;
+    // The PDF a print run without a printer writes (empty: a file in the
+    // documents folder named by the report title and the time).
+    QString print_pdf_file;
 };
 
 inline Stand_Ins G_Stand_Ins;

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QPageLayout>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+// How a picture is put on the page: a plain copy, or each target pixel ANDed
+// with the picture's (white leaves the page as it is).
+enum class Rop { Src_Copy, Src_And };
+
+// One drawing call, as a recording target keeps it (tests read these).
+struct Page_Drawn {
+    enum class What { Text, Line, Box, Fill, Picture };
+    What what = What::Text;
+    QString text;
+    double x = 0, y = 0, w = 0, h = 0; // scale units; a line runs (x, y) to (x + w, y + h)
+    QString font_name;
+    double font_size = 0;
+    bool bold = false;
+    bool italic = false;
+    quint32 colour = 0;
+    Rop rop = Rop::Src_Copy;
+    int page = 0; // printer page inside the job, from 0
+};
+
+// The surface a report draws one page on: the preview's hidden canvas (a
+// QImage, 15 twips a pixel) or the shared printer. Coordinates are in the
+// target's scale: twips, or a user scale (ScaleWidth by ScaleHeight, 100 by
+// 100 for the percent page) mapped by hand so that glyphs never stretch.
+// Text is measured on the target's own resolution with hinting off, so the
+// canvas and the paper break lines alike.
+//
+// The printer keeps the pages of a job to itself: they reach the device (a
+// real printer, or a PDF file) only at EndDoc; KillDoc drops them, and the
+// next drawing call starts a new job.
+class Page_Target {
+public:
+    enum class Kind { Canvas, Printer };
+
+    explicit Page_Target(Kind kind = Kind::Canvas);
+    ~Page_Target();
+    Page_Target(const Page_Target &) = delete;
+    Page_Target &operator=(const Page_Target &) = delete;
+
+    bool Is_Printer() const { return kind_ == Kind::Printer; }
+
+    // Scale: twips (ScaleMode 1) or a user scale.
+    void Scale_Twips();
+    void Set_User_Scale(double width, double height);
+    void Scale_Percent() { Set_User_Scale(100, 100); }
+    bool Is_Twips() const { return twips_; }
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+
+    // The page in twips: the canvas's size, or the printer's printable area.
+    double Page_Width_Twips() const;
+    double Page_Height_Twips() const;
+
+    // Canvas only: size in twips, and clearing to the background.
+    void Set_Size_Twips(int width, int height);
+    void Cls();
+    // The canvas as drawn so far.
+    const QImage &Image();
+
+    // Printer only. The device: an installed printer by name, else a PDF
+    // (the file named here, or one the caller names at EndDoc).
+    void Set_Device(const QString &printer_name, const QString &pdf_file);
+    QString Printer_Name() const { return printer_name_; }
+    // Paper size (the printer driver's codes: 9 A4, 8 A3, 1 Letter, 5 Legal
+    // ...) and quality (-1 draft to -4 high, or dots per inch); false when
+    // the code means nothing here, the setting then stays.
+    bool Set_Paper(int code);
+    bool Set_Quality(int code);
+    int Resolution() const { return dpi_; }
+    void Set_Orientation(int orientation); // 1 portrait, 2 landscape
+    int Orientation() const { return orientation_; }
+    // The printable area the device reports, twips (0 by 0 for a PDF: no
+    // printer to ask).
+    QSizeF Device_Printable_Twips() const;
+    // The printable area used for drawing when the device reports none.
+    void Set_Fallback_Twips(int width, int height);
+    void NewPage();
+    void EndDoc();
+    void KillDoc();
+    bool Job_Open() const { return job_open_; }
+    // What the last EndDoc delivered: its pages and the file written ("" for
+    // a printer). Pages_Sent counts every page that reached a device.
+    int Last_Job_Pages() const { return last_job_pages_; }
+    QString Last_Output() const { return last_output_; }
+    int Pages_Sent() const { return pages_sent_; }
+    // Where a PDF goes when no file was named: asked at EndDoc.
+    std::function<QString()> pdf_namer;
+
+    // Drawing, in the current scale.
+    void Line(double x1, double y1, double x2, double y2, quint32 colour);
+    void Box(double x1, double y1, double x2, double y2, quint32 colour);
+    void Fill_Box(double x1, double y1, double x2, double y2, quint32 colour);
+    void PaintPicture(const QImage &picture, double x, double y, double width, double height,
+                      Rop rop = Rop::Src_Copy);
+    // Prints at CurrentX/CurrentY; ending the line moves to the left edge of
+    // the next line, otherwise CurrentX moves past the text.
+    void Print(const QString &text, bool end_line = true);
+    double TextWidth(const QString &text) const;
+    double TextHeight(const QString &text) const;
+
+    double CurrentX() const { return current_x_; }
+    double CurrentY() const { return current_y_; }
+    void Set_CurrentX(double x) { current_x_ = x; }
+    void Set_CurrentY(double y) { current_y_ = y; }
+
+    QString FontName() const { return font_.family(); }
+    void Set_FontName(const QString &name);
+    double FontSize() const { return font_.pointSizeF(); }
+    void Set_FontSize(double points);
+    bool FontBold() const { return font_.bold(); }
+    void Set_FontBold(bool on);
+    bool FontItalic() const { return font_.italic(); }
+    void Set_FontItalic(bool on);
+    const QFont &Font() const { return font_; }
+    quint32 ForeColor() const { return fore_colour_; }
+    void Set_ForeColor(quint32 colour) { fore_colour_ = colour; }
+    bool FontTransparent() const { return font_transparent_; }
+    void Set_FontTransparent(bool on) { font_transparent_ = on; }
+    int DrawWidth() const { return draw_width_; }
+    void Set_DrawWidth(int pixels) { draw_width_ = pixels < 1 ? 1 : pixels; }
+
+    // Recording for tests: every drawing call is kept while on.
+    void Set_Recording(bool on) { recording_ = on; }
+    const QList<Page_Drawn> &Recorded() const { return recorded_; }
+    void Clear_Recorded() { recorded_.clear(); }
+
+private:
+    struct Job;
+
+    double dev_width() const;
+    double dev_height() const;
+    double to_dev_x(double x) const;
+    double to_dev_y(double y) const;
+    double from_dev_x(double px) const;
+    double from_dev_y(double px) const;
+    QPainter *canvas_painter();
+    void end_canvas_painting();
+    // Runs a drawing step now on the canvas, or keeps it for the printer's
+    // current page (opening a job when none is open).
+    void draw(std::function<void(QPainter &)> step);
+    void record(Page_Drawn d);
+    QPageLayout page_layout() const;
+    void deliver();
+
+    Kind kind_;
+    bool twips_ = true;
+    double scale_w_ = 100, scale_h_ = 100;
+    double current_x_ = 0, current_y_ = 0;
+    QFont font_;
+    quint32 fore_colour_ = 0;
+    bool font_transparent_ = true;
+    int draw_width_ = 1;
+    int dpi_ = 96;
+    QImage metric_device_;
+
+    // Canvas.
+    QImage image_;
+    std::unique_ptr<QPainter> painter_;
+
+    // Printer.
+    QString printer_name_;
+    QString pdf_file_;
+    QPageSize page_size_{QPageSize::A4};
+    int orientation_ = 1;
+    int fallback_w_ = 11520, fallback_h_ = 16382;
+    bool job_open_ = false;
+    std::vector<std::vector<std::function<void(QPainter &)>>> pages_;
+    int last_job_pages_ = 0;
+    int pages_sent_ = 0;
+    QString last_output_;
+
+    bool recording_ = false;
+    QList<Page_Drawn> recorded_;
+};

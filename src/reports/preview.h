@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QSizeF>
+#include <array>
+#include <memory>
+
+class Page_Target;
+class QFrame;
+class QLabel;
+class QSlider;
+class RichTextBox;
+class ZELSlider;
+class ZelButton;
+class ZelLabel;
+
+// The report preview: the request in the report state (G_Report_Kind and
+// the rest) drawn page by page on the hidden canvas Pic, shown stretched to
+// the zoom in Dis, paged with the five page images and printed with Print.
+// Full screen, modal; it closes only through Quit, which leaves G_Kind at
+// G_Return_Kind.
+class Preview : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit Preview(QWidget *owner = nullptr);
+    ~Preview() override;
+
+    // Controls, by their designed names.
+    std::array<QWidget *, 2> Status{};  // 0 bottom bar, 1 top bar
+    ZelLabel *ZelLabel1 = nullptr;      // page caption
+    ZelLabel *ZelLabel2 = nullptr;      // "Adjust Display Size :"
+    ZelLabel *ZelLabel3 = nullptr;      // zoom text
+    QSlider *SliderA = nullptr;         // zoom, 50 to 200
+    QFrame *Shape1 = nullptr;           // frame about the zoom slider
+    std::array<QLabel *, 7> Image{};    // 2 first, 3 last, 4 previous, 5 next, 6 go to
+    ZelButton *ZelButton1 = nullptr;    // "&Quit"
+    ZelButton *ZelButton2 = nullptr;    // "&Print"
+    ZELSlider *Slider1 = nullptr;       // vertical scroll
+    ZELSlider *Slider2 = nullptr;       // horizontal scroll
+    QLabel *Dis = nullptr;              // the page at the zoom
+    std::shared_ptr<Page_Target> Pic;   // the hidden page canvas
+    RichTextBox *RB = nullptr;
+    RichTextBox *RTB = nullptr;
+    QImage Frame, Picture1, Picture2;   // scratch pictures of report routines
+
+    // The load steps, in order, ending with the first show of the report.
+    void Form_Load();
+    // Runs the report kind's routine on target: zeig -1 is a first show
+    // (printer set-up, page 1, default zoom), 0 a redraw or a print.
+    void SelCase(Page_Target &target, int zeig);
+    // Shows the canvas in Dis at the zoom, with caption and page images.
+    void ResizeDisplay_Dis();
+
+    // Page commands (the page images and Ctrl with an arrow or "/").
+    enum class Page_Command { First, Previous, Go_To, Next, Last };
+    void Page_Image_MouseUp(Page_Command command);
+    void ZelButton2_MouseUp(); // Print
+    void ZelButton1_MouseUp(); // Quit
+    // Asks the print range into G_First_Page and G_Last_Page.
+    void Ask_PageRange();
+
+    // The zoom and the two scroll sliders.
+    void SliderA_Change();
+    void Slider1_Change();
+    void Slider2_Change();
+    QSizeF Display_Twips() const { return {disp_w_, disp_h_}; }
+    QPointF Display_Place_Twips() const;
+
+    // Page furniture on a percent-scaled target, and the twips variants.
+    static void Header_Print(Page_Target &X, const int &Orientation, const QString &Cap_Title,
+                             const QString &Estring);
+    static void Footer_Print(Page_Target &X, const int &Orientation, const int &Page);
+    static void Border_Page(Page_Target &Pic);
+    static QString Shorten(Page_Target &Pic, const QString &R);
+    static void Header_Print2(Page_Target &X, const int &Orientation, const QString &Cap_Title,
+                              const QString &Estring);
+    static void Footer_Print2(Page_Target &X, const int &Orientation, const int &Page);
+
+    // The column listings: the short listing (cells wrapped to three lines)
+    // and the one-line listing, on the canvas page G_Page or on the printer
+    // the range G_First_Page to G_Last_Page.
+    void S_List(Page_Target &X);
+    int GetTotalPages(Page_Target &X, int TT, double T);
+    void A_List(Page_Target &X);
+
+    // Form state of the listings.
+    std::array<double, 11> List_Col_X{};
+    double List_Row_H = 0;
+    int List_Rows = 0;
+    int List_Row = 0;
+
+    bool Closed() const { return closed_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool handle_key(QKeyEvent *event);
+    void build_controls();
+    void print_looped();
+    int clamp_page(int page) const;
+    void place_display();
+    // The list cell's text and font (the video listing's own rules).
+    QString list_cell(Page_Target &X, int row, int col, bool on_canvas) const;
+    // Lines the row needs when every cell is wrapped (measured, not drawn).
+    int list_row_need(Page_Target &X, int row, double line_height);
+
+    bool loaded_ = false;
+    bool closed_ = false;
+    int centre_x_ = 9600, centre_y_ = 7200;
+    double disp_w_ = 0, disp_h_ = 0;
+};
+
+// Shows the preview modally over owner for the report state.
+void Show_Preview(QWidget *owner);
+
+// Whether the preview draws a report kind (a kind whose routine is still to
+// come shows an empty page).
+bool Preview_Draws(const QString &report_kind);

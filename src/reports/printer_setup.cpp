@@ -1,0 +1,123 @@
+#include "reports/printer_setup.h"
+
+#include "dressing/messages.h"
+#include "platform/page_target.h"
+#include "platform/settings.h"
+#include "platform/values.h"
+#include "store/state/dressing_state.h"
+#include "store/state/report_state.h"
+#include "store/state/stand_ins.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <cmath>
+
+namespace {
+
+QStringList installed_printers()
+{
+    if (G_Stand_Ins.printer_names)
+        return G_Stand_Ins.printer_names();
+    return QPrinterInfo::availablePrinterNames();
+}
+
+// A setting read as a 16-bit number; false when it is not one.
+bool read_code(const QString &key, const QString &fallback, int *out)
+{
+    bool ok = false;
+    const double v = settings::value(QStringLiteral("Printer"), key, fallback).trimmed().toDouble(&ok);
+    if (!ok || v < -32768 || v > 32767)
+        return false;
+    *out = Round_Even_Int(v);
+    return true;
+}
+
+// With no printer the run goes to a PDF in the documents folder, and the user
+// is told where.
+QString documents_pdf()
+{
+    QString title = G_Report_Title.trimmed();
+    title.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|\x00-\x1f])")), QStringLiteral("_"));
+    if (title.isEmpty() || title.startsWith(QLatin1Char('.')))
+        title = QStringLiteral("Report");
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(folder);
+    const QString name = title + QLatin1Char(' ') +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")) +
+                         QStringLiteral(".pdf");
+    const QString path = QDir(folder).filePath(name);
+    Show_Msg(nullptr,
+             QStringLiteral("No printer is installed.\r\nThe report is saved as ") +
+                 QDir::toNativeSeparators(path),
+             1, 1);
+    return path;
+}
+
+} // namespace
+
+Page_Target &The_Printer()
+{
+    if (!G_Printer) {
+        G_Printer = std::make_shared<Page_Target>(Page_Target::Kind::Printer);
+        G_Printer->pdf_namer = documents_pdf;
+    }
+    return *G_Printer;
+}
+
+void Printer_Setup(QWidget *owner, const int &orientation)
+{
+    Q_UNUSED(owner);
+    Page_Target &printer = The_Printer();
+
+    G_Page_W = 0;
+    G_Page_H = 0;
+
+    QString current = printer.Printer_Name();
+    if (current.isEmpty())
+        current = QPrinterInfo::defaultPrinterName();
+    const QString wanted = settings::value(QStringLiteral("Printer"), QStringLiteral("Printer"), current);
+    for (const QString &name : installed_printers()) {
+        if (name == wanted) {
+            current = name;
+            break;
+        }
+    }
+    printer.Set_Device(current, G_Stand_Ins.print_pdf_file);
+
+    int code = 0;
+    if (read_code(QStringLiteral("PaperS"), QStringLiteral("9"), &code))
+        printer.Set_Paper(code);
+    if (read_code(QStringLiteral("Quality"), QStringLiteral("-3"), &code))
+        printer.Set_Quality(code);
+
+    printer.Set_Orientation(orientation);
+    printer.Scale_Twips();
+    G_Orient = orientation;
+
+    // The measuring job is only a flag here: the pages reach the device at
+    // EndDoc, so discarding it below sends nothing.
+    printer.Print(QString(), false);
+    const QSizeF area = printer.Device_Printable_Twips();
+    G_Page_W = int(std::lround(area.width()));
+    G_Page_H = int(std::lround(area.height()));
+
+    if (orientation == 1) {
+        if (G_Page_W == 0)
+            G_Page_W = 11520;
+        if (G_Page_H == 0)
+            G_Page_H = 16382;
+    } else {
+        if (G_Page_W == 0)
+            G_Page_W = 16382;
+        if (G_Page_H == 0)
+            G_Page_H = 11520;
+    }
+    printer.KillDoc();
+
+    printer.Set_Fallback_Twips(G_Page_W, G_Page_H);
+    printer.Set_Orientation(orientation);
+    printer.Scale_Percent();
+    printer.Set_FontTransparent(true);
+}
