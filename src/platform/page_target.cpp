@@ -264,7 +264,7 @@ QSizeF Page_Target::Device_Printable_Twips() const
 {
     const QPrinterInfo info = installed_printer(printer_name_);
     if (info.isNull())
-        return {};
+        return QSizeF(0, 0);
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setPageSize(page_size_);
     printer.setPageOrientation(orientation_ == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
