@@ -162,6 +162,7 @@ void Page_Target::Cls()
         return;
     end_canvas_painting();
     image_.fill(Qt::white);
+    recorded_.clear(); // the recording holds what the page shows
     current_x_ = 0;
     current_y_ = 0;
 }

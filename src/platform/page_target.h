@@ -131,7 +131,8 @@ public:
     int DrawWidth() const { return draw_width_; }
     void Set_DrawWidth(int pixels) { draw_width_ = pixels < 1 ? 1 : pixels; }
 
-    // Recording for tests: every drawing call is kept while on.
+    // Recording for tests: every drawing call is kept while on (on the
+    // canvas, since the last Cls).
     void Set_Recording(bool on) { recording_ = on; }
     const QList<Page_Drawn> &Recorded() const { return recorded_; }
     void Clear_Recorded() { recorded_.clear(); }
