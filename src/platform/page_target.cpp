@@ -98,7 +98,7 @@ double Page_Target::ScaleHeight() const
 double Page_Target::Page_Width_Twips() const
 {
     if (!Is_Printer())
-        return image_.width() * k_twips_per_inch / dpi_;
+        return canvas_w_twips_;
     const QSizeF dev = Device_Printable_Twips();
     return dev.width() > 0 ? dev.width() : fallback_w_;
 }
@@ -106,7 +106,7 @@ double Page_Target::Page_Width_Twips() const
 double Page_Target::Page_Height_Twips() const
 {
     if (!Is_Printer())
-        return image_.height() * k_twips_per_inch / dpi_;
+        return canvas_h_twips_;
     const QSizeF dev = Device_Printable_Twips();
     return dev.height() > 0 ? dev.height() : fallback_h_;
 }
@@ -146,6 +146,8 @@ void Page_Target::Set_Size_Twips(int width, int height)
     if (Is_Printer())
         return;
     end_canvas_painting();
+    canvas_w_twips_ = width;
+    canvas_h_twips_ = height;
     const int w = std::max(1, int(std::lround(width * dpi_ / k_twips_per_inch)));
     const int h = std::max(1, int(std::lround(height * dpi_ / k_twips_per_inch)));
     if (image_.width() == w && image_.height() == h)

@@ -168,6 +168,7 @@ private:
 
     // Canvas.
     QImage image_;
+    int canvas_w_twips_ = 0, canvas_h_twips_ = 0; // as asked; the image rounds to pixels
     std::unique_ptr<QPainter> painter_;
 
     // Printer.

@@ -1,0 +1,338 @@
+// The preview on the offscreen screen: zoom and scroll sliders, page
+// commands and their keys, the go-to and print-range questions, F1 and Quit,
+// and renderings of listings as the user sees them.
+
+#include "report_fixture.h"
+#include "test_env.h"
+
+#include "controls/zel_label.h"
+#include "controls/zel_slider.h"
+#include "dressing/messages.h"
+#include "platform/page_target.h"
+#include "reports/preview.h"
+#include "shell/report_requests.h"
+#include "store/report_select.h"
+#include "store/state/dressing_state.h"
+#include "store/state/handovers.h"
+#include "store/state/report_state.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/stand_ins.h"
+#include "store/state/start_state.h"
+#include "store/state/store_state.h"
+#include "wiring.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QSlider>
+
+using namespace report_fixture;
+
+namespace {
+
+void fill_table(int rows)
+{
+    G_Table.Redim(std::max(rows - 1, 0), 10);
+    for (int r = 0; r < rows; ++r) {
+        G_Table(r, 1) = QStringLiteral("Smith %1").arg(r);
+        G_Table(r, 2) = r % 4 == 1 ? QStringLiteral("12 Long Street, Flat %1, Upper Town, "
+                                                     "Some County, Far Country")
+                                         .arg(r)
+                                   : QStringLiteral("Anne");
+        G_Table(r, 3) = QStringLiteral("0123 45%1").arg(r, 3, 10, QLatin1Char('0'));
+    }
+    G_Sel_Last = rows - 1;
+    G_Col_Head = {};
+    G_Col_Head[1] = QStringLiteral("Name");
+    G_Col_Head[2] = QStringLiteral("Address");
+    G_Col_Head[3] = QStringLiteral("Phone");
+    G_Col_X = {};
+    G_Col_X[1] = 2;
+    G_Col_X[2] = 30;
+    G_Col_X[3] = 75;
+}
+
+// A short listing of exactly five pages on a shown preview.
+std::unique_ptr<Preview> five_pages()
+{
+    G_Report_Kind = QStringLiteral("Short_ADR");
+    fill_table(1);
+    auto probe = std::make_unique<Preview>();
+    probe->SelCase(*probe->Pic, -1);
+    const int per_page = probe->List_Rows;
+    probe.reset();
+    G_Table.Redim(per_page * 5 - 1, 10);
+    for (int r = 0; r < per_page * 5; ++r)
+        G_Table(r, 1) = QStringLiteral("Row %1").arg(r);
+    G_Sel_Last = per_page * 5 - 1;
+    auto p = std::make_unique<Preview>();
+    p->show();
+    return p;
+}
+
+bool shows_ink(const QLabel *dis)
+{
+    const QImage img = dis->pixmap().toImage();
+    if (img.isNull())
+        return false;
+    int dark = 0;
+    for (int y = 0; y < img.height(); y += 3)
+        for (int x = 0; x < img.width(); x += 3)
+            dark += qGray(img.pixel(x, y)) < 128;
+    return dark > 50;
+}
+
+void save_rendering(QWidget *w, const QString &name)
+{
+    QVERIFY(w->grab().save(QDir(Test_Env::renderings_dir()).filePath(name)));
+}
+
+} // namespace
+
+class Tst_Preview : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        Reset_Globals();
+        Msg_Script::Reset();
+        G_Stand_Ins.printer_names = [] { return QStringList(); };
+        G_Label_Font = QStringLiteral("DejaVu Sans");
+        G_Report_Font = QStringLiteral("DejaVu Serif");
+        G_Report_Title = QStringLiteral("Contacts");
+    }
+
+    void zoom_sizes_the_display()
+    {
+        G_Report_Kind = QStringLiteral("Short_ADR");
+        fill_table(30);
+        Preview p;
+        p.show();
+        QCOMPARE(p.SliderA->value(), 80);
+        QCOMPARE(p.ZelLabel3->Caption(), QStringLiteral("80 %"));
+        QCOMPARE(qRound(p.Display_Twips().width()), 9216);
+        QCOMPARE(qRound(p.Display_Twips().height()), 13106);
+        QVERIFY(!p.Slider1->isVisible());
+        QVERIFY(!p.Slider2->isVisible());
+        QVERIFY(p.Dis->isVisible());
+        QVERIFY(shows_ink(p.Dis));
+        // One page: no page images; the caption names the page.
+        QVERIFY(!p.Image[2]->isVisible());
+        QCOMPARE(p.ZelLabel1->Caption(), QStringLiteral("Contacts Page 1 of 1"));
+        save_rendering(&p, "preview_short_listing_page1.png");
+
+        p.SliderA->setValue(90);
+        QCOMPARE(qRound(p.Display_Twips().height()), 14744);
+        QVERIFY(p.Slider1->isVisible());
+        QCOMPARE(p.Slider1->MaxVal(), 14744);
+        QCOMPARE(p.Slider1->MinVal(), -14744);
+
+        // Scrolling moves the page by its own height at the end of the range.
+        const QPointF centred = p.Display_Place_Twips();
+        p.Slider1->Set_Val(p.Slider1->MaxVal());
+        QCOMPARE(p.Display_Place_Twips().y(), centred.y() - 14744);
+        p.SliderA->setValue(200);
+        QCOMPARE(p.Slider1->Val(), 0); // a zoom change recentres
+        p.Slider1->Set_Val(p.Slider1->MaxVal() / 3);
+        p.Slider2->Set_Val(p.Slider2->MaxVal() / 4);
+        QVERIFY(p.Slider2->isVisible());
+        QVERIFY(p.Dis->y() < 0);
+        save_rendering(&p, "preview_zoomed_scrolled.png");
+
+        // The zoom slider's own limits and steps.
+        p.SliderA->setFocus();
+        p.SliderA->setValue(195);
+        QTest::keyClick(p.SliderA, Qt::Key_Right);
+        QCOMPARE(p.SliderA->value(), 200);
+        QTest::keyClick(p.SliderA, Qt::Key_PageDown);
+        QCOMPARE(p.SliderA->value(), 175);
+    }
+
+    void landscape_opens_at_110()
+    {
+        load_fixture();
+        G_Kind = QStringLiteral("S");
+        G_Sel_Last = Select_Traded();
+        // Enough rows for two pages.
+        QList<Item_Rec> sel = G_Sel;
+        for (int i = 0; i < 12; ++i)
+            G_Sel += sel;
+        G_Sel_Last = int(G_Sel.size()) - 1;
+        int shown = 0;
+        G_Handovers.preview = [&](QWidget *) {
+            ++shown;
+            Preview p;
+            p.show();
+            QCOMPARE(G_Orient, 2);
+            QCOMPARE(p.SliderA->value(), 110);
+            QCOMPARE(qRound(p.Display_Twips().width()), 18020);
+            QVERIFY(!p.Slider2->isVisible());
+            QVERIFY(G_Pages >= 2);
+            QVERIFY(p.Image[5]->isVisible());
+            QVERIFY(shows_ink(p.Dis));
+            save_rendering(&p, "preview_accounts_page1.png");
+            p.Page_Image_MouseUp(Preview::Page_Command::Next);
+            QCOMPARE(G_Page, 2);
+            QVERIFY(p.ZelLabel1->Caption().endsWith(QStringLiteral(" Page 2 of %1").arg(G_Pages)));
+            save_rendering(&p, "preview_accounts_page2.png");
+            p.SliderA->setValue(120);
+            QCOMPARE(qRound(p.Display_Twips().width()), 19658);
+            QVERIFY(p.Slider2->isVisible());
+        };
+        List_Purchases(nullptr);
+        QCOMPARE(shown, 1);
+    }
+
+    void navigation_wraps_and_clamps()
+    {
+        auto p = five_pages();
+        QCOMPARE(G_Pages, 5);
+        QVERIFY(p->Image[2]->isVisible());
+        p->Page_Image_MouseUp(Preview::Page_Command::Previous);
+        QCOMPARE(G_Page, 5);
+        p->Page_Image_MouseUp(Preview::Page_Command::Next);
+        QCOMPARE(G_Page, 1);
+        p->Page_Image_MouseUp(Preview::Page_Command::Last);
+        QCOMPARE(G_Page, 5);
+        p->Page_Image_MouseUp(Preview::Page_Command::First);
+        QCOMPARE(G_Page, 1);
+        p->Page_Image_MouseUp(Preview::Page_Command::Next);
+        QCOMPARE(p->ZelLabel1->Caption(), QStringLiteral("Contacts Page 2 of 5"));
+        save_rendering(p.get(), "preview_short_listing_page2.png");
+        QVERIFY(shows_ink(p->Dis));
+    }
+
+    void go_to_page_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("page");
+        QTest::newRow("2.5") << "2.5" << 2;
+        QTest::newRow("3.5") << "3.5" << 4;
+        QTest::newRow("abc") << "abc" << 1;
+        QTest::newRow("0") << "0" << 1;
+        QTest::newRow("99") << "99" << 5;
+        QTest::newRow("empty") << "" << 1;
+    }
+
+    void go_to_page()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, page);
+        auto p = five_pages();
+        G_Page = 3;
+        Msg_Script::Queue({answer});
+        p->Page_Image_MouseUp(Preview::Page_Command::Go_To);
+        QCOMPARE(G_Page, page);
+        QCOMPARE(Msg_Script::Asked_List().last().text, QStringLiteral("Please enter the required Page"));
+    }
+
+    void print_range_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("3, 1") << "3" << "1" << 3 << 3 << 5;
+        QTest::newRow("0, 0") << "0" << "0" << 1 << 1 << 5;
+        QTest::newRow("2, 9") << "2" << "9" << 2 << 5 << 5;
+        QTest::newRow("no total") << "4" << "6" << 1 << 1 << 0;
+    }
+
+    void print_range()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, pages);
+        Preview p;
+        G_Pages = pages;
+        Msg_Script::Queue({first, last});
+        p.Ask_PageRange();
+        QCOMPARE(G_First_Page, from);
+        QCOMPARE(G_Last_Page, to);
+        QCOMPARE(Msg_Script::Asked_List()[0].text,
+                 QStringLiteral("Enter the first page to print\r\ntotal pages : %1").arg(pages));
+    }
+
+    void keys()
+    {
+        auto p = five_pages();
+        int help_shown = 0;
+        int keys_shown = 0;
+        G_Handovers.help = [&](QWidget *) { ++help_shown; };
+        G_Handovers.keys = [&](QWidget *) { ++keys_shown; };
+        p->SliderA->setFocus();
+        const int zoom = p->SliderA->value();
+        QTest::keyClick(p->SliderA, Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(G_Page, 2);
+        QTest::keyClick(p->SliderA, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(G_Page, 5);
+        QTest::keyClick(p->SliderA, Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(G_Page, 4);
+        QTest::keyClick(p->SliderA, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(G_Page, 1);
+        // The arrows went to the pages, not to the zoom slider.
+        QCOMPARE(p->SliderA->value(), zoom);
+        // Shift+Ctrl is not the form's.
+        QTest::keyClick(p->SliderA, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(G_Page, 1);
+
+        QTest::keyClick(p->SliderA, Qt::Key_F4);
+        QCOMPARE(keys_shown, 1);
+        QCOMPARE(G_Keys_Page, 36);
+
+        // After help: page 1 at the default zoom.
+        p->Page_Image_MouseUp(Preview::Page_Command::Last);
+        p->SliderA->setValue(150);
+        QTest::keyClick(p->SliderA, Qt::Key_F1);
+        QCOMPARE(help_shown, 1);
+        QCOMPARE(G_Help_Topic, 21);
+        QCOMPARE(G_Page, 1);
+        QCOMPARE(p->SliderA->value(), 80);
+        QVERIFY(p->isVisible());
+    }
+
+    void quit_hands_the_kind_back()
+    {
+        Wire_Program();
+        G_Kind = QStringLiteral("ADR");
+        G_Return_Kind = QStringLiteral("MAIN");
+        G_Report_Kind = QStringLiteral("Short_ADR");
+        fill_table(5);
+
+        // Quit as soon as the modal preview is up, driven by its Show event.
+        struct Quitter : QObject {
+            int seen = 0;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Show)
+                    if (auto *p = qobject_cast<Preview *>(o)) {
+                        ++seen;
+                        QMetaObject::invokeMethod(
+                            p, [p] { QTest::keyClick(p, Qt::Key_Q, Qt::ControlModifier); },
+                            Qt::QueuedConnection);
+                    }
+                return false;
+            }
+        } quitter;
+        qApp->installEventFilter(&quitter);
+        Request_Preview(nullptr);
+        qApp->removeEventFilter(&quitter);
+        QCOMPARE(quitter.seen, 1);
+        QCOMPARE(G_Kind, QStringLiteral("MAIN"));
+        QVERIFY(!G_Pic); // the canvas went with the form
+
+        // An unknown kind shows an empty page at the portrait zoom.
+        Preview p;
+        G_Report_Kind = QStringLiteral("Nothing");
+        p.show();
+        QCOMPARE(p.SliderA->value(), 80);
+        QVERIFY(!shows_ink(p.Dis));
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Preview)
+#include "tst_preview.moc"
