@@ -239,11 +239,20 @@ bool Page_Target::Set_Quality(int code)
 {
     int dpi = 0;
     switch (code) {
-    case -1: dpi = 150; break;  // draft
-    case -2: dpi = 300; break;  // low
-    case -3: dpi = 600; break;  // medium
-    case -4: dpi = 1200; break; // high
-    default: dpi = code >= 72 && code <= 4800 ? code : 0;
+    case -1:
+        dpi = 150;
+        break; // draft
+    case -2:
+        dpi = 300;
+        break; // low
+    case -3:
+        dpi = 600;
+        break; // medium
+    case -4:
+        dpi = 1200;
+        break; // high
+    default:
+        dpi = code >= 72 && code <= 4800 ? code : 0;
     }
     if (dpi == 0 || !Is_Printer())
         return false;
@@ -374,7 +383,11 @@ void Page_Target::deliver()
 
 void Page_Target::Line(double x1, double y1, double x2, double y2, quint32 colour)
 {
-    record({.what = Page_Drawn::What::Line, .x = x1, .y = y1, .w = x2 - x1, .h = y2 - y1,
+    record({.what = Page_Drawn::What::Line,
+            .x = x1,
+            .y = y1,
+            .w = x2 - x1,
+            .h = y2 - y1,
             .colour = colour});
     const QLineF line(to_dev_x(x1), to_dev_y(y1), to_dev_x(x2), to_dev_y(y2));
     const int width = draw_width_;
@@ -391,7 +404,11 @@ void Page_Target::Line(double x1, double y1, double x2, double y2, quint32 colou
 
 void Page_Target::Box(double x1, double y1, double x2, double y2, quint32 colour)
 {
-    record({.what = Page_Drawn::What::Box, .x = x1, .y = y1, .w = x2 - x1, .h = y2 - y1,
+    record({.what = Page_Drawn::What::Box,
+            .x = x1,
+            .y = y1,
+            .w = x2 - x1,
+            .h = y2 - y1,
             .colour = colour});
     const QRectF r(QPointF(to_dev_x(x1), to_dev_y(y1)), QPointF(to_dev_x(x2), to_dev_y(y2)));
     const int width = draw_width_;
@@ -409,10 +426,14 @@ void Page_Target::Box(double x1, double y1, double x2, double y2, quint32 colour
 
 void Page_Target::Fill_Box(double x1, double y1, double x2, double y2, quint32 colour)
 {
-    record({.what = Page_Drawn::What::Fill, .x = x1, .y = y1, .w = x2 - x1, .h = y2 - y1,
+    record({.what = Page_Drawn::What::Fill,
+            .x = x1,
+            .y = y1,
+            .w = x2 - x1,
+            .h = y2 - y1,
             .colour = colour});
-    QRectF r =
-        QRectF(QPointF(to_dev_x(x1), to_dev_y(y1)), QPointF(to_dev_x(x2), to_dev_y(y2))).normalized();
+    QRectF r = QRectF(QPointF(to_dev_x(x1), to_dev_y(y1)), QPointF(to_dev_x(x2), to_dev_y(y2)))
+                   .normalized();
     // A box thinner than a pixel still shows as one pixel, as a drawn line would.
     if (r.height() < 1)
         r.setHeight(1);
@@ -428,7 +449,8 @@ void Page_Target::PaintPicture(const QImage &picture, double x, double y, double
 {
     if (picture.isNull())
         return;
-    record({.what = Page_Drawn::What::Picture, .x = x, .y = y, .w = width, .h = height, .rop = rop});
+    record(
+        {.what = Page_Drawn::What::Picture, .x = x, .y = y, .w = width, .h = height, .rop = rop});
     const QRectF r(to_dev_x(x), to_dev_y(y), to_dev_x(width), to_dev_y(height));
     if (!Is_Printer()) {
         QPainter *p = canvas_painter();
@@ -449,8 +471,13 @@ void Page_Target::Print(const QString &text, bool end_line)
 {
     const double w = TextWidth(text);
     if (!text.isEmpty()) {
-        record({.what = Page_Drawn::What::Text, .text = text, .x = current_x_, .y = current_y_,
-                .w = w, .h = TextHeight(text), .colour = fore_colour_});
+        record({.what = Page_Drawn::What::Text,
+                .text = text,
+                .x = current_x_,
+                .y = current_y_,
+                .w = w,
+                .h = TextHeight(text),
+                .colour = fore_colour_});
         const QFontMetricsF fm(font_, &metric_device_);
         const QPointF at(to_dev_x(current_x_), to_dev_y(current_y_) + fm.ascent());
         const QFont font = font_;
@@ -460,9 +487,9 @@ void Page_Target::Print(const QString &text, bool end_line)
         const double height = fm.height();
         draw([at, font, colour, opaque, text, adv, height](QPainter &p) {
             if (opaque)
-                p.fillRect(QRectF(at.x(), at.y() - QFontMetricsF(font, p.device()).ascent(), adv,
-                                  height),
-                           Qt::white);
+                p.fillRect(
+                    QRectF(at.x(), at.y() - QFontMetricsF(font, p.device()).ascent(), adv, height),
+                    Qt::white);
             p.setFont(font);
             p.setPen(colour);
             p.drawText(at, text);

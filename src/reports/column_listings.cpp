@@ -133,8 +133,11 @@ void Preview::S_List(Page_Target &X)
         } else {
             X.Cls();
         }
-        if (table_empty())
+        if (table_empty()) {
+            if (X.Is_Printer())
+                X.KillDoc(); // nothing to print: no blank page either
             return;
+        }
         Header_Print(X, 1, G_Report_Title, G_Report_Sub);
         X.Set_CurrentY(10.5);
         X.Set_ForeColor(0);
@@ -163,9 +166,9 @@ void Preview::S_List(Page_Target &X)
                 const QString text = list_cell(X, List_Row, i, !X.Is_Printer());
                 double width = List_Col_X[size_t(i) + 1] - List_Col_X[size_t(i)] - 1.5;
                 int max_lines = k_cell_lines;
-                const int n = Print_Wrapped(X, 0, 0, List_Col_X[size_t(i)] - 0.5, width,
-                                            12.6 + used * List_Row_H, max_lines, rows_left, text,
-                                            List_Row_H);
+                const int n =
+                    Print_Wrapped(X, 0, 0, List_Col_X[size_t(i)] - 0.5, width,
+                                  12.6 + used * List_Row_H, max_lines, rows_left, text, List_Row_H);
                 if (n == -1) {
                     page_full = true;
                     break;
@@ -211,9 +214,9 @@ int Preview::GetTotalPages(Page_Target &X, int TT, double T)
                 continue;
             const QString text = list_cell(X, row, i, !X.Is_Printer());
             const double width = List_Col_X[size_t(i) + 1] - List_Col_X[size_t(i)] - 1.5;
-            row_lines = std::max(row_lines, Wrapped_Lines(X, 0, List_Col_X[size_t(i)] - 0.5, width,
-                                                          12.6 + used * T, k_cell_lines, rows_left,
-                                                          text, T));
+            row_lines = std::max(row_lines,
+                                 Wrapped_Lines(X, 0, List_Col_X[size_t(i)] - 0.5, width,
+                                               12.6 + used * T, k_cell_lines, rows_left, text, T));
         }
         used += row_lines;
         rows_left -= row_lines;
@@ -259,8 +262,9 @@ void Preview::A_List(Page_Target &X)
         } else {
             X.Cls();
         }
-        ZelLabel1->Set_Caption(G_Report_Title + QStringLiteral(" - Page ") + QString::number(G_Page) +
-                               QStringLiteral(" of ") + QString::number(G_Pages));
+        ZelLabel1->Set_Caption(G_Report_Title + QStringLiteral(" - Page ") +
+                               QString::number(G_Page) + QStringLiteral(" of ") +
+                               QString::number(G_Pages));
         if (table_empty()) {
             ResizeDisplay_Dis();
             return;

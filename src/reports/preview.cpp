@@ -426,10 +426,18 @@ void Preview::Page_Image_MouseUp(Page_Command command)
             Image[size_t(row.index)]->setPixmap(face(row.up));
     int page = G_Page;
     switch (command) {
-    case Page_Command::First: page = 1; break;
-    case Page_Command::Previous: page = G_Page < 2 ? G_Pages : G_Page - 1; break;
-    case Page_Command::Next: page = G_Page >= G_Pages ? 1 : G_Page + 1; break;
-    case Page_Command::Last: page = G_Pages; break;
+    case Page_Command::First:
+        page = 1;
+        break;
+    case Page_Command::Previous:
+        page = G_Page < 2 ? G_Pages : G_Page - 1;
+        break;
+    case Page_Command::Next:
+        page = G_Page >= G_Pages ? 1 : G_Page + 1;
+        break;
+    case Page_Command::Last:
+        page = G_Pages;
+        break;
     case Page_Command::Go_To: {
         Input_Msg(this, QStringLiteral("Please enter the required Page"), QString());
         const double n = Leading_Number(G_Answer);
@@ -481,7 +489,8 @@ void Preview::ZelButton2_MouseUp()
     Busy_Pointer();
     Page_Target &printer = The_Printer();
     switch (kind->print) {
-    case Print_Run::None: break;
+    case Print_Run::None:
+        break;
     case Print_Run::Sheet:
         Printer_Setup(this, kind->orientation);
         SelCase(printer, 0);
@@ -504,7 +513,9 @@ void Preview::ZelButton2_MouseUp()
         Printer_Setup(this, 1);
         SelCase(printer, 0);
         break;
-    case Print_Run::Looped: print_looped(); break;
+    case Print_Run::Looped:
+        print_looped();
+        break;
     case Print_Run::By_Routine:
         Printer_Setup(this, kind->orientation);
         SelCase(printer, 0);
@@ -548,19 +559,35 @@ bool Preview::handle_key(QKeyEvent *event)
     case Qt::Key_F4:
         Help_Keys::Show_Keys(this, 36);
         return true;
-    default: break;
+    default:
+        break;
     }
     if (!ctrl)
         return false;
     switch (event->key()) {
-    case Qt::Key_Up: Page_Image_MouseUp(Page_Command::First); return true;
-    case Qt::Key_Down: Page_Image_MouseUp(Page_Command::Last); return true;
-    case Qt::Key_Left: Page_Image_MouseUp(Page_Command::Previous); return true;
-    case Qt::Key_Right: Page_Image_MouseUp(Page_Command::Next); return true;
-    case Qt::Key_Slash: Page_Image_MouseUp(Page_Command::Go_To); return true;
-    case Qt::Key_Q: ZelButton1_MouseUp(); return false;
-    case Qt::Key_P: ZelButton2_MouseUp(); return false;
-    default: return false;
+    case Qt::Key_Up:
+        Page_Image_MouseUp(Page_Command::First);
+        return true;
+    case Qt::Key_Down:
+        Page_Image_MouseUp(Page_Command::Last);
+        return true;
+    case Qt::Key_Left:
+        Page_Image_MouseUp(Page_Command::Previous);
+        return true;
+    case Qt::Key_Right:
+        Page_Image_MouseUp(Page_Command::Next);
+        return true;
+    case Qt::Key_Slash:
+        Page_Image_MouseUp(Page_Command::Go_To);
+        return true;
+    case Qt::Key_Q:
+        ZelButton1_MouseUp();
+        return false;
+    case Qt::Key_P:
+        ZelButton2_MouseUp();
+        return false;
+    default:
+        return false;
     }
 }
 
@@ -594,7 +621,14 @@ bool Preview::eventFilter(QObject *watched, QEvent *event)
                 Image[size_t(row.index)]->setFrameShape(QFrame::NoFrame);
         break;
     }
-    default: break;
+    default:
+        break;
+    }
+    // The zoom slider takes no typed characters, and no Ctrl key releases.
+    if (watched == SliderA && event->type() == QEvent::KeyPress) {
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint())
+            return true;
     }
     if (watched == SliderA && event->type() == QEvent::KeyRelease &&
         (static_cast<QKeyEvent *>(event)->modifiers() & Qt::ControlModifier))

@@ -28,22 +28,22 @@ public:
     ~Preview() override;
 
     // Controls, by their designed names.
-    std::array<QWidget *, 2> Status{};  // 0 bottom bar, 1 top bar
-    ZelLabel *ZelLabel1 = nullptr;      // page caption
-    ZelLabel *ZelLabel2 = nullptr;      // "Adjust Display Size :"
-    ZelLabel *ZelLabel3 = nullptr;      // zoom text
-    QSlider *SliderA = nullptr;         // zoom, 50 to 200
-    QFrame *Shape1 = nullptr;           // frame about the zoom slider
-    std::array<QLabel *, 7> Image{};    // 2 first, 3 last, 4 previous, 5 next, 6 go to
-    ZelButton *ZelButton1 = nullptr;    // "&Quit"
-    ZelButton *ZelButton2 = nullptr;    // "&Print"
-    ZELSlider *Slider1 = nullptr;       // vertical scroll
-    ZELSlider *Slider2 = nullptr;       // horizontal scroll
-    QLabel *Dis = nullptr;              // the page at the zoom
-    std::shared_ptr<Page_Target> Pic;   // the hidden page canvas
+    std::array<QWidget *, 2> Status{}; // 0 bottom bar, 1 top bar
+    ZelLabel *ZelLabel1 = nullptr;     // page caption
+    ZelLabel *ZelLabel2 = nullptr;     // "Adjust Display Size :"
+    ZelLabel *ZelLabel3 = nullptr;     // zoom text
+    QSlider *SliderA = nullptr;        // zoom, 50 to 200
+    QFrame *Shape1 = nullptr;          // frame about the zoom slider
+    std::array<QLabel *, 7> Image{};   // 2 first, 3 last, 4 previous, 5 next, 6 go to
+    ZelButton *ZelButton1 = nullptr;   // "&Quit"
+    ZelButton *ZelButton2 = nullptr;   // "&Print"
+    ZELSlider *Slider1 = nullptr;      // vertical scroll
+    ZELSlider *Slider2 = nullptr;      // horizontal scroll
+    QLabel *Dis = nullptr;             // the page at the zoom
+    std::shared_ptr<Page_Target> Pic;  // the hidden page canvas
     RichTextBox *RB = nullptr;
     RichTextBox *RTB = nullptr;
-    QImage Frame, Picture1, Picture2;   // scratch pictures of report routines
+    QImage Frame, Picture1, Picture2; // scratch pictures of report routines
 
     // The load steps, in order, ending with the first show of the report.
     void Form_Load();

@@ -27,7 +27,8 @@ QStringList installed_printers()
 bool read_code(const QString &key, const QString &fallback, int *out)
 {
     bool ok = false;
-    const double v = settings::value(QStringLiteral("Printer"), key, fallback).trimmed().toDouble(&ok);
+    const double v =
+        settings::value(QStringLiteral("Printer"), key, fallback).trimmed().toDouble(&ok);
     if (!ok || v < -32768 || v > 32767)
         return false;
     *out = Round_Even_Int(v);
@@ -39,14 +40,16 @@ bool read_code(const QString &key, const QString &fallback, int *out)
 QString documents_pdf()
 {
     QString title = G_Report_Title.trimmed();
-    title.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|\x00-\x1f])")), QStringLiteral("_"));
+    title.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|\x00-\x1f])")),
+                  QStringLiteral("_"));
     if (title.isEmpty() || title.startsWith(QLatin1Char('.')))
         title = QStringLiteral("Report");
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QDir().mkpath(folder);
-    const QString name = title + QLatin1Char(' ') +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")) +
-                         QStringLiteral(".pdf");
+    const QString name =
+        title + QLatin1Char(' ') +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")) +
+        QStringLiteral(".pdf");
     const QString path = QDir(folder).filePath(name);
     Show_Msg(nullptr,
              QStringLiteral("No printer is installed.\r\nThe report is saved as ") +
@@ -77,7 +80,8 @@ void Printer_Setup(QWidget *owner, const int &orientation)
     QString current = printer.Printer_Name();
     if (current.isEmpty())
         current = QPrinterInfo::defaultPrinterName();
-    const QString wanted = settings::value(QStringLiteral("Printer"), QStringLiteral("Printer"), current);
+    const QString wanted =
+        settings::value(QStringLiteral("Printer"), QStringLiteral("Printer"), current);
     for (const QString &name : installed_printers()) {
         if (name == wanted) {
             current = name;

@@ -61,8 +61,8 @@ int wrap(Page_Target &target, int bold, int colon, double x, double &width, doub
                 target.Set_CurrentY(y + (line - 1) * line_height);
                 target.Set_CurrentX(x);
             }
-            if (line > max_lines || target.TextHeight(w) + target.CurrentY() >
-                                        y + line_height * 1.02 * max_lines) {
+            if (line > max_lines ||
+                target.TextHeight(w) + target.CurrentY() > y + line_height * 1.02 * max_lines) {
                 stopped = true;
                 break;
             }
@@ -153,8 +153,8 @@ void Print_Centred(Page_Target &target, int bold, double x, double &width, doubl
     }
 }
 
-void Print_Labelled(Page_Target &target, double x1, double x2, double x3, double y,
-                    int max_lines, const QString &caption, const QString &text)
+void Print_Labelled(Page_Target &target, double x1, double x2, double x3, double y, int max_lines,
+                    const QString &caption, const QString &text)
 {
     const double line_height = target.TextHeight(QStringLiteral("Hy")) + 0.1;
     int n = 0;

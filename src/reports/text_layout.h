@@ -30,5 +30,5 @@ void Print_Centred(Page_Target &target, int bold, double x, double &width, doubl
 
 // A bold caption at x1, a colon before x2 and the value wrapped from x2 to
 // the right edge x3, at most max_lines lines; paragraphs run on.
-void Print_Labelled(Page_Target &target, double x1, double x2, double x3, double y,
-                    int max_lines, const QString &caption, const QString &text);
+void Print_Labelled(Page_Target &target, double x1, double x2, double x3, double y, int max_lines,
+                    const QString &caption, const QString &text);

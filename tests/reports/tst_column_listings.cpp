@@ -164,9 +164,8 @@ private Q_SLOTS:
         // Two rows left and a three-line row: the row starts the next page
         // whole, nothing of it cut at the page end.
         const int per_page = p.List_Rows;
-        fill_table(per_page - 1, [&](int r) {
-            return r == per_page - 2 ? words(12) : QStringLiteral("Cell");
-        });
+        fill_table(per_page - 1,
+                   [&](int r) { return r == per_page - 2 ? words(12) : QStringLiteral("Cell"); });
         G_Pages = -1;
         p.SelCase(*p.Pic, -1);
         QCOMPARE(G_Pages, 2);
@@ -260,9 +259,10 @@ private Q_SLOTS:
         static const QRegularExpression any_ref(QStringLiteral("R\\d{3}"));
         for (int i = 0; i < 2; ++i) {
             const QString &text = pages[i];
-            for (const QString &want : {QStringLiteral("Tavro Presents"), QStringLiteral("Contacts"),
-                                        QStringLiteral("By surname"), date, QStringLiteral("Ref"),
-                                        QStringLiteral("Name"), QStringLiteral("Note")})
+            for (const QString &want :
+                 {QStringLiteral("Tavro Presents"), QStringLiteral("Contacts"),
+                  QStringLiteral("By surname"), date, QStringLiteral("Ref"), QStringLiteral("Name"),
+                  QStringLiteral("Note")})
                 QVERIFY2(text.contains(want), qPrintable(want));
             QStringList refs;
             for (auto m = any_ref.globalMatch(text); m.hasNext();)
@@ -301,7 +301,8 @@ private Q_SLOTS:
         for (int r = 0; r <= G_Sel_Last; ++r)
             QVERIFY2(pages[0].contains(G_Table(r, 1)), qPrintable(G_Table(r, 1)));
         for (int k = 1; k <= 9; ++k)
-            if (G_Col_X[size_t(k)] > 0 && G_Col_X[size_t(k)] < 90 && !G_Col_Head[size_t(k)].isEmpty())
+            if (G_Col_X[size_t(k)] > 0 && G_Col_X[size_t(k)] < 90 &&
+                !G_Col_Head[size_t(k)].isEmpty())
                 QVERIFY2(pages[0].contains(G_Col_Head[size_t(k)].split(' ').first()),
                          qPrintable(G_Col_Head[size_t(k)]));
         QVERIFY(pages[0].contains(QStringLiteral("Page 1")));

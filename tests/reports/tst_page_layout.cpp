@@ -163,9 +163,9 @@ private Q_SLOTS:
             auto t = canvas();
             double width = pct_w(*t, " aaaa") * 1.5;
             int max_lines = 3;
-            QCOMPARE(Print_Wrapped(*t, 0, 0, 10, width, 20, max_lines, 5,
-                                   "aaaa bbbb cccc dddd eeee", 2),
-                     4);
+            QCOMPARE(
+                Print_Wrapped(*t, 0, 0, 10, width, 20, max_lines, 5, "aaaa bbbb cccc dddd eeee", 2),
+                4);
             const auto printed = texts(*t);
             QCOMPARE(printed.size(), 3);
             for (int i = 0; i < 3; ++i) {
@@ -179,8 +179,8 @@ private Q_SLOTS:
             auto t = canvas();
             double width = pct_w(*t, "Extraordinarily") / 2;
             int max_lines = 1;
-            QCOMPARE(Print_Wrapped(*t, 0, 0, 10, width, 20, max_lines, 5, "Extraordinarily long", 2),
-                     2);
+            QCOMPARE(
+                Print_Wrapped(*t, 0, 0, 10, width, 20, max_lines, 5, "Extraordinarily long", 2), 2);
             QVERIFY(texts(*t).isEmpty());
         }
         // Paragraphs: each begins a line; empty ones count.
@@ -277,8 +277,8 @@ private Q_SLOTS:
                                   << QRectF(1, 10, 97, 0.1);
         QTest::newRow("portrait, no subtitle")
             << 1 << "  " << 3.0 << 7.5 << QRectF(47, -1, 7, 5) << QRectF(1, 10, 97, 0.1);
-        QTest::newRow("landscape") << 2 << "By title" << 3.0 << 9.5 << QRectF(48, -1, 5, 5)
-                                   << QRectF(1, 12, 97, 0.2);
+        QTest::newRow("landscape")
+            << 2 << "By title" << 3.0 << 9.5 << QRectF(48, -1, 5, 5) << QRectF(1, 12, 97, 0.2);
         QTest::newRow("landscape, no subtitle")
             << 2 << " " << 3.5 << 9.5 << QRectF(48, -1, 5, 5) << QRectF(1, 12, 97, 0.2);
     }

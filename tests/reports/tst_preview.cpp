@@ -36,7 +36,7 @@ void fill_table(int rows)
     for (int r = 0; r < rows; ++r) {
         G_Table(r, 1) = QStringLiteral("Smith %1").arg(r);
         G_Table(r, 2) = r % 4 == 1 ? QStringLiteral("12 Long Street, Flat %1, Upper Town, "
-                                                     "Some County, Far Country")
+                                                    "Some County, Far Country")
                                          .arg(r)
                                    : QStringLiteral("Anne");
         G_Table(r, 3) = QStringLiteral("0123 45%1").arg(r, 3, 10, QLatin1Char('0'));
@@ -224,7 +224,8 @@ private Q_SLOTS:
         Msg_Script::Queue({answer});
         p->Page_Image_MouseUp(Preview::Page_Command::Go_To);
         QCOMPARE(G_Page, page);
-        QCOMPARE(Msg_Script::Asked_List().last().text, QStringLiteral("Please enter the required Page"));
+        QCOMPARE(Msg_Script::Asked_List().last().text,
+                 QStringLiteral("Please enter the required Page"));
     }
 
     void print_range_data()
@@ -234,10 +235,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::addColumn<int>("pages");
-        QTest::newRow("3, 1") << "3" << "1" << 3 << 3 << 5;
-        QTest::newRow("0, 0") << "0" << "0" << 1 << 1 << 5;
-        QTest::newRow("2, 9") << "2" << "9" << 2 << 5 << 5;
-        QTest::newRow("no total") << "4" << "6" << 1 << 1 << 0;
+        QTest::newRow("3, 1") << "3"
+                              << "1" << 3 << 3 << 5;
+        QTest::newRow("0, 0") << "0"
+                              << "0" << 1 << 1 << 5;
+        QTest::newRow("2, 9") << "2"
+                              << "9" << 2 << 5 << 5;
+        QTest::newRow("no total") << "4"
+                                  << "6" << 1 << 1 << 0;
     }
 
     void print_range()
