@@ -2,6 +2,7 @@
 // commands and their keys, the go-to and print-range questions, F1 and Quit,
 // and renderings of listings as the user sees them.
 
+#include "modal_driver.h"
 #include "report_fixture.h"
 #include "test_env.h"
 
@@ -308,25 +309,12 @@ private Q_SLOTS:
         G_Report_Kind = QStringLiteral("Short_ADR");
         fill_table(5);
 
-        // Quit as soon as the modal preview is up, driven by its Show event.
-        struct Quitter : QObject {
-            int seen = 0;
-            bool eventFilter(QObject *o, QEvent *e) override
-            {
-                if (e->type() == QEvent::Show)
-                    if (auto *p = qobject_cast<Preview *>(o)) {
-                        ++seen;
-                        QMetaObject::invokeMethod(
-                            p, [p] { QTest::keyClick(p, Qt::Key_Q, Qt::ControlModifier); },
-                            Qt::QueuedConnection);
-                    }
-                return false;
-            }
-        } quitter;
-        qApp->installEventFilter(&quitter);
+        // Quit as soon as the modal preview is up.
+        Modal_Driver driver;
+        driver.Next<Preview>(
+            [](Preview &p) { QTest::keyClick(&p, Qt::Key_Q, Qt::ControlModifier); });
         Request_Preview(nullptr);
-        qApp->removeEventFilter(&quitter);
-        QCOMPARE(quitter.seen, 1);
+        QCOMPARE(driver.Acted(), 1);
         QCOMPARE(G_Kind, QStringLiteral("MAIN"));
         QVERIFY(!G_Pic); // the canvas went with the form
 
