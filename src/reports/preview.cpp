@@ -5,6 +5,7 @@
 #include "controls/zel_slider.h"
 #include "dressing/apply_schema.h"
 #include "dressing/dialog.h"
+#include "dressing/emblem.h"
 #include "dressing/help_keys.h"
 #include "dressing/messages.h"
 #include "dressing/picture_stores.h"
@@ -300,6 +301,7 @@ void Preview::Form_Load()
     Shape1->setGeometry(sh.x(), Twips_To_Pixels(105 * sy - 15 * sy), sh.width(),
                         std::max(1, Twips_To_Pixels(slider_h + 30 * sy)));
 
+    Reset_Borders(this);
     G_Count_Pages = -1;
     SelCase(*Pic, -1);
 }
