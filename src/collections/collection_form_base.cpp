@@ -342,8 +342,7 @@ void Collection_Form_Base::build_fields()
 
 void Collection_Form_Base::build_button_row()
 {
-    for (int slot = 0; slot < 11; ++slot) {
-        const int index = k_row_order[slot];
+    auto make = [this](int left, int index) {
         auto *b = new ZelButton(client_);
         b->Set_ShadowColor(0xFFFFFF);
         b->Set_TextShadow(3);
@@ -351,18 +350,35 @@ void Collection_Form_Base::build_button_row()
         b->Set_FontSize(11.4f);
         b->Set_FontBold(true);
         const int width = index == 1 ? kind_.previous_width : kind_.button_width;
-        Place(b, kind_.button_left[slot], kind_.button_top, width, kind_.button_height);
+        Place(b, left, kind_.button_top, width, kind_.button_height);
+        return b;
+    };
+    auto record_button = [this](ZelButton *b, int index, const char *caption) {
+        b->setObjectName(QStringLiteral("DMBX1"));
+        b->setProperty("Index", index);
+        b->Set_Text(QString::fromLatin1(caption));
+        if (const char *name = index < 9 ? k_arrow_names[index] : nullptr) {
+            b->Set_FontName(QStringLiteral("Marlett"));
+            b->Set_ForeColor(0x0000FF);
+            b->setAccessibleName(QLatin1String(name));
+        }
+        dmbx1_[size_t(index)] = b;
+        connect(b, &ZelButton::MouseUp, this, [this, index] { DMBX1_MouseUp(index); });
+    };
+
+    if (!kind_.own_button_row.empty()) {
+        for (const Row_Button &r : kind_.own_button_row)
+            record_button(make(r.left, r.index), r.index, r.caption);
+        for (int i = 0; i < k_row_buttons; ++i)
+            if (dmbx1_[size_t(i)])
+                Set_Record_Button_Disabled(i, false);
+        return;
+    }
+    for (int slot = 0; slot < 11; ++slot) {
+        const int index = k_row_order[slot];
+        ZelButton *b = make(kind_.button_left[slot], index);
         if (index >= 0) {
-            b->setObjectName(QStringLiteral("DMBX1"));
-            b->setProperty("Index", index);
-            b->Set_Text(QString::fromLatin1(k_record_captions[index]));
-            if (const char *name = k_arrow_names[index]) {
-                b->Set_FontName(QStringLiteral("Marlett"));
-                b->Set_ForeColor(0x0000FF);
-                b->setAccessibleName(QLatin1String(name));
-            }
-            dmbx1_[size_t(index)] = b;
-            connect(b, &ZelButton::MouseUp, this, [this, index] { DMBX1_MouseUp(index); });
+            record_button(b, index, k_record_captions[index]);
         } else if (index == -1) {
             b->setObjectName(QStringLiteral("MBX1"));
             b->setProperty("Index", 10);
@@ -386,7 +402,7 @@ void Collection_Form_Base::build_button_row()
 
 ZelButton *Collection_Form_Base::DMBX1(int index) const
 {
-    return index >= 0 && index < 9 ? dmbx1_[size_t(index)] : nullptr;
+    return index >= 0 && index < k_row_buttons ? dmbx1_[size_t(index)] : nullptr;
 }
 
 ZelButton *Collection_Form_Base::MBX1(int index) const
@@ -401,15 +417,15 @@ bool Collection_Form_Base::Record_Button_Built(int index)
 
 bool Collection_Form_Base::Record_Button_Asked_Disabled(int index) const
 {
-    return index >= 0 && index < 9 && asked_disabled_[size_t(index)];
+    return index >= 0 && index < k_row_buttons && asked_disabled_[size_t(index)];
 }
 
 void Collection_Form_Base::Set_Record_Button_Disabled(int index, bool disabled)
 {
-    if (index < 0 || index >= 9)
+    if (index < 0 || index >= k_row_buttons || !dmbx1_[size_t(index)])
         return;
     asked_disabled_[size_t(index)] = disabled;
-    dmbx1_[size_t(index)]->Set_Disabled(disabled || !Record_Button_Built(index));
+    dmbx1_[size_t(index)]->Set_Disabled(disabled || !Record_Button_Available(index));
 }
 
 QWidget *Collection_Form_Base::Text1(int index) const

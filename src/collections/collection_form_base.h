@@ -73,7 +73,7 @@ public:
     // The release of a list's edit icon: stores the screen, opens the
     // pick-list editor on the list's file, makes the list read the file
     // again and shows the record again. A refused field keeps the editor shut.
-    void Open_Pick_List(const Pick_List_Row &row);
+    virtual void Open_Pick_List(const Pick_List_Row &row);
     // G_Data_Dir and the list file of Combo<combo>; "" for a list without one.
     QString Pick_List_File(int combo) const;
     // Frames the picture views in the chosen frame design; the kinds whose
@@ -90,6 +90,8 @@ public:
     bool Record_Button_Asked_Disabled(int index) const;
     // Whether the button's action is built (unbuilt ones stay disabled).
     static bool Record_Button_Built(int index);
+    // The record buttons a row may hold: DMBX1(0..12).
+    static constexpr int k_row_buttons = 13;
 
     // The click handlers of the button row; the keys reach them too.
     virtual void DMBX1_MouseUp(int index);
@@ -142,6 +144,15 @@ protected:
     virtual void Text1_GotFocus(int index) { (void)index; }
     // A list read its file again after its editor closed.
     virtual void Pick_List_Reloaded(ZelCombo *list) { (void)list; }
+    // Whether DMBX1(index) may be enabled: its action is built and what it
+    // opens is registered. Buttons 9 up belong to the forms that have them.
+    virtual bool Record_Button_Available(int index) const { return Record_Button_Built(index); }
+    // Lets the form's key table see the keys of a window of its own (a
+    // full-screen picture it put up).
+    void Watch_Keys(QWidget *window);
+    // The pattern's New: the record on show is stored, a live record is
+    // appended, cleared and shown.
+    void New_Record_Pattern() { new_record(); }
 
     // Building blocks for the kind's constructor, designed twips.
     ZelLabel *Add_Label(const QString &name, int index, const QString &caption, int left, int top);
@@ -194,8 +205,8 @@ private:
     QMap<int, ZelLabel *> labels_;
     QMap<int, ZELZoom *> zooms_;
     QMap<int, ImageBox *> icons_;
-    std::array<ZelButton *, 9> dmbx1_{};
-    std::array<bool, 9> asked_disabled_{};
+    std::array<ZelButton *, k_row_buttons> dmbx1_{};
+    std::array<bool, k_row_buttons> asked_disabled_{};
     ZelButton *mbx1_10_ = nullptr;
     ZelButton *mbx2_ = nullptr;
     QSerialPort *comm_ = nullptr;

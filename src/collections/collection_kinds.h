@@ -67,6 +67,14 @@ struct Pick_List_Row {
 
 enum class Field_Control { Text, Multi_Line, Combo };
 
+// One button of a row made of record buttons alone: DMBX1(index), its
+// caption and its left edge in designed twips.
+struct Row_Button {
+    int index;
+    const char *caption;
+    int left;
+};
+
 // One field of the kind: its caption label ZelLabel1(label_index), its
 // control Text1(index) or Combo<index> with its place, and the record slot
 // behind it. A slot of -1 is mapped by the kind's own hooks.
@@ -126,6 +134,9 @@ struct Collection_Form_Kind {
     double text_points = 10.8;
     // Whether the form has "Det&ails" (MBX1(10)).
     bool details_button = true;
+    // A form whose row holds only DMBX1 buttons (Details and Accounts among
+    // them): the buttons left to right, in place of the pattern's row.
+    std::span<const Row_Button> own_button_row = {};
 };
 
 // The row of a kind code ("S", "C", "N", "K", "A"); nullptr for a kind whose

@@ -110,6 +110,20 @@ bool Five_Pictures::fit(int twips)
     return x && y;
 }
 
+bool Five_Pictures::fit_large()
+{
+    if (spec_.large_height <= 0)
+        return fit(spec_.large_size);
+    const bool x = view_->Set_Start_SizeX(scaled_x(spec_.large_size));
+    const bool y = view_->Set_Start_SizeY(scaled_y(spec_.large_height));
+    return x && y;
+}
+
+bool Five_Pictures::no_picture(const QString &name) const
+{
+    return name.trimmed().size() < qMax(1, spec_.shortest_name);
+}
+
 void Five_Pictures::show_empty_size()
 {
     fit(k_small_size);
@@ -120,16 +134,16 @@ void Five_Pictures::Show_Record(const Item_Rec &rec)
     for (ZELToggle *t : toggles_)
         t->Set_Value(0);
     const QString &main = rec.Fields[size_t(k_slot_fields[0])];
-    if (is_empty(main)) {
+    if (no_picture(main)) {
         view_->Set_Picture(QString());
         show_empty_size();
         return;
     }
-    if (!fit(spec_.large_size)) {
+    if (!fit_large()) {
         // The picture still on show vanished from its folder and could not be
         // fitted anew: drop it, so this record's picture gets the whole box.
         view_->Set_Picture(QString());
-        fit(spec_.large_size);
+        fit_large();
     }
     view_->Set_Picture(picture_path(main));
     toggles_[0]->Set_Value(1);
@@ -164,11 +178,14 @@ void Five_Pictures::Toggle_Click(int index)
     for (ZELToggle *t : toggles_)
         t->Set_Value(0);
     toggles_[size_t(index)]->Set_Value(1);
-    const int size = is_empty(name) ? k_small_size : spec_.large_size;
-    if (!fit(size))
+    const bool none = no_picture(name);
+    if (none)
+        view_->Set_Picture(QString());
+    if (!(none ? fit(k_small_size) : fit_large()))
         failed(QStringLiteral("The picture on show could not be loaded again: ") +
                view_->Picture());
-    view_->Set_Picture(is_empty(name) ? QString() : picture_path(name));
+    if (!none)
+        view_->Set_Picture(picture_path(name));
     if (spec_.hide_while_switching) {
         view_->setVisible(true);
         form_.setUpdatesEnabled(was_updating);

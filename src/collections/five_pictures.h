@@ -46,6 +46,12 @@ struct Five_Picture_Spec {
     std::array<int, 5> toggle_left, toggle_top;
     std::array<int, 5> number_label; // ZelLabel1 index, -1 for an unnamed label
     std::array<int, 5> number_left, number_top;
+    // The start height of a picture on show when it differs from its width
+    // (videos: 8000 by 7500); 0 for a square box.
+    int large_height = 0;
+    // A picture name shorter than this, blanks trimmed, counts as none
+    // (videos take no name of three characters or fewer).
+    int shortest_name = 1;
 };
 
 // The "Pictures" menu of a five-picture form; the entries that differ are
@@ -114,6 +120,8 @@ private:
     QString slot_text(int toggle) const;
     QString picture_path(const QString &name) const;
     bool fit(int twips); // both start sizes; false when the view failed
+    bool fit_large();
+    bool no_picture(const QString &name) const;
     void show_empty_size();
     void guard();
     bool store_screen();

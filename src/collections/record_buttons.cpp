@@ -91,6 +91,15 @@ void Collection_Form_Base::install_key_preview()
         child->installEventFilter(preview);
 }
 
+void Collection_Form_Base::Watch_Keys(QWidget *window)
+{
+    for (QObject *child : children())
+        if (auto *preview = dynamic_cast<Key_Preview *>(child)) {
+            window->installEventFilter(preview);
+            return;
+        }
+}
+
 const Record_Button_Kind *Collection_Form_Base::button_kind() const
 {
     return &definition_.buttons;

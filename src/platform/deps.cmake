@@ -9,3 +9,6 @@ target_link_libraries(tavro PUBLIC ${CMAKE_DL_LIBS})
 # The audio CD is read through libcdio (drives and disc images alike).
 pkg_check_modules(CDIO REQUIRED IMPORTED_TARGET libcdio)
 target_link_libraries(tavro PUBLIC PkgConfig::CDIO)
+# Full-screen video of the media player.
+find_package(Qt6 REQUIRED COMPONENTS MultimediaWidgets)
+target_link_libraries(tavro PUBLIC Qt6::MultimediaWidgets)

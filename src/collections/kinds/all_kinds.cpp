@@ -10,7 +10,8 @@
     X(k_carnival)                                                                                  \
     X(k_antik)                                                                                     \
     X(k_map)                                                                                       \
-    X(k_photo)
+    X(k_photo)                                                                                     \
+    X(k_video)
 
 #define TAVRO_DECLARE_KIND(name) extern const Kind_Definition name;
 TAVRO_COLLECTION_KINDS(TAVRO_DECLARE_KIND)

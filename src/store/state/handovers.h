@@ -86,6 +86,10 @@ struct Handovers {
     QHash<QString, std::function<void()>> details;
     std::function<void()> accounts;
 
+    // The video form's "&Music": the track list of the disc on show,
+    // G_Records(G_Cur_Rec), modal; it writes the tracks back itself.
+    Opener music;
+
     // The record picker behind Find, modal, over the records of the open
     // collection; it answers in G_Answer.
     Opener record_picker;
