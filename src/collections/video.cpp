@@ -42,10 +42,10 @@
 
 namespace {
 
-constexpr int k_video_no = 0;  // Text1(0)
-constexpr int k_title = 1;     // Text1(1)
-constexpr int k_rating = 2;    // Text1(2)
-constexpr int k_start = 3;     // Text1(3)
+constexpr int k_video_no = 0; // Text1(0)
+constexpr int k_title = 1;    // Text1(1)
+constexpr int k_rating = 2;   // Text1(2)
+constexpr int k_start = 3;    // Text1(3)
 constexpr qint32 k_new_memo = 0xF8FFFF;
 constexpr int k_other = 3;
 
@@ -232,8 +232,7 @@ QImage Video::IL(int number)
     return number >= 1 && number <= k_media_types ? draw_media_picture(number) : QImage();
 }
 
-Video::Video(const Kind_Definition &kind, QWidget *parent)
-    : Five_Picture_Form(kind, parent)
+Video::Video(const Kind_Definition &kind, QWidget *parent) : Five_Picture_Form(kind, parent)
 {
     Place(My_Zoom(1), 12000, 5200, 2600, 2600);
 
@@ -426,8 +425,8 @@ void Video::present_media_type(int type, const Item_Rec &rec)
     const Media_Row &m = k_media[type];
     image7_->Set_Picture(IL(type + 1));
     my_type_->Set_Caption(QLatin1String(m.name));
-    const bool play = m.play == Play::On ||
-                      (m.play == Play::By_File && !rec.Fields[18].trimmed().isEmpty());
+    const bool play =
+        m.play == Play::On || (m.play == Play::By_File && !rec.Fields[18].trimmed().isEmpty());
     Set_Record_Button_Disabled(Btn_Play_Media, !play);
     Set_Record_Button_Disabled(Btn_Music, !m.music);
     Set_Record_Button_Disabled(Btn_Details, !m.details);
@@ -464,7 +463,8 @@ bool Video::Check_Screen()
 {
     // A bad number is told, and the rest of the screen is stored all the same.
     const QString text = Text1_Text(k_video_no);
-    if ((!numeric(text, nullptr) && text.compare(QLatin1String("None"), Qt::CaseInsensitive) != 0) ||
+    if ((!numeric(text, nullptr) &&
+         text.compare(QLatin1String("None"), Qt::CaseInsensitive) != 0) ||
         text == QLatin1String("0"))
         Show_Msg(this, QStringLiteral(" Please enter a Video No"), 0, 1);
     return true;
@@ -614,15 +614,33 @@ bool Video::Key_Down(int key_code, int shift)
 {
     if (shift == 2) {
         switch (key_code) {
-        case 40: DMBX1_MouseUp(Btn_First); return true;
-        case 37: DMBX1_MouseUp(Btn_Previous); return true;
-        case 39: DMBX1_MouseUp(Btn_Next); return true;
-        case 38: DMBX1_MouseUp(Btn_Last); return true;
-        case 'N': DMBX1_MouseUp(Btn_New); return true;
-        case 'S': DMBX1_MouseUp(Btn_Save_All); return true;
-        case 'D': DMBX1_MouseUp(Btn_Delete); return true;
-        case 'F': DMBX1_MouseUp(Btn_Find); return true;
-        case 'Q': DMBX1_MouseUp(Btn_Quit); return true;
+        case 40:
+            DMBX1_MouseUp(Btn_First);
+            return true;
+        case 37:
+            DMBX1_MouseUp(Btn_Previous);
+            return true;
+        case 39:
+            DMBX1_MouseUp(Btn_Next);
+            return true;
+        case 38:
+            DMBX1_MouseUp(Btn_Last);
+            return true;
+        case 'N':
+            DMBX1_MouseUp(Btn_New);
+            return true;
+        case 'S':
+            DMBX1_MouseUp(Btn_Save_All);
+            return true;
+        case 'D':
+            DMBX1_MouseUp(Btn_Delete);
+            return true;
+        case 'F':
+            DMBX1_MouseUp(Btn_Find);
+            return true;
+        case 'Q':
+            DMBX1_MouseUp(Btn_Quit);
+            return true;
         case 'E':
         case 'M': {
             // These two answer only while their button is enabled.
@@ -632,11 +650,20 @@ bool Video::Key_Down(int key_code, int shift)
             DMBX1_MouseUp(button);
             return true;
         }
-        case 'A': DMBX1_MouseUp(Btn_Details); return true;
-        case 'T': DMBX1_MouseUp(Btn_Accounts); return true;
-        case 107: Rating_Up(); return true;
-        case 109: Rating_Down(); return true;
-        default: return false;
+        case 'A':
+            DMBX1_MouseUp(Btn_Details);
+            return true;
+        case 'T':
+            DMBX1_MouseUp(Btn_Accounts);
+            return true;
+        case 107:
+            Rating_Up();
+            return true;
+        case 109:
+            Rating_Down();
+            return true;
+        default:
+            return false;
         }
     }
     if (shift == 4) {

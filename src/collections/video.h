@@ -42,9 +42,9 @@ public:
     bool Get_Finish() const;
 
     // The small controls (clicks as the user makes them).
-    void Image7_MouseUp();  // next media type
-    void Rating_Down();     // Image4
-    void Rating_Up();       // Image5
+    void Image7_MouseUp(); // next media type
+    void Rating_Down();    // Image4
+    void Rating_Up();      // Image5
     void ZELToggle2_Click();
     void Shortlist_Click(); // ZELToggle1(5)
 
@@ -57,7 +57,7 @@ public:
 
     RichTextBox *RText1() const { return rtext1_; }
     ZelLabel *MyType() const { return my_type_; }
-    ZelLabel *Colour_Caption() const { return colour_caption_; }     // Usercontrol12(0)
+    ZelLabel *Colour_Caption() const { return colour_caption_; }       // Usercontrol12(0)
     ZelLabel *Shortlist_Caption() const { return shortlist_caption_; } // Usercontrol11(22)
     ZELToggle *ZELToggle2() const { return toggle2_; }
     ZELToggle *Shortlist_Toggle() const { return shortlist_; } // ZELToggle1(5)

@@ -150,10 +150,10 @@ constexpr Five_Picture_Spec k_pictures{
 };
 
 constexpr const char *k_tab_order[] = {
-    "Text1(6)", "Text1(1)", "Text1(0)", "Combo1",   "Text1(4)", "Text1(7)",
-    "Text1(2)", "Text1(8)", "Text1(3)", "Combo2",   "Combo3",   "ZELToggle2",
-    "RText1",   "ZELToggle1(0)", "ZELToggle1(1)", "ZELToggle1(2)", "ZELToggle1(3)",
-    "ZELToggle1(4)", "My_Zoom1"};
+    "Text1(6)",      "Text1(1)",      "Text1(0)",      "Combo1",        "Text1(4)",
+    "Text1(7)",      "Text1(2)",      "Text1(8)",      "Text1(3)",      "Combo2",
+    "Combo3",        "ZELToggle2",    "RText1",        "ZELToggle1(0)", "ZELToggle1(1)",
+    "ZELToggle1(2)", "ZELToggle1(3)", "ZELToggle1(4)", "My_Zoom1"};
 
 } // namespace
 
