@@ -359,6 +359,10 @@ void Video::set_schema()
 {
     Five_Picture_Form::set_schema();
     dress_own_controls();
+    // The dressing gives every button its faces anew; the disabled ones keep
+    // their look.
+    for (int i = 0; i < k_row_buttons; ++i)
+        Set_Record_Button_Disabled(i, Record_Button_Asked_Disabled(i));
     check_drivers();
 }
 
