@@ -195,6 +195,9 @@ class Tst_Video_Form : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // The DVD test's child plays nothing and must leave no server behind.
+        if (qEnvironmentVariableIsSet("TAVRO_DVD_CHILD"))
+            return;
         server_ = std::make_unique<Sound_Server>();
         if (!server_->ok())
             qInfo("Playback tests will skip: %s", qPrintable(server_->reason()));
@@ -568,6 +571,52 @@ private Q_SLOTS:
         QTRY_VERIFY(!form);
     }
 
+    // The keys whose action is a form or a message reach it.
+    void keys_to_forms()
+    {
+        QStringList opened;
+        G_Handovers.help = [&](QWidget *) { opened << QString("help %1").arg(G_Help_Topic); };
+        G_Handovers.keys = [&](QWidget *) { opened << QString("keys %1").arg(G_Keys_Page); };
+        G_Handovers.music = [&](QWidget *) { opened << "music " + G_Records[G_Cur_Rec].Fields[7]; };
+        G_Handovers.record_picker = [&](QWidget *) {
+            opened << "find " + G_Table(1, 1) + " " + G_Table(1, 2) + " " + G_Table(1, 6);
+            G_Answer = "-1";
+        };
+        Item_Rec a = video("Alpha", 2), b = video("Beta", 0, "/nowhere.txt");
+        b.Numbers[1] = 12;
+        QVERIFY(open_with({a, b}));
+        QVERIFY(form->Key_Down(112, 0));
+        QVERIFY(form->Key_Down(115, 0));
+        QVERIFY(form->Key_Down('M', 2)); // Music is enabled on a Music record
+        form->Get_Record(1);
+        G_Cur_Rec = 1;
+        QVERIFY(form->Key_Down('F', 2));
+        QCOMPARE(G_Cur_Rec, 0); // the picker's "-1"
+        QCOMPARE(opened, (QStringList{"help 30", "keys 47", "music Alpha", "find 12 Beta 1"}));
+        QCOMPARE(G_Col_Head[1], QString("Video No"));
+        QCOMPARE(G_Col_X[4], 8600);
+
+        // Esc with nothing playing: the stop request and the caption.
+        QVERIFY(form->Key_Down(27, 0));
+        QVERIFY(form->Play_Stop());
+        QCOMPARE(form->DMBX1(9)->Text(), QString("Play M&edia"));
+
+        // Ctrl+E on a video with a file reaches Play Media; so does a click
+        // on the hint over its button, which shows the file.
+        form->Get_Record(1);
+        G_Cur_Rec = 1;
+        Msg_Script::Reset();
+        Msg_Script::Queue({"4", "4"});
+        QVERIFY(form->Key_Down('E', 2));
+        emit form->DMBX1(9)->MouseMove(0, 0, 1, 1);
+        QVERIFY(form->Label1()->isVisible());
+        QCOMPARE(form->Label1()->Caption(), QString("/nowhere.txt"));
+        emit form->Label1()->Click();
+        QCOMPARE(asked_texts(), (QStringList{"File Not Found", "File Not Found"}));
+        emit form->DMBX1(8)->MouseMove(0, 0, 1, 1);
+        QVERIFY(!form->Label1()->isVisible());
+    }
+
     // Another case is kept, another driver is overwritten, a missing key added.
     void mci_drivers()
     {
@@ -648,8 +697,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, device);
         QFETCH(bool, full_screen);
-        if (!server_->ok() || QMediaDevices::defaultAudioOutput().isNull())
-            QSKIP(qPrintable("no sound output here: " + server_->reason()));
+        if (!server_ || !server_->ok() || QMediaDevices::defaultAudioOutput().isNull())
+            QSKIP(qPrintable("no sound output here: " + (server_ ? server_->reason() : QString())));
         const QString path = dir->filePath(name);
         write_file(path, name.endsWith(".wav") ? wave_file() : mjpeg_avi());
         QVERIFY(open_with({video("Alpha", 3, path)}));
@@ -674,8 +723,8 @@ private Q_SLOTS:
     // first.
     void stopping()
     {
-        if (!server_->ok() || QMediaDevices::defaultAudioOutput().isNull())
-            QSKIP(qPrintable("no sound output here: " + server_->reason()));
+        if (!server_ || !server_->ok() || QMediaDevices::defaultAudioOutput().isNull())
+            QSKIP(qPrintable("no sound output here: " + (server_ ? server_->reason() : QString())));
         const QString path = dir->filePath("clip.avi");
         write_file(path, mjpeg_avi());
         QVERIFY(open_with({video("Alpha", 3, path), video("Beta", 0)}));
@@ -725,6 +774,9 @@ private Q_SLOTS:
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TAVRO_DVD_CHILD", data);
+        // The child ends at once, without removing its home: it goes with ours.
+        QVERIFY(QDir().mkpath(data + "/tmp"));
+        env.insert("TMPDIR", data + "/tmp");
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), {"dvd_player"});
         QVERIFY(child.waitForFinished(60000));
