@@ -39,6 +39,7 @@
 #include <QProcess>
 #include <QStorageInfo>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -975,6 +976,11 @@ bool Video::eventFilter(QObject *watched, QEvent *e)
             label1_->setVisible(false);
         return false;
     }
+    // Entering a box selects its whole text, however the box was reached.
+    if (e->type() == QEvent::FocusIn)
+        if (auto *line = qobject_cast<QLineEdit *>(watched);
+            line && Control_Name(line) == QLatin1String("Text1"))
+            QTimer::singleShot(0, line, [line] { line->selectAll(); });
     if (watched == Client() && e->type() == QEvent::MouseMove)
         label1_->setVisible(false);
     return Five_Picture_Form::eventFilter(watched, e);

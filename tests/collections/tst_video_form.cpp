@@ -297,6 +297,11 @@ private Q_SLOTS:
 
         // Editing the memo writes it; a new record takes the type on show.
         QTest::keyClicks(form->RText1(), "now plain");
+        // A box entered with the mouse has its whole text selected.
+        QFocusEvent by_mouse(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(form->Text1(6), &by_mouse);
+        QCoreApplication::processEvents();
+        QCOMPARE(qobject_cast<QLineEdit *>(form->Text1(6))->selectedText(), full.Fields[0]);
         QVERIFY(form->Save_Record(0));
         QVERIFY(G_Records[0].Fields[5].contains("now plain"));
         form->DMBX1_MouseUp(Collection_Form::Btn_New);
@@ -568,7 +573,8 @@ private Q_SLOTS:
 
         // Ctrl+Q writes the file and closes.
         QVERIFY(form->Key_Down('Q', 2));
-        QTRY_VERIFY(!form);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!form);
     }
 
     // The keys whose action is a form or a message reach it.
