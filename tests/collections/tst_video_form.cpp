@@ -156,6 +156,20 @@ QByteArray mjpeg_avi()
     return chunk("RIFF", QByteArray("AVI ") + hdrl + chunk("LIST", movi_data) + chunk("idx1", idx));
 }
 
+// A few notes of a standard MIDI file (format 0, 96 ticks a beat).
+QByteArray midi_file()
+{
+    QByteArray track;
+    for (int note : {60, 64, 67}) {
+        track += QByteArray::fromHex("00 90") + char(note) + char(0x50);
+        track += QByteArray::fromHex("30 80") + char(note) + char(0x40);
+    }
+    track += QByteArray::fromHex("00 FF 2F 00");
+    QByteArray b = QByteArray::fromHex("4D546864 00000006 0000 0001 0060") + "MTrk";
+    b += char(0) + QByteArray(1, char(0)) + char(track.size() >> 8) + char(track.size() & 0xFF);
+    return b + track;
+}
+
 void write_file(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -695,6 +709,8 @@ private Q_SLOTS:
                               << "waveaudio" << false;
         QTest::newRow("motion JPEG") << "clip.AVI"
                                      << " mpegvideo" << true;
+        QTest::newRow("MIDI") << "tune.mid"
+                              << "sequencer" << false;
     }
     // Played for real to the tests' null sound server until Get_Finish; the
     // press returns at once, the player's end finishes it.
@@ -706,7 +722,9 @@ private Q_SLOTS:
         if (!server_ || !server_->ok() || QMediaDevices::defaultAudioOutput().isNull())
             QSKIP(qPrintable("no sound output here: " + (server_ ? server_->reason() : QString())));
         const QString path = dir->filePath(name);
-        write_file(path, name.endsWith(".wav") ? wave_file() : mjpeg_avi());
+        write_file(path, name.endsWith(".wav")   ? wave_file()
+                         : name.endsWith(".mid") ? midi_file()
+                                                 : mjpeg_avi());
         QVERIFY(open_with({video("Alpha", 3, path)}));
         bool saw_window = false;
         connect(&form->Player(), &Media_Player::videoWindowShown, this,
