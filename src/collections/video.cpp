@@ -520,6 +520,13 @@ void Video::Clear_Kind_Fields()
     Text1(k_title)->setFocus(Qt::OtherFocusReason);
 }
 
+void Video::Text1_GotFocus(int index)
+{
+    // After the click that brought the focus has placed the cursor.
+    if (auto *line = qobject_cast<QLineEdit *>(Text1(index)))
+        QTimer::singleShot(0, line, [line] { line->selectAll(); });
+}
+
 void Video::Text1_LostFocus(int index)
 {
     // Only the title takes a capital.
@@ -976,11 +983,6 @@ bool Video::eventFilter(QObject *watched, QEvent *e)
             label1_->setVisible(false);
         return false;
     }
-    // Entering a box selects its whole text, however the box was reached.
-    if (e->type() == QEvent::FocusIn)
-        if (auto *line = qobject_cast<QLineEdit *>(watched);
-            line && Control_Name(line) == QLatin1String("Text1"))
-            QTimer::singleShot(0, line, [line] { line->selectAll(); });
     if (watched == Client() && e->type() == QEvent::MouseMove)
         label1_->setVisible(false);
     return Five_Picture_Form::eventFilter(watched, e);

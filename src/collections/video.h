@@ -73,6 +73,7 @@ protected:
     void Clear_Kind_Fields() override;
     void Load_Kind() override;
     void Text1_LostFocus(int index) override;
+    void Text1_GotFocus(int index) override;
     bool Record_Button_Available(int index) const override;
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
