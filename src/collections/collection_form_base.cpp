@@ -586,6 +586,13 @@ void Collection_Form_Base::Get_Record(int index)
     Show_Pictures(rec);
     setUpdatesEnabled(was_enabled);
     show_record_box(rec, index);
+    // The records a move reaches next: previous and next wrap round.
+    const int count = int(G_Records.size());
+    if (count > 1) {
+        Prefetch_Pictures(G_Records[(index + 1) % count]);
+        if (count > 2)
+            Prefetch_Pictures(G_Records[(index + count - 1) % count]);
+    }
 
     // Previous and next wrap round, so only first and last are ever disabled.
     if (index == 0) {

@@ -131,6 +131,9 @@ protected:
     virtual void Show_Kind_Fields(const Item_Rec &rec) { (void)rec; }
     // Shows the record's pictures in the views (under the paint lock).
     virtual void Show_Pictures(const Item_Rec &rec) { (void)rec; }
+    // Starts decoding the record's pictures ahead, as Show_Pictures would
+    // show them, so that moving to it shows them at once.
+    virtual void Prefetch_Pictures(const Item_Rec &rec) { (void)rec; }
     // The field checks that run first in Save_Record; false refuses the screen.
     virtual bool Check_Screen() { return true; }
     // The kind's own part of Save_Record, after the plain fields.

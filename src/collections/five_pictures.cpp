@@ -149,6 +149,13 @@ void Five_Pictures::Show_Record(const Item_Rec &rec)
     toggles_[0]->Set_Value(1);
 }
 
+void Five_Pictures::Prefetch_Record(const Item_Rec &rec) const
+{
+    const QString &main = rec.Fields[size_t(k_slot_fields[0])];
+    if (!is_empty(main))
+        view_->Prefetch(picture_path(main));
+}
+
 void Five_Pictures::Show_Empty()
 {
     view_->Set_Picture(QString());
@@ -384,6 +391,11 @@ Five_Picture_Form::Five_Picture_Form(const Kind_Definition &kind, QWidget *paren
 {
     pictures_ = new Five_Pictures(*this, *kind.five_pictures);
     set_tab_order(kind.form.tab_order);
+}
+
+void Five_Picture_Form::Prefetch_Pictures(const Item_Rec &rec)
+{
+    pictures_->Prefetch_Record(rec);
 }
 
 void Five_Picture_Form::Show_Pictures(const Item_Rec &rec)

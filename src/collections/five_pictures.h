@@ -94,6 +94,8 @@ public:
     // What showing a record does to the selector: every toggle up, then the
     // main picture (toggle 1 down) or the empty view at the small size.
     void Show_Record(const Item_Rec &rec);
+    // Decodes the record's main picture ahead (see ZELZoom::Prefetch).
+    void Prefetch_Record(const Item_Rec &rec) const;
     // The empty view at the small size, for a new record; toggles untouched.
     void Show_Empty();
 
@@ -150,6 +152,7 @@ public:
 
 protected:
     void Show_Pictures(const Item_Rec &rec) override;
+    void Prefetch_Pictures(const Item_Rec &rec) override;
     void Clear_Kind_Fields() override;
     void Text1_LostFocus(int index) override;
 

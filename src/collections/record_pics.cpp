@@ -1,6 +1,7 @@
 #include "collections/record_pics.h"
 
 #include "dressing/messages.h"
+#include "platform/picture_cache.h"
 #include "platform/files.h"
 #include "shell/collection_form.h"
 #include "store/state/handovers.h"
@@ -142,6 +143,8 @@ void Toggle_Pic(Collection_Form &frm)
 void Refresh_Pic(Collection_Form &frm, int slot)
 {
     Frozen_Drawing frozen(frm);
+    // A refresh reads the files again, whatever was decoded of them before.
+    Record_Picture_Cache().clear();
     const QString folder = Pic_Kind_Folder(G_Kind);
     if (G_Kind == QLatin1String("ADR")) {
         if (!frm.Save_Record(G_Cur_Adr))

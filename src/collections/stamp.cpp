@@ -111,6 +111,13 @@ void Stamp::Show_Pictures(const Item_Rec &rec)
     }
 }
 
+void Stamp::Prefetch_Pictures(const Item_Rec &rec)
+{
+    const QString &name = rec.Fields[8];
+    if (name.size() > 4)
+        My_Zoom(1)->Prefetch(Picture_Path(name));
+}
+
 void Stamp::refuse_issue_date()
 {
     // The box is emptied before the message so that leaving it for the

@@ -21,6 +21,7 @@ public:
 protected:
     void Show_Kind_Fields(const Item_Rec &rec) override;
     void Show_Pictures(const Item_Rec &rec) override;
+    void Prefetch_Pictures(const Item_Rec &rec) override;
     bool Check_Screen() override;
     void Store_Kind_Fields(Item_Rec &rec) override;
     void Clear_Kind_Fields() override;

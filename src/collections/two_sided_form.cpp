@@ -49,6 +49,15 @@ void Two_Sided_Form::Show_Pictures(const Item_Rec &rec)
     Get_Pic(rec.Fields[8], rec.Fields[20]);
 }
 
+void Two_Sided_Form::Prefetch_Pictures(const Item_Rec &rec)
+{
+    for (int n = 1; n <= 2; ++n) {
+        const QString &name = rec.Fields[n == 1 ? 8 : 20];
+        if (!Empty_Name(name))
+            My_Zoom(n)->Prefetch(Picture_Path(name));
+    }
+}
+
 bool Two_Sided_Form::Check_Screen()
 {
     Tidy_Date_Box();

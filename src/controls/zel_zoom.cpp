@@ -2,6 +2,7 @@
 
 #include "controls/picture_art.h"
 #include "platform/ole_color.h"
+#include "platform/picture_cache.h"
 #include "platform/picture_loader.h"
 #include "store/state/shell_state.h"
 #include "platform/twips.h"
@@ -141,6 +142,7 @@ ZELZoom::Step_Result ZELZoom::paint_picture()
                        Twips_To_Pixels(shown_width_), Twips_To_Pixels(shown_height_));
     if (target.width() <= 0 || target.height() <= 0)
         return Step_Result::Done;
+    decode_for(target.size());
     if (scaled_.size() != target.size() || scaled_from_ != pic_.cacheKey()) {
         if (!pictureFitsMemory(target.width(), target.height()))
             return Step_Result::Too_Large;
@@ -238,6 +240,12 @@ void ZELZoom::paintEvent(QPaintEvent *)
 
 void ZELZoom::ResizeMe()
 {
+    fit_shown();
+    draw();
+}
+
+void ZELZoom::fit_shown()
+{
     const float sx = start_size_x_, sy = start_size_y_;
     if (!G_Pic_Original) {
         if (pic_aspect_ > 1) {
@@ -255,7 +263,6 @@ void ZELZoom::ResizeMe()
         shown_width_ *= k_fit_step;
         shown_height_ *= k_fit_step;
     }
-    draw();
 }
 
 bool ZELZoom::zoom_step(int button)
@@ -311,12 +318,12 @@ void ZELZoom::mouseReleaseEvent(QMouseEvent *)
 
 void ZELZoom::put_placeholder_for_start_size()
 {
-    pic_ = start_size_x_ > k_large_placeholder_from ? No_Picture_Large() : No_Picture_Small();
+    show_whole(start_size_x_ > k_large_placeholder_from ? No_Picture_Large() : No_Picture_Small());
 }
 
 void ZELZoom::put_large_placeholder()
 {
-    pic_ = No_Picture_Large();
+    show_whole(No_Picture_Large());
 }
 
 void ZELZoom::take_aspect_and_size()
@@ -335,13 +342,10 @@ void ZELZoom::Set_Picture(const QString &path)
     } else {
         picture_ = path;
         PictureLoadResult result = PictureLoadResult::Loaded;
-        const QImage loaded = loadPicture(path, &result);
-        if (loaded.isNull()) {
+        if (!read_picture(&result)) {
             if (result == PictureLoadResult::TooLarge)
                 draw_failed(Step_Result::Too_Large);
             put_large_placeholder();
-        } else {
-            pic_ = loaded;
         }
     }
     take_aspect_and_size();
@@ -350,19 +354,117 @@ void ZELZoom::Set_Picture(const QString &path)
     ResizeMe();
 }
 
+QSize ZELZoom::shown_pixels() const
+{
+    return QSize(Twips_To_Pixels(shown_width_), Twips_To_Pixels(shown_height_));
+}
+
+QSize ZELZoom::box_pixels() const
+{
+    // The largest the picture is shown without the user zooming past the box.
+    const float w = std::max({float(max_width_), float(start_size_x_), shown_width_});
+    const float h = std::max({float(max_height_), float(start_size_y_), shown_height_});
+    return QSize(Twips_To_Pixels(w), Twips_To_Pixels(h));
+}
+
+bool ZELZoom::read_picture(PictureLoadResult *result)
+{
+    // The picture is decoded once, at the size it is shown: its natural size
+    // (from the file's header) decides that size first.
+    Picture_Cache &cache = Record_Picture_Cache();
+    const Picture_Stamp stamp = pictureStamp(picture_);
+    QSize natural;
+    if (const auto held = cache.find(picture_, stamp, QSize()))
+        natural = held->natural;
+    else
+        natural = pictureSize(picture_, result);
+    if (!natural.isValid() || natural.isEmpty()) {
+        if (result && *result == PictureLoadResult::Loaded)
+            *result = PictureLoadResult::Unreadable;
+        return false;
+    }
+    natural_ = natural;
+    take_aspect_and_size();
+    fit_shown();
+    const QSize target = shown_pixels();
+    QImage image;
+    if (const auto held = cache.find(picture_, stamp, target)) {
+        image = held->image;
+    } else {
+        image = loadPictureAt(picture_, target, result);
+        if (image.isNull())
+            return false;
+        cache.put(picture_, stamp, image, natural);
+    }
+    pic_ = image;
+    reduced_ = image.size() != natural;
+    stamp_ = stamp;
+    return true;
+}
+
+void ZELZoom::decode_for(QSize target)
+{
+    if (!reduced_ || picture_.size() < 5)
+        return;
+    if (pic_.width() >= target.width() && pic_.height() >= target.height())
+        return;
+    // Zoomed past what the decoded picture holds. A file changed meanwhile is
+    // left to the next fitting, which reads it anew.
+    const Picture_Stamp stamp = pictureStamp(picture_);
+    if (!(stamp == stamp_))
+        return;
+    // Decoded for the whole box at once, so further steps do not read again.
+    const QSize want = pictureSizeCovering(natural_, target.expandedTo(box_pixels()));
+    Picture_Cache &cache = Record_Picture_Cache();
+    QImage image;
+    if (const auto held = cache.find(picture_, stamp, want)) {
+        image = held->image;
+    } else {
+        image = loadPictureAt(picture_, want);
+        if (image.isNull())
+            return;
+        cache.put(picture_, stamp, image, natural_);
+    }
+    pic_ = image;
+    reduced_ = image.size() != natural_;
+}
+
+void ZELZoom::Prefetch(const QString &path) const
+{
+    if (path.size() < 5)
+        return;
+    Record_Picture_Cache().prefetch(path, box_pixels());
+}
+
+QImage ZELZoom::Piccy() const
+{
+    if (!reduced_)
+        return pic_;
+    const QImage whole = loadPicture(picture_);
+    return whole.isNull() ? pic_ : whole;
+}
+
 float ZELZoom::Orig_Width() const
 {
-    return float(Pixels_To_Twips(pic_.width()));
+    return float(Pixels_To_Twips(natural_.width()));
 }
 
 float ZELZoom::Orig_Height() const
 {
-    return float(Pixels_To_Twips(pic_.height()));
+    return float(Pixels_To_Twips(natural_.height()));
+}
+
+void ZELZoom::show_whole(const QImage &picture)
+{
+    pic_ = picture;
+    natural_ = picture.size();
+    reduced_ = false;
+    stamp_ = {};
 }
 
 void ZELZoom::Set_Piccy(const QImage &picture)
 {
-    pic_ = picture;
+    show_whole(picture);
     Mark_Changed(QStringLiteral("Piccy"));
 }
 
@@ -492,11 +594,17 @@ bool ZELZoom::refit_after_start_size()
         picture_.clear();
         clear_surface();
         put_placeholder_for_start_size();
-    } else {
+    } else if (!(stamp_.valid() && pictureStamp(picture_) == stamp_)) {
+        // Not on show from this version of the file: read it anew. The
+        // picture already decoded is otherwise fitted again as it is.
+        const Picture_Stamp stamp = pictureStamp(picture_);
         const QImage loaded = loadPicture(picture_);
         if (loaded.isNull())
             return false;
         pic_ = loaded;
+        natural_ = loaded.size();
+        reduced_ = false;
+        stamp_ = stamp;
     }
     ResizeMe();
     return true;

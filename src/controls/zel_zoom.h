@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/zel_control.h"
+#include "platform/picture_loader.h"
 
 #include <QImage>
 #include <QString>
@@ -49,7 +50,9 @@ public:
     void Set_MaskPicture(const QImage &picture);
     qint16 BackStyle() const { return back_style_; }
     void Set_BackStyle(qint16 value);
-    QImage Piccy() const { return pic_; }
+    // The picture at its natural size. Only a reduced copy is kept for the
+    // screen, so the whole picture is read again when asked for.
+    QImage Piccy() const;
     void Set_Piccy(const QImage &picture);
     qint16 Start_SizeX() const { return start_size_x_; }
     // False when the picture named by Picture could not be loaded again; the
@@ -63,6 +66,10 @@ public:
     // The size, in twips, at which the picture is painted inside the frame.
     float Shown_Width() const { return shown_width_; }
     float Shown_Height() const { return shown_height_; }
+
+    // Decodes the picture at path ahead, off the user-interface thread, at a
+    // size this view can show it, so that showing it next is immediate.
+    void Prefetch(const QString &path) const;
 
     // The host's stored design.
     void Read_Properties(const Property_Bag &bag) override;
@@ -86,7 +93,13 @@ private:
     QWidget *host() const { return parentWidget(); }
     void put_placeholder_for_start_size();
     void put_large_placeholder();
+    void show_whole(const QImage &picture);
     void take_aspect_and_size();
+    void fit_shown();
+    bool read_picture(PictureLoadResult *result);
+    void decode_for(QSize target);
+    QSize shown_pixels() const;
+    QSize box_pixels() const;
     bool refit_after_start_size();
     bool zoom_step(int button);
     Step_Result place();
@@ -114,7 +127,10 @@ private:
     QImage frame_;
 
     QString picture_;
-    QImage pic_; // the picture on show, at natural size
+    QImage pic_;           // the picture on show, decoded at no less than its shown size
+    QSize natural_{0, 0};  // its own size in pixels
+    bool reduced_ = false; // pic_ is smaller than natural_
+    Picture_Stamp stamp_;  // the version of picture_ that pic_ was read from
     float shown_width_ = 0;
     float shown_height_ = 0;
     float pic_aspect_ = 1;

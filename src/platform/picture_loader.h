@@ -22,3 +22,30 @@ enum class PictureLoadResult { Loaded, Unreadable, TooLarge };
 // not a regular file (a folder, a pipe) or not a picture gives a null image;
 // *result tells why when asked.
 QImage loadPicture(const QString &path, PictureLoadResult *result = nullptr);
+
+// What tells one version of a picture file from another: a file edited,
+// rescanned or replaced under the same name gets a new stamp. Invalid for a
+// path that is no regular file.
+struct Picture_Stamp {
+    qint64 size = -1;
+    qint64 mtime_ns = 0;
+    qint64 ctime_ns = 0;
+    quint64 inode = 0;
+    bool valid() const { return size >= 0; }
+    bool operator==(const Picture_Stamp &) const = default;
+};
+Picture_Stamp pictureStamp(const QString &path);
+
+// The size of the picture as it is shown (turned by its orientation tag),
+// read from its header alone. Invalid with *result set when loadPicture
+// would fail for it: not a regular file, not a picture, or too large.
+QSize pictureSize(const QString &path, PictureLoadResult *result = nullptr);
+
+// Decodes the picture straight at size (in its shown orientation); a JPEG is
+// then decoded at a fraction of its resolution, far faster than whole. A size
+// at or above the natural one reads the picture whole.
+QImage loadPictureAt(const QString &path, QSize size, PictureLoadResult *result = nullptr);
+
+// The smallest size of the natural one's shape that covers at_least in both
+// sides, and never above natural.
+QSize pictureSizeCovering(QSize natural, QSize at_least);

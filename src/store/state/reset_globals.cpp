@@ -1,5 +1,6 @@
 #include "store/state/reset_globals.h"
 
+#include "platform/picture_cache.h"
 #include "store/state/details_state.h"
 #include "store/state/dressing_state.h"
 #include "store/state/handovers.h"
@@ -29,4 +30,11 @@ void Reset_Globals()
 #undef TAVRO_RESET_GLOBAL
     G_Handovers = {};
     G_Stand_Ins = {};
+}
+
+Picture_Cache &Record_Picture_Cache()
+{
+    if (!G_Picture_Cache)
+        G_Picture_Cache = std::make_shared<Picture_Cache>();
+    return *G_Picture_Cache;
 }

@@ -10,6 +10,9 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
+
+class Picture_Cache;
 
 // X(type, name, start value)
 #define TAVRO_GLOBALS_SHELL(X)                                                                     \
@@ -42,8 +45,13 @@
     X(int, G_Group_Field, 0)                                                                       \
     X(QString, G_List_File, {})                                                                    \
     X(bool, G_Backup_Running, false)                                                               \
-    X(QString, Rec_Alias, {})
+    X(QString, Rec_Alias, {})                                                                      \
+    X(std::shared_ptr<Picture_Cache>, G_Picture_Cache, nullptr)
 
 #define TAVRO_DECLARE_GLOBAL(type, name, start) inline type name = start;
 TAVRO_GLOBALS_SHELL(TAVRO_DECLARE_GLOBAL)
 #undef TAVRO_DECLARE_GLOBAL
+
+// The decoded record pictures, made on first use (its decoding threads are
+// started only once the program runs).
+Picture_Cache &Record_Picture_Cache();
