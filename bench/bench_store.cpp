@@ -1,10 +1,21 @@
-// Times loading and saving collection files of realistic records.
+// Times loading and saving collection files of realistic records; loading
+// next to reading the same file whole (read() and `cat`), in the same run.
+//
+// One load in a fresh process, for its cold time and peak memory:
+//   bench_store --write-sample FILE N   writes N records to FILE
+//   bench_store --load-once FILE        loads it once and prints both
 #include "store/state/store_state.h"
 #include "store/item_rec.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
 
 namespace {
 
@@ -57,8 +68,67 @@ void BM_Load_Records(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// The same file read whole into memory, as the reference for the load.
+void BM_Read_Whole_File(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Stamps.zel");
+    const int n = int(state.range(0));
+    fill(n);
+    Save_Records(path, G_Rec_Last);
+    for (auto _ : state) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(f.readAll());
+    }
+}
+
+// `cat` of the same file to /dev/null, started and waited for.
+void BM_Cat_File(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Stamps.zel");
+    const int n = int(state.range(0));
+    fill(n);
+    Save_Records(path, G_Rec_Last);
+    for (auto _ : state) {
+        QProcess cat;
+        cat.setStandardOutputFile(QProcess::nullDevice());
+        cat.start(QStringLiteral("cat"), {path});
+        cat.waitForFinished();
+    }
+}
+
+int load_once(const char *path)
+{
+    QElapsedTimer t;
+    t.start();
+    const int last = Load_Records(QString::fromLocal8Bit(path));
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("records %d  load %.1f ms  peak memory %ld MB  file %lld MB\n", last + 1, ms,
+                usage.ru_maxrss / 1024, QFile(QString::fromLocal8Bit(path)).size() / 1000000);
+    return 0;
+}
+
 } // namespace
 
 BENCHMARK(BM_Load_Records)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_Whole_File)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cat_File)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save_Records)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--write-sample") == 0) {
+        fill(std::atoi(argv[3]));
+        return Save_Records(QString::fromLocal8Bit(argv[2]), G_Rec_Last) ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0)
+        return load_once(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -43,40 +43,38 @@ QByteArray Item_To_Bytes(const Item_Rec &rec)
 
 namespace {
 
-// The number of whole records in the bytes, found by their lengths alone, so
-// the array is sized once instead of growing record by record.
-qsizetype count_items(const QByteArray &bytes)
-{
-    Record_Reader in(bytes);
-    qsizetype n = 0;
-    while (!in.at_end()) {
-        for (int f = 0; f < 51; ++f)
-            in.skip_text();
-        in.skip(168);
-        if (!in.ok())
-            break;
-        ++n;
-    }
-    return n;
-}
+// Records read before the array is sized from them.
+constexpr qsizetype k_sizing_sample = 16;
 
 } // namespace
 
 bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records, bool live_only, int *read)
 {
-    const qsizetype whole = count_items(bytes);
+    // One walk over the bytes. After a few records the array is sized once
+    // from their average length, so a large file neither grows it record by
+    // record nor needs a walk of its own to count them.
+    Record_Reader in(bytes);
+    qsizetype whole = 0;
+    bool complete = true;
+    while (!in.at_end()) {
+        if (whole == k_sizing_sample) {
+            const qsizetype left = bytes.size() - in.pos();
+            const qsizetype estimate = left / std::max<qsizetype>(1, in.pos() / whole);
+            records->reserve(records->size() + estimate + estimate / 16 + 1);
+        }
+        Item_Rec &rec = records->emplaceBack();
+        if (!Read_Item(in, &rec)) {
+            records->removeLast();
+            complete = false;
+            break;
+        }
+        ++whole;
+        if (live_only && !rec.Is_Live())
+            records->removeLast();
+    }
     if (read)
         *read = int(whole);
-    records->reserve(records->size() + whole);
-    Record_Reader in(bytes);
-    while (!in.at_end()) {
-        Item_Rec rec;
-        if (!Read_Item(in, &rec))
-            return false;
-        if (!live_only || rec.Is_Live())
-            records->append(std::move(rec));
-    }
-    return true;
+    return complete;
 }
 
 int Load_Records(const QString &path, Load_Report *report)

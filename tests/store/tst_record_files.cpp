@@ -7,6 +7,7 @@
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
+#include "store/damaged_files.h"
 #include "store/item_rec.h"
 #include "store/record_io.h"
 
@@ -246,6 +247,43 @@ private Q_SLOTS:
         const QString path = dir + "/Photos.zel";
         write_file(path, file);
         QCOMPARE(Load_Records(path), 32999);
+    }
+
+    // The reader sizes its array from the first records: a file whose
+    // records grow longer, or shorter, after them still loads whole, the
+    // deleted ones left out and counted, and a cut-short tail reported.
+    void records_of_changing_length_load_whole_data()
+    {
+        QTest::addColumn<bool>("growing");
+        QTest::addColumn<bool>("cut_short");
+        QTest::newRow("growing") << true << false;
+        QTest::newRow("shrinking") << false << false;
+        QTest::newRow("growing, cut short") << true << true;
+    }
+    void records_of_changing_length_load_whole()
+    {
+        QFETCH(bool, growing);
+        QFETCH(bool, cut_short);
+        QByteArray file;
+        QList<Item_Rec> live;
+        for (int i = 0; i < 300; ++i) {
+            Item_Rec r = live_rec(QStringLiteral("REF-%1").arg(i));
+            r.Fields[12] = QString(growing ? i * 20 : (300 - i) * 20, QLatin1Char('m'));
+            if (i % 7 == 3)
+                r.Live() = 0;
+            else
+                live << r;
+            file += Item_To_Bytes(r);
+        }
+        if (cut_short)
+            file += Item_To_Bytes(live_rec("cut")).left(100);
+        const QString path = dir + "/Stamps.zel";
+        write_file(path, file);
+        Load_Report report;
+        QCOMPARE(Load_Records(path, &report), int(live.size()) - 1);
+        QCOMPARE(G_Records, live);
+        QCOMPARE(report.records, 300);
+        QCOMPARE(report.Is_Damaged(), cut_short);
     }
 
     // A collection of several megabytes goes to the file in pieces: every
