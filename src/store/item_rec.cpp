@@ -5,6 +5,10 @@
 #include "store/damaged_files.h"
 #include "store/record_io.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <cstring>
+
 bool Read_Item(Record_Reader &in, Item_Rec *rec)
 {
     for (QString &f : rec->Fields)
@@ -77,25 +81,100 @@ bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records, bool live_on
     return complete;
 }
 
+namespace {
+
+// What the collection file is read in: the file is never held whole, only
+// the piece in hand and the record that runs over its end.
+constexpr qsizetype k_read_piece = qsizetype(1) << 20;
+
+// Reads the file a piece at a time into *records (live ones only), one walk
+// over its bytes; the array is sized once from the first records. False in
+// *complete when a record was cut short at the end of the file.
+bool read_items(QFile &file, QList<Item_Rec> *records, int *read, bool *complete)
+{
+    const qint64 total = file.size();
+    QByteArray buffer;
+    qsizetype start = 0; // the first byte not yet made a record
+    qint64 consumed = 0; // bytes of the file made records
+    qsizetype whole = 0;
+    bool sized = false;
+    bool eof = false;
+    *complete = true;
+    for (;;) {
+        // Keep what is not yet read, then add a piece (more when one record
+        // is larger than what the buffer holds).
+        const qsizetype kept = buffer.size() - start;
+        if (start > 0) {
+            std::memmove(buffer.data(), buffer.constData() + start, size_t(kept));
+            buffer.resize(kept);
+            start = 0;
+        }
+        if (!eof) {
+            const qsizetype want = std::max(k_read_piece, kept);
+            buffer.resize(kept + want);
+            const qint64 got = file.read(buffer.data() + kept, want);
+            if (got < 0)
+                return false;
+            buffer.resize(kept + qsizetype(got));
+            eof = got == 0;
+        }
+        if (buffer.isEmpty())
+            break;
+        Record_Reader in(buffer);
+        while (!in.at_end()) {
+            if (!sized && whole == k_sizing_sample) {
+                sized = true;
+                const qint64 left = total - consumed - in.pos();
+                const qint64 each = std::max<qint64>(1, (consumed + in.pos()) / whole);
+                const qsizetype estimate = qsizetype(std::max<qint64>(0, left / each));
+                records->reserve(records->size() + estimate + estimate / 16 + 1);
+            }
+            const qsizetype from = in.pos();
+            Item_Rec &rec = records->emplaceBack();
+            if (!Read_Item(in, &rec)) {
+                records->removeLast();
+                start = from;
+                break;
+            }
+            ++whole;
+            if (!rec.Is_Live())
+                records->removeLast();
+            start = in.pos();
+        }
+        consumed += start;
+        if (eof) {
+            // Whatever is left could not make a whole record.
+            *complete = start == buffer.size();
+            break;
+        }
+    }
+    if (read)
+        *read = int(whole);
+    return true;
+}
+
+} // namespace
+
 int Load_Records(const QString &path, Load_Report *report)
 {
     G_Records.clear();
-    const QString file = Resolve_Path(path);
-    QByteArray bytes;
+    const QString file_path = Resolve_Path(path);
     Load_Report found;
-    switch (Read_Data_File(file, &bytes)) {
-    case File_Read::Missing:
-        break;
-    case File_Read::Unreadable:
-        found.state = Load_Report::State::Unreadable;
-        break;
-    case File_Read::Read:
-        found.state = Parse_Items(bytes, &G_Records, true, &found.records)
-                          ? Load_Report::State::Whole
-                          : Load_Report::State::Damaged;
-        break;
+    const QFileInfo info(file_path);
+    if (info.exists()) {
+        // A pipe would hold the program inside open() until someone writes to it.
+        QFile file(file_path);
+        bool complete = true;
+        if (info.isFile() && file.open(QIODevice::ReadOnly) &&
+            read_items(file, &G_Records, &found.records, &complete)) {
+            found.state = complete ? Load_Report::State::Whole : Load_Report::State::Damaged;
+        } else {
+            G_Records.clear();
+            found = Load_Report{};
+            found.state = Load_Report::State::Unreadable;
+        }
     }
-    Note_Load(file, found);
+    Note_Load(file_path, found);
     if (report)
         *report = found;
     G_Rec_Last = int(G_Records.size()) - 1;

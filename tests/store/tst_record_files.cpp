@@ -249,26 +249,32 @@ private Q_SLOTS:
         QCOMPARE(Load_Records(path), 32999);
     }
 
-    // The reader sizes its array from the first records: a file whose
-    // records grow longer, or shorter, after them still loads whole, the
-    // deleted ones left out and counted, and a cut-short tail reported.
+    // The reader sizes its array from the first records and reads the file in
+    // pieces: a file whose records grow longer, or shorter, after them, or
+    // with one record longer than a piece, still loads whole, the deleted
+    // ones left out and counted, and a cut-short tail is reported.
     void records_of_changing_length_load_whole_data()
     {
         QTest::addColumn<bool>("growing");
         QTest::addColumn<bool>("cut_short");
-        QTest::newRow("growing") << true << false;
-        QTest::newRow("shrinking") << false << false;
-        QTest::newRow("growing, cut short") << true << true;
+        QTest::addColumn<int>("long_text");
+        QTest::newRow("growing") << true << false << 0;
+        QTest::newRow("shrinking") << false << false << 0;
+        QTest::newRow("growing, cut short") << true << true << 0;
+        QTest::newRow("one record of 3 MB") << false << false << (3 << 20);
     }
     void records_of_changing_length_load_whole()
     {
         QFETCH(bool, growing);
         QFETCH(bool, cut_short);
+        QFETCH(int, long_text);
         QByteArray file;
         QList<Item_Rec> live;
         for (int i = 0; i < 300; ++i) {
             Item_Rec r = live_rec(QStringLiteral("REF-%1").arg(i));
             r.Fields[12] = QString(growing ? i * 20 : (300 - i) * 20, QLatin1Char('m'));
+            if (i == 150)
+                r.Fields[40] = QString(long_text, QLatin1Char('x'));
             if (i % 7 == 3)
                 r.Live() = 0;
             else
