@@ -68,6 +68,24 @@ void BM_Load_Records(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// The same, with the records of the last load dropped outside the timing:
+// what a first load costs.
+void BM_Load_Records_First(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Stamps.zel");
+    const int n = int(state.range(0));
+    fill(n);
+    Save_Records(path, G_Rec_Last);
+    for (auto _ : state) {
+        state.PauseTiming();
+        G_Records = {};
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(Load_Records(path));
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 // The same file read whole into memory, as the reference for the load.
 void BM_Read_Whole_File(benchmark::State &state)
 {
@@ -115,6 +133,7 @@ int load_once(const char *path)
 } // namespace
 
 BENCHMARK(BM_Load_Records)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load_Records_First)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_Whole_File)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cat_File)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save_Records)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
