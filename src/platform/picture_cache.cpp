@@ -111,6 +111,8 @@ void Picture_Cache::prefetch(const QString &path, QSize box)
 {
     if (path.isEmpty() || box.isEmpty())
         return;
+    // The loader's memory limit is settled here, not first by a worker.
+    pictureMemoryLimit();
     {
         QMutexLocker lock(&mutex_);
         if (pending_.contains(path))

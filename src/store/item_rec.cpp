@@ -1,12 +1,12 @@
 #include "store/item_rec.h"
 
 #include "platform/files.h"
+#include "platform/safe_file.h"
 #include "store/state/store_state.h"
 #include "store/damaged_files.h"
 #include "store/record_io.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cstring>
 
 bool Read_Item(Record_Reader &in, Item_Rec *rec)
@@ -160,19 +160,17 @@ int Load_Records(const QString &path, Load_Report *report)
     G_Records.clear();
     const QString file_path = Resolve_Path(path);
     Load_Report found;
-    const QFileInfo info(file_path);
-    if (info.exists()) {
-        // A pipe would hold the program inside open() until someone writes to it.
-        QFile file(file_path);
-        bool complete = true;
-        if (info.isFile() && file.open(QIODevice::ReadOnly) &&
-            read_items(file, &G_Records, &found.records, &complete)) {
-            found.state = complete ? Load_Report::State::Whole : Load_Report::State::Damaged;
-        } else {
-            G_Records.clear();
-            found = Load_Report{};
-            found.state = Load_Report::State::Unreadable;
-        }
+    // Only a regular file is opened: a pipe would hold the program inside
+    // open() until someone wrote to it.
+    FileReadStatus status = FileReadStatus::Read;
+    const std::unique_ptr<QFile> file = openRegularFile(file_path, &status);
+    bool complete = true;
+    if (file && read_items(*file, &G_Records, &found.records, &complete)) {
+        found.state = complete ? Load_Report::State::Whole : Load_Report::State::Damaged;
+    } else if (file || status != FileReadStatus::Missing) {
+        G_Records.clear();
+        found = Load_Report{};
+        found.state = Load_Report::State::Unreadable;
     }
     Note_Load(file_path, found);
     if (report)
