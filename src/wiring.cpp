@@ -2,6 +2,7 @@
 
 #include "collections/collection_opener.h"
 #include "collections/kinds/kind_definition.h"
+#include "printtools/g_grid.h"
 #include "printtools/grid.h"
 #include "reports/preview.h"
 #include "reports/printer_setup.h"
@@ -29,6 +30,7 @@ void Wire_Program()
                                                 QWidget *) { Show_Collection_Form(code); };
 
     h.record_picker = Show_Grid;
+    h.text_search = Show_G_Grid;
     h.pick_list_editor = Edit_Pick_List;
     h.folder_picker = Show_Folder_Picker;
     h.picture_chooser = Show_Pic_Form;

@@ -29,9 +29,7 @@
 namespace {
 
 // Designed twips of the 1280 by 960 layout.
-constexpr double k_form_w = 13572, k_form_h = 8832;
-constexpr double k_pic_left = 465, k_pic_top = 1716, k_pic_w = 12555, k_pic_h = 6705;
-constexpr double k_slider_left = 13020, k_slider_top = 1704, k_slider_w = 228, k_slider_h = 6732;
+constexpr Grid::Layout k_picker_layout{13572, 8832, 465, 1716, 12555, 6705, 13020, 1704, 228, 6732};
 constexpr quint32 k_back = 0xE0E0E0;
 
 // Offsets inside the picture box; twips that are never scaled.
@@ -41,7 +39,6 @@ constexpr double k_cut_before = 115.2;
 constexpr double k_outline_left = 38.4;
 constexpr double k_outline_right = 243.2;
 
-constexpr int k_key_column = 6;
 constexpr int k_help_topic = 30;
 constexpr int k_keys_page = 22;
 
@@ -72,7 +69,12 @@ double px(double twips)
 
 } // namespace
 
-Grid::Grid(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
+Grid::Grid(QWidget *owner) : Grid(owner, k_picker_layout)
+{
+}
+
+Grid::Grid(QWidget *owner, const Layout &layout)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Grid"));
     setModal(true);
@@ -81,21 +83,21 @@ Grid::Grid(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint
     pal.setColor(QPalette::Window, translateOleColor(k_back));
     setPalette(pal);
     setAutoFillBackground(true);
-    resize(Twips_To_Pixels(k_form_w), Twips_To_Pixels(k_form_h));
+    resize(Twips_To_Pixels(layout.form_w), Twips_To_Pixels(layout.form_h));
 
     picture1_ = new QWidget(this);
     picture1_->setObjectName(QStringLiteral("Picture1"));
     picture1_->setFont(designed_font("Arial", 11.4));
     picture1_->setAttribute(Qt::WA_OpaquePaintEvent);
-    Place_Twips(picture1_, k_pic_left, k_pic_top, k_pic_w, k_pic_h);
+    Place_Twips(picture1_, layout.pic_left, layout.pic_top, layout.pic_w, layout.pic_h);
     picture1_->installEventFilter(this);
 
     slider1_ = new ZELSlider(this);
     slider1_->setObjectName(QStringLiteral("Slider1"));
     slider1_->Set_Alignment(true);
     slider1_->Set_Font(designed_font("Arial", 9.6));
-    Place_Twips(slider1_, k_slider_left, k_slider_top, k_slider_w, k_slider_h);
-    connect(slider1_, &ZELSlider::Change, this, &Grid::Draw_MeG);
+    Place_Twips(slider1_, layout.slider_left, layout.slider_top, layout.slider_w, layout.slider_h);
+    connect(slider1_, &ZELSlider::Change, this, [this] { draw_table(); });
 }
 
 Grid::~Grid() = default;
@@ -121,23 +123,48 @@ void Grid::Form_Load()
         child->installEventFilter(this);
 }
 
-void Grid::get_set()
+void Grid::measure_rows()
 {
     const QFontMetricsF fm(picture1_->font(), picture1_);
     line_height_ = fm.height() * k_twips_per_pixel;
     const double height = Pixels_To_Twips(picture1_->height());
     visible_rows_ = int(std::floor(height / line_height_)) - 2;
+}
+
+void Grid::set_rows(int max_top, int large)
+{
+    max_top_ = max_top;
+    slider1_->Set_MinVal(0);
+    slider1_->Set_MaxVal(max_top_);
+    slider1_->Set_LargeChange(large);
+    slider1_->Set_SmallChange(1);
+    slider1_->Set_Val(0);
+    draw_table();
+}
+
+void Grid::get_set()
+{
+    measure_rows();
     // Only the rows that do not fit can scroll into view; when all fit the
     // table stays at its first row (the slider alone would keep its designed
     // maximum and scroll into empty rows).
-    max_top_ = qMax(0, Round_Even_Int(G_Rows - visible_rows_));
-    slider1_->Set_MinVal(0);
-    slider1_->Set_MaxVal(max_top_);
-    slider1_->Set_LargeChange(qMax(1, visible_rows_));
-    slider1_->Set_SmallChange(1);
-    slider1_->Set_Val(0);
-    Draw_MeG();
+    set_rows(qMax(0, Round_Even_Int(G_Rows - visible_rows_)), qMax(1, visible_rows_));
     slider1_->setVisible(G_Rows >= visible_rows_ + 1);
+}
+
+QString Grid::cell(int row, int col) const
+{
+    return std::as_const(G_Table)(row, col);
+}
+
+double Grid::last_row() const
+{
+    return G_Rows;
+}
+
+double Grid::band_extra() const
+{
+    return k_band_extra;
 }
 
 int Grid::Top_Row() const
@@ -164,13 +191,18 @@ int Grid::Current_Row() const
 
 void Grid::answer_row(int row)
 {
-    const QString key = row > G_Rows ? QString() : std::as_const(G_Table)(row, k_key_column);
+    const QString key = row > last_row() ? QString() : cell(row, answer_column());
     // No row there, or a row without a key: nothing was chosen.
     G_Answer = key.isEmpty() ? QStringLiteral("-1") : key;
     accept();
 }
 
 void Grid::Draw_MeG()
+{
+    draw_table();
+}
+
+void Grid::draw_table()
 {
     if (!picture1_)
         return;
@@ -187,7 +219,7 @@ void Grid::Draw_MeG()
     QPainter p(&image);
     p.setFont(font);
     p.setPen(Qt::NoPen);
-    p.fillRect(QRectF(0, 0, px(width), px(line_height_ + k_band_extra)), Qt::black);
+    p.fillRect(QRectF(0, 0, px(width), px(line_height_ + band_extra())), Qt::black);
     p.setPen(Qt::white);
     for (int j = 1; j <= 5; ++j)
         p.drawText(QPointF(px(G_Col_X[size_t(j)]), px(k_head_y) + fm.ascent()),
@@ -205,7 +237,7 @@ void Grid::Draw_MeG()
     for (int r = 0; r <= visible_rows_; ++r) {
         const QColor stripe = r % 2 == 0 ? stripe_even : QColor(Qt::white);
         const double top = row_top(r);
-        for (int j = 1; j <= 5; ++j) {
+        for (int j = 1; j <= last_cell_column(); ++j) {
             const double x = G_Col_X[size_t(j)];
             if (x < 1)
                 continue;
@@ -214,8 +246,7 @@ void Grid::Draw_MeG()
                        stripe);
             p.setPen(Qt::black);
             // A cell outside the table reads as empty.
-            p.drawText(QPointF(px(x), px(top) + fm.ascent()),
-                       std::as_const(G_Table)(r + top_row, j));
+            p.drawText(QPointF(px(x), px(top) + fm.ascent()), cell(r + top_row, j));
         }
     }
     // The row Enter answers, once the keys have chosen one.

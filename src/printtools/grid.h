@@ -18,6 +18,13 @@ public:
     explicit Grid(QWidget *owner = nullptr);
     ~Grid() override;
 
+    // Designed twips of the form, the table box and the slider.
+    struct Layout {
+        double form_w, form_h;
+        double pic_left, pic_top, pic_w, pic_h;
+        double slider_left, slider_top, slider_w, slider_h;
+    };
+
     // Dresses the picker, lays out the rows and empties G_Answer.
     void Form_Load();
 
@@ -45,16 +52,36 @@ public:
     int Key_Column() const;
 
 protected:
+    Grid(QWidget *owner, const Layout &layout);
+
+    // What a twin of the picker (the text search's results) changes.
+    virtual QString cell(int row, int col) const;
+    // The last row of the table.
+    virtual double last_row() const;
+    // The column whose cell a release answers.
+    virtual int answer_column() const { return 6; }
+    // The last cell column drawn (headings are always 1 to 5).
+    virtual int last_cell_column() const { return 5; }
+    // Where the black heading band ends below the line height, twips.
+    virtual double band_extra() const;
+    // The key handler; true when the key was answered.
+    virtual bool form_key(int key_code, int shift);
+    // Lays out rows and slider for the last row; max_top is the last first
+    // row the view may scroll to, large the Ctrl+Up/Down page.
+    void measure_rows();
+    void set_rows(int max_top, int large);
+
+    void scroll_to(int row);
+    void scroll_by(int rows);
+    // Draws (the slider's Change lands here).
+    void draw_table();
+
     bool eventFilter(QObject *watched, QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void showEvent(QShowEvent *e) override;
 
 private:
-    // The key handler; true when the key was answered.
-    bool form_key(int key_code, int shift);
-    void scroll_to(int row);
-    void scroll_by(int rows);
     void answer_row(int row);
     void picture_press(double y_twips);
     void picture_release(double y_twips);

@@ -93,6 +93,10 @@ struct Handovers {
     // The record picker behind Find, modal, over the records of the open
     // collection; it answers in G_Answer.
     Opener record_picker;
+    // The global text search's results, modal, for the search text in
+    // G_Answer over the records of the open collection (G_Kind); it answers
+    // the chosen record index in G_Answer.
+    Opener text_search;
     // The pick-list editor on the list file at path, with its heading and the
     // word for one entry; modal, the file written when it closes.
     std::function<void(QWidget *owner, const QString &path, const QString &heading,

@@ -1,0 +1,139 @@
+#include "printtools/text_search.h"
+
+#include "platform/rtf_reader.h"
+
+namespace {
+
+const QList<Search_Member> k_stamp_members{{19, "Remarks"}, {7, "Country"},  {18, "Comments"},
+                                           {12, "Design"},  {14, "Variety"}, {0, "Reference"}};
+const QList<Search_Member> k_antique_members{{3, "Materials"}, {4, "Marks"},      {0, "Reference"},
+                                             {5, "Remarks"},   {6, "Provenance"}, {10, "Caption"}};
+const QList<Search_Member> k_art_members{{3, "Materials"}, {4, "Marks"},      {0, "Reference"},
+                                         {5, "Remarks"},   {6, "Provenance"}, {7, "Title"}};
+
+const Search_Block k_book{"Title",
+                          7,
+                          -1,
+                          2600,
+                          4600,
+                          {{13, "Description"},
+                           {0, "Reference"},
+                           {12, "Contents"},
+                           {15, "Condition"},
+                           {7, "Title"},
+                           {17, "Comments"},
+                           {3, "Author"}}};
+const Search_Block k_photo{
+    "Title", 7, -1, 2600, 4600, {{7, "Subject"}, {10, "Category"}, {5, "Story"}, {0, "Reference"}}};
+const Search_Block k_antique{"Title", 10, -1, 2600, 4300, k_antique_members};
+const Search_Block k_art{"Title", 7, -1, 2600, 4300, k_art_members};
+const Search_Block k_ceramic{"Title",
+                             10,
+                             -1,
+                             2600,
+                             4400,
+                             {{10, "Caption"},
+                              {13, "Notes"},
+                              {11, "Condition"},
+                              {26, "Glaze/Decoration"},
+                              {21, "Artist"},
+                              {40, "Reference"}}};
+const Search_Block k_carnival{
+    "Title", 10,
+    -1,      2600,
+    4400,    {{10, "Title"}, {13, "Notes"}, {11, "Condition"}, {26, "Reference"}, {3, "Creator"}}};
+const Search_Block k_stamp{"Catalog & No", 3, 4, 2600, 4600, k_stamp_members};
+const Search_Block k_currency{"Catalog & No", 15, 4, 2600, 4600, k_stamp_members};
+const Search_Block k_video{
+    "Video Name",
+    7,
+    -1,
+    3300,
+    5000,
+    {{5, "Comments"}, {19, "Plots"}, {20, "Actors etc"}, {7, "Title"}, {0, "Reference"}}};
+
+struct Kind_Block {
+    const char *code;
+    const Search_Block *block;
+};
+const Kind_Block k_blocks[] = {
+    {"B", &k_book},  {"P", &k_photo}, {"A", &k_antique},  {"M", &k_antique},
+    {"R", &k_art},   {"MY", &k_art},  {"E", &k_ceramic},  {"K", &k_carnival},
+    {"S", &k_stamp}, {"C", &k_stamp}, {"N", &k_currency}, {"V", &k_video},
+};
+
+} // namespace
+
+const Search_Block *Search_Block_Of(const QString &kind)
+{
+    for (const Kind_Block &k : k_blocks)
+        if (kind == QLatin1String(k.code))
+            return k.block;
+    return nullptr;
+}
+
+QString Search_Title(const Search_Block &block, const Item_Rec &rec)
+{
+    if (block.title_second < 0)
+        return rec.Fields[size_t(block.title_field)];
+    // The blank stands even when either member is empty.
+    return rec.Fields[size_t(block.title_field)] + QLatin1Char(' ') +
+           rec.Fields[size_t(block.title_second)];
+}
+
+QString Text_Find(const QString &s, const QString &orig, int zf)
+{
+    Q_UNUSED(s);
+    const QChar blank(QLatin1Char(' '));
+    // Positions below count from 1, 0 meaning "none".
+    auto first_blank_from = [&](int pos) {
+        return pos > orig.size() ? 0 : int(orig.indexOf(blank, pos - 1)) + 1;
+    };
+    int start = 1;
+    int length = 50;
+    if (zf <= 20) {
+        const int q = first_blank_from(50);
+        length = q <= 75 ? 50 : 75;
+    } else {
+        const int from = zf - 15;
+        const int a = from > orig.size() ? 0 : int(orig.lastIndexOf(blank, from - 1)) + 1;
+        const int b = first_blank_from(zf + 40);
+        start = a > 0 ? a : 1;
+        length = b - a <= 75 ? 50 : 75;
+    }
+    QString cut = orig.mid(start - 1, length);
+    // Line breaks and tabs show as blanks in the one-line cell.
+    for (QChar &c : cut)
+        if (c.unicode() < 32)
+            c = blank;
+    return cut;
+}
+
+QList<Search_Hit> Search_Records(const QList<Item_Rec> &records, int rec_last, const QString &kind,
+                                 const QString &find_text)
+{
+    QList<Search_Hit> hits;
+    const Search_Block *block = Search_Block_Of(kind);
+    if (!block)
+        return hits;
+    const int last = qMin(rec_last, int(records.size()) - 1);
+    for (int i = 0; i <= last; ++i) {
+        const Item_Rec &rec = records[i];
+        if (!rec.Is_Live())
+            continue;
+        for (const Search_Member &m : block->members) {
+            const QString &member = rec.Fields[size_t(m.field)];
+            if (member.isEmpty())
+                continue;
+            // The plain text, paragraphs as CR LF, so positions count as the
+            // rich-text box counts them.
+            const QString plain = rtf::plainText(member);
+            const qsizetype at = plain.indexOf(find_text, 0, Qt::CaseInsensitive);
+            if (at < 0)
+                continue;
+            hits.append({i, Search_Title(*block, rec), QString::fromLatin1(m.caption),
+                         Text_Find(find_text, plain, int(at))});
+        }
+    }
+    return hits;
+}
