@@ -4,6 +4,7 @@
 #include "collections/kinds/kind_definition.h"
 #include "printtools/g_grid.h"
 #include "printtools/grid.h"
+#include "reports/options.h"
 #include "reports/preview.h"
 #include "reports/printer_setup.h"
 #include "setup/def_grad.h"
@@ -40,5 +41,6 @@ void Wire_Program()
     // The report preview, the one entry every report request calls.
     h.preview = Show_Preview;
     h.preview_draws = Preview_Draws;
+    h.report_options = Show_Report_Options;
     h.printer_setup = [](QWidget *owner, int orientation) { Printer_Setup(owner, orientation); };
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -79,6 +80,15 @@ struct Handovers {
     // Prepares the shared report printer for an orientation (1 portrait, 2
     // landscape) and measures its page into G_Page_W and G_Page_H.
     std::function<void(QWidget *owner, int orientation)> printer_setup;
+    // The collections' report options dialog, modal, for G_Kind and
+    // G_Report_Kind ("Review", "LongList" or "CAT"); it starts the report.
+    Opener report_options;
+    // The catalogue print of G_Sel(0..G_Sel_Last) for G_Kind, straight to the
+    // printer; the "CAT" report is disabled until it is registered.
+    std::function<void()> catalog;
+    // The caption the open free-form collection form shows for its user
+    // field n (1 to 9); no answer while that form is not open.
+    std::function<std::optional<QString>(int n)> my_form_caption;
 
     // The collection forms' "Det&ails" (by the details form's name,
     // "Comment" or "Comment2") and "Accoun&ts": modal, on

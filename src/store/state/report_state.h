@@ -5,7 +5,9 @@
 // (made on first use by The_Printer(), reports/printer_setup.h) beside the
 // open preview's page canvas G_Pic.
 // Reset_Globals() (store/state/reset_globals.h) puts each back to its start
-// value.
+// value. G_Select_In, G_Current_Only and G_Search_Text are the report
+// options' choices; G_Field_Show the video options' field (6 plot, 7 actors,
+// 8 memo, 0 none).
 
 #include <QString>
 #include <memory>
@@ -20,6 +22,9 @@ class Page_Target;
     X(QString, G_Report_Layout, {})                                                                \
     X(bool, G_With_Back, false)                                                                    \
     X(bool, G_Current_Only, false)                                                                 \
+    X(bool, G_Select_In, false)                                                                    \
+    X(QString, G_Search_Text, {})                                                                  \
+    X(int, G_Field_Show, 0)                                                                        \
     X(int, G_Orient, 1)                                                                            \
     X(int, G_Page, 1)                                                                              \
     X(int, G_Pages, -1)                                                                            \
