@@ -206,6 +206,17 @@ void Page_Target::draw(std::function<void(QPainter &)> step)
     pages_.back().push_back(std::move(step));
 }
 
+void Page_Target::Paint_Twips(std::function<void(QPainter &)> step)
+{
+    const double s = dpi_ / k_twips_per_inch;
+    draw([step = std::move(step), s](QPainter &p) {
+        p.save();
+        p.scale(s, s);
+        step(p);
+        p.restore();
+    });
+}
+
 void Page_Target::record(Page_Drawn d)
 {
     if (!recording_)

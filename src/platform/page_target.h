@@ -131,6 +131,10 @@ public:
     int DrawWidth() const { return draw_width_; }
     void Set_DrawWidth(int pixels) { draw_width_ = pixels < 1 ? 1 : pixels; }
 
+    // A drawing step of its own, the painter in twips from the page's
+    // origin; on the printer it is kept for the current page.
+    void Paint_Twips(std::function<void(QPainter &)> step);
+
     // Recording for tests: every drawing call is kept while on (on the
     // canvas, since the last Cls).
     void Set_Recording(bool on) { recording_ = on; }

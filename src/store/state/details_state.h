@@ -11,7 +11,8 @@
     X(QString, G_Edit_Text, {})                                                                    \
     X(QString, G_Edit_Title, {})                                                                   \
     X(QString, G_Edit_Source, {})                                                                  \
-    X(bool, G_Edit_Help, false)
+    X(bool, G_Edit_Help, false)                                                                    \
+    X(bool, G_Edit_Quote, false)
 
 #define TAVRO_DECLARE_GLOBAL(type, name, start) inline type name = start;
 TAVRO_GLOBALS_DETAILS(TAVRO_DECLARE_GLOBAL)

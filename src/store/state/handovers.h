@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class Page_Target;
 class QWidget;
 
 // The main menu's eighteen buttons, by their index on the menu.
@@ -80,6 +81,13 @@ struct Handovers {
     // Prepares the shared report printer for an orientation (1 portrait, 2
     // landscape) and measures its page into G_Page_W and G_Page_H.
     std::function<void(QWidget *owner, int orientation)> printer_setup;
+    // The individual record sheet of the record on show, drawn on a target
+    // (the preview's routine for "Individual"); the rich-text page counter
+    // draws it again once it has counted.
+    std::function<void(Page_Target &target)> individual_sheet;
+    // The editor's page canvas, which takes the sheet while a quotation is
+    // being prepared (G_Edit_Quote).
+    std::function<Page_Target *()> quote_canvas;
     // The collections' report options dialog, modal, for G_Kind and
     // G_Report_Kind ("Review", "LongList" or "CAT"); it starts the report.
     Opener report_options;

@@ -1,0 +1,260 @@
+#include "reports/rich_text_pages.h"
+
+#include "dressing/page_frame.h"
+#include "platform/page_target.h"
+#include "platform/rich_text_box.h"
+#include "platform/values.h"
+#include "reports/preview.h"
+#include "store/state/details_state.h"
+#include "store/state/dressing_state.h"
+#include "store/state/handovers.h"
+#include "store/state/report_state.h"
+#include "store/state/shell_state.h"
+
+#include <QPainter>
+#include <QPicture>
+#include <memory>
+
+namespace {
+
+// One page pass: the choices of a routine.
+struct Pass {
+    bool size_canvas = false;
+    QRectF page;
+    bool paint = true;
+    std::function<void()> before;   // before each page
+    std::function<bool(bool more)> after; // after each page; true ends the pass
+    std::function<void()> end;      // once the whole text is placed
+};
+
+QRectF rect_of(double left, double top, double right, double bottom)
+{
+    const double l = Round_Even_Int(left), t = Round_Even_Int(top);
+    return QRectF(l, t, Round_Even_Int(right) - l, Round_Even_Int(bottom) - t);
+}
+
+// Lays out (and paints) one page from cp; the position after it. A page that
+// places nothing ends the pass.
+int format_page(Page_Target &target, RichTextBox &box, const QRectF &page, int cp, bool paint, int n)
+{
+    int next = cp;
+    if (!paint) {
+        next = box.formatRange(nullptr, page, cp, false);
+    } else if (!target.Is_Printer()) {
+        target.Paint_Twips([&](QPainter &p) { next = box.formatRange(&p, page, cp, true); });
+    } else {
+        // The printer draws its pages when the job ends: the page is kept as
+        // a recording, the box's layout is not.
+        auto picture = std::make_shared<QPicture>();
+        QPainter p(picture.get());
+        next = box.formatRange(&p, page, cp, true);
+        p.end();
+        target.Paint_Twips([picture](QPainter &painter) { painter.drawPicture(0, 0, *picture); });
+    }
+    return next > cp ? next : n;
+}
+
+void run(Page_Target &target, RichTextBox &box, const Pass &pass)
+{
+    target.Scale_Twips();
+    if (pass.size_canvas && !target.Is_Printer())
+        target.Set_Size_Twips(G_Page_W, G_Page_H);
+    const int n = int(box.Text().size());
+    target.Set_DrawWidth(1);
+    target.Set_FontTransparent(true);
+    int p = 0;
+    bool ended = false;
+    while (p < n) {
+        if (pass.before)
+            pass.before();
+        target.Scale_Twips();
+        p = format_page(target, box, pass.page, p, pass.paint, n);
+        if (pass.after && pass.after(p < n)) {
+            ended = true;
+            break;
+        }
+    }
+    if (!ended && pass.end)
+        pass.end();
+    box.releaseFormatCache();
+}
+
+void frame_page(Page_Target &target)
+{
+    const bool printer = target.Is_Printer();
+    const double w = target.ScaleWidth(), h = target.ScaleHeight();
+    target.Paint_Twips([printer, w, h](QPainter &p) { Paint_Lines(p, printer, w, h); });
+}
+
+void show_page(const std::function<void()> &show)
+{
+    if (show)
+        show();
+}
+
+} // namespace
+
+QRectF Rich_Page_Rect(Rich_Pass pass, bool printer, int right_margin, double top, double bottom)
+{
+    const double w = G_Page_W, h = G_Page_H;
+    switch (pass) {
+    case Rich_Pass::Print_RTF:
+    case Rich_Pass::Count_Ind_Pages:
+        return rect_of(0.07 * w, 0.05 * h, 0.88 * w, 0.95 * h);
+    case Rich_Pass::Print_AppNotes:
+        return rect_of(0.1 * w, top * (h / 100), 0.9 * w, bottom * (h / 100));
+    case Rich_Pass::Count_RTF_Pages:
+        return rect_of(0.1 * w, 0.1 * h, 0.9 * w, 0.9 * h);
+    case Rich_Pass::Print_RTF_Framed: {
+        const double right = right_margin + 0.1 * w;
+        return rect_of(0.1 * w, 0.1 * h, printer ? right * 1.012 : right, 0.9 * h);
+    }
+    }
+    return {};
+}
+
+void Print_RTF(Page_Target &target, RichTextBox &box, const std::function<void()> &show)
+{
+    const bool printer = target.Is_Printer();
+    Pass pass;
+    pass.size_canvas = true;
+    pass.page = Rich_Page_Rect(Rich_Pass::Print_RTF, printer);
+    pass.before = [&] {
+        if (printer) {
+            if (G_Page_No >= 0)
+                target.NewPage();
+        } else {
+            target.Cls();
+        }
+        ++G_Page_No;
+        frame_page(target);
+    };
+    pass.after = [&](bool) {
+        if (!printer && G_Page_No == G_Page) {
+            show_page(show);
+            return true;
+        }
+        return false;
+    };
+    pass.end = [&] {
+        if (printer && G_Report_Kind != QLatin1String("CAT"))
+            target.EndDoc();
+    };
+    run(target, box, pass);
+}
+
+void Print_AppNotes(Page_Target &target, RichTextBox &box, double top, double bottom, bool draw,
+                    const std::function<void()> &show)
+{
+    const bool printer = target.Is_Printer();
+    Pass pass;
+    pass.page = Rich_Page_Rect(Rich_Pass::Print_AppNotes, printer, 0, top, bottom);
+    if (!printer)
+        target.Cls(); // an empty text leaves a blank page
+    G_Page_No = 0;
+    pass.before = [&] {
+        ++G_Page_No;
+        if (!draw)
+            G_Pages = G_Page_No;
+        if (!printer)
+            target.Cls();
+        Preview::Header_Print2(target, 1, QStringLiteral("My Appointment's Notes"), QString());
+        Preview::Footer_Print2(target, 1, G_Page_No);
+    };
+    pass.after = [&](bool more) {
+        if (!draw)
+            return false;
+        if (!printer && G_Page_No == G_Page) {
+            show_page(show);
+            return true;
+        }
+        // No blank sheet after the last page.
+        if (printer && more)
+            target.NewPage();
+        return false;
+    };
+    pass.end = [&] {
+        if (!printer)
+            return;
+        if (draw) {
+            target.EndDoc();
+        } else {
+            target.KillDoc();
+            target.Set_Orientation(G_Orient);
+        }
+    };
+    run(target, box, pass);
+}
+
+void Count_Ind_Pages(Page_Target &target, RichTextBox &box)
+{
+    const bool printer = target.Is_Printer();
+    Pass pass;
+    pass.size_canvas = true;
+    pass.page = Rich_Page_Rect(Rich_Pass::Count_Ind_Pages, printer);
+    // Contacts, coins, bank notes and photos count their sheet as one page.
+    static const QStringList one_page_sheets = {QStringLiteral("ADR"), QStringLiteral("C"),
+                                                QStringLiteral("N"), QStringLiteral("P")};
+    G_Pages = one_page_sheets.contains(G_Kind) ? 1 : G_Page_No;
+    pass.before = [&] {
+        ++G_Pages;
+        if (!printer)
+            target.Cls();
+    };
+    pass.end = [&] {
+        G_Count_Pages = 0;
+        if (printer)
+            target.KillDoc();
+        if (!G_Handovers.individual_sheet)
+            return;
+        Page_Target *quote = G_Edit_Quote && G_Handovers.quote_canvas ? G_Handovers.quote_canvas()
+                                                                      : nullptr;
+        G_Handovers.individual_sheet(quote ? *quote : target);
+    };
+    run(target, box, pass);
+}
+
+void Count_RTF_Pages(Page_Target &target, RichTextBox &box)
+{
+    Pass pass;
+    pass.page = Rich_Page_Rect(Rich_Pass::Count_RTF_Pages, target.Is_Printer());
+    pass.paint = false;
+    G_Page_No = 0;
+    pass.after = [](bool) {
+        ++G_Page_No;
+        return false;
+    };
+    pass.end = [] { G_Pages = G_Page_No; };
+    run(target, box, pass);
+}
+
+void Print_RTF_Framed(Page_Target &target, RichTextBox &box, const std::function<void()> &show)
+{
+    const bool printer = target.Is_Printer();
+    Pass pass;
+    pass.page = Rich_Page_Rect(Rich_Pass::Print_RTF_Framed, printer, box.RightMargin());
+    G_Page_No = 0;
+    pass.before = [&] {
+        const double w = target.ScaleWidth(), h = target.ScaleHeight();
+        target.Box(1000, 1000, w - 1000, h - 1000, 0);
+        target.Box(1030, 1030, w - 1030, h - 1030, 0);
+    };
+    pass.after = [&](bool more) {
+        ++G_Page_No;
+        if (!printer) {
+            if (G_Page_No == G_Page) {
+                show_page(show);
+                return true;
+            }
+            target.Cls();
+        } else if (more) {
+            target.NewPage(); // no blank sheet after the last page
+        }
+        return false;
+    };
+    pass.end = [&] {
+        if (printer)
+            target.EndDoc();
+    };
+    run(target, box, pass);
+}
