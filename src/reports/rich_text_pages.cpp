@@ -12,7 +12,7 @@
 #include "store/state/shell_state.h"
 
 #include <QPainter>
-#include <QPicture>
+#include <QTextDocument>
 #include <memory>
 
 namespace {
@@ -22,9 +22,9 @@ struct Pass {
     bool size_canvas = false;
     QRectF page;
     bool paint = true;
-    std::function<void()> before;   // before each page
+    std::function<void()> before;         // before each page
     std::function<bool(bool more)> after; // after each page; true ends the pass
-    std::function<void()> end;      // once the whole text is placed
+    std::function<void()> end;            // once the whole text is placed
 };
 
 QRectF rect_of(double left, double top, double right, double bottom)
@@ -33,9 +33,20 @@ QRectF rect_of(double left, double top, double right, double bottom)
     return QRectF(l, t, Round_Even_Int(right) - l, Round_Even_Int(bottom) - t);
 }
 
+// The box as the printer will find it when its job ends: the printer draws
+// its pages then, long after the box's own layout has been dropped.
+std::shared_ptr<RichTextBox> printer_copy(RichTextBox &box)
+{
+    auto copy = std::make_shared<RichTextBox>();
+    copy->setDocument(box.document()->clone(copy.get()));
+    copy->setRightMargin(box.RightMargin());
+    return copy;
+}
+
 // Lays out (and paints) one page from cp; the position after it. A page that
 // places nothing ends the pass.
-int format_page(Page_Target &target, RichTextBox &box, const QRectF &page, int cp, bool paint, int n)
+int format_page(Page_Target &target, RichTextBox &box, const std::shared_ptr<RichTextBox> &copy,
+                const QRectF &page, int cp, bool paint, int n)
 {
     int next = cp;
     if (!paint) {
@@ -43,13 +54,9 @@ int format_page(Page_Target &target, RichTextBox &box, const QRectF &page, int c
     } else if (!target.Is_Printer()) {
         target.Paint_Twips([&](QPainter &p) { next = box.formatRange(&p, page, cp, true); });
     } else {
-        // The printer draws its pages when the job ends: the page is kept as
-        // a recording, the box's layout is not.
-        auto picture = std::make_shared<QPicture>();
-        QPainter p(picture.get());
-        next = box.formatRange(&p, page, cp, true);
-        p.end();
-        target.Paint_Twips([picture](QPainter &painter) { painter.drawPicture(0, 0, *picture); });
+        next = box.formatRange(nullptr, page, cp, false);
+        target.Paint_Twips(
+            [copy, page, cp](QPainter &p) { copy->formatRange(&p, page, cp, true); });
     }
     return next > cp ? next : n;
 }
@@ -62,13 +69,15 @@ void run(Page_Target &target, RichTextBox &box, const Pass &pass)
     const int n = int(box.Text().size());
     target.Set_DrawWidth(1);
     target.Set_FontTransparent(true);
+    const std::shared_ptr<RichTextBox> copy =
+        target.Is_Printer() && pass.paint ? printer_copy(box) : nullptr;
     int p = 0;
     bool ended = false;
     while (p < n) {
         if (pass.before)
             pass.before();
         target.Scale_Twips();
-        p = format_page(target, box, pass.page, p, pass.paint, n);
+        p = format_page(target, box, copy, pass.page, p, pass.paint, n);
         if (pass.after && pass.after(p < n)) {
             ended = true;
             break;
@@ -207,8 +216,8 @@ void Count_Ind_Pages(Page_Target &target, RichTextBox &box)
             target.KillDoc();
         if (!G_Handovers.individual_sheet)
             return;
-        Page_Target *quote = G_Edit_Quote && G_Handovers.quote_canvas ? G_Handovers.quote_canvas()
-                                                                      : nullptr;
+        Page_Target *quote =
+            G_Edit_Quote && G_Handovers.quote_canvas ? G_Handovers.quote_canvas() : nullptr;
         G_Handovers.individual_sheet(quote ? *quote : target);
     };
     run(target, box, pass);

@@ -12,7 +12,13 @@ class RichTextBox;
 // the canvas page on screen (the preview's ResizeDisplay_Dis); it may be
 // empty. G_Page_W and G_Page_H give the page.
 
-enum class Rich_Pass { Print_RTF, Print_AppNotes, Count_Ind_Pages, Count_RTF_Pages, Print_RTF_Framed };
+enum class Rich_Pass {
+    Print_RTF,
+    Print_AppNotes,
+    Count_Ind_Pages,
+    Count_RTF_Pages,
+    Print_RTF_Framed
+};
 
 // The pass's page rectangle in twips, each edge rounded to a whole twip:
 // right_margin is the box's RightMargin (Print_RTF_Framed, whose right edge
@@ -50,4 +56,5 @@ void Count_RTF_Pages(Page_Target &target, RichTextBox &box);
 // the right edge at the box's RightMargin. The canvas shows page G_Page
 // (the first page drawn over what the canvas holds); the printer prints
 // every page and ends the job.
-void Print_RTF_Framed(Page_Target &target, RichTextBox &box, const std::function<void()> &show = {});
+void Print_RTF_Framed(Page_Target &target, RichTextBox &box,
+                      const std::function<void()> &show = {});

@@ -1,0 +1,335 @@
+// The rich-text page passes on the canvas and on a PDF printer: page counts,
+// page ends, the counters they leave and the job they leave open or closed.
+#include "pdf_text.h"
+#include "test_env.h"
+
+#include "platform/page_target.h"
+#include "platform/printer_width.h"
+#include "platform/rich_text_box.h"
+#include "reports/rich_text_pages.h"
+#include "store/state/details_state.h"
+#include "store/state/dressing_state.h"
+#include "store/state/handovers.h"
+#include "store/state/report_state.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+
+#include <QDir>
+#include <QImage>
+#include <memory>
+
+namespace {
+
+QString lines(int count)
+{
+    QStringList out;
+    for (int i = 1; i <= count; ++i)
+        out << QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0'));
+    return out.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+class Tst_Rich_Text_Pages : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<RichTextBox> box;
+    std::unique_ptr<Page_Target> canvas;
+    std::unique_ptr<Page_Target> printer;
+    int shows = 0;
+    std::function<void()> show = [this] { ++shows; };
+
+    // Fonts pinned, so the layout is the same on every machine.
+    void set_lines(int count)
+    {
+        box->setText(lines(count));
+        box->setSelStart(0);
+        box->setSelLength(int(box->Text().size()));
+        box->setSelFontName(QStringLiteral("DejaVu Sans"));
+        box->setSelFontSize(12);
+        box->releaseFormatCache();
+    }
+    // Lines of one page of the pass's rectangle; every line is "Line nnn".
+    int lines_per_page(Rich_Pass pass, bool on_printer = false)
+    {
+        set_lines(400);
+        const int next = box->formatRange(
+            nullptr, Rich_Page_Rect(pass, on_printer, box->RightMargin(), 12.3, 96), 0, false);
+        box->releaseFormatCache();
+        return (next + 2) / 10;
+    }
+    QString pdf(const QString &name)
+    {
+        const QString path = QDir(Test_Env::renderings_dir()).filePath(name);
+        QFile::remove(path);
+        printer->Set_Device(QString(), path);
+        return path;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Reset_Globals();
+        shows = 0;
+        box = std::make_unique<RichTextBox>();
+        box->setRightMargin(9216);
+        canvas = std::make_unique<Page_Target>(Page_Target::Kind::Canvas);
+        printer = std::make_unique<Page_Target>(Page_Target::Kind::Printer);
+        G_Page_W = int(printer->Page_Width_Twips());
+        G_Page_H = int(printer->Page_Height_Twips());
+        canvas->Set_Size_Twips(G_Page_W, G_Page_H);
+    }
+
+    // Each routine's rectangle, and the printer line width.
+    void rectangles()
+    {
+        G_Page_W = 11000;
+        G_Page_H = 15000;
+        QCOMPARE(Rich_Page_Rect(Rich_Pass::Print_RTF_Framed, false, 9216),
+                 QRectF(1100, 1500, 10316 - 1100, 13500 - 1500));
+        QCOMPARE(Rich_Page_Rect(Rich_Pass::Print_RTF_Framed, true, 9216).right(), 10440.0);
+        QCOMPARE(Rich_Page_Rect(Rich_Pass::Print_RTF, false),
+                 QRectF(770, 750, 9680 - 770, 14250 - 750));
+        QCOMPARE(Rich_Page_Rect(Rich_Pass::Count_Ind_Pages, true),
+                 Rich_Page_Rect(Rich_Pass::Print_RTF, true));
+        QCOMPARE(Rich_Page_Rect(Rich_Pass::Count_RTF_Pages, false),
+                 QRectF(1100, 1500, 8800, 12000));
+        QCOMPARE(Rich_Page_Rect(Rich_Pass::Print_AppNotes, false, 0, 12.3, 96),
+                 QRectF(1100, 1845, 8800, 14400 - 1845));
+        QCOMPARE(Printer_Line_Width(12000), 9120);
+        QCOMPARE(Printer_Line_Width(8000), 9024);
+    }
+
+    // Two and a half pages' worth of lines: three pages, counted and framed.
+    void three_pages_counted_and_framed()
+    {
+        const int k = lines_per_page(Rich_Pass::Count_RTF_Pages);
+        QVERIFY(k > 10);
+        set_lines(2 * k + k / 2);
+        Count_RTF_Pages(*canvas, *box);
+        QCOMPARE(G_Pages, 3);
+        QCOMPARE(G_Page_No, 3);
+        QVERIFY(canvas->Is_Twips());
+
+        // On the canvas: page 2 on show, framed, only page 2's lines.
+        G_Page = 2;
+        canvas->Cls();
+        canvas->Set_Recording(true);
+        Print_RTF_Framed(*canvas, *box, show);
+        QCOMPARE(shows, 1);
+        QCOMPARE(G_Page_No, 2);
+        int boxes = 0;
+        for (const Page_Drawn &d : canvas->Recorded())
+            boxes += d.what == Page_Drawn::What::Box;
+        QCOMPARE(boxes, 2); // the canvas was cleared after page 1
+
+        const QString path = pdf("framed_three_pages.pdf");
+        printer->Set_Recording(true);
+        Print_RTF_Framed(*printer, *box, show);
+        QCOMPARE(shows, 1);
+        QVERIFY(!printer->Job_Open());
+        QCOMPARE(printer->Last_Job_Pages(), 3);
+        QList<int> frames_by_page(3, 0);
+        for (const Page_Drawn &d : printer->Recorded())
+            if (d.what == Page_Drawn::What::Box)
+                ++frames_by_page[d.page];
+        QCOMPARE(frames_by_page, (QList<int>{2, 2, 2}));
+        const QStringList pages = Pdf_Pages_Text(path);
+        if (pages.isEmpty())
+            QSKIP("pdftotext is not installed");
+        QCOMPARE(pages.size(), 3);
+        QVERIFY(pages[0].contains("Line 001"));
+        QVERIFY(pages[1].contains(QStringLiteral("Line %1").arg(k + 1, 3, 10, QLatin1Char('0'))));
+        QVERIFY(pages[2].contains(lines(2 * k + k / 2).section("\r\n", -1)));
+    }
+
+    // G_Page_No -1: the first page goes on the current page; 1: on a new one.
+    // "CAT" keeps the job open.
+    void print_rtf_on_the_printer()
+    {
+        const int k = lines_per_page(Rich_Pass::Print_RTF, true);
+        set_lines(k + k / 2);
+        const QString path = pdf("print_rtf_front.pdf");
+        printer->Scale_Twips();
+        printer->Print(QStringLiteral("Front Page"));
+        G_Page_No = -1;
+        Print_RTF(*printer, *box);
+        QCOMPARE(G_Page_No, 1);
+        QVERIFY(!printer->Job_Open());
+        QCOMPARE(printer->Last_Job_Pages(), 2);
+        const QStringList front = Pdf_Pages_Text(path);
+        if (!front.isEmpty()) {
+            QVERIFY(front[0].contains("Front Page"));
+            QVERIFY(front[0].contains("Line 001"));
+        }
+
+        pdf("print_rtf_sheet.pdf");
+        printer->Scale_Twips();
+        printer->Print(QStringLiteral("Sheet"));
+        G_Page_No = 1;
+        Print_RTF(*printer, *box);
+        QCOMPARE(G_Page_No, 3);
+        QCOMPARE(printer->Last_Job_Pages(), 3);
+
+        pdf("print_rtf_cat.pdf");
+        G_Report_Kind = "CAT";
+        printer->Print(QStringLiteral("Front"));
+        G_Page_No = -1;
+        Print_RTF(*printer, *box);
+        QVERIFY(printer->Job_Open());
+        printer->KillDoc();
+    }
+
+    // The canvas stops at page G_Page; beyond the last page it shows nothing.
+    void print_rtf_on_the_canvas()
+    {
+        const int k = lines_per_page(Rich_Pass::Print_RTF);
+        set_lines(k + k / 2);
+        G_Page_No = 0;
+        G_Page = 2;
+        Print_RTF(*canvas, *box, show);
+        QCOMPARE(shows, 1);
+        QCOMPARE(G_Page_No, 2);
+        G_Page_No = 0;
+        G_Page = 5;
+        Print_RTF(*canvas, *box, show);
+        QCOMPARE(shows, 1);
+        QCOMPARE(G_Page_No, 2);
+    }
+
+    // The total starts from the sheet's pages (1 for contacts), grows by the
+    // rich-text pages, and the sheet is drawn again.
+    void count_ind_pages_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("sheet_pages");
+        QTest::addColumn<bool>("on_printer");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("ADR canvas") << "ADR" << 5 << false << 3;
+        QTest::newRow("A canvas") << "A" << 2 << false << 4;
+        QTest::newRow("A printer") << "A" << 2 << true << 4;
+        QTest::newRow("P printer") << "P" << 0 << true << 3;
+    }
+    void count_ind_pages()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, sheet_pages);
+        QFETCH(bool, on_printer);
+        QFETCH(int, pages);
+        const int k = lines_per_page(Rich_Pass::Count_Ind_Pages, on_printer);
+        set_lines(k + k / 2);
+        Page_Target &target = on_printer ? *printer : *canvas;
+        QList<Page_Target *> drawn_on;
+        G_Handovers.individual_sheet = [&](Page_Target &t) { drawn_on << &t; };
+        G_Kind = kind;
+        G_Page_No = sheet_pages;
+        G_Count_Pages = -1;
+        if (on_printer)
+            target.Print(QStringLiteral("sheet"));
+        Count_Ind_Pages(target, *box);
+        QCOMPARE(G_Pages, pages);
+        QCOMPARE(G_Count_Pages, 0);
+        QCOMPARE(drawn_on, QList<Page_Target *>{&target});
+        QVERIFY(!target.Job_Open()); // the counting job was dropped
+        QCOMPARE(target.Pages_Sent(), 0);
+    }
+
+    // While a quotation is prepared the sheet goes onto the editor's canvas.
+    void count_ind_pages_for_a_quotation()
+    {
+        set_lines(3);
+        Page_Target editor_canvas;
+        QList<Page_Target *> drawn_on;
+        G_Handovers.individual_sheet = [&](Page_Target &t) { drawn_on << &t; };
+        G_Handovers.quote_canvas = [&] { return &editor_canvas; };
+        G_Edit_Quote = true;
+        G_Kind = "S";
+        G_Page_No = 1;
+        Count_Ind_Pages(*canvas, *box);
+        QCOMPARE(G_Pages, 2);
+        QCOMPARE(drawn_on, QList<Page_Target *>{&editor_canvas});
+    }
+
+    void empty_box()
+    {
+        box->setText(QString());
+        // Print_RTF still ends the job, unless for the catalogue.
+        const QString path = pdf("empty_rtf.pdf");
+        printer->Print(QStringLiteral("Sheet"));
+        G_Page_No = 1;
+        Print_RTF(*printer, *box);
+        QVERIFY(!printer->Job_Open());
+        QCOMPARE(printer->Last_Job_Pages(), 1);
+        G_Report_Kind = "CAT";
+        printer->Print(QStringLiteral("Sheet"));
+        Print_RTF(*printer, *box);
+        QVERIFY(printer->Job_Open());
+        printer->KillDoc();
+
+        Count_RTF_Pages(*canvas, *box);
+        QCOMPARE(G_Pages, 0);
+
+        int sheets = 0;
+        G_Handovers.individual_sheet = [&](Page_Target &) { ++sheets; };
+        G_Kind = "B";
+        G_Page_No = 2;
+        Count_Ind_Pages(*canvas, *box);
+        QCOMPARE(G_Pages, 2);
+        QCOMPARE(sheets, 1);
+
+        // The notes' count pass leaves the total and a blank canvas.
+        G_Pages = 7;
+        canvas->Print(QStringLiteral("old"));
+        Print_AppNotes(*canvas, *box, 12.3, 96, false);
+        QCOMPARE(G_Pages, 7);
+        const QImage page = canvas->Image();
+        QCOMPARE(page.convertToFormat(QImage::Format_RGB32).pixel(page.width() / 2, 40),
+                 qRgb(255, 255, 255));
+        int ink = 0;
+        for (int y = 0; y < page.height(); y += 2)
+            for (int x = 0; x < page.width(); x += 2)
+                ink += page.pixel(x, y) != qRgb(255, 255, 255) && qAlpha(page.pixel(x, y)) != 0;
+        QCOMPARE(ink, 0);
+    }
+
+    // The notes count their pages on the printer into a job that is dropped,
+    // the orientation put back; the draw pass prints them with no blank
+    // sheet after the last.
+    void app_notes_on_the_printer()
+    {
+        const int k = lines_per_page(Rich_Pass::Print_AppNotes, true);
+        QVERIFY(k > 5);
+        set_lines(k + 1);
+        G_Orient = 2;
+        pdf("notes.pdf");
+        Print_AppNotes(*printer, *box, 12.3, 96, false);
+        QCOMPARE(G_Pages, 2);
+        QVERIFY(!printer->Job_Open());
+        QCOMPARE(printer->Pages_Sent(), 0);
+        QCOMPARE(printer->Orientation(), 2);
+        Print_AppNotes(*printer, *box, 12.3, 96, true);
+        QCOMPARE(printer->Last_Job_Pages(), 2);
+    }
+
+    // A picture taller than a page still ends the pass.
+    void tall_picture_ends()
+    {
+        QImage tall(60, 4000, QImage::Format_RGB32);
+        tall.fill(Qt::darkGreen);
+        const QString path = QDir(Test_Env::renderings_dir()).filePath("tall.png");
+        QVERIFY(tall.save(path));
+        box->setText(QStringLiteral("Above\r\n"));
+        box->setSelStart(int(box->Text().size()));
+        QVERIFY(box->insertPicture(path));
+        QFile::remove(path);
+        Count_RTF_Pages(*canvas, *box);
+        QVERIFY(G_Pages >= 1 && G_Pages <= 3);
+        G_Page = 99;
+        Print_RTF_Framed(*canvas, *box, show);
+        QCOMPARE(shows, 0);
+        QCOMPARE(G_Page_No, G_Pages);
+    }
+};
+
+QTEST_MAIN(Tst_Rich_Text_Pages)
+#include "tst_rich_text_pages.moc"
