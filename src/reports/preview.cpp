@@ -1,4 +1,5 @@
 #include "reports/preview.h"
+#include "reports/rich_text_pages.h"
 
 #include "controls/zel_button.h"
 #include "controls/zel_label.h"
@@ -455,8 +456,13 @@ void Preview::Page_Image_MouseUp(Page_Command command)
     // A stale or missing total never sends a routine past its data.
     G_Page = clamp_page(page);
     const Kind_Row *kind = find_kind(G_Report_Kind);
-    if (kind && kind->redraws && kind->routine)
+    if (G_Report_Kind == QLatin1String("Help")) {
+        // The help topic's page, framed; the command shows it below.
+        if (M_Help *help = Help_Viewer_Form())
+            Print_RTF_Framed(*Pic, *help->RichTextBox1);
+    } else if (kind && kind->redraws && kind->routine) {
         (this->*kind->routine)(*Pic);
+    }
     ResizeDisplay_Dis();
     Normal_Pointer();
 }

@@ -22,6 +22,9 @@
 #include "store/state/start_state.h"
 #include "store/state/store_state.h"
 #include "wiring.h"
+#include "reports/rich_text_pages.h"
+#include "platform/rich_text_box.h"
+#include "shell/m_help.h"
 
 #include <QDir>
 #include <QLabel>
@@ -183,6 +186,32 @@ private Q_SLOTS:
         };
         List_Purchases(nullptr);
         QCOMPARE(shown, 1);
+    }
+
+    // A page command on a help topic draws that page framed from the open
+    // help viewer's text.
+    void help_page_command_draws_the_framed_page()
+    {
+        M_Help help;
+        QStringList lines;
+        for (int i = 1; i <= 200; ++i)
+            lines << QStringLiteral("Help line %1").arg(i);
+        help.RichTextBox1->setText(lines.join(QStringLiteral("\r\n")));
+        help.RichTextBox1->setRightMargin(9216);
+        G_Report_Kind = QStringLiteral("Help");
+        auto p = std::make_unique<Preview>();
+        p->show();
+        Count_RTF_Pages(*p->Pic, *help.RichTextBox1);
+        QVERIFY(G_Pages >= 3);
+        p->Pic->Set_Recording(true);
+        p->Page_Image_MouseUp(Preview::Page_Command::Next);
+        QCOMPARE(G_Page, 2);
+        QCOMPARE(G_Page_No, 2);
+        int frames = 0;
+        for (const Page_Drawn &d : p->Pic->Recorded())
+            frames += d.what == Page_Drawn::What::Box;
+        QCOMPARE(frames, 2);
+        QVERIFY(shows_ink(p->Dis));
     }
 
     void navigation_wraps_and_clamps()
