@@ -222,6 +222,7 @@ void Options::MBX1_MouseUp()
     Sort_Selection(last, field->member, field->key2);
     G_Sel_Last = last;
     done_ = true;
+    Default_Pointer(); // the dialog is going: the selection's hourglass ends
     if (last < 0) {
         Show_MsgL(parentWidget(), QStringLiteral("No Records Found !"), 1, 1);
         accept();
