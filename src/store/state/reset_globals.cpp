@@ -7,6 +7,7 @@
 #include "store/state/import_state.h"
 #include "store/state/menu_state.h"
 #include "store/state/report_state.h"
+#include "store/state/setup_state.h"
 #include "store/state/shell_state.h"
 #include "store/state/stand_ins.h"
 #include "store/state/start_state.h"
@@ -27,6 +28,7 @@ void Reset_Globals()
     TAVRO_GLOBALS_DRESSING(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_MENU(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_IMPORT(TAVRO_RESET_GLOBAL)
+    TAVRO_GLOBALS_SETUP(TAVRO_RESET_GLOBAL)
 #undef TAVRO_RESET_GLOBAL
     G_Handovers = {};
     G_Stand_Ins = {};
