@@ -282,7 +282,7 @@ void Frame_Sel::Print_Labels()
     for (int c = 1; c <= 6; ++c)
         for (int r = 1; r <= 4; ++r) {
             const int n = (c - 1) * 4 + r;
-            const double x = (ry(1700) - text_w) / 2 + rx(600) + rx(2000) * (c - 1);
+            const double x = (rx(1700) - text_w) / 2 + rx(600) + rx(2000) * (c - 1);
             const double y = ry(600) + ry(1900) * r;
             const bool dark = std::find(std::begin(dark_ground), std::end(dark_ground), n) !=
                               std::end(dark_ground);
