@@ -2,6 +2,8 @@
 
 #include "platform/ole_color.h"
 
+#include <QApplication>
+
 Zel_Control::Zel_Control(QWidget *parent) : QWidget(parent)
 {
 }

@@ -5,6 +5,7 @@
 #include <QAudioSink>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QPointer>

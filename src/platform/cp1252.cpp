@@ -1,5 +1,7 @@
 #include "platform/cp1252.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <array>
 

@@ -15,6 +15,7 @@
 #include "wait_until.h"
 
 #include <QImageReader>
+#include <QProgressBar>
 
 namespace {
 
