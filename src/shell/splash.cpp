@@ -10,6 +10,7 @@
 #include "dressing/res.h"
 #include "platform/twips.h"
 #include "platform/values.h"
+#include "tavro_version.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -190,7 +191,7 @@ void Splash::Form_Load()
     LAB->Set_FontSize(float(8 * G_Scale_Y));
     ZelLabel1->Set_FontSize(float(12 * G_Scale_Y));
     ZelLabel2->Set_FontSize(float(8 * G_Scale_Y));
-    LAB->Set_Caption(QStringLiteral("Version : ") + QStringLiteral(TAVRO_VERSION));
+    LAB->Set_Caption(QStringLiteral("Version : ") + QLatin1String(k_tavro_version));
 
     setMask(QRegion(Ellipse_Box(width(), height()), QRegion::Ellipse));
     if (const QScreen *s = QGuiApplication::primaryScreen())

@@ -4,7 +4,9 @@
 #include "platform/settings.h"
 #include "store/state/shell_state.h"
 #include "store/state/stand_ins.h"
+#include "tavro_version.h"
 
+#include <QCursor>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -30,16 +32,6 @@ bool read_number(const QString &text, int *value)
         return false;
     *value = text.toInt();
     return true;
-}
-
-struct Program_Version {
-    int major, minor, revision;
-};
-
-Program_Version program_version()
-{
-    const QStringList parts = QStringLiteral(TAVRO_VERSION).split(QLatin1Char('.'));
-    return {parts.value(0).toInt(), parts.value(1).toInt(), parts.value(2).toInt()};
 }
 
 } // namespace
@@ -109,9 +101,10 @@ Version_Verdict Check_Version(QWidget *owner, bool at_startup)
     QString error;
     const bool fetched = Fetch_Version_Text(Version_File_Url(), &text, &error);
     QGuiApplication::restoreOverrideCursor();
-    const Program_Version me = program_version();
     const Version_Verdict verdict =
-        fetched ? Compare_Version(text, me.major, me.minor, me.revision) : Version_Verdict::Failed;
+        fetched ? Compare_Version(text, k_tavro_version_major, k_tavro_version_minor,
+                                  k_tavro_version_patch)
+                : Version_Verdict::Failed;
 
     switch (verdict) {
     case Version_Verdict::Offer:
@@ -120,7 +113,7 @@ Version_Verdict Check_Version(QWidget *owner, bool at_startup)
             owner,
             QStringLiteral(" A new version of Tavro v %1 is now available\r\nVersion %2\r\n Do "
                            "you wish to update ?")
-                .arg(me.major)
+                .arg(k_tavro_version_major)
                 .arg(text.trimmed()),
             2, 3);
         if (G_Answer.toInt() == 1 && !open_url(Download_Page_Url()))
@@ -134,7 +127,7 @@ Version_Verdict Check_Version(QWidget *owner, bool at_startup)
             Show_Msg(owner,
                      QStringLiteral("You have the latest version of\r\nTavro v %1\r\navailable\r\n"
                                     "Thank You for checking")
-                         .arg(me.major),
+                         .arg(k_tavro_version_major),
                      3, 1);
         break;
     case Version_Verdict::Failed:

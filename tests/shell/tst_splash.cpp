@@ -8,6 +8,7 @@
 #include "store/state/shell_state.h"
 #include "dressing/res.h"
 #include "shell/splash.h"
+#include "tavro_version.h"
 
 #include <QPainter>
 
@@ -72,7 +73,8 @@ private Q_SLOTS:
         QCOMPARE(G_Kind, QStringLiteral("SP"));
         QCOMPARE(splash.Alpha(), 0);
         QCOMPARE(splash.windowOpacity(), 0.0);
-        QCOMPARE(splash.LAB->Caption(), QStringLiteral("Version : 5.2.71"));
+        QCOMPARE(splash.LAB->Caption(),
+                 QStringLiteral("Version : ") + QLatin1String(k_tavro_version));
         QCOMPARE(splash.ZelLabel1->Caption(), QStringLiteral("Velomarin Presents :"));
         QCOMPARE(splash.LAB->FontSize(), 8.0f);
         QCOMPARE(splash.ZelLabel1->FontSize(), 12.0f);

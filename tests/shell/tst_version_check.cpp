@@ -7,11 +7,20 @@
 #include "platform/settings.h"
 #include "store/state/reset_globals.h"
 #include "shell/version_check.h"
+#include "tavro_version.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
 
 namespace {
+
+// A version file's text; the server rows are placed around the program's own
+// version as the build defines it.
+QByteArray version_text(int major, int minor, int revision)
+{
+    return QByteArray::number(major) + '.' + QByteArray::number(minor) + '.' +
+           QByteArray::number(revision);
+}
 
 // Answers every request with one body (or closes without answering).
 class Tiny_Http : public QObject {
@@ -103,16 +112,19 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<int>("messages");
         QTest::addColumn<bool>("page_opened");
-        QTest::newRow("offer yes")
-            << QByteArray("5.2.72") << 200 << false << QStringList{"1"} << 1 << true;
-        QTest::newRow("offer no") << QByteArray("5.3.0\n") << 200 << true << QStringList{"3"} << 1
-                                  << false;
+        const int major = k_tavro_version_major;
+        const int minor = k_tavro_version_minor;
+        const int revision = k_tavro_version_patch;
+        QTest::newRow("offer yes") << version_text(major, minor, revision + 1) << 200 << false
+                                   << QStringList{"1"} << 1 << true;
+        QTest::newRow("offer no") << version_text(major, minor + 1, 0) + "\n"
+                                  << 200 << true << QStringList{"3"} << 1 << false;
         QTest::newRow("latest from setup")
-            << QByteArray("5.2.71") << 200 << false << QStringList{} << 1 << false;
+            << QByteArray(k_tavro_version) << 200 << false << QStringList{} << 1 << false;
         QTest::newRow("latest at startup")
-            << QByteArray("5.2.71") << 200 << true << QStringList{} << 0 << false;
-        QTest::newRow("older") << QByteArray("5.1.99") << 200 << false << QStringList{} << 0
-                               << false;
+            << QByteArray(k_tavro_version) << 200 << true << QStringList{} << 0 << false;
+        QTest::newRow("older") << version_text(major, minor - 1, 99) << 200 << false
+                               << QStringList{} << 0 << false;
         QTest::newRow("html from setup")
             << QByteArray("<html>") << 200 << false << QStringList{} << 1 << false;
         QTest::newRow("html at startup")
@@ -186,7 +198,7 @@ private Q_SLOTS:
         QFETCH(int, requests);
         QFETCH(int, asked_online);
         Tiny_Http http;
-        http.body = "5.2.71";
+        http.body = k_tavro_version;
         settings::setValue("Update", "VersionFile", http.url());
         settings::setValue("UpdateD", "A", dial);
         settings::setValue("Update", "A", check);
