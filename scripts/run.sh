@@ -7,11 +7,14 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 bash scripts/deps.sh
 
+# The build compiles through ccache when it is installed; paths below the
+# source root are hashed relative to it, so two checkouts share the cache.
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/tavro5-ccache}
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_BASEDIR=$root
+jobs=${TAVRO_JOBS:-$(nproc)}
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DTAVRO_BUILD_TESTS=OFF -DTAVRO_BUILD_BENCH=OFF > /dev/null
-cmake --build build-release --parallel "$(nproc)" --target tavro5
+cmake --build build-release --parallel "$jobs" --target tavro5
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1280x960x24" build-release/src/tavro5 "$@"

@@ -7,8 +7,10 @@ bash scripts/deps.sh
 # The layers of src/ only look down; a wrong include fails the run at once.
 bash scripts/check_layers.sh
 
+# The build compiles through ccache when it is installed; paths below the
+# source root are hashed relative to it, so two checkouts share the cache.
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/tavro5-ccache}
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_BASEDIR=$root
 jobs=${TAVRO_JOBS:-$(nproc)}
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRO_BUILD_TESTS=ON ${TAVRO_CMAKE_ARGS:-} > /dev/null
 cmake --build build --parallel "$jobs"
