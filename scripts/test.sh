@@ -8,9 +8,12 @@ bash scripts/deps.sh
 bash scripts/check_layers.sh
 
 # The build compiles through ccache when it is installed; paths below the
-# source root are hashed relative to it, so two checkouts share the cache.
+# source root are hashed relative to it and the build folder is left out of
+# the hash, so two checkouts share the cache (a cached object's debug
+# information may then name the other checkout's build folder).
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/tavro5-ccache}
 export CCACHE_BASEDIR=$root
+export CCACHE_NOHASHDIR=1
 jobs=${TAVRO_JOBS:-$(nproc)}
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRO_BUILD_TESTS=ON ${TAVRO_CMAKE_ARGS:-} > /dev/null
 cmake --build build --parallel "$jobs"
