@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <cmath>
 
