@@ -42,6 +42,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSerialPort>
+#include <utility>
 
 namespace {
 
@@ -229,9 +230,13 @@ void Collection_Form_Base::build_pick_lists()
     for (const Pick_List_Row &row : kind_.pick_lists) {
         ImageBox *icon =
             Add_Edit_Icon(row.icon, row.icon_left, row.icon_top, row.icon_width, row.icon_height);
-        connect(icon, &ImageBox::MouseDown, icon,
-                [icon] { icon->Set_Picture(Store_Start::IL(2)); });
         const Pick_List_Row *r = &row;
+        connect(icon, &ImageBox::MouseDown, this, [this, r, icon] {
+            // A list that stores on the press keeps a refusal for its release.
+            if (r->store == Pick_Store::Press)
+                press_refused_ = !Save_Record(G_Cur_Rec);
+            icon->Set_Picture(Store_Start::IL(2));
+        });
         connect(icon, &ImageBox::MouseUp, this, [this, r] { Open_Pick_List(*r); });
         ZelCombo *list = Combo(row.combo);
         if (!list)
@@ -240,6 +245,30 @@ void Collection_Form_Base::build_pick_lists()
         if (row.front_on_pick)
             connect(list, &ZelCombo::MouseDown, list, [list] { list->raise(); });
     }
+}
+
+namespace {
+
+// A user's caption as part of a file name: the characters no file name may
+// hold are left out, so the list stays in the data folder.
+QString file_name_part(const QString &caption)
+{
+    QString out;
+    for (const QChar c : caption)
+        if (c.unicode() >= 32 && !QStringLiteral("\\/:*?\"<>|").contains(c))
+            out += c;
+    return out;
+}
+
+} // namespace
+
+QString Collection_Form_Base::Pick_List_File(const Pick_List_Row &row) const
+{
+    if (row.caption_label < 0)
+        return Pick_List_File(row.combo);
+    const ZelLabel *label = ZelLabel1(row.caption_label);
+    const QString caption = label ? label->Caption() : QString();
+    return G_Data_Dir + QLatin1String("My_") + file_name_part(caption) + QLatin1String(".zel");
 }
 
 QString Collection_Form_Base::Pick_List_File(int combo) const
@@ -255,16 +284,29 @@ void Collection_Form_Base::Open_Pick_List(const Pick_List_Row &row)
 {
     ImageBox *icon = Image(row.icon);
     // The record is shown again when the editor closes, so the screen must be
-    // stored first; a field the form refuses keeps the editor shut, or what
-    // is typed on the screen would be lost.
-    const bool stored = Save_Record(G_Cur_Rec);
+    // stored first (on the press, or here); a field the form refuses keeps
+    // the editor shut, or what is typed on the screen would be lost.
+    bool stored = true;
+    if (row.store == Pick_Store::Press)
+        stored = !std::exchange(press_refused_, false);
+    else if (row.store == Pick_Store::Release_First)
+        stored = Save_Record(G_Cur_Rec);
     if (icon)
         icon->Set_Picture(Store_Start::IL(1));
+    if (row.store == Pick_Store::Release_Second)
+        stored = Save_Record(G_Cur_Rec);
     if (!stored)
         return;
-    const QString path = Pick_List_File(row.combo);
+    const QString path = Pick_List_File(row);
+    QString heading = QLatin1String(row.heading);
+    QString word = QLatin1String(row.word);
+    if (row.caption_label >= 0) {
+        const ZelLabel *label = ZelLabel1(row.caption_label);
+        word = label ? label->Caption() : QString();
+        heading = QLatin1String("Currently Defined ") + word + QLatin1String(row.heading_ending);
+    }
     if (const auto edit = G_Handovers.pick_list_editor)
-        edit(this, path, QLatin1String(row.heading), QLatin1String(row.word));
+        edit(this, path, heading, word);
     if (ZelCombo *list = Combo(row.combo)) {
         list->Set_FileName(path);
         Pick_List_Reloaded(list);
@@ -378,7 +420,10 @@ void Collection_Form_Base::build_button_row()
         const int index = k_row_order[slot];
         ZelButton *b = make(kind_.button_left[slot], index);
         if (index >= 0) {
-            record_button(b, index, k_record_captions[index]);
+            const char *face = k_record_captions[index];
+            if (index == Btn_Save_All && definition_.buttons.save_face)
+                face = definition_.buttons.save_face;
+            record_button(b, index, face);
         } else if (index == -1) {
             b->setObjectName(QStringLiteral("MBX1"));
             b->setProperty("Index", 10);

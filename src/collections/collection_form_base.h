@@ -76,6 +76,9 @@ public:
     virtual void Open_Pick_List(const Pick_List_Row &row);
     // G_Data_Dir and the list file of Combo<combo>; "" for a list without one.
     QString Pick_List_File(int combo) const;
+    // The file a list's editor works on now (a user-named list's follows its
+    // label's caption).
+    QString Pick_List_File(const Pick_List_Row &row) const;
     // Frames the picture views in the chosen frame design; the kinds whose
     // load does more here (edit icons) override it.
     virtual void set_schema();
@@ -214,5 +217,6 @@ private:
     ZelButton *mbx2_ = nullptr;
     QSerialPort *comm_ = nullptr;
     bool saving_ = false;
+    bool press_refused_ = false; // the last press of an edit icon could not store
     bool quitting_ = false;
 };

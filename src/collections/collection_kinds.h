@@ -52,6 +52,12 @@ inline constexpr int k_row_order[11] = {-2, -1, 2, 3, 4, 0, 1, 7, 5, 6, 8};
 // the pick-list editor shows: the heading above its list and the word for one
 // entry. The list's file is its field's pick_list. A list marked
 // front_on_pick comes to the front when an entry is picked with the mouse.
+//
+// When the screen is stored for the editor: on the press of the icon, or on
+// its release before or after the icon's face goes back to rest. Enter in the
+// list stores first whatever the moment.
+enum class Pick_Store { Press, Release_First, Release_Second };
+
 struct Pick_List_Row {
     int combo;
     int tag;
@@ -63,6 +69,13 @@ struct Pick_List_Row {
     const char *heading;
     const char *word;
     bool front_on_pick;
+    Pick_Store store = Pick_Store::Release_First;
+    // A list named by the user: at the release, the caption C of
+    // ZelLabel1(caption_label) gives the file "My_" C ".zel", the heading
+    // "Currently Defined " C heading_ending and the word C (heading and word
+    // above are then unused). -1 for a list with a fixed file.
+    int caption_label = -1;
+    const char *heading_ending = "'s";
 };
 
 enum class Field_Control { Text, Multi_Line, Combo };
@@ -139,7 +152,7 @@ struct Collection_Form_Kind {
     std::span<const Row_Button> own_button_row = {};
 };
 
-// The row of a kind code ("S", "C", "N", "K", "A"); nullptr for a kind whose
+// The row of a kind code ("S", "C", "R", "E", ...); nullptr for a kind whose
 // form is not built.
 const Collection_Form_Kind *Find_Form_Kind(const char *code);
 

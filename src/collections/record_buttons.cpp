@@ -6,6 +6,7 @@
 
 #include "controls/zel_button.h"
 #include "controls/zel_combo.h"
+#include "controls/zel_label.h"
 #include "dressing/apply_schema.h"
 #include "dressing/help_keys.h"
 #include "dressing/title_banner.h"
@@ -204,7 +205,16 @@ void Collection_Form_Base::find_record()
     G_Rows = G_Rec_Last;
     for (int j = 1; j <= 10; ++j) {
         const bool shown = j <= 5;
-        G_Col_Head[size_t(j)] = shown ? QLatin1String(bk->find[j - 1].heading) : QString();
+        QString head;
+        if (shown) {
+            const Find_Column &c = bk->find[j - 1];
+            head = QLatin1String(c.heading);
+            // A heading the user names is read as it stands now.
+            if (c.heading_label >= 0)
+                if (const ZelLabel *label = ZelLabel1(c.heading_label))
+                    head = label->Caption();
+        }
+        G_Col_Head[size_t(j)] = head;
         G_Col_X[size_t(j)] = shown ? Round_Even_Int(bk->find[j - 1].place * G_Scale_X) : 0;
     }
     // As many rows as the collection has, whatever G_Sel_Last held before.
@@ -349,6 +359,11 @@ void Collection_Form_Base::pick_list_tag(int tag)
 {
     for (const Pick_List_Row &row : kind_.pick_lists)
         if (row.tag == tag) {
+            // No press comes first: the screen is stored here whatever the
+            // list's own moment.
+            if (!Save_Record(G_Cur_Rec))
+                return;
+            press_refused_ = false;
             // As a click on the list's edit icon (Button 1, Shift 1, at 1, 1).
             if (ImageBox *icon = Image(row.icon))
                 Q_EMIT icon->MouseUp(1, 1, 1.0f, 1.0f);

@@ -11,7 +11,9 @@
     X(k_antik)                                                                                     \
     X(k_map)                                                                                       \
     X(k_photo)                                                                                     \
-    X(k_video)
+    X(k_video)                                                                                     \
+    X(k_art)                                                                                       \
+    X(k_ceramic)
 
 #define TAVRO_DECLARE_KIND(name) extern const Kind_Definition name;
 TAVRO_COLLECTION_KINDS(TAVRO_DECLARE_KIND)
