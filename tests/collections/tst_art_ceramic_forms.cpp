@@ -4,6 +4,8 @@
 // the columns a user-named list and a user-named Find heading use), the
 // picture menu's differences, the listing of get_set_antik, and renderings.
 
+#include "dressing_checks.h"
+#include "rendering_checks.h"
 #include "test_env.h"
 #include "test_files.h"
 
@@ -778,18 +780,15 @@ private Q_SLOTS:
         QCOMPARE(toggles(), (QList<int>{1, 0, 0, 0, 0}));
         const QImage shot = form->grab().toImage();
         QVERIFY(!shot.isNull());
-        // The picture shows inside its view.
-        const QRect view = form->My_Zoom(1)->geometry().translated(form->Client()->pos());
-        int hits = 0;
-        for (int y = view.top(); y < view.bottom(); y += 4)
-            for (int x = view.left(); x < view.right(); x += 4) {
-                const QColor c = shot.pixelColor(x, y);
-                if (qAbs(c.red() - colour.red()) < 12 && qAbs(c.green() - colour.green()) < 12 &&
-                    qAbs(c.blue() - colour.blue()) < 12)
-                    ++hits;
-            }
-        QVERIFY2(hits > 50, qPrintable(QString::number(hits)));
         QVERIFY(shot.save(Test_Env::renderings_dir() + "/" + png));
+        // The banner above the fields, the emblem whole, the record's picture
+        // inside its view.
+        QVERIFY(Title_Shown(form, Rect_In(form, form->ZelLabel1(kind == "R" ? 13 : 22)).top()));
+        const QString fault = Emblem_Fault(form, shot);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        const QRect view = Rect_In(form, form->My_Zoom(1));
+        const int hits = Pixels_Near(shot, view, colour);
+        QVERIFY2(hits > view.width() * view.height() / 4, qPrintable(QString::number(hits)));
     }
 };
 
