@@ -103,6 +103,23 @@ qint16 sized(int twips, double factor)
     return qint16(Round_Even_Int(twips * factor));
 }
 
+// A form that notes, at every store of its screen, the faces of the edit
+// icons Image5 and Image2 ("1" at rest, "2" pressed).
+class Watching_Form : public Five_Picture_Form {
+public:
+    using Five_Picture_Form::Five_Picture_Form;
+    QStringList stores;
+    bool Save_Record(int index) override
+    {
+        QString faces;
+        for (int icon : {5, 2})
+            if (ImageBox *i = Image(icon))
+                faces += i->Picture() == Store_Start::IL(2) ? "2" : "1";
+        stores << faces;
+        return Five_Picture_Form::Save_Record(index);
+    }
+};
+
 // What the pick-list editor was handed, and what the record held then.
 struct Editor_Call {
     QString path, heading, word, stored;
@@ -584,7 +601,8 @@ private Q_SLOTS:
         def.buttons.find[4] = {.heading = "", .slot = -1, .place = 0};
         def.buttons.save_face = "&Save";
         Write_Records(G_Data_Dir + "My_Coll.zel", items("R", 2));
-        form = new Five_Picture_Form(def);
+        auto *watched = new Watching_Form(def);
+        form = watched;
         form->Form_Load();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -599,8 +617,18 @@ private Q_SLOTS:
         form->ZelLabel1(11)->Set_Caption("Colour");
         form->ZelLabel1(10)->Set_Caption("Glaze");
         type_into(form->Text1(0), "Kept");
-        QTest::mouseClick(form->Image(5), Qt::LeftButton);
-        QTest::mouseClick(form->Image(2), Qt::RightButton);
+        // One list stores as its release begins, the icon still pressed; the
+        // other once its icon is back at rest.
+        watched->stores.clear();
+        QTest::mousePress(form->Image(5), Qt::LeftButton);
+        QVERIFY(watched->stores.isEmpty());
+        QTest::mouseRelease(form->Image(5), Qt::LeftButton);
+        QCOMPARE(watched->stores.value(0), QString("21"));
+        watched->stores.clear();
+        QTest::mousePress(form->Image(2), Qt::RightButton);
+        QVERIFY(watched->stores.isEmpty());
+        QTest::mouseRelease(form->Image(2), Qt::RightButton);
+        QCOMPARE(watched->stores.value(0), QString("11"));
         // A caption that no file name may hold keeps the list in the folder.
         form->ZelLabel1(11)->Set_Caption("a/../b:c");
         form->Form_KeyDown(301, 0);
@@ -703,6 +731,35 @@ private Q_SLOTS:
             QCOMPARE(G_Records[0].Fields[size_t(f.title_slot)], QString("Piece"));
             QCOMPARE(form->My_Zoom(1)->Picture(), folder + "three.png");
         }
+    }
+
+    // The art form hides its view while a toggle switches the picture; the
+    // ceramics form switches it in place.
+    void view_hidden_while_switching_data() { kinds_data(); }
+    void view_hidden_while_switching()
+    {
+        QFETCH(QString, kind);
+        const Kind_Facts f = facts(kind);
+        save_picture(G_Pic_Dir + kind + "/one.png", Qt::darkBlue);
+        Write_Records(G_Data_Dir + f.file, {item(kind, "Piece", "one.png")});
+        QVERIFY(open(kind));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        struct Hides : QObject {
+            int count = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                count += e->type() == QEvent::Hide;
+                return false;
+            }
+        } hides;
+        form->My_Zoom(1)->installEventFilter(&hides);
+        QTest::mouseClick(form->ZELToggle1(1), Qt::LeftButton);
+        QTest::mouseClick(form->ZELToggle1(0), Qt::LeftButton);
+        form->My_Zoom(1)->removeEventFilter(&hides);
+        QCOMPARE(hides.count, kind == "R" ? 2 : 0);
+        QVERIFY(form->My_Zoom(1)->isVisible());
+        QCOMPARE(form->My_Zoom(1)->Picture(), G_Pic_Dir + kind + "/one.png");
     }
 
     // The listing of the art form: twelve columns of the selection, rich
