@@ -2,6 +2,7 @@
 
 #include "collections/collection_opener.h"
 #include "collections/kinds/kind_definition.h"
+#include "details/editor.h"
 #include "printtools/g_grid.h"
 #include "printtools/grid.h"
 #include "reports/options.h"
@@ -29,6 +30,11 @@ void Wire_Program()
     for (const Kind_Definition *kind : All_Kinds())
         h.menu[size_t(kind->menu_button)] = [code = QString::fromLatin1(kind->form.code)](
                                                 QWidget *) { Show_Collection_Form(code); };
+
+    // The rich-text editor, for every requester.
+    h.editor = Show_Editor;
+    h.help_editor = Show_Editor;
+    h.record_editor = Show_Editor;
 
     h.record_picker = Show_Grid;
     h.text_search = Show_G_Grid;

@@ -3,6 +3,7 @@
 #include "collections/kinds/kind_definition.h"
 #include "collections/picture_menu.h"
 
+#include "store/state/details_state.h"
 #include "store/state/handovers.h"
 
 #include "controls/zel_button.h"
@@ -186,10 +187,33 @@ void Collection_Form_Base::build_menus()
         action->setObjectName(name);
         menu_items_.insert(name.toLower(), action);
     }
+    // The editor's documents of this collection.
+    const std::pair<const char *, bool *> documents[] = {
+        {"mnu_wishlist", &G_Edit_Wish},
+        {"mnu_Notes", &G_Edit_Notes},
+        {"mnu_Cat_Front", &G_Edit_Front},
+    };
+    for (const auto &[item, flag] : documents)
+        if (QAction *action = Menu_Item(QLatin1String(item))) {
+            action->setEnabled(bool(G_Handovers.editor));
+            connect(action, &QAction::triggered, this, [this, flag] { Edit_Document(flag); });
+        }
     if (QAction *feedback = Menu_Item(QStringLiteral("mnu_Bugs"))) {
         feedback->setEnabled(true);
         connect(feedback, &QAction::triggered, this, [] { Open_Comments(); });
     }
+}
+
+void Collection_Form_Base::Edit_Document(bool *mode_flag)
+{
+    const Handovers::Opener edit = G_Handovers.editor;
+    if (!edit || !Save_Record(G_Cur_Rec))
+        return;
+    const QString code = QString::fromLatin1(kind_.code);
+    *mode_flag = true;
+    G_Kind = code;
+    edit(this);
+    G_Kind = code;
 }
 
 QAction *Collection_Form_Base::Menu_Item(const QString &name) const

@@ -123,6 +123,9 @@ public:
     // Every entry starts disabled; the module that builds an entry's work
     // enables it and connects its triggered() signal.
     QMenuBar *Menu_Bar() const { return menu_bar_; }
+    // "Wish List", "Notes" and "Create Front Page": stores the screen, sets
+    // the editor's mode flag and the kind code and shows the editor.
+    void Edit_Document(bool *mode_flag);
     QAction *Menu_Item(const QString &name) const;
     QWidget *Client() const { return client_; }
 

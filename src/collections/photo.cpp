@@ -170,13 +170,24 @@ void Photo::story_to_editor()
     if (!edit || G_Cur_Rec < 0 || G_Cur_Rec >= G_Records.size())
         return;
     Save_Record(G_Cur_Rec);
-    G_Edit_Source = QStringLiteral("2");
+    // Return code 2: the story goes into the record, which is shown again.
+    G_Handovers.edit_returns[2] = [this](const QString &rtf, quint32 back) {
+        if (G_Cur_Rec < 0 || G_Cur_Rec >= G_Records.size())
+            return;
+        G_Records[G_Cur_Rec].Fields[k_story_slot] = rtf;
+        Get_Record(G_Cur_Rec);
+        Normal_Pointer();
+        story_->setFocus();
+        story_->setBackColor(translateOleColor(back));
+    };
+    G_Edit_Source = 2;
     G_Edit_Title = QStringLiteral("The Photo Vantrel's Story");
     // The stored story: an untouched one keeps what the box could not show.
     G_Edit_Text = G_Records[G_Cur_Rec].Fields[k_story_slot];
     Busy_Pointer();
     // The editor writes the story into the record and shows it again itself.
     edit(this);
+    G_Handovers.edit_returns[2] = nullptr;
     Normal_Pointer();
 }
 

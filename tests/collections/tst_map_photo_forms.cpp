@@ -601,7 +601,8 @@ private Q_SLOTS:
         G_Handovers.accounts = [&] { done << "accounts"; };
         G_Handovers.map_view = [&](QWidget *) { done << "map view"; };
         G_Handovers.record_editor = [&](QWidget *) {
-            done << "editor " + G_Edit_Source + " " + G_Edit_Title + " " + G_Edit_Text;
+            done << "editor " + QString::number(G_Edit_Source) + " " + G_Edit_Title + " " +
+                        G_Edit_Text;
         };
         G_Handovers.record_picker = [&](QWidget *) { done << "find"; };
         G_Handovers.pick_list_editor = [&](QWidget *, const QString &, const QString &h,

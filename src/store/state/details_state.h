@@ -10,9 +10,13 @@
 #define TAVRO_GLOBALS_DETAILS(X)                                                                   \
     X(QString, G_Edit_Text, {})                                                                    \
     X(QString, G_Edit_Title, {})                                                                   \
-    X(QString, G_Edit_Source, {})                                                                  \
+    X(int, G_Edit_Source, 0)                                                                       \
     X(bool, G_Edit_Help, false)                                                                    \
-    X(bool, G_Edit_Quote, false)
+    X(bool, G_Edit_Wish, false)                                                                    \
+    X(bool, G_Edit_Notes, false)                                                                   \
+    X(bool, G_Edit_Front, false)                                                                   \
+    X(bool, G_Edit_Quote, false)                                                                   \
+    X(QString, G_File_Path, {})
 
 #define TAVRO_DECLARE_GLOBAL(type, name, start) inline type name = start;
 TAVRO_GLOBALS_DETAILS(TAVRO_DECLARE_GLOBAL)

@@ -64,10 +64,21 @@ struct Handovers {
     Opener help_editor;
 
     // The rich-text editor on one rich-text field of the record on show,
-    // modal: G_Edit_Source names the requester ("2" the photo story, "3" the
+    // modal: G_Edit_Source names the requester (2 the photo story, 3 the
     // video memo), G_Edit_Title is its caption and G_Edit_Text the rich text.
-    // Leaving it with save writes the field and shows the record again.
+    // Leaving it with save hands the text to edit_returns[G_Edit_Source].
     Opener record_editor;
+    // The same editor for the collection forms' "Wish List", "Notes" and
+    // "Create Front Page" (G_Edit_Wish, G_Edit_Notes or G_Edit_Front set),
+    // and for any other requester that sets G_Edit_Source itself.
+    Opener editor;
+    // What each return code of the editor's field edit does with the edited
+    // RTF and the editor's back colour (an OLE colour): each requester
+    // registers its own code (1 to 13), so the editor knows none of them.
+    // An empty slot leaves the text in G_Edit_Text only.
+    static constexpr int k_edit_return_codes = 14;
+    std::array<std::function<void(const QString &rtf, quint32 back_colour)>, k_edit_return_codes>
+        edit_returns;
 
     // The map viewer, modal, on the picture of G_Records(G_Cur_Rec).
     Opener map_view;

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QString>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenuBar;
+class QToolBar;
+class RichTextBox;
+class Tab_Ruler;
+class ZelButton;
+class ZelLabel;
+
+// The rich-text editor: a full-screen form over its requester. It reads the
+// hand-over (G_Edit_* and G_Kind) once at load, picks its mode, and on
+// "Exit with Save" saves the mode's document or hands the text back through
+// the return code's registered target, then closes.
+class Editor : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit Editor(QWidget *owner = nullptr);
+    ~Editor() override;
+
+    // The load sequence, ending with Init. False when the front-page choice
+    // was cancelled: the editor closed before it was ever shown.
+    bool Form_Load();
+    void Init();
+    void F_Exit();
+    void showTabs();
+
+    // The editor's keys; true when the key was answered (it goes no further).
+    bool Form_KeyDown(int key_code, int shift);
+    // A press on the form at x, y twips (the special-character tables).
+    void Form_MouseDown(int x, int y);
+    bool Special_Panel_On() const { return special_panel_; }
+
+    // The toolbar's click, by the button's key, after a toggle has changed.
+    void Toolbar1_ButtonClick(const QString &key);
+    void Text1_SelChange();
+    void Text1_LostFocus();
+    void Set_Tabs();
+    // The indent commands by menu item name ("mnu_indent", ...).
+    void Indent_Click(const QString &item);
+    void mnu_bulletts_Click();
+    void Align(int alignment);
+    void Text_Colour();
+    void Back_Colour();
+
+    RichTextBox *Text1() const { return text1_; }
+    Tab_Ruler *Picture1() const { return picture1_; }
+    QComboBox *Combo1() const { return combo1_; }
+    QComboBox *Combo2() const { return combo2_; }
+    QLineEdit *T1() const { return t1_; }
+    ZelLabel *UC() const { return uc_; }
+    ZelButton *MBX(int n) const;
+    QToolBar *Toolbar1() const { return toolbar1_; }
+    QAction *Button(const QString &key) const { return buttons_.value(key); }
+    QAction *Menu_Item(const QString &name) const { return menu_items_.value(name); }
+    QMenuBar *Menu_Bar() const { return menu_bar_; }
+    QString Kind_Title() const { return kind_title_; }
+
+    // Where the special-character tables lie on the form, in twips.
+    QRect Picture2_Twips() const;
+    QRect Picture3_Twips() const;
+
+public slots:
+    void reject() override; // only "Exit with Save" leaves the editor
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void build_menus();
+    void build_toolbar();
+    void place(QWidget *w, double left, double top, double width, double height);
+    void paint_background();
+    void choose_front_page();
+    bool save_document(const QString &path);
+    void field_back_colour();
+    void Unload();
+
+    QMenuBar *menu_bar_ = nullptr;
+    QToolBar *toolbar1_ = nullptr;
+    QComboBox *combo1_ = nullptr;
+    QComboBox *combo2_ = nullptr;
+    QLineEdit *t1_ = nullptr;
+    ZelLabel *uc2_ = nullptr;
+    ZelLabel *uc_ = nullptr;
+    Tab_Ruler *picture1_ = nullptr;
+    RichTextBox *text1_ = nullptr;
+    QWidget *status_ = nullptr;
+    ZelButton *mbx_[3] = {};
+    QHash<QString, QAction *> buttons_;
+    QHash<QString, QAction *> menu_items_;
+    QString kind_title_;
+    int top_offset_ = 0;
+    bool special_panel_ = false;
+    bool unloaded_ = false;
+    bool closed_at_load_ = false;
+    // The help viewer's hand-over, held back while this editor is open.
+    std::function<void(QWidget *)> held_help_editor_;
+};
+
+// Shows the editor modally over owner for the hand-over in G_Edit_*.
+void Show_Editor(QWidget *owner);

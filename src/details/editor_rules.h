@@ -1,0 +1,40 @@
+#pragma once
+
+// The editor's rules that need no form: titles, document names, the
+// centimetre and percent rules and the special-character tables.
+
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+// The title of the collection G_Kind names ("" for "Help" and any other code);
+// "MY" reads the free-form collection's own title from the settings.
+QString Kind_Title(const QString &kind);
+
+// The editor's six modes, in the order the load tests them.
+enum class Edit_Mode { Help, Wish, Notes, Quote, Field, Front };
+Edit_Mode Edit_Mode_Now();
+
+// The front-page choice of answer "1" to "3" (compared as text), 0 for "4"
+// (cancel) and -1 for anything else (ask again).
+int Front_Page_Choice(const QString &answer);
+// The front page's file ending and caption ending of choice 1 to 3.
+QString Front_Page_File(int choice);
+QString Front_Page_Caption(int choice);
+
+// An amount in centimetres as twips (x 576, halves to even). No value when
+// the text is not a number or the twips leave the signed 16-bit range.
+std::optional<int> Cm_To_Twips(const QString &amount);
+
+// A tab stop of p percent of the right margin, in twips, and the percent a
+// stop at x twips shows: the whole part of the quotient plus 1.
+int Tab_Twips(int right_margin, double percent);
+int Tab_Percent_Shown(int stop_twips, int right_margin);
+// The number at the start of a text, 0 when there is none ("12abc" is 12).
+double Leading_Number(const QString &text);
+
+// The special-character tables drawn on the editor: a press at x, y (twips)
+// in the table rectangle gives the character code, or no value outside the
+// table, left of its first column or past code 255.
+std::optional<int> Special_Char_Code(bool right_table, const QRect &table, int x, int y);
