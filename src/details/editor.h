@@ -37,6 +37,8 @@ public:
     // A press on the form at x, y twips (the special-character tables).
     void Form_MouseDown(int x, int y);
     bool Special_Panel_On() const { return special_panel_; }
+    // Whether the editor has been left (by F_Exit or a cancelled front page).
+    bool Unloaded() const { return unloaded_; }
 
     // The toolbar's click, by the button's key, after a toggle has changed.
     void Toolbar1_ButtonClick(const QString &key);
