@@ -246,7 +246,7 @@ Editor::Editor(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindow
     for (int i = 0; i < 3; ++i) {
         auto *b = new ZelButton(this);
         b->setObjectName(QStringLiteral("MBX%1").arg(i + 1));
-        b->Set_TType(QString::fromLatin1(captions[i]));
+        b->Set_Text(QString::fromLatin1(captions[i]));
         b->Set_Font(bold_font("Verdana", 11.4));
         mbx_[i] = b;
     }

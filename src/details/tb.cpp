@@ -15,6 +15,7 @@
 #include "store/state/handovers.h"
 #include "store/state/shell_state.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -85,12 +86,12 @@ TB::TB(RichTextBox *box, QWidget *owner)
 
     cancel_ = new ZelButton(this);
     cancel_->setObjectName(QStringLiteral("ZelButton2"));
-    cancel_->Set_TType(QStringLiteral("&Cancel"));
+    cancel_->Set_Text(QStringLiteral("&Cancel"));
     Place_Twips(cancel_, 2316, 6108, 1596, 396);
     connect(cancel_, &ZelButton::MouseUp, this, [this] { ZelButton2_MouseUp(); });
     ok_ = new ZelButton(this);
     ok_->setObjectName(QStringLiteral("ZelButton1"));
-    ok_->Set_TType(QStringLiteral("&OK"));
+    ok_->Set_Text(QStringLiteral("&OK"));
     Place_Twips(ok_, 3948, 6120, 1596, 396);
     connect(ok_, &ZelButton::MouseUp, this, [this] { ZelButton1_MouseUp(); });
 
@@ -105,6 +106,14 @@ void TB::Form_Load()
     int size = 28;
     Draw_Title(this, size, QStringLiteral("Tavro"), Round_Even_Int(800 * G_Scale_Y));
     Reset_Borders(this);
+    labels_[10]->Set_ForeColor(0x0000FF);
+    // Where Verdana is missing a wider face stands in; the hint stays whole.
+    for (double points = 9; points > 6; points -= 0.5) {
+        labels_[10]->Set_Font(verdana(points));
+        if (QFontMetrics(verdana(points)).horizontalAdvance(labels_[10]->Caption()) <=
+            labels_[10]->width() * 0.85)
+            break;
+    }
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
     showTabs();

@@ -101,20 +101,31 @@ private slots:
         QTest::addColumn<bool>("mail");
         QTest::addColumn<bool>("print");
         QTest::addColumn<QString>("text");
-        QTest::newRow("wish list") << "wish" << "S" << "Editing The Stamp Vantrel's Wish List"
-                                   << true << true << "stamp wishes";
-        QTest::newRow("notes") << "notes" << "N" << "Editing The Currency Vantrel's Notes" << false
-                               << true << "currency notes";
-        QTest::newRow("help") << "help" << "Help" << "Editing The Help File" << false << true
-                              << "help page";
-        QTest::newRow("quotation")
-            << "quote" << "S" << "Editing the Quotation" << false << false << "";
-        QTest::newRow("field") << "field" << "C" << "Editing The Coin Remarks" << false << true
-                               << "field text";
+        QTest::newRow("wish list")
+            << "wish"
+            << "S"
+            << "Editing The Stamp Vantrel's Wish List" << true << true << "stamp wishes";
+        QTest::newRow("notes") << "notes"
+                               << "N"
+                               << "Editing The Currency Vantrel's Notes" << false << true
+                               << "currency notes";
+        QTest::newRow("help") << "help"
+                              << "Help"
+                              << "Editing The Help File" << false << true << "help page";
+        QTest::newRow("quotation") << "quote"
+                                   << "S"
+                                   << "Editing the Quotation" << false << false << "";
+        QTest::newRow("field") << "field"
+                               << "C"
+                               << "Editing The Coin Remarks" << false << true << "field text";
         QTest::newRow("free form, no title set")
-            << "wish" << "MY" << "Editing My Collection's Wish List" << true << true << "";
+            << "wish"
+            << "MY"
+            << "Editing My Collection's Wish List" << true << true << "";
         QTest::newRow("free form, its title")
-            << "notes" << "MY" << "Editing Garden Gnomes's Notes" << false << true << "";
+            << "notes"
+            << "MY"
+            << "Editing Garden Gnomes's Notes" << false << true << "";
     }
     void modes_show_their_document_caption_and_buttons()
     {
@@ -205,7 +216,7 @@ private slots:
         QList<quint32> colours;
         for (int code = 1; code <= 13; ++code)
             G_Handovers.edit_returns[size_t(code)] = [&written, &colours, code](const QString &rtf,
-                                                                                 quint32 back) {
+                                                                                quint32 back) {
                 QVERIFY(rtf.contains("edited"));
                 written << code;
                 colours << back;
@@ -239,10 +250,14 @@ private slots:
         QTest::addColumn<QString>("more0");
         QTest::addColumn<int>("memo");
         QTest::addColumn<QColor>("back");
-        QTest::newRow("contact, red") << "ADR" << "255" << 0 << QColor(255, 0, 0);
-        QTest::newRow("video, memo 0 is black") << "V" << "" << 0 << QColor(0, 0, 0);
-        QTest::newRow("photo, green") << "P" << "" << 0x00FF00 << QColor(0, 255, 0);
-        QTest::newRow("stamp, white") << "S" << "" << 0x0000FF << QColor(255, 255, 255);
+        QTest::newRow("contact, red") << "ADR"
+                                      << "255" << 0 << QColor(255, 0, 0);
+        QTest::newRow("video, memo 0 is black") << "V"
+                                                << "" << 0 << QColor(0, 0, 0);
+        QTest::newRow("photo, green") << "P"
+                                      << "" << 0x00FF00 << QColor(0, 255, 0);
+        QTest::newRow("stamp, white") << "S"
+                                      << "" << 0x0000FF << QColor(255, 255, 255);
     }
     void field_edit_back_colours()
     {
@@ -303,7 +318,7 @@ private slots:
         QTest::keyClick(e->Text1(), Qt::Key_Return, Qt::ShiftModifier);
         QTest::keyClicks(e->Text1(), "two");
         QVERIFY(!e->Unloaded());
-        QCOMPARE(e->Text1()->document()->blockCount(), 2);
+        QCOMPARE(plain(e->Text1()), QString("one\ntwo"));
         QTest::keyClick(e->Text1(), Qt::Key_Return);
         QVERIFY(e->Unloaded());
         QVERIFY(G_Edit_Text.contains("two"));
@@ -331,8 +346,7 @@ private slots:
         QCOMPARE(Special_Char_Code(true, right, right.left() + 170, right.bottom()), std::nullopt);
         const int row26 = right.top() + right.height() * 26 / 28 + 5;
         QCOMPARE(Special_Char_Code(true, right, right.left() + 170, row26), std::nullopt);
-        QCOMPARE(Special_Char_Code(true, right, right.right(), row26 - right.height() / 28),
-                 255);
+        QCOMPARE(Special_Char_Code(true, right, right.right(), row26 - right.height() / 28), 255);
         QCOMPARE(Special_Char_Code(false, left, left.left() + 159, left.top()), std::nullopt);
     }
 
@@ -531,15 +545,18 @@ private slots:
     {
         G_Kind = "S";
         G_Edit_Wish = true;
-        write_bytes(G_Data_Dir + "SWish.zel",
-                    "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Serif;}}{\\colortbl;\\red200\\green0\\blue0;}"
-                    "\\pard\\qc\\f0\\fs40\\b My Wishes\\b0\\par"
-                    "\\pard\\li576\\tx2256\\tx4512\\fs24 Penny Black\\tab 1840\\tab\\cf1 "
-                    "mint\\cf0\\par\\pard\\i Inverted Jenny\\i0\\par}");
+        write_bytes(
+            G_Data_Dir + "SWish.zel",
+            "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Serif;}}{\\colortbl;\\red200\\green0\\blue0;}"
+            "\\pard\\qc\\f0\\fs40\\b My Wishes\\b0\\par"
+            "\\pard\\li576\\tx2256\\tx4512\\fs24 Penny Black\\tab 1840\\tab\\cf1 "
+            "mint\\cf0\\par\\pard\\i Inverted Jenny\\i0\\par}");
         auto e = load();
         e->show();
         QVERIFY(QTest::qWaitForWindowExposed(e.get()));
         select_paragraph(e->Text1(), 1);
+        // The caret alone keeps the ruler of the selected paragraph.
+        e->Text1()->moveCursor(QTextCursor::End);
         const QImage shot = e->grab().toImage();
         QVERIFY(shot.save(Test_Env::renderings_dir() + "/editor_wish_list.png"));
         const QRect ruler = e->Picture1()->geometry();
@@ -548,15 +565,18 @@ private slots:
         QVERIFY(Pixels_Near(shot, text, QColor(200, 0, 0), 60) > 10); // the red word
         QVERIFY(Unlike_Ink(shot, text, Qt::white).count > 200);
 
+        select_paragraph(e->Text1(), 1);
         TB tb(e->Text1(), e.get());
         tb.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tb));
         QCOMPARE(tb.Text1(10)->text(), QString("2"));
-        QCOMPARE(tb.Text1(1)->text(), QString("51"));
+        // No printer here: the page is 11520 twips wide, the line 8640.
+        QCOMPARE(e->Text1()->RightMargin(), 8640);
+        QCOMPARE(tb.Text1(1)->text(), QString("53"));
         const QImage dialog = tb.grab().toImage();
         QVERIFY(dialog.save(Test_Env::renderings_dir() + "/editor_tab_dialog.png"));
-        QVERIFY(Pixels_Near(dialog, QRect(0, dialog.height() * 3 / 4, dialog.width(),
-                                           dialog.height() / 4),
+        QVERIFY(Pixels_Near(dialog,
+                            QRect(0, dialog.height() * 3 / 4, dialog.width(), dialog.height() / 4),
                             QColor(255, 0, 0), 80) > 20); // the red hint
         tb.reject();
         e->F_Exit();
