@@ -22,6 +22,7 @@
 #include "platform/values.h"
 #include "shell/instance.h"
 #include "shell/mcidat.h"
+#include "store/state/details_state.h"
 #include "store/state/handovers.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
@@ -719,6 +720,10 @@ bool Video::Key_Down(int key_code, int shift)
     default:
         break;
     }
+    if (shift == 0 && key_code == 123) { // F12
+        comments_to_editor();
+        return true;
+    }
     // F1, F4, the arrows and the list tags as on every collection form.
     if (key_code == 112 || key_code == 115 || key_code == 38 || key_code == 40 ||
         (key_code >= 301 && key_code <= 303))
@@ -992,4 +997,29 @@ void Video::closeEvent(QCloseEvent *e)
 {
     player_->stop();
     Five_Picture_Form::closeEvent(e);
+}
+
+void Video::comments_to_editor()
+{
+    const Handovers::Opener edit = G_Handovers.record_editor;
+    if (!edit || G_Cur_Rec < 0 || G_Cur_Rec >= G_Records.size() || !Save_Record(G_Cur_Rec))
+        return;
+    // Return code 3: the comments go into the record, which is shown again.
+    G_Handovers.edit_returns[3] = [this](const QString &rtf, quint32 back) {
+        if (G_Cur_Rec < 0 || G_Cur_Rec >= G_Records.size())
+            return;
+        G_Records[G_Cur_Rec].Fields[5] = rtf;
+        Get_Record(G_Cur_Rec);
+        Normal_Pointer();
+        rtext1_->setFocus();
+        rtext1_->setBackColor(rgb(back));
+    };
+    G_Edit_Source = 3;
+    G_Edit_Title = QStringLiteral("The Video Vantrel's Comments");
+    // The stored comments: untouched ones keep what the box could not show.
+    G_Edit_Text = G_Records[G_Cur_Rec].Fields[5];
+    Busy_Pointer();
+    edit(this);
+    G_Handovers.edit_returns[3] = nullptr;
+    Normal_Pointer();
 }

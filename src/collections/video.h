@@ -86,6 +86,7 @@ private:
     void dress_own_controls();
     void check_drivers();
     void end_playback();
+    void comments_to_editor();
     void play_media();
     void play_dvd();
     void find_video();

@@ -711,8 +711,10 @@ void Editor::keyPressEvent(QKeyEvent *e)
 
 void Editor::mousePressEvent(QMouseEvent *e)
 {
-    Form_MouseDown(int(Pixels_To_Twips(e->position().toPoint().x())),
-                   int(Pixels_To_Twips(e->position().toPoint().y())));
+    // The tables are placed in design twips below the menu bar.
+    const QPoint at = e->position().toPoint();
+    Form_MouseDown(int(Pixels_To_Twips(at.x()) / G_Scale_X),
+                   int(Pixels_To_Twips(at.y() - top_offset_) / G_Scale_Y));
     QDialog::mousePressEvent(e);
 }
 

@@ -3,6 +3,8 @@
 // Play Media's messages, real playback of a wave and a motion-JPEG file, and
 // the DVD player started in a child process.
 
+#include "modal_driver.h"
+#include "details/editor.h"
 #include "sound_server.h"
 #include "test_env.h"
 #include "test_files.h"
@@ -635,6 +637,26 @@ private Q_SLOTS:
         QCOMPARE(asked_texts(), (QStringList{"File Not Found", "File Not Found"}));
         emit form->DMBX1(8)->MouseMove(0, 0, 1, 1);
         QVERIFY(!form->Label1()->isVisible());
+    }
+
+    // F12 hands the comments to the editor, which writes them back into the
+    // record (return code 3) and shows it again.
+    void comments_to_editor()
+    {
+        QVERIFY(open_with({video("Alpha", 2)}));
+        Modal_Driver driver;
+        QString caption;
+        driver.Next<Editor>([&](Editor &e) {
+            caption = e.UC()->Caption();
+            e.Text1()->setPlainText("Seen twice");
+            e.F_Exit();
+        });
+        QVERIFY(form->Key_Down(123, 0));
+        QCOMPARE(driver.Acted(), 1);
+        QCOMPARE(caption, QString("Editing The Video Vantrel's Comments"));
+        QVERIFY(G_Records[0].Fields[5].contains("Seen twice"));
+        QCOMPARE(form->RText1()->toPlainText(), QString("Seen twice"));
+        QVERIFY(!G_Handovers.edit_returns[3]);
     }
 
     // Another case is kept, another driver is overwritten, a missing key added.
