@@ -408,6 +408,7 @@ bool Editor::Form_Load()
     // another page to it.
     held_help_editor_ = G_Handovers.help_editor;
     G_Handovers.help_editor = nullptr;
+    holding_help_editor_ = true;
     if (G_Scale_Mode == 2)
         Scale_Form(this);
     Apply_Schema(this, true);
@@ -638,7 +639,8 @@ void Editor::Unload()
     unloaded_ = true;
     G_Edit_Title.clear();
     Normal_Pointer();
-    G_Handovers.help_editor = held_help_editor_;
+    if (holding_help_editor_)
+        G_Handovers.help_editor = held_help_editor_;
     done(QDialog::Accepted);
 }
 

@@ -109,6 +109,7 @@ private:
     bool closed_at_load_ = false;
     // The help viewer's hand-over, held back while this editor is open.
     std::function<void(QWidget *)> held_help_editor_;
+    bool holding_help_editor_ = false;
 };
 
 // Shows the editor modally over owner for the hand-over in G_Edit_*.

@@ -4,8 +4,6 @@
 #include "platform/values.h"
 #include "store/state/details_state.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 #include <limits>
 
@@ -111,14 +109,6 @@ int Tab_Percent_Shown(int stop_twips, int right_margin)
     if (right_margin <= 0)
         return 1;
     return int(std::trunc(stop_twips / (right_margin / 100.0))) + 1;
-}
-
-double Leading_Number(const QString &text)
-{
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
 }
 
 std::optional<int> Special_Char_Code(bool right_table, const QRect &table, int x, int y)

@@ -31,8 +31,6 @@ std::optional<int> Cm_To_Twips(const QString &amount);
 // stop at x twips shows: the whole part of the quotient plus 1.
 int Tab_Twips(int right_margin, double percent);
 int Tab_Percent_Shown(int stop_twips, int right_margin);
-// The number at the start of a text, 0 when there is none ("12abc" is 12).
-double Leading_Number(const QString &text);
 
 // The special-character tables drawn on the editor: a press at x, y (twips)
 // in the table rectangle gives the character code, or no value outside the

@@ -12,6 +12,7 @@
 #include "platform/twips.h"
 #include "platform/values.h"
 #include "platform/virtual_keys.h"
+#include "store/report_select.h"
 #include "store/state/handovers.h"
 #include "store/state/shell_state.h"
 
@@ -123,11 +124,9 @@ void TB::showTabs()
 {
     for (QLineEdit *edit : text1_)
         edit->clear();
-    int count = box_->SelTabCount().value_or(0);
-    if (count > k_max_stops) {
-        box_->setSelTabCount(k_max_stops);
-        count = k_max_stops;
-    }
+    // Ten boxes show the first ten stops; any beyond stay until "&OK" sets
+    // the count, so Cancel changes nothing.
+    const int count = std::min(box_->SelTabCount().value_or(0), k_max_stops);
     text1_[k_count_box]->setText(QString::number(count));
     const int margin = box_->RightMargin();
     for (int i = 0; i < count; ++i)

@@ -17,7 +17,7 @@ class TB : public QDialog {
 public:
     explicit TB(RichTextBox *box, QWidget *owner = nullptr);
 
-    // Fills the boxes from the selection (dropping stops beyond ten at once).
+    // Fills the boxes from the selection (its first ten stops).
     void showTabs();
 
     QLineEdit *Text1(int index) const { return text1_[size_t(index)]; }

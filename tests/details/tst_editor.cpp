@@ -18,6 +18,7 @@
 #include "platform/ole_color.h"
 #include "platform/rich_text_box.h"
 #include "platform/settings.h"
+#include "shell/m_help.h"
 #include "store/state/details_state.h"
 #include "store/state/dressing_state.h"
 #include "store/state/handovers.h"
@@ -507,7 +508,7 @@ private slots:
         }
         QCOMPARE(box->SelTabCount(), 10);
 
-        // Twelve stops drop to ten on opening, even when cancelled.
+        // Twelve stops show as ten; Cancel keeps all twelve, OK keeps ten.
         select_paragraph(box, 1);
         box->setSelTabCount(12);
         {
@@ -515,7 +516,18 @@ private slots:
             QCOMPARE(tb.Text1(10)->text(), QString("10"));
             tb.ZelButton2_MouseUp();
         }
+        QCOMPARE(box->SelTabCount(), 12);
+        {
+            TB tb(box);
+            tb.ZelButton1_MouseUp();
+        }
         QCOMPARE(box->SelTabCount(), 10);
+        {
+            TB tb(box);
+            tb.Text1(10)->setText("-3");
+            tb.ZelButton1_MouseUp();
+        }
+        QCOMPARE(box->SelTabCount(), 0);
     }
 
     void ruler_shows_stops_and_indents()
@@ -613,23 +625,38 @@ private slots:
     void help_topic_comes_back_and_one_editor_at_a_time()
     {
         Wire_Program();
-        G_Edit_Help = true;
-        G_Edit_Text = "{\\rtf1\\ansi old topic\\par}";
-        G_Kind = "Help";
+        G_Help_Topic = 3;
+        G_Kind = "S";
+        M_Help viewer;
+        viewer.Form_Load();
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         bool help_handover_empty = false;
+        QString caption, topic_box;
         Modal_Driver driver;
         driver.Next<Editor>([&](Editor &e) {
             help_handover_empty = !G_Handovers.help_editor;
-            QCOMPARE(e.UC()->Caption(), QString("Editing The Help File"));
+            caption = e.UC()->Caption();
+            topic_box = e.T1()->text();
             e.Text1()->setPlainText("new topic");
-            e.F_Exit();
+            QTest::keyClick(e.Text1(), Qt::Key_Return);
         });
-        G_Handovers.help_editor(nullptr);
+        QTest::keyClick(viewer.RichTextBox1, Qt::Key_F12);
         QCOMPARE(driver.Acted(), 1);
         QVERIFY(help_handover_empty);
+        QCOMPARE(caption, QString("Editing The Help File"));
+        QCOMPARE(topic_box, QString("3"));
         QVERIFY(G_Handovers.help_editor);
-        QVERIFY(G_Edit_Text.contains("new topic"));
+        QVERIFY(!G_Edit_Help);
         QVERIFY(G_Edit_Title.isEmpty());
+        QCOMPARE(viewer.RichTextBox1->toPlainText(), QString("new topic"));
+        QVERIFY(G_Help_Pages[3].Topic_Text.contains("new topic"));
+        QVERIFY(viewer.Page_Edited());
+        {
+            Editor never_loaded; // gives back only what it took
+        }
+        QVERIFY(G_Handovers.help_editor);
+        viewer.hide();
     }
 };
 
