@@ -31,6 +31,7 @@
 #include <QAction>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
