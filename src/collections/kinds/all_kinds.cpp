@@ -13,7 +13,8 @@
     X(k_photo)                                                                                     \
     X(k_video)                                                                                     \
     X(k_art)                                                                                       \
-    X(k_ceramic)
+    X(k_ceramic)                                                                                   \
+    X(k_book)
 
 #define TAVRO_DECLARE_KIND(name) extern const Kind_Definition name;
 TAVRO_COLLECTION_KINDS(TAVRO_DECLARE_KIND)
