@@ -16,6 +16,7 @@
 #include "controls/zel_toggle.h"
 #include "controls/zel_zoom.h"
 #include "dressing/messages.h"
+#include "dressing/picture_stores.h"
 #include "platform/form_controls.h"
 #include "platform/settings.h"
 #include "platform/values.h"
@@ -32,6 +33,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -601,6 +603,164 @@ private Q_SLOTS:
             QCOMPARE(G_Col_Head[size_t(n)], heads[n - 1]);
             QCOMPARE(G_Col_X[size_t(n)], places[n - 1]);
         }
+    }
+
+    // The record buttons: previous and next wrap round; New puts the focus
+    // on the title; Quit writes the file without asking. Find hands the
+    // picker four columns and an empty fifth at their scaled places.
+    void record_buttons_and_find()
+    {
+        Write_Records(file(), {book("A"), book("B"), book("C")});
+        int shown = 0;
+        G_Handovers.record_picker = [&](QWidget *) {
+            ++shown;
+            G_Answer = "2";
+        };
+        G_Scale_X = 1.25;
+        QVERIFY(open());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        form->DMBX1_MouseUp(1);
+        QCOMPARE(G_Cur_Rec, 2);
+        QVERIFY(form->DMBX1(6)->Disabled());
+        form->DMBX1_MouseUp(5);
+        QCOMPARE(G_Cur_Rec, 0);
+        QVERIFY(form->DMBX1(0)->Disabled());
+
+        G_Records[1].Fields[3] = "auth";
+        G_Records[1].Fields[4] = "pub";
+        G_Records[1].Fields[9] = "isbn";
+        form->DMBX1_MouseUp(7);
+        QCOMPARE(shown, 1);
+        QCOMPARE(G_Cur_Rec, 2);
+        const QStringList heads{"Title", "Author", "Publisher", "ISBN", ""};
+        const QList<double> places{162, 5625, 9250, 13125, 0};
+        const QStringList cells{"B", "auth", "pub", "isbn", ""};
+        for (int j = 1; j <= 5; ++j) {
+            QCOMPARE(G_Col_Head[size_t(j)], heads[j - 1]);
+            QCOMPARE(G_Col_X[size_t(j)], places[j - 1]);
+            QCOMPARE(G_Table(1, j), cells[j - 1]);
+        }
+
+        QTest::mouseClick(form->DMBX1(2), Qt::LeftButton);
+        QCOMPARE(G_Rec_Last, 3);
+        QCOMPARE(form->focusWidget(), form->Text1(0));
+        QTest::mouseClick(form->DMBX1(8), Qt::LeftButton);
+        QVERIFY(!form || !form->isVisible());
+        QVERIFY(Msg_Script::Asked_List().isEmpty());
+        QCOMPARE(Load_Records(file()), 3);
+        QCOMPARE(G_Records[3].Fields[7], QString("None"));
+    }
+
+    // F4 shows the book's page of the key list.
+    void keys_page()
+    {
+        QList<int> asked;
+        G_Handovers.keys = [&](QWidget *) { asked << G_Keys_Page; };
+        QVERIFY(open());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QTest::keyClick(form->Text1(3), Qt::Key_F4);
+        QCOMPARE(asked, QList<int>{5});
+    }
+
+    // Every list's icon opens the editor on its file with its heading and
+    // word; the screen is stored on the release, not on the press, and
+    // comes back with what was typed. Enter in the list does the same.
+    void pick_lists_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<int>("combo");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("heading");
+        const auto row = [](int tag, int combo, int icon, const char *file, const char *word,
+                            const char *plural) {
+            QTest::addRow("%d %s", tag, file) << tag << combo << icon << file << word
+                                              << QStringLiteral("Currently Defined %1").arg(plural);
+        };
+        row(301, 1, 3, "BAuthor.zel", "Author", "Authors");
+        row(302, 3, 5, "BPublisher.zel", "Publisher", "Publishers");
+        row(303, 2, 4, "BSubject.zel", "Subjects", "Subjects");
+        row(304, 5, 8, "BGenre.zel", "Genre", "Genre");
+        row(305, 6, 9, "BCond.zel", "Book Condition", "Book Conditions");
+        row(306, 7, 10, "BCCond.zel", "Cover Condition", "Cover Conditions");
+        row(307, 4, 7, "BLoc.zel", "Location", "Locations");
+    }
+    void pick_lists()
+    {
+        QFETCH(int, tag);
+        QFETCH(int, combo);
+        QFETCH(int, icon);
+        QFETCH(QString, file);
+        QFETCH(QString, word);
+        QFETCH(QString, heading);
+        QFile list(G_Data_Dir + file);
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("Old\r\n");
+        list.close();
+        Write_Records(this->file(), {book("One")});
+        QStringList calls;
+        G_Handovers.pick_list_editor = [&](QWidget *, const QString &path, const QString &head,
+                                           const QString &w) {
+            const bool pressed = form->Image(icon)->Picture() == Store_Start::IL(2);
+            calls << QStringList{path, head, w, G_Records[0].Fields[7], pressed ? "2" : "1"}.join(
+                "|");
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("Added\r\nOld\r\n");
+        };
+        QVERIFY(open());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QCOMPARE(form->Combo(combo)->MyTag(), QString::number(tag));
+        ImageBox *image = form->Image(icon);
+        QVERIFY(image);
+        QCOMPARE(image->Picture(), Store_Start::IL(1));
+        form->Set_Text1_Text(0, "Typed");
+        QTest::mousePress(image, Qt::LeftButton);
+        QCOMPARE(G_Records[0].Fields[7], QString("One"));
+        QTest::mouseRelease(image, Qt::LeftButton);
+        QCOMPARE(form->Text1_Text(0), QString("Typed"));
+        form->Set_Text1_Text(0, "By Enter");
+        form->Combo(combo)->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(form->Combo(combo), Qt::Key_Return);
+        QCOMPARE(form->Text1_Text(0), QString("By Enter"));
+        const QString path = G_Data_Dir + file;
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls[0], QStringList({path, heading, word, "Typed", "1"}).join("|"));
+        QCOMPARE(calls[1], QStringList({path, heading, word, "By Enter", "1"}).join("|"));
+        QCOMPARE(form->Combo(combo)->Item(1), QString("Added"));
+    }
+
+    // The main picture counts only with a name longer than four
+    // characters; the selector column and the book's picture menu.
+    void pictures()
+    {
+        QImage pic(160, 120, QImage::Format_RGB32);
+        pic.fill(Qt::darkBlue);
+        QVERIFY(pic.save(G_Pic_Dir + "B/a.png"));
+        QVERIFY(pic.save(G_Pic_Dir + "B/abcd", "PNG"));
+        Item_Rec shown = book("A");
+        shown.Fields[8] = "a.png";
+        Item_Rec short_name = book("B");
+        short_name.Fields[8] = "abcd";
+        Write_Records(file(), {shown, short_name});
+        QVERIFY(open());
+        QCOMPARE(form->Pictures().Toggle(0)->Value(), 1);
+        QCOMPARE(form->My_Zoom(1)->Picture(), G_Pic_Dir + "B/a.png");
+        QCOMPARE(form->My_Zoom(1)->Start_SizeX(), qint16(8500));
+        form->DMBX1_MouseUp(5);
+        QCOMPARE(form->Pictures().Toggle(0)->Value(), 0);
+        QCOMPARE(form->My_Zoom(1)->Picture(), QString());
+        QCOMPARE(form->My_Zoom(1)->Start_SizeX(), qint16(4000));
+        QCOMPARE(form->Menu_Item("mnu_ImportDir")->text(),
+                 QString("Import Directory - or All from Camera     ."));
+        QVERIFY(form->Menu_Item("mnu_ImportDir")->isEnabled());
+        QVERIFY(form->Menu_Item("mnu_refresh_Pic"));
+        QCOMPARE(form->ZelLabel1(0)->Caption(), QString("Pictures :"));
+        QCOMPARE(form->ZelLabel1(18)->Caption(), QString("5"));
     }
 
     void renderings_data()
