@@ -110,6 +110,7 @@ Book::Book(const Kind_Definition &kind, QWidget *parent) : Five_Picture_Form(kin
     Place(image6_, 18105, 2700, 420, 420);
     connect(image6_, &ImageBox::MouseUp, this, [this] { Image6_Click(); });
     uc1_ = Add_Label(QStringLiteral("UC"), 1, QStringLiteral("Jacket NOT Held"), 17640, 3180);
+    centre_caption(uc1_, 17640, 3180, 1500, 648);
 
     edition_ = new ZELToggle(Client());
     edition_->setObjectName(QStringLiteral("ZELToggle1"));
@@ -120,12 +121,14 @@ Book::Book(const Kind_Definition &kind, QWidget *parent) : Five_Picture_Form(kin
     connect(edition_, &ZELToggle::Click, this, [this] { Edition_Click(); });
     edition_caption_ =
         Add_Label(QStringLiteral("ZelLabel1"), 20, QStringLiteral("Normal Edition"), 17640, 4620);
+    centre_caption(edition_caption_, 17640, 4620, 1440, 804);
 
     image2_ = new ImageBox(Client());
     image2_->setObjectName(QStringLiteral("Image2"));
     Place(image2_, 18168, 5736, 432, 468);
     connect(image2_, &ImageBox::MouseUp, this, [this] { Image2_Click(); });
     uc0_ = Add_Label(QStringLiteral("UC"), 0, QStringLiteral("Paperback"), 17580, 6240);
+    centre_caption(uc0_, 17580, 6240, 1452, 648);
 
     show_jacket(false);
     show_cover(k_paperback);
@@ -142,6 +145,14 @@ Book::Book(const Kind_Definition &kind, QWidget *parent) : Five_Picture_Form(kin
     }
     if (QAction *current = Menu_Item(QStringLiteral("mnu_CurrentT")))
         current->setText(QStringLiteral("Selected Transactions"));
+}
+
+void Book::centre_caption(ZelLabel *label, int left, int top, int width, int height)
+{
+    // A mark's caption is centred under it in a box of its own.
+    label->Set_AutoSize(false);
+    label->Set_Alignment(2);
+    Place(label, left, top, width, height);
 }
 
 ZelLabel *Book::UC(int index) const

@@ -54,6 +54,7 @@ protected:
     void Text1_LostFocus(int index) override;
 
 private:
+    void centre_caption(ZelLabel *label, int left, int top, int width, int height);
     void show_cover(int picture);
     void show_jacket(bool held);
     void show_edition_caption();
