@@ -2,6 +2,7 @@
 
 #include "collections/collection_opener.h"
 #include "collections/kinds/kind_definition.h"
+#include "collections/music.h"
 #include "details/editor.h"
 #include "printtools/g_grid.h"
 #include "printtools/grid.h"
@@ -35,6 +36,9 @@ void Wire_Program()
     h.editor = Show_Editor;
     h.help_editor = Show_Editor;
     h.record_editor = Show_Editor;
+
+    // The video form's track list of a music disc.
+    h.music = Show_Music;
 
     h.record_picker = Show_Grid;
     h.text_search = Show_G_Grid;
