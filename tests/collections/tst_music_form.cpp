@@ -361,6 +361,17 @@ private slots:
         m->Index();
         QCOMPARE(G_Cd_Tracks, 4);
 
+        // Play plays the selected track, by its place in the list, to its end.
+        m->Slider1()->Set_Val(3);
+        QCOMPARE(m->Cur_Track(), 3);
+        QSignalSpy ended(&CdAudio::instance(), &CdAudio::finished);
+        m->Play();
+        QVERIFY(CdAudio::instance().isPlaying());
+        QCOMPARE(CdAudio::instance().currentTrack(), 3);
+        QVERIFY(ended.wait(10000));
+        QVERIFY(!CdAudio::instance().isPlaying());
+
+        m->Slider1()->Set_Val(1);
         m->Play_Cd_Press();
         QCOMPARE(m->Button("MBX5")->Text(), QStringLiteral("Stop"));
         QCOMPARE(m->Cur_Track(), 1);
