@@ -32,7 +32,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolButton>
+#include <QLabel>
 #include <cmath>
 
 namespace {
@@ -151,18 +151,18 @@ Music::Music(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHi
         labels_[size_t(b.index)] = l;
     }
 
-    auto arrow = [this](Qt::ArrowType type, double left, const char *name) {
-        auto *a = new QToolButton(this);
+    auto arrow = [this](double left, const char *name) {
+        auto *a = new QLabel(this);
         a->setObjectName(QLatin1String(name));
-        a->setArrowType(type);
-        a->setFocusPolicy(Qt::NoFocus);
+        a->setScaledContents(true);
         Place_Twips(a, left, 12204, 360, 360);
+        a->installEventFilter(this);
         return a;
     };
-    image4_ = arrow(Qt::LeftArrow, 2892, "Image4");
-    image5_ = arrow(Qt::RightArrow, 3372, "Image5");
-    connect(image4_, &QToolButton::pressed, this, &Music::Previous_Track);
-    connect(image5_, &QToolButton::pressed, this, &Music::Next_Track);
+    image4_ = arrow(2892, "Image4");
+    image5_ = arrow(3372, "Image5");
+    arrow_face(image4_, false);
+    arrow_face(image5_, false);
 
     auto button = [this](const char *name, const char *caption, double left) {
         auto *b = new ZelButton(this);
@@ -676,6 +676,19 @@ bool Music::eventFilter(QObject *watched, QEvent *e)
     if (e->type() == QEvent::FocusIn)
         if (auto *t = qobject_cast<QLineEdit *>(watched))
             QTimer::singleShot(0, t, &QLineEdit::selectAll);
+    if ((watched == image4_ || watched == image5_) &&
+        static_cast<QWidget *>(watched)->isEnabled()) {
+        auto *arrow = static_cast<QLabel *>(watched);
+        if (e->type() == QEvent::MouseButtonPress) {
+            arrow_face(arrow, true);
+            arrow == image4_ ? Previous_Track() : Next_Track();
+            return true;
+        }
+        if (e->type() == QEvent::MouseButtonRelease) {
+            arrow_face(arrow, false);
+            return true;
+        }
+    }
     if (watched == picture1_) {
         if (e->type() == QEvent::MouseButtonPress) {
             Grid_Press();
@@ -687,6 +700,24 @@ bool Music::eventFilter(QObject *watched, QEvent *e)
         }
     }
     return QDialog::eventFilter(watched, e);
+}
+
+void Music::arrow_face(QLabel *arrow, bool pressed)
+{
+    const QString side = arrow == image4_ ? QStringLiteral("L") : QStringLiteral("R");
+    arrow->setPixmap(QPixmap::fromImage(
+        Store_Start::SliderL((pressed ? QStringLiteral("B") : QStringLiteral("A")) + side)));
+}
+
+bool Music::event(QEvent *e)
+{
+    // Each activation (also when one of the form's messages closes) dresses
+    // the form and draws its fixed parts again.
+    if (e->type() == QEvent::WindowActivate) {
+        set_schema();
+        Normal_Pointer();
+    }
+    return QDialog::event(e);
 }
 
 void Music::keyPressEvent(QKeyEvent *e)

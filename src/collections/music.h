@@ -5,7 +5,7 @@
 #include <array>
 
 class QLineEdit;
-class QToolButton;
+class QLabel;
 class ZELSlider;
 class ZelButton;
 class ZelLabel;
@@ -53,11 +53,12 @@ public:
     ZELSlider *Slider1() const { return slider1_; }
     QWidget *Picture1() const { return picture1_; }
     ZelButton *Button(const QString &name) const;
-    QToolButton *Image4() const { return image4_; }
-    QToolButton *Image5() const { return image5_; }
+    QLabel *Image4() const { return image4_; }
+    QLabel *Image5() const { return image5_; }
     QTimer *Timer1() { return &timer1_; }
 
 protected:
+    bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -68,6 +69,8 @@ private:
     void select(int track);
     bool holds(int n) const;
     void finish_new_list();
+    // The arrow's face: "AL"/"AR" up, "BL"/"BR" pressed.
+    void arrow_face(QLabel *arrow, bool pressed);
     // The online lookup; true when it made the new list.
     bool look_up(const QString &disc);
     QString disc_name() const;
@@ -79,7 +82,7 @@ private:
     std::array<ZelLabel *, 5> labels_{};
     ZelButton *volume_ = nullptr, *play_ = nullptr, *play_cd_ = nullptr, *delete_ = nullptr,
               *index_ = nullptr, *exit_ = nullptr;
-    QToolButton *image4_ = nullptr, *image5_ = nullptr;
+    QLabel *image4_ = nullptr, *image5_ = nullptr;
     QTimer timer1_;
     int cur_track_ = 1;
     int row_height_ = 240;

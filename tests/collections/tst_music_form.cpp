@@ -27,7 +27,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QToolButton>
+#include <QLabel>
 #include <QtEndian>
 #include <cmath>
 #include <memory>
@@ -275,6 +275,13 @@ private slots:
         click_row_y(m, 1);
         m->Previous_Track();
         QCOMPARE(m->Cur_Track(), 1);
+        // The next arrow acts on the press, showing its pressed face.
+        const QImage up = m->Image5()->pixmap().toImage();
+        QTest::mousePress(m->Image5(), Qt::LeftButton);
+        QCOMPARE(m->Cur_Track(), 2);
+        QVERIFY(m->Image5()->pixmap().toImage() != up);
+        QTest::mouseRelease(m->Image5(), Qt::LeftButton);
+        QCOMPARE(m->Image5()->pixmap().toImage(), up);
 
         m->Slider1()->Set_Val(5);
         QCOMPARE(m->Cur_Track(), 5);
