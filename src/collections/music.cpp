@@ -260,9 +260,8 @@ void Music::Header()
         G_Col_X[size_t(j)] = Round_Even_Int(xs[j - 1] * G_Scale_X);
     }
     const QFontMetricsF fm(picture1_->font(), picture1_);
-    row_height_ =
-        qMax(1, Round_Even_Int(fm.boundingRect(QStringLiteral("H")).height() * k_twips_per_pixel));
-    row_height_ = qMax(row_height_, Round_Even_Int(fm.height() * k_twips_per_pixel));
+    // The text height is the font's line height, as the grid prints it.
+    row_height_ = qMax(1, Round_Even_Int(fm.height() * k_twips_per_pixel));
     rows_shown_ = int(Pixels_To_Twips(picture1_->height()) / row_height_);
 }
 
