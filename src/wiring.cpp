@@ -3,6 +3,7 @@
 #include "collections/collection_opener.h"
 #include "collections/kinds/kind_definition.h"
 #include "collections/music.h"
+#include "contacts/cal.h"
 #include "details/editor.h"
 #include "printtools/g_grid.h"
 #include "printtools/grid.h"
@@ -36,6 +37,10 @@ void Wire_Program()
     h.editor = Show_Editor;
     h.help_editor = Show_Editor;
     h.record_editor = Show_Editor;
+    h.edit_returns[12] = Cal_Edit_Return;
+
+    // The calendar, modeless over the main menu.
+    h.menu[size_t(Menu_Button::Appointments)] = Show_Cal;
 
     // The video form's track list of a music disc.
     h.music = Show_Music;

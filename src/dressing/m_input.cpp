@@ -110,6 +110,7 @@ void M_Input::Form_Load()
 {
     dress_dialog();
     G_Answer.clear();
+    G_Input_Confirmed = false;
     if (G_Input_Prompt.count(k_crlf) < 2)
         G_Input_Prompt.prepend(k_crlf);
     ZelLabel1->Set_Caption(G_Input_Prompt);
@@ -141,6 +142,7 @@ void M_Input::Set_Text1_Text(const QString &text)
 void M_Input::MBX1_MouseUp()
 {
     G_Answer = Text1_Text();
+    G_Input_Confirmed = true;
     close();
 }
 

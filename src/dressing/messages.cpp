@@ -68,12 +68,15 @@ void Show_MsgL(QWidget *owner, const QString &message, qint32 icon, qint32 layou
     Show_Msg(owner, message, qint16(icon), qint16(layout));
 }
 
-void Input_Msg(QWidget *owner, const QString &prompt, const QString &default_text)
+bool Input_Msg(QWidget *owner, const QString &prompt, const QString &default_text)
 {
     if (G_Msg_Scripted) {
         G_Msg_Asked.append({prompt, -1, 0, default_text});
         G_Answer = G_Msg_Queue.isEmpty() ? QString() : G_Msg_Queue.takeFirst();
-        return;
+        G_Input_Confirmed = G_Answer != Msg_Script::k_closed;
+        if (!G_Input_Confirmed)
+            G_Answer.clear();
+        return G_Input_Confirmed;
     }
     G_Input_Prompt = prompt;
     auto *box = new M_Input(owner);
@@ -81,4 +84,5 @@ void Input_Msg(QWidget *owner, const QString &prompt, const QString &default_tex
     box->Form_Load();
     box->Set_Text1_Text(default_text);
     box->exec();
+    return G_Input_Confirmed;
 }

@@ -13,7 +13,9 @@ class QWidget;
 // text for the input box. Layouts 1 to 5 are modal to the owner, 6 to 8 not.
 void Show_Msg(QWidget *owner, const QString &message, int icon, int layout);
 void Show_MsgL(QWidget *owner, const QString &message, qint32 icon, qint32 layout);
-void Input_Msg(QWidget *owner, const QString &prompt, const QString &default_text);
+// Input_Msg answers true when the text was confirmed, false when the box was
+// closed without confirming (G_Answer empty then).
+bool Input_Msg(QWidget *owner, const QString &prompt, const QString &default_text);
 
 // A scripted run: while answers are queued, each Show_Msg of a modal layout
 // (1 to 5) or Input_Msg takes the next one into G_Answer instead of showing a
@@ -26,6 +28,8 @@ namespace Msg_Script {
 using Asked = Msg_Asked;
 
 void Queue(const QStringList &answers);
+// Queued for an input box, closes it without confirming.
+inline const QString k_closed = QStringLiteral("\x1b(closed)");
 bool Active();
 // Everything asked since the last Reset, in order.
 QList<Asked> Asked_List();

@@ -35,6 +35,7 @@ struct Msg_Asked {
     X(QStringList, G_Msg_Queue, {})                                                                \
     X(QList<Msg_Asked>, G_Msg_Asked, {})                                                           \
     X(bool, G_Msg_Scripted, false)                                                                 \
+    X(bool, G_Input_Confirmed, false)                                                              \
     X(QImage, G_Back_Picture, {})                                                                  \
     X(QImage, G_Dia_Back_Picture, {})
 

@@ -1,6 +1,7 @@
 #include "store/state/reset_globals.h"
 
 #include "platform/picture_cache.h"
+#include "store/state/cal_state.h"
 #include "store/state/details_state.h"
 #include "store/state/dressing_state.h"
 #include "store/state/handovers.h"
@@ -29,6 +30,7 @@ void Reset_Globals()
     TAVRO_GLOBALS_MENU(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_IMPORT(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_SETUP(TAVRO_RESET_GLOBAL)
+    TAVRO_GLOBALS_CAL(TAVRO_RESET_GLOBAL)
 #undef TAVRO_RESET_GLOBAL
     G_Handovers = {};
     G_Stand_Ins = {};

@@ -1,0 +1,131 @@
+#include "store/cal_data.h"
+
+#include "platform/cp1252.h"
+#include "platform/files.h"
+#include "store/record_io.h"
+#include "store/state/cal_state.h"
+#include "store/state/shell_state.h"
+
+#include <QDate>
+
+const std::array<const char *, k_cal_saved> k_Cal_Tab_Captions = {
+    "A", "B",  "C", "D", "E", "F", "G", "H", "I J", "K", "L", "M",           "N",
+    "O", "PQ", "R", "S", "T", "U", "V", "W", "X",   "Y", "Z", "General Text"};
+
+int Month_Length(int year, int month)
+{
+    return QDate(year, month, 1).daysInMonth();
+}
+
+int Month_First_Cell(int year, int month)
+{
+    return QDate(year, month, 1).dayOfWeek() % 7;
+}
+
+std::array<int, 42> Month_Cells(int year, int month)
+{
+    std::array<int, 42> cells{};
+    const int first = Month_First_Cell(year, month);
+    const int length = Month_Length(year, month);
+    for (int day = 1; day <= length; ++day)
+        cells[size_t(first + day - 1)] = day;
+    return cells;
+}
+
+QString Slot_Range_Text(int slot)
+{
+    const auto hhmm = [](int minutes) {
+        return QStringLiteral("%1:%2")
+            .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+            .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    };
+    const int start = (slot - 1) * 30;
+    return hhmm(start) + QLatin1Char('-') + hhmm(start + 30);
+}
+
+QList<Day_Rec> Prune_Days(const QList<Day_Rec> &days, float cal_date)
+{
+    const float threshold = cal_date - 365.0f;
+    QList<Day_Rec> kept;
+    for (const Day_Rec &rec : days)
+        if (!(rec.Day < threshold))
+            kept.append(rec);
+    return kept;
+}
+
+void Notes_From_Bytes(const QByteArray &bytes, QStringList *pages)
+{
+    while (pages->size() < k_cal_pages)
+        pages->append(QString());
+    const QString text = cp1252::decode(bytes);
+    qsizetype at = 0;
+    for (int page = 0; page < k_cal_pages; ++page) {
+        const qsizetype open = text.indexOf(QLatin1Char('"'), at);
+        if (open < 0)
+            return;
+        const qsizetype close = text.indexOf(QLatin1Char('"'), open + 1);
+        if (close < 0) {
+            // An unclosed field runs to the end of the file.
+            (*pages)[page] = text.mid(open + 1);
+            return;
+        }
+        (*pages)[page] = text.mid(open + 1, close - open - 1);
+        const qsizetype line_end = text.indexOf(QLatin1Char('\n'), close + 1);
+        if (line_end < 0)
+            return;
+        at = line_end + 1;
+    }
+}
+
+QByteArray Notes_To_Bytes(const QStringList &pages)
+{
+    QString out;
+    for (int page = 0; page < k_cal_saved; ++page) {
+        QString text = pages.value(page);
+        text.replace(QLatin1Char('"'), QStringLiteral("\\'22"));
+        out += QLatin1Char('"') + text + QStringLiteral("\"\r\n");
+    }
+    return cp1252::encode(out);
+}
+
+QString Notes_File_Path()
+{
+    return Path_In(G_Data_Dir, QStringLiteral("N.zel"));
+}
+
+QString Day_Backup_Path()
+{
+    return Path_In(G_Back_Dir, QStringLiteral("Nots.zel"));
+}
+
+void Cal_Get_Data()
+{
+    QList<Day_Rec> days;
+    Load_Days(Day_File_Path(), &days);
+    G_Days = Prune_Days(days, G_Cal_Date);
+
+    while (G_Cal_Notes.size() < k_cal_pages)
+        G_Cal_Notes.append(QString());
+    QByteArray bytes;
+    if (File_Exists(Notes_File_Path()) && Read_Whole_File(Notes_File_Path(), &bytes))
+        Notes_From_Bytes(bytes, &G_Cal_Notes);
+    else if (!File_Exists(Notes_File_Path()))
+        G_Cal_Notes = QStringList(k_cal_pages);
+}
+
+QStringList Cal_Save_Data()
+{
+    QStringList failed;
+    const QString day_path = Day_File_Path();
+    if (File_Exists(day_path)) {
+        QByteArray old_days;
+        if (!Read_Whole_File(day_path, &old_days) ||
+            !Write_File_Safely(Day_Backup_Path(), old_days))
+            failed << Day_Backup_Path();
+    }
+    if (!Save_Days(day_path, G_Days))
+        failed << day_path;
+    if (!Write_File_Safely(Notes_File_Path(), Notes_To_Bytes(G_Cal_Notes)))
+        failed << Notes_File_Path();
+    return failed;
+}

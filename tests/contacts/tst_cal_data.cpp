@@ -1,0 +1,171 @@
+// The calendar's day table and notes pages on disk, and the month view's
+// table of day cells.
+
+#include "test_env.h"
+#include "test_files.h"
+
+#include "store/cal_data.h"
+#include "store/state/cal_state.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+void write_file(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+Day_Rec day(float serial, const QString &appointment = {})
+{
+    Day_Rec rec;
+    rec.Day = serial;
+    rec.Cells(1, Day_Rec::k_appointment) = appointment;
+    return rec;
+}
+
+} // namespace
+
+class Tst_Cal_Data : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        Reset_Globals();
+        G_Data_Dir = QDir::homePath() + QStringLiteral("/data/");
+        G_Back_Dir = QDir::homePath() + QStringLiteral("/back/");
+        QDir(G_Data_Dir).removeRecursively();
+        QDir(G_Back_Dir).removeRecursively();
+        QVERIFY(QDir().mkpath(G_Data_Dir));
+        QVERIFY(QDir().mkpath(G_Back_Dir));
+        G_Cal_Date = Day_Serial(QDate(2026, 6, 15));
+    }
+
+    void zero_byte_day_file_loads_empty()
+    {
+        write_file(Day_File_Path(), {});
+        Cal_Get_Data();
+        QVERIFY(G_Days.isEmpty());
+    }
+
+    void dates_beyond_365_days_are_pruned_at_load_and_gone_after_the_save()
+    {
+        const float today = G_Cal_Date;
+        write_file(Day_File_Path(), Days_To_Bytes({day(today - 366, QStringLiteral("old")),
+                                                   day(today - 365, QStringLiteral("kept")),
+                                                   day(today + 4000, QStringLiteral("ahead"))}));
+        Cal_Get_Data();
+        QCOMPARE(G_Days.size(), 2);
+        QCOMPARE(G_Days[0].Day, today - 365);
+        QCOMPARE(G_Days[1].Day, today + 4000);
+        QVERIFY(Cal_Save_Data().isEmpty());
+        const QList<Day_Rec> saved = Days_From_Bytes(Read_File(Day_File_Path()));
+        QCOMPARE(saved.size(), 2);
+        QVERIFY(!Read_File(Day_File_Path()).contains("old"));
+    }
+
+    void two_records_of_one_date_both_survive_and_the_backup_holds_the_old_file()
+    {
+        const QByteArray before = Days_To_Bytes(
+            {day(G_Cal_Date, QStringLiteral("first")), day(G_Cal_Date, QStringLiteral("second"))});
+        write_file(Day_File_Path(), before);
+        Cal_Get_Data();
+        QCOMPARE(G_Days.size(), 2);
+        G_Days[0].Cells(1, Day_Rec::k_appointment) = QStringLiteral("updated");
+        QVERIFY(Cal_Save_Data().isEmpty());
+        QCOMPARE(Read_File(Day_Backup_Path()), before);
+        const QList<Day_Rec> saved = Days_From_Bytes(Read_File(Day_File_Path()));
+        QCOMPARE(saved.size(), 2);
+        QCOMPARE(saved[0].Cells(1, 1), QStringLiteral("updated"));
+        QCOMPARE(saved[1].Cells(1, 1), QStringLiteral("second"));
+    }
+
+    void empty_pages_are_25_quoted_fields()
+    {
+        QCOMPARE(Notes_To_Bytes(QStringList(k_cal_pages)), QByteArray("\"\"\r\n").repeated(25));
+    }
+
+    void pages_round_trip_with_line_breaks_and_quotes()
+    {
+        QStringList pages(k_cal_pages);
+        pages[0] = QStringLiteral("{\\rtf1 one\r\n\\par two}\r\n");
+        pages[3] = QStringLiteral("say \"hi\" \u00e9");
+        pages[4] = QStringLiteral("after");
+        pages[25] = QStringLiteral("scratch");
+        const QByteArray bytes = Notes_To_Bytes(pages);
+        // A page without a quote keeps its bytes exactly.
+        QVERIFY(bytes.startsWith("\"{\\rtf1 one\r\n\\par two}\r\n\"\r\n"));
+        QVERIFY(!bytes.contains("scratch"));
+        QStringList back(k_cal_pages);
+        back[25] = QStringLiteral("kept");
+        Notes_From_Bytes(bytes, &back);
+        QCOMPARE(back[0], pages[0]);
+        // The quote comes back as the RTF escape of the same character.
+        QCOMPARE(back[3], QStringLiteral("say \\'22hi\\'22 \u00e9"));
+        QCOMPARE(back[4], QStringLiteral("after"));
+        QCOMPARE(back[25], QStringLiteral("kept"));
+    }
+
+    void short_and_long_notes_files()
+    {
+        QStringList pages(k_cal_pages);
+        for (int i = 0; i < k_cal_pages; ++i)
+            pages[i] = QStringLiteral("was %1").arg(i);
+        Notes_From_Bytes("\"a\"\r\n\"b\"\r\n\"c\"\r\n", &pages);
+        QCOMPARE(pages.mid(0, 3), QStringList({"a", "b", "c"}));
+        for (int i = 3; i < k_cal_pages; ++i)
+            QCOMPARE(pages[i], QStringLiteral("was %1").arg(i));
+
+        QByteArray thirty;
+        for (int i = 0; i < 30; ++i)
+            thirty += "\"p" + QByteArray::number(i) + "\"\r\n";
+        Notes_From_Bytes(thirty, &pages);
+        QCOMPARE(pages.size(), k_cal_pages);
+        QCOMPARE(pages[26], QStringLiteral("p26"));
+    }
+
+    void missing_notes_file_empties_every_page()
+    {
+        G_Cal_Notes[25] = QStringLiteral("scratch");
+        Cal_Get_Data();
+        QCOMPARE(G_Cal_Notes, QStringList(k_cal_pages));
+    }
+
+    void failed_write_keeps_the_old_file_and_names_it()
+    {
+        write_file(Notes_File_Path(), "\"old\"\r\n");
+        Read_Only_Folder locked(G_Data_Dir);
+        if (!locked.ok())
+            QSKIP("the folder cannot be made read-only here");
+        G_Cal_Notes[0] = QStringLiteral("new");
+        const QStringList failed = Cal_Save_Data();
+        QVERIFY(failed.contains(Notes_File_Path()));
+        QCOMPARE(Read_File(Notes_File_Path()), QByteArray("\"old\"\r\n"));
+    }
+
+    void month_table()
+    {
+        // August 2026 starts on a Saturday and has 31 days.
+        const std::array<int, 42> cells = Month_Cells(2026, 8);
+        for (int k = 0; k < 42; ++k)
+            QCOMPARE(cells[size_t(k)], (k >= 6 && k <= 36) ? k - 5 : 0);
+        QCOMPARE(Month_Length(2024, 2), 29);
+        QCOMPARE(Month_Length(2000, 2), 29);
+        QCOMPARE(Month_Length(2023, 2), 28);
+        QCOMPARE(Month_Length(2100, 2), 28);
+        QCOMPARE(Slot_Range_Text(1), QStringLiteral("00:00-00:30"));
+        QCOMPARE(Slot_Range_Text(20), QStringLiteral("09:30-10:00"));
+        QCOMPARE(Slot_Range_Text(48), QStringLiteral("23:30-24:00"));
+        QCOMPARE(k_Cal_Tab_Captions[8], "I J");
+        QCOMPARE(k_Cal_Tab_Captions[24], "General Text");
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Cal_Data)
+#include "tst_cal_data.moc"
