@@ -12,6 +12,7 @@
 #include "dressing/title_banner.h"
 #include "platform/busy_pointer.h"
 #include "platform/form_controls.h"
+#include "platform/persistent_canvas.h"
 #include "platform/printer_width.h"
 #include "platform/rich_text_box.h"
 #include "platform/twips.h"
@@ -228,6 +229,16 @@ void Cal::Form_Load()
     Schema_Options options;
     options.appointment_pictures = true;
     Apply_Schema(this, false, options);
+    // The front is the form's background: it goes onto the form's own
+    // drawing, under the title banner, instead of covering it.
+    {
+        QImage &canvas = persistentCanvas::imageOf(this);
+        QPainter p(&canvas);
+        p.drawImage(Front->geometry(), Front->Picture());
+        p.end();
+        Front->hide();
+        persistentCanvas::changed(this);
+    }
     int size = 72;
     Draw_Title(this, size, QStringLiteral("Notes and Appointments"), int(1600 * G_Scale_Y));
 

@@ -247,6 +247,7 @@ private Q_SLOTS:
             c->Tab_Click(4);
             c->Text1->setText(QStringLiteral("Things to buy: frames, mounts, album pages."));
             c->show();
+            c->Flex->scrollToItem(c->Flex->item(18, 0), QAbstractItemView::PositionAtTop);
             QCOMPARE(cell(c, 21, 1), QStringLiteral("Budget review"));
             shots[i] = c->grab().toImage();
             QVERIFY(shots[i].save(Test_Env::renderings_dir() +
