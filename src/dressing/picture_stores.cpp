@@ -1,6 +1,7 @@
 #include "dressing/picture_stores.h"
 
 #include "dressing/artwork.h"
+#include "controls/picture_art.h"
 #include "store/state/dressing_state.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
@@ -184,6 +185,13 @@ QImage Frames(int index)
         return {};
     return kept(QStringLiteral("Frames.%1").arg(index),
                 [index] { return artwork::Picture_Frame(index); });
+}
+
+QImage IL2(const QString &key)
+{
+    if (key.compare(QLatin1String("SorryL"), Qt::CaseInsensitive) == 0)
+        return No_Picture_Small();
+    return {};
 }
 
 } // namespace Store_Start

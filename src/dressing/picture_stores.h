@@ -49,6 +49,9 @@ QImage SliderL(const QString &key);
 QStringList SliderL_Keys();
 // The picture-frame designs of the framed pictures, 1 to 24.
 QImage Frames(int index);
+// The reports' picture list: "SorryL", the placeholder of a picture that
+// cannot be shown (the picture controls' "No Picture" art).
+QImage IL2(const QString &key);
 } // namespace Store_Start
 
 // The system's emblem (128 by 128, white is transparent).

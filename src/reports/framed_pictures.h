@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+
+class Page_Target;
+class Preview;
+
+// Framed pictures on a percent page: the picture fitted into a box (centre
+// x, y, size w by h, percent of the page) with its own proportions on
+// paper, composed with its frame design on the preview's scratch Picture2 at
+// 300 twips a percent times the screen factors, drawn centred in the box
+// and outlined in black. The scratch pictures keep the last picture, frame
+// and composition.
+
+// The share of the frame picture, in percent, that design d's corners take
+// (0 outside 1 to 24).
+float Frame_Inset(int design);
+
+// The frame design the reports use: G_Pic_Frame, or design 4 (the start-up
+// default) when it names no design.
+int Report_Frame_Design();
+
+// The fit: start from pw by ph read as percent (pw narrowed by the page's
+// W / H) and shrink by 0.98 until both sides are within the box.
+QSizeF Fit_Framed(float pw, float ph, float w, float h, double page_w, double page_h);
+
+// The composition of a picture fitted to fw by fh percent, with the frame
+// picture's corners inset percent of its width (of its height for square
+// corners, design 18) by inset percent of its height. frame_first copies the
+// eight frame pieces before the picture.
+QImage Compose_Framed(const QImage &picture, const QImage &frame, float inset, bool square_corners,
+                      double fw, double fh, double sx, double sy, bool frame_first);
+
+// path is the picture file's full path; only a regular, readable picture
+// file is loaded, anything else draws the framed placeholder.
+void Print_Picture(Preview &owner, Page_Target &target, const QString &path, double x, double y,
+                   double w, double h);
+// The same for a picture in memory, framed with the dialog frame design.
+void Print_Dialog_Sample(Preview &owner, Page_Target &target, const QImage &picture, double x,
+                         double y, double w, double h);
