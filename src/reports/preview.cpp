@@ -81,7 +81,7 @@ constexpr Kind_Row k_kinds[] = {
     {"Accounts", 2, false, false, nullptr, &Preview::A_List, true, Print_Run::Range},
     {"Loans", 2, false, false, nullptr, &Preview::A_List, true, Print_Run::Range},
     {"Music", 1, true, true, "The Music Listing", &Preview::S_List, true, Print_Run::Ask_First},
-    {"Review", 2, false, false, nullptr, nullptr, true, Print_Run::Looped},
+    {"Review", 2, false, false, nullptr, &Preview::Review_P, true, Print_Run::Looped},
 };
 
 const Kind_Row *find_kind(const QString &code)

@@ -14,6 +14,7 @@ class RichTextBox;
 class ZELSlider;
 class ZelButton;
 class ZelLabel;
+struct Item_Rec;
 
 // The report preview: the request in the report state (G_Report_Kind and
 // the rest) drawn page by page on the hidden canvas Pic, shown stretched to
@@ -85,6 +86,15 @@ public:
     int GetTotalPages(Page_Target &X, int TT, double T);
     void A_List(Page_Target &X);
 
+    // The short review: page G_Page of G_Sel (of the kept contacts for
+    // "ADR"), seven records a landscape page. Review_Cells[column][row]: row
+    // 0 the headings, row 1 the values of the record being drawn; column 0
+    // the picture, 11 the reverse picture of coins and bank notes.
+    void Review_P(Page_Target &X);
+    void Review_Headings();
+    void Review_Values(int index);
+    std::array<std::array<QString, 2>, 12> Review_Cells{};
+
     // Form state of the listings.
     std::array<double, 11> List_Col_X{};
     double List_Row_H = 0;
@@ -110,6 +120,8 @@ private:
     QString list_cell(Page_Target &X, int row, int col, bool on_canvas) const;
     // Lines the row needs when every cell is wrapped (measured, not drawn).
     int list_row_need(Page_Target &X, int row, double line_height);
+    QString review_value(const Item_Rec &rec, int how, int a, int b, int c, const char *text);
+    void review_pictures(Page_Target &X, double top);
 
     bool loaded_ = false;
     bool closed_ = false;
@@ -119,6 +131,11 @@ private:
 
 // Shows the preview modally over owner for the report state.
 void Show_Preview(QWidget *owner);
+
+// The short review's page title of a kind ("" for a kind it does not know),
+// and the number of records it lists.
+QString Review_Title(const QString &kind);
+int Review_Records();
 
 // Whether the preview draws a report kind (a kind whose routine is still to
 // come shows an empty page).
