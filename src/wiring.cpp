@@ -4,6 +4,7 @@
 #include "collections/kinds/kind_definition.h"
 #include "collections/music.h"
 #include "contacts/cal.h"
+#include "collections/my_collection.h"
 #include "details/editor.h"
 #include "printtools/g_grid.h"
 #include "printtools/grid.h"
@@ -11,6 +12,7 @@
 #include "reports/preview.h"
 #include "reports/printer_setup.h"
 #include "setup/def_grad.h"
+#include "setup/select_my_coll.h"
 #include "shell/dirr.h"
 #include "shell/m_help.h"
 #include "shell/m_keys.h"
@@ -18,6 +20,8 @@
 #include "slideshow/pic_form.h"
 #include "slideshow/scan_form.h"
 #include "store/state/handovers.h"
+
+#include <QApplication>
 
 void Wire_Program()
 {
@@ -32,6 +36,14 @@ void Wire_Program()
     for (const Kind_Definition *kind : All_Kinds())
         h.menu[size_t(kind->menu_button)] = [code = QString::fromLatin1(kind->form.code)](
                                                 QWidget *) { Show_Collection_Form(code); };
+
+    // The free-form collection's captions as its open form shows them.
+    h.my_form_caption = [](int n) -> std::optional<QString> {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *form = qobject_cast<MyCollection *>(w))
+                return form->User_Caption(n);
+        return std::nullopt;
+    };
 
     // The rich-text editor, for every requester.
     h.editor = Show_Editor;
@@ -48,6 +60,7 @@ void Wire_Program()
     h.record_picker = Show_Grid;
     h.text_search = Show_G_Grid;
     h.pick_list_editor = Edit_Pick_List;
+    h.my_designer = Show_Select_My_Coll;
     h.folder_picker = Show_Folder_Picker;
     h.picture_chooser = Show_Pic_Form;
     h.scan_form = Show_Scan_Form;

@@ -3,6 +3,7 @@
 #include "collections/kinds/kind_definition.h"
 #include "collections/picture_menu.h"
 
+#include "store/pick_list_file.h"
 #include "store/state/details_state.h"
 #include "store/state/handovers.h"
 
@@ -271,28 +272,13 @@ void Collection_Form_Base::build_pick_lists()
     }
 }
 
-namespace {
-
-// A user's caption as part of a file name: the characters no file name may
-// hold are left out, so the list stays in the data folder.
-QString file_name_part(const QString &caption)
-{
-    QString out;
-    for (const QChar c : caption)
-        if (c.unicode() >= 32 && !QStringLiteral("\\/:*?\"<>|").contains(c))
-            out += c;
-    return out;
-}
-
-} // namespace
-
 QString Collection_Form_Base::Pick_List_File(const Pick_List_Row &row) const
 {
     if (row.caption_label < 0)
         return Pick_List_File(row.combo);
     const ZelLabel *label = ZelLabel1(row.caption_label);
     const QString caption = label ? label->Caption() : QString();
-    return G_Data_Dir + QLatin1String("My_") + file_name_part(caption) + QLatin1String(".zel");
+    return G_Data_Dir + My_List_File_Name(caption);
 }
 
 QString Collection_Form_Base::Pick_List_File(int combo) const
@@ -595,9 +581,12 @@ void Collection_Form_Base::Form_Load()
     setUpdatesEnabled(false);
     if (kind_.reads_schema)
         G_Schema = settings::intValue(QStringLiteral("init"), QStringLiteral("schema"), 1);
-    int title_size = k_title_size;
-    Draw_Title(this, title_size, QLatin1String(kind_.title),
-               Round_Even_Int(k_title_top * G_Scale_Y));
+    // A kind without a fixed title draws its own banner in set_schema.
+    if (kind_.title) {
+        int title_size = k_title_size;
+        Draw_Title(this, title_size, QLatin1String(kind_.title),
+                   Round_Even_Int(k_title_top * G_Scale_Y));
+    }
     for (ImageBox *icon : std::as_const(icons_))
         icon->Set_Picture(Store_Start::IL(1));
     if (G_Com_Port > 0)

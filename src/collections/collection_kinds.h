@@ -114,7 +114,7 @@ struct Collection_Form_Kind {
     bool sets_kind;     // stores its code in G_Kind at load too
     bool reads_schema;  // reads G_Schema from the settings at load
     bool sets_sel_last; // G_Sel_Last = G_Rec_Last after the load
-    const char *title;  // the banner
+    const char *title;  // the banner; nullptr where set_schema draws it
     std::span<const Field_Spec> fields;
     int sort_key1;
     int sort_key2;

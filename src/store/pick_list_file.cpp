@@ -1,5 +1,7 @@
 #include "store/pick_list_file.h"
 
+#include <algorithm>
+
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/safe_file.h"
@@ -74,4 +76,41 @@ bool Pick_List_Name_Safe(const QString &name)
 QString Pick_List_Path(const QString &name)
 {
     return G_Data_Dir + name + QStringLiteral(".zel");
+}
+
+QString My_List_File_Name(const QString &caption)
+{
+    static const QString prefix = QStringLiteral("My_");
+    static const QString suffix = QStringLiteral(".zel");
+    constexpr int max_bytes = 255;
+    auto unsafe = [](QChar c) {
+        return c.unicode() < 32 || c.unicode() == 127 || QStringLiteral("\\/:*?\"<>|").contains(c);
+    };
+    auto fits = [&](const QString &part) {
+        return (prefix + part + suffix).toUtf8().size() <= max_bytes;
+    };
+    QString part = caption;
+    const bool holdable = std::none_of(part.cbegin(), part.cend(), unsafe) &&
+                          !(prefix + part + suffix).contains(QLatin1String("..")) && fits(part);
+    if (!holdable) {
+        for (QChar &c : part)
+            if (unsafe(c))
+                c = QLatin1Char('_');
+        // A dot next to another, or last before ".zel", would make "..".
+        for (qsizetype i = 0; i < part.size(); ++i)
+            if (part[i] == QLatin1Char('.') &&
+                (i + 1 == part.size() || part[i + 1] == QLatin1Char('.')))
+                part[i] = QLatin1Char('_');
+        while (!part.isEmpty() && !fits(part)) {
+            part.chop(1);
+            if (!part.isEmpty() && part.back().isHighSurrogate())
+                part.chop(1);
+            if (!part.isEmpty() && part.back() == QLatin1Char('.'))
+                part.back() = QLatin1Char('_');
+        }
+    }
+    const QString name = prefix + part + suffix;
+    if (name.compare(QLatin1String("My_Coll.zel"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("My_Coll_.zel");
+    return name;
 }

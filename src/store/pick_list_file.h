@@ -40,3 +40,12 @@ bool Pick_List_Name_Safe(const QString &name);
 
 // G_Data_Dir + name + ".zel".
 QString Pick_List_Path(const QString &name);
+
+// The list file name of a free-form field captioned caption: "My_" caption
+// ".zel" exactly where a file name can hold it (blanks kept, so existing lists
+// keep their names). Otherwise the characters no file system of a backup can
+// hold become "_", no ".." is left, and the caption part is cut to fit 255
+// bytes. A name that is the collection's own record file "My_Coll.zel" in
+// any case becomes "My_Coll_.zel": the editor would read the records as a
+// list and write them back as text.
+QString My_List_File_Name(const QString &caption);

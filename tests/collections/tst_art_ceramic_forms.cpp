@@ -634,7 +634,7 @@ private Q_SLOTS:
         form->Form_KeyDown(301, 0);
         QCOMPARE(seen, (QStringList{"My_Colour.zel|Currently Defined Colour's|Colour|Kept",
                                     "My_Glaze.zel|Currently Defined Glazes|Glaze|Kept",
-                                    "My_a..bc.zel|Currently Defined a/../b:c's|a/../b:c|Kept"}));
+                                    "My_a__._b_c.zel|Currently Defined a/../b:c's|a/../b:c|Kept"}));
 
         G_Handovers.record_picker = [](QWidget *) { G_Answer.clear(); };
         form->ZelLabel1(11)->Set_Caption("Maker");

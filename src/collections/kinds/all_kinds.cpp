@@ -14,7 +14,8 @@
     X(k_video)                                                                                     \
     X(k_art)                                                                                       \
     X(k_ceramic)                                                                                   \
-    X(k_book)
+    X(k_book)                                                                                      \
+    X(k_my_collection)
 
 #define TAVRO_DECLARE_KIND(name) extern const Kind_Definition name;
 TAVRO_COLLECTION_KINDS(TAVRO_DECLARE_KIND)

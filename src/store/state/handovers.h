@@ -108,6 +108,9 @@ struct Handovers {
     // The caption the open free-form collection form shows for its user
     // field n (1 to 9); no answer while that form is not open.
     std::function<std::optional<QString>(int n)> my_form_caption;
+    // The free-form collection's designer, modal: edits the title and the
+    // nine captions of "MyForm" in the settings.
+    Opener my_designer;
 
     // The collection forms' "Det&ails" (by the details form's name,
     // "Comment" or "Comment2") and "Accoun&ts": modal, on
