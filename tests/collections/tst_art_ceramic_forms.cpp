@@ -71,6 +71,9 @@ Kind_Facts facts(const QString &kind)
 {
     if (kind == QLatin1String("R"))
         return {"Art.zel", 7, 0, 1, k_art_fields};
+    // The free-form form maps its controls to the slots as the art form does.
+    if (kind == QLatin1String("MY"))
+        return {"My_Coll.zel", 7, 0, 1, k_art_fields};
     return {"Cer.zel", 10, 1, 8, k_ceramic_fields};
 }
 
@@ -205,6 +208,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::newRow("art") << "R";
         QTest::newRow("ceramics") << "E";
+        QTest::newRow("free-form") << "MY";
     }
 
     // A first start writes one live "Blank Record"; a file opens on its
@@ -228,7 +232,7 @@ private Q_SLOTS:
         QVERIFY(!form->DMBX1(1)->Disabled());
         QVERIFY(!form->DMBX1(5)->Disabled());
         QCOMPARE(QFileInfo(G_Data_Dir + f.file).size(), 282);
-        QCOMPARE(G_Sel_Last, kind == "R" ? 0 : 41);
+        QCOMPARE(G_Sel_Last, kind != "E" ? 0 : 41);
         close_form();
 
         Write_Records(G_Data_Dir + f.file, {item(kind, "Vase"), item(kind, "bowl"),
@@ -239,7 +243,7 @@ private Q_SLOTS:
             order << r.Fields[size_t(f.title_slot)];
         QCOMPARE(order, (QStringList{"10", "Acorn", "bowl", "Vase"}));
         QCOMPARE(form->Text1_Text(f.title_box), QString("10"));
-        QCOMPARE(G_Sel_Last, kind == "R" ? 3 : 41);
+        QCOMPARE(G_Sel_Last, kind != "E" ? 3 : 41);
     }
 
     // Typing into each control lands in its slot and nowhere else; every slot
@@ -304,17 +308,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<double>("factor");
         QTest::addColumn<int>("max_width");
+        QTest::addColumn<int>("center_x");
         QTest::addColumn<int>("center_y");
-        QTest::newRow("art at 1") << "R" << 1.0 << 11000 << 7200;
-        QTest::newRow("art at 1.25") << "R" << 1.25 << 11000 << 7200;
-        QTest::newRow("ceramics at 1") << "E" << 1.0 << 12100 << 7000;
-        QTest::newRow("ceramics at 1.25") << "E" << 1.25 << 12100 << 7000;
+        QTest::newRow("art at 1") << "R" << 1.0 << 11000 << 13200 << 7200;
+        QTest::newRow("art at 1.25") << "R" << 1.25 << 11000 << 13200 << 7200;
+        QTest::newRow("ceramics at 1") << "E" << 1.0 << 12100 << 13200 << 7000;
+        QTest::newRow("ceramics at 1.25") << "E" << 1.25 << 12100 << 13200 << 7000;
+        QTest::newRow("free-form at 1.25") << "MY" << 1.25 << 11000 << 13600 << 7000;
     }
     void zoom_limits()
     {
         QFETCH(QString, kind);
         QFETCH(double, factor);
         QFETCH(int, max_width);
+        QFETCH(int, center_x);
         QFETCH(int, center_y);
         G_Scale_X = factor;
         G_Scale_Y = factor;
@@ -322,7 +329,7 @@ private Q_SLOTS:
         ZELZoom *z = form->My_Zoom(1);
         QCOMPARE(z->MaxWidth(), sized(max_width, factor));
         QCOMPARE(z->MaxHeight(), sized(12100, factor));
-        QCOMPARE(z->CenterX(), sized(13200, factor));
+        QCOMPARE(z->CenterX(), sized(center_x, factor));
         QCOMPARE(z->CenterY(), sized(center_y, factor));
     }
 
@@ -361,7 +368,7 @@ private Q_SLOTS:
         QCOMPARE(saved.size(), 6);
         QCOMPARE(saved[0].Fields[size_t(f.title_slot)], QString("Edited"));
         QCOMPARE(saved[5].Fields[size_t(f.title_slot)], QString());
-        const int list_slot = kind == "R" ? 11 : 24; // Combo1 / Combo6
+        const int list_slot = kind == "E" ? 24 : 11; // Combo6 / Combo1
         QCOMPARE(saved[5].Fields[size_t(list_slot)], QString("None"));
     }
 
@@ -381,6 +388,10 @@ private Q_SLOTS:
                                   << QStringList{"Caption", "Body", "Category", "Item", "Artist"}
                                   << QList<int>{10, 24, 3, 4, 21}
                                   << QList<int>{130, 4200, 5700, 7700, 9900};
+        // The free-form headings are the captions of the moment.
+        QTest::newRow("free-form")
+            << "MY" << QStringList{"Title", "Label 1", "Collection", "Label 2", "Label 5"}
+            << QList<int>{7, 9, 11, 10, 12} << QList<int>{130, 3200, 5700, 8300, 10200};
     }
     void find_columns()
     {
@@ -436,6 +447,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("page");
         QTest::newRow("art") << "R" << 4;
         QTest::newRow("ceramics") << "E" << 48;
+        QTest::newRow("free-form") << "MY" << 29;
     }
     void keys()
     {
@@ -497,6 +509,12 @@ private Q_SLOTS:
         row("E", 305, 4, 5, "CerDes.zel", "Designer", "Designers", true);
         row("E", 306, 7, 8, "CerMan.zel", "Manufacturer", "Manufacturers", true);
         row("E", 307, 5, 6, "CerLoc.zel", "Location", "Locations", true);
+        row("MY", 301, 1, 3, "My_Col.zel", "Collection", "Collections", true);
+        row("MY", 302, 5, 6, "My_Loc.zel", "Location", "Locations", true);
+        row("MY", 303, 2, 5, "My_Label 1.zel", "Label 1", "Label 1's", false);
+        row("MY", 304, 3, 2, "My_Label 2.zel", "Label 2", "Label 2's", true);
+        row("MY", 305, 4, 4, "My_Label 3.zel", "Label 3", "Label 3's", true);
+        row("MY", 306, 6, 7, "My_Label 4.zel", "Label 4", "Label 4s", true);
     }
     void pick_lists()
     {
@@ -666,11 +684,13 @@ private Q_SLOTS:
         QVERIFY(open(kind));
 
         const QString import_name = kind == "R" ? "nmu_ImportDir" : "mnu_ImportDir";
-        QCOMPARE(form->Menu_Item(import_name)->text(),
-                 kind == "R" ? QString("Import Directory - or All from Camera     .")
-                             : QString("Import Directory or All from Camera     ."));
+        const QString import_text = kind == "R"   ? "Import Directory - or All from Camera     ."
+                                    : kind == "E" ? "Import Directory or All from Camera     ."
+                                                  : "Import Directory - or All from Camera";
+        QCOMPARE(form->Menu_Item(import_name)->text(), import_text);
         QCOMPARE(form->Menu_Item("mnu_ICamera")->text(),
-                 QString("Import Selected Picture  from Camera"));
+                 kind == "MY" ? QString("Import Selected Pictures  from Camera     .")
+                              : QString("Import Selected Picture  from Camera"));
         QVERIFY(form->Menu_Item(import_name)->isEnabled());
         QVERIFY(form->Menu_Item("frontA")->isEnabled());
         QVERIFY(!form->Menu_Item("mnu_Slideshow")->isEnabled());
@@ -679,8 +699,8 @@ private Q_SLOTS:
             QVERIFY2(form->Menu_Item(waiting) && !form->Menu_Item(waiting)->isEnabled(), waiting);
         // The editor is wired: the wish list opens it.
         QVERIFY(form->Menu_Item("mnu_wishlist") && form->Menu_Item("mnu_wishlist")->isEnabled());
-        const char *search = kind == "R" ? "mnu_GlobalFind" : "mnuGlobalFind";
-        const char *lists = kind == "R" ? "mnu_Comprehensive" : "mnu_Comprhensive";
+        const char *search = kind != "E" ? "mnu_GlobalFind" : "mnuGlobalFind";
+        const char *lists = kind != "E" ? "mnu_Comprehensive" : "mnu_Comprhensive";
         QVERIFY(form->Menu_Item(search) && form->Menu_Item(lists));
         QVERIFY(form->MBX1(10)->Disabled());
         QVERIFY(form->MBX2()->Disabled());
@@ -725,8 +745,8 @@ private Q_SLOTS:
         for (int i = 0; i < 5; ++i)
             form->ZELToggle1(i)->Set_Value(0);
         form->Set_Text1_Text(f.title_box, "Changed");
-        trigger(kind == "R" ? "mnu_refresh_Pic" : "mnu_Refresh");
-        if (kind == "R") {
+        trigger(kind != "E" ? "mnu_refresh_Pic" : "mnu_Refresh");
+        if (kind != "E") {
             QCOMPARE(G_Records[0].Fields[size_t(f.title_slot)], QString("Changed"));
             QCOMPARE(form->My_Zoom(1)->Picture(), QString());
         } else {
@@ -759,7 +779,7 @@ private Q_SLOTS:
         QTest::mouseClick(form->ZELToggle1(1), Qt::LeftButton);
         QTest::mouseClick(form->ZELToggle1(0), Qt::LeftButton);
         form->My_Zoom(1)->removeEventFilter(&hides);
-        QCOMPARE(hides.count, kind == "R" ? 2 : 0);
+        QCOMPARE(hides.count, kind != "E" ? 2 : 0);
         QVERIFY(form->My_Zoom(1)->isVisible());
         QCOMPARE(form->My_Zoom(1)->Picture(), G_Pic_Dir + kind + "/one.png");
     }

@@ -579,7 +579,7 @@ private Q_SLOTS:
             QCOMPARE(Find_Kind_Definition(code), kind);
             QCOMPARE(Find_Form_Kind(kind->form.code), &kind->form);
         }
-        QVERIFY(!Find_Kind_Definition("MY") && !Find_Form_Kind("MY"));
+        QVERIFY(!Find_Kind_Definition("B") && !Find_Form_Kind("B"));
     }
 
     // The stamp's two several-line boxes keep their own height through the

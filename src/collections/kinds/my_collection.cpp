@@ -94,15 +94,17 @@ constexpr Pick_List_Row k_lists[] = {
 constexpr Menu_Row k_import[] = {
     {.parent = "", .name = "mnu_R", .caption = "Import/Export"},
     {.parent = "mnu_R",
-     .name = "nmu_ImportDir",
-     .caption = "Import Directory - or All from Camera     ."},
-    {.parent = "mnu_R", .name = "mnu_ICamera", .caption = "Import Selected Picture  from Camera"},
+     .name = "mnu_ImportDir",
+     .caption = "Import Directory - or All from Camera"},
+    {.parent = "mnu_R",
+     .name = "mnu_ICamera",
+     .caption = "Import Selected Pictures  from Camera     ."},
     {.parent = "mnu_R", .name = "mnu_ImportRecord", .caption = "Import from Contact"},
     {.parent = "mnu_R", .name = "mnu_Mail", .caption = "e-mail to Contact"},
     {.parent = "mnu_R", .name = "mnu_Quote", .caption = "Send Quote to Contact"},
 };
 
-// The pictures as on the art form.
+// The pictures as on the art form; the import item has its own name.
 constexpr Five_Picture_Spec k_pictures{
     .large_size = 8000,
     .hide_while_switching = true,
@@ -113,14 +115,14 @@ constexpr Five_Picture_Spec k_pictures{
     .import_kind = nullptr,
     .add_item = "frontA",
     .refresh_item = "mnu_refresh_Pic",
-    .import_item = "nmu_ImportDir",
+    .import_item = "mnu_ImportDir",
     .caption_label = 5,
     .caption_left = 8268,
     .caption_top = 12192,
     .toggle_left = {10992, 12168, 13356, 14628, 15780},
     .toggle_top = {12156, 12156, 12156, 12156, 12156},
     .number_label = {18, 17, 16, 15, 19},
-    .number_left = {10632, 11772, 13068, 14280, 15450},
+    .number_left = {10632, 11772, 13068, 14280, 15456},
     .number_top = {12240, 12240, 12240, 12240, 12240},
 };
 constexpr auto k_picture_rows = Five_Picture_Menu(k_pictures);
