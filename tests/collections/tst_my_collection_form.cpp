@@ -384,6 +384,11 @@ private Q_SLOTS:
         QVERIFY(shot.save(Test_Env::renderings_dir() + "/my_collection_designed.png"));
         QVERIFY(Title_Shown(form, Rect_In(form, form->ZelLabel1(13)).top()));
         QVERIFY(form->Text1(6)->isHidden());
+        // No border is left where the hidden box was: its place shows the
+        // ground alone, as the gap beside it does.
+        const QRect gone = Rect_In(form, form->Text1(6)).adjusted(-6, -6, 6, 6);
+        const QColor ground = shot.pixelColor(gone.right() + 40, gone.center().y());
+        QCOMPARE(Unlike_Ink(shot, gone, ground, 90).count, 0);
         QCOMPARE(form->ZelLabel1(6)->Caption(), QString());
         QVERIFY(
             Unlike_Ink(shot, Rect_In(form, form->ZelLabel1(11)), form->palette().window().color())

@@ -164,6 +164,8 @@ constexpr Kind_Definition k_my_collection{
             .comprehensive_first = false,
             .pick_lists = k_lists,
             .tab_order = k_tab_order,
+            // A field hidden for its blank caption leaves no border behind.
+            .dressing = {.disabled_boxes_bordered = false, .low_text_borders = true},
         },
     .buttons =
         {
