@@ -579,7 +579,8 @@ private Q_SLOTS:
             QCOMPARE(Find_Kind_Definition(code), kind);
             QCOMPARE(Find_Form_Kind(kind->form.code), &kind->form);
         }
-        QVERIFY(!Find_Kind_Definition("B") && !Find_Form_Kind("B"));
+        // Every collection kind is built now; a code that is no kind has none.
+        QVERIFY(!Find_Kind_Definition("MAIN") && !Find_Form_Kind("MAIN"));
     }
 
     // The stamp's two several-line boxes keep their own height through the
