@@ -5,6 +5,7 @@
 #include "collections/music.h"
 #include "contacts/cal.h"
 #include "collections/my_collection.h"
+#include "details/comment.h"
 #include "details/editor.h"
 #include "printtools/g_grid.h"
 #include "printtools/grid.h"
@@ -56,6 +57,10 @@ void Wire_Program()
 
     // The video form's track list of a music disc.
     h.music = Show_Music;
+
+    // The collection forms' "Det&ails" for every kind but ceramics and
+    // carnival glass.
+    h.details.insert(QStringLiteral("Comment"), Show_Comment);
 
     h.record_picker = Show_Grid;
     h.text_search = Show_G_Grid;

@@ -251,7 +251,7 @@ void Collection_Form_Base::MBX1_MouseUp(int index)
 {
     const QString form = details_form();
     // A copy, so a form that registers again does not pull itself away.
-    const std::function<void()> show_details = G_Handovers.details.value(form);
+    const Handovers::Opener show_details = G_Handovers.details.value(form);
     if (index != 10 || !show_details || !kind_.details_button)
         return;
     if (!Save_Record(G_Cur_Rec))
@@ -259,14 +259,14 @@ void Collection_Form_Base::MBX1_MouseUp(int index)
     const QString code = QLatin1String(kind_.code);
     Busy_Pointer();
     G_Kind = code;
-    show_details();
+    show_details(this);
     G_Kind = code;
     Normal_Pointer();
 }
 
 void Collection_Form_Base::MBX2_MouseUp()
 {
-    const std::function<void()> show_accounts = G_Handovers.accounts;
+    const Handovers::Opener show_accounts = G_Handovers.accounts;
     if (!show_accounts)
         return;
     const Record_Button_Kind *bk = button_kind();
@@ -276,7 +276,7 @@ void Collection_Form_Base::MBX2_MouseUp()
     Busy_Pointer();
     if (bk && bk->accounts_sets_kind)
         G_Kind = QLatin1String(kind_.code);
-    show_accounts();
+    show_accounts(this);
     Normal_Pointer();
 }
 

@@ -840,26 +840,26 @@ void Video::music()
 
 void Video::details()
 {
-    const std::function<void()> show_details = G_Handovers.details.value(QStringLiteral("Comment"));
+    const Handovers::Opener show_details = G_Handovers.details.value(QStringLiteral("Comment"));
     if (!show_details)
         return;
     Save_Record(G_Cur_Rec);
     hide();
     G_Kind = QStringLiteral("V");
-    show_details();
+    show_details(this);
     G_Kind = QStringLiteral("V");
     show();
 }
 
 void Video::accounts()
 {
-    const std::function<void()> show_accounts = G_Handovers.accounts;
+    const Handovers::Opener show_accounts = G_Handovers.accounts;
     if (!show_accounts)
         return;
     Save_Record(G_Cur_Rec);
     Busy_Pointer();
     G_Kind = QStringLiteral("V");
-    show_accounts();
+    show_accounts(this);
     G_Kind = QStringLiteral("V");
     Normal_Pointer();
 }

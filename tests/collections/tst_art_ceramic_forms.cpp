@@ -458,7 +458,7 @@ private Q_SLOTS:
         QStringList accounts;
         G_Handovers.help = [&](QWidget *) { asked << G_Help_Topic; };
         G_Handovers.keys = [&](QWidget *) { asked << G_Keys_Page; };
-        G_Handovers.accounts = [&] {
+        G_Handovers.accounts = [&](QWidget *) {
             accounts << G_Kind + " " + G_Records[G_Cur_Rec].Fields[size_t(f.title_slot)];
         };
         Write_Records(G_Data_Dir + f.file, items(kind, 2));

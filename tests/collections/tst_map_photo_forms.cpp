@@ -597,8 +597,8 @@ private Q_SLOTS:
         QStringList done;
         G_Handovers.help = [&](QWidget *) { done << QStringLiteral("help %1").arg(G_Help_Topic); };
         G_Handovers.keys = [&](QWidget *) { done << QStringLiteral("keys %1").arg(G_Keys_Page); };
-        G_Handovers.details.insert("Comment", [&] { done << "details " + G_Kind; });
-        G_Handovers.accounts = [&] { done << "accounts"; };
+        G_Handovers.details.insert("Comment", [&](QWidget *) { done << "details " + G_Kind; });
+        G_Handovers.accounts = [&](QWidget *) { done << "accounts"; };
         G_Handovers.map_view = [&](QWidget *) { done << "map view"; };
         G_Handovers.record_editor = [&](QWidget *) {
             done << "editor " + QString::number(G_Edit_Source) + " " + G_Edit_Title + " " +

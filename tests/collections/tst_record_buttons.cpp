@@ -371,10 +371,10 @@ private Q_SLOTS:
         G_Handovers.help = ([&](QWidget *) { help << G_Help_Topic; });
         G_Handovers.keys = ([&](QWidget *) { help << G_Keys_Page; });
         QStringList opened;
-        G_Handovers.details.insert(QStringLiteral("Comment"), [&] {
+        G_Handovers.details.insert(QStringLiteral("Comment"), [&](QWidget *) {
             opened << "Comment " + G_Kind + " " + G_Records[G_Cur_Rec].Fields[0];
         });
-        G_Handovers.accounts = [&] { opened << "Account " + G_Records[G_Cur_Rec].Fields[0]; };
+        G_Handovers.accounts = [&](QWidget *) { opened << "Account " + G_Records[G_Cur_Rec].Fields[0]; };
         open(10);
         form->show();
         QVERIFY(!form->MBX1(10)->Disabled());

@@ -441,7 +441,7 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         QFETCH(QString, lists);
         QFETCH(QString, states);
-        G_Handovers.details.insert("Comment", [] {});
+        G_Handovers.details.insert("Comment", [](QWidget *) {});
         G_Handovers.music = [](QWidget *) {};
         const QString file = with_file ? "/x/film.avi" : "";
         Item_Rec before = video("A before", 4, file);
@@ -505,8 +505,8 @@ private Q_SLOTS:
     void keys()
     {
         int details = 0, accounts = 0;
-        G_Handovers.details.insert("Comment", [&] { ++details; });
-        G_Handovers.accounts = [&] { ++accounts; };
+        G_Handovers.details.insert("Comment", [&](QWidget *) { ++details; });
+        G_Handovers.accounts = [&](QWidget *) { ++accounts; };
         Item_Rec a = video("Alpha", 2), b = video("Beta", 3), c = video("Gamma", 0);
         QVERIFY(open_with({a, b, c}));
         G_Cur_Rec = 0;

@@ -114,9 +114,10 @@ struct Handovers {
 
     // The collection forms' "Det&ails" (by the details form's name,
     // "Comment" or "Comment2") and "Accoun&ts": modal, on
-    // G_Records(G_Cur_Rec).
-    QHash<QString, std::function<void()>> details;
-    std::function<void()> accounts;
+    // G_Records(G_Cur_Rec), over the calling form (which the details form's
+    // F12 hides and its Quit shows again).
+    QHash<QString, Opener> details;
+    Opener accounts;
 
     // The video form's "&Music": the track list of the disc on show,
     // G_Records(G_Cur_Rec), modal; it writes the tracks back itself.
