@@ -2,6 +2,7 @@
 
 #include "platform/values.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <limits>
@@ -17,8 +18,25 @@ inline constexpr const char *k_money_total = "$#######00.00";
 // '0' per decimal. The amount is rounded to those decimals with halves to
 // even, in fixed point; a negative amount gets a minus sign in front of the
 // whole text ("-$05.50"), one that rounds to zero none. The digits are always
-// ASCII with a '.' decimal point, whatever the locale.
-QString Format_Money(Money amount, const char *pattern);
+// ASCII; the decimal point is '.' unless another is given (the accounts form
+// shows the locale's).
+QString Format_Money(Money amount, const char *pattern, QChar decimal_point = u'.');
+
+// The accounts form's amount text: at least two whole digits, two decimals,
+// no grouping, the locale's decimal separator ("00.00" for 0).
+QString Amount_Text(Money amount, const QLocale &locale);
+
+// Reads an amount typed in the locale's way: an optional sign before or
+// after, digit grouping in the whole part, the locale's decimal separator
+// and its currency sign. Exact in fixed point (digits past the fourth
+// decimal round halves to even), never through a float. False for a text
+// that is blank, no number, or beyond the range of money.
+bool Read_Money_Text(const QString &text, const QLocale &locale, Money *amount);
+
+// The leading decimal number of text, read as money with the locale's
+// separator, ending at the first character that cannot continue it; 0 when
+// the text does not begin with a number or it is beyond the range of money.
+Money Leading_Money(const QString &text, const QLocale &locale);
 
 inline QString Money_Row_Text(Money amount)
 {
