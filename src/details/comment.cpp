@@ -30,13 +30,13 @@
 
 namespace {
 
-struct Kind_Row {
+struct Comment_Kind_Row {
     const char *codes[4];
     Comment_Kind kind;
 };
 
 // Which tabs show, their captions and the slot of each box, by kind code.
-const Kind_Row k_kinds[] = {
+const Comment_Kind_Row k_kinds[] = {
     {{"A", "R", "M", "MY"},
      {{{{"Materials", 3},
         {"Provenance", 6},
@@ -57,12 +57,12 @@ const Kind_Row k_kinds[] = {
     {{"V"}, {{{{}, {"Plot", 19}, {}, {"Actors etc", 20}, {}, {}}}, 5}},
 };
 
-struct Heading_Row {
+struct Comment_Heading_Row {
     const char *code;
     const char *heading;
 };
 
-const Heading_Row k_headings[] = {
+const Comment_Heading_Row k_headings[] = {
     {"A", "The Antiques Vantrel's"}, {"R", "The Art Vantrel's"},   {"B", "The Book Vantrel's"},
     {"C", "The Coin Vantrel's"},     {"M", "The Map Vantrel"},     {"N", "The Currency Vantrel's"},
     {"S", "The Stamp Vantrel's"},    {"V", "The Video Vantrel's"},
@@ -102,7 +102,7 @@ QColor ole(quint32 c)
 
 const Comment_Kind *Find_Comment_Kind(const QString &kind)
 {
-    for (const Kind_Row &row : k_kinds)
+    for (const Comment_Kind_Row &row : k_kinds)
         for (const char *code : row.codes)
             if (code && kind == QLatin1String(code))
                 return &row.kind;
@@ -114,7 +114,7 @@ QString Comment_Kind_Heading(const QString &kind)
     if (kind == QLatin1String("MY"))
         return settings::value(QStringLiteral("MyForm"), QStringLiteral("Title"),
                                QStringLiteral("My Collection"));
-    for (const Heading_Row &row : k_headings)
+    for (const Comment_Heading_Row &row : k_headings)
         if (kind == QLatin1String(row.code))
             return QString::fromLatin1(row.heading);
     return {};
@@ -125,7 +125,7 @@ std::array<double, 6> Comment_Tab_Places(const Comment_Kind &kind, double bar_le
 {
     std::array<double, 6> places;
     places.fill(-1);
-    const int gap = Round_Even_Int(bar_width / kind.slots - tab_width);
+    const int gap = Round_Even_Int(bar_width / kind.slot_count - tab_width);
     // Tab k stands in slot k for every kind; hidden tabs keep no place.
     for (int k = 0; k < 6; ++k)
         if (kind.tabs[size_t(k)].caption)
@@ -168,7 +168,7 @@ Comment::Comment(QWidget *owner)
     image1_ = new QLabel(this);
     image1_->setObjectName(QStringLiteral("Image1"));
     image1_->setScaledContents(true);
-    image1_->setPixmap(QPixmap::fromImage(ButtonL(3)));
+    image1_->setPixmap(QPixmap::fromImage(Store_Start::ButtonL(3)));
     Place_Twips(image1_, k_image1);
 
     for (int k = 0; k < 6; ++k) {
@@ -266,9 +266,9 @@ void Comment::set_schema()
     for (ZelButton *tab : mbx3_) {
         tab->Set_ShadowColor(k_white);
         tab->Set_ForeColor(k_black);
-        tab->Set_DisPicture(QPixmap::fromImage(ButtonL(1)));
-        tab->Set_DownPicture(QPixmap::fromImage(ButtonL(2)));
-        tab->Set_UpPicture(QPixmap::fromImage(ButtonL(3)));
+        tab->Set_DisPicture(QPixmap::fromImage(Store_Start::ButtonL(1)));
+        tab->Set_DownPicture(QPixmap::fromImage(Store_Start::ButtonL(2)));
+        tab->Set_UpPicture(QPixmap::fromImage(Store_Start::ButtonL(3)));
     }
 }
 

@@ -20,7 +20,7 @@ struct Comment_Tab {
 // slots the tab bar is divided into.
 struct Comment_Kind {
     std::array<Comment_Tab, 6> tabs;
-    int slots;
+    int slot_count;
 };
 
 // The row of a kind code; nullptr for a code the form does not know.

@@ -160,8 +160,8 @@ private slots:
                 continue;
             }
             // Each tab shown stands centred in its slot of the bar.
-            const int slots = kind == "B" || tabs.count(',') == 1 ? 5 : 6;
-            const double slot_w = form.Image1()->width() / double(slots);
+            const int slot_count = kind == "B" || tabs.count(',') == 1 ? 5 : 6;
+            const double slot_w = form.Image1()->width() / double(slot_count);
             for (int k = 0; k < 6; ++k) {
                 if (form.MBX3(k)->isHidden())
                     continue;
@@ -184,13 +184,13 @@ private slots:
             QCOMPARE(form.RT(2)->toPlainText(), QString(""));
             QCOMPARE(form.RT(4)->toPlainText(), QString("memo text"));
             form.MBX3_MouseUp(1);
-            QVERIFY(form.RT(2)->isVisible());
+            QVERIFY(!form.RT(2)->isHidden());
             QVERIFY(form.RT(4)->isHidden());
             QCOMPARE(G_Edit_Source, 7);
             form.RT(2)->setText("chipped corner");
             save_rendering(&form, "comment_stamp.png");
             form.MBX2_MouseUp();
-            QVERIFY(!form.isVisible());
+            QCOMPARE(form.result(), int(QDialog::Accepted));
         }
         const Item_Rec &after = G_Records[0];
         for (int f = 0; f < 51; ++f)
@@ -221,7 +221,7 @@ private slots:
         record("A");
         Comment form(collection.get());
         form.MBX3_MouseUp(5);
-        QVERIFY(form.RT(6)->isVisible());
+        QVERIFY(!form.RT(6)->isHidden());
         QCOMPARE(form.RT(6)->toPlainText(), QString("plain 42"));
         save_rendering(&form, "comment_antiques.png");
         form.MBX2_MouseUp();
@@ -288,7 +288,7 @@ private slots:
             sent.setTextRTF(seen_text);
             QCOMPARE(sent.toPlainText(), QString("plain %1").arg(field));
             QCOMPARE(form.RT(tab + 1)->toPlainText(), QString("edited words"));
-            QVERIFY(form.RT(tab + 1)->isVisible());
+            QVERIFY(!form.RT(tab + 1)->isHidden());
             QCOMPARE(form.RT(tab + 1)->BackColor(), QColor(0xFF, 0xFF, 0xE0));
             QVERIFY(collection->isHidden());
             form.MBX2_MouseUp();

@@ -5,6 +5,7 @@
 #include "store/account_parties.h"
 #include "store/contact_rec.h"
 #include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 
 #include <QTemporaryDir>

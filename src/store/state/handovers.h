@@ -118,6 +118,10 @@ struct Handovers {
     // F12 hides and its Quit shows again).
     QHash<QString, Opener> details;
     Opener accounts;
+    // The contacts book over the accounts form, to add or change a party:
+    // modal, G_Adr_Menu false, its "Lists", "Communicate" and "Pictures"
+    // menus disabled while it is open.
+    Opener contacts_picker;
 
     // The video form's "&Music": the track list of the disc on show,
     // G_Records(G_Cur_Rec), modal; it writes the tracks back itself.
