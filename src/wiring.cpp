@@ -5,6 +5,7 @@
 #include "collections/music.h"
 #include "contacts/cal.h"
 #include "collections/my_collection.h"
+#include "contacts/account.h"
 #include "details/comment.h"
 #include "details/editor.h"
 #include "printtools/g_grid.h"
@@ -61,6 +62,8 @@ void Wire_Program()
     // The collection forms' "Det&ails" for every kind but ceramics and
     // carnival glass.
     h.details.insert(QStringLiteral("Comment"), Show_Comment);
+    // "Accoun&ts" on the collection and details forms.
+    h.accounts = Show_Account;
 
     h.record_picker = Show_Grid;
     h.text_search = Show_G_Grid;
