@@ -702,8 +702,9 @@ private Q_SLOTS:
         const char *search = kind != "E" ? "mnu_GlobalFind" : "mnuGlobalFind";
         const char *lists = kind != "E" ? "mnu_Comprehensive" : "mnu_Comprhensive";
         QVERIFY(form->Menu_Item(search) && form->Menu_Item(lists));
-        QVERIFY(form->MBX1(10)->Disabled());
-        QVERIFY(form->MBX2()->Disabled());
+        // Details and Accounts are wired.
+        QVERIFY(!form->MBX1(10)->Disabled());
+        QVERIFY(!form->MBX2()->Disabled());
 
         // Two toggles down: print takes the lower one.
         form->ZELToggle1(0)->Set_Value(0);

@@ -453,14 +453,11 @@ private Q_SLOTS:
         QCOMPARE(file_records().size(), 9); // the new record was deleted again
     }
 
-    void details_and_accounts_wait_for_their_forms()
+    void details_and_accounts_are_wired()
     {
         open(10);
-        QVERIFY(form->MBX1(10)->Disabled());
-        QVERIFY(form->MBX2()->Disabled());
-        type_into(form->Text1(0), QStringLiteral("typed"));
-        QTest::keyClick(form->Text1(0), Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(G_Records[0].Fields[0], QStringLiteral("R0")); // nothing ran, nothing stored
+        QVERIFY(!form->MBX1(10)->Disabled());
+        QVERIFY(!form->MBX2()->Disabled());
     }
 
     // Enter in a list, or its tag handed on, opens the editor of that list's

@@ -268,10 +268,11 @@ private Q_SLOTS:
         QCOMPARE(G_Sel_Last, 0);
         QVERIFY(QFile::exists(G_Data_Dir + "Videos.zel"));
         QCOMPARE(form->RText1()->BackColor(), QColor(0xFF, 0xFF, 0xF8));
-        // Details, Accounts and Music wait for their forms; the menus for theirs.
+        // Music waits for its form, the menus for theirs; Details and
+        // Accounts are wired.
         QVERIFY(form->DMBX1(Video::Btn_Music)->Disabled());
-        QVERIFY(form->DMBX1(Video::Btn_Details)->Disabled());
-        QVERIFY(form->DMBX1(Video::Btn_Accounts)->Disabled());
+        QVERIFY(!form->DMBX1(Video::Btn_Details)->Disabled());
+        QVERIFY(!form->DMBX1(Video::Btn_Accounts)->Disabled());
         QVERIFY(!form->Menu_Item("mnuMedia")->isEnabled());
         QVERIFY(!form->Menu_Item("mnu_FindInfo")->isEnabled());
         QVERIFY(!form->Menu_Item("mnu_Add_pic")->isEnabled());
