@@ -7,6 +7,7 @@
 #include "collections/my_collection.h"
 #include "contacts/account.h"
 #include "details/comment.h"
+#include "details/comment2.h"
 #include "details/editor.h"
 #include "printtools/g_grid.h"
 #include "printtools/grid.h"
@@ -59,9 +60,10 @@ void Wire_Program()
     // The video form's track list of a music disc.
     h.music = Show_Music;
 
-    // The collection forms' "Det&ails" for every kind but ceramics and
-    // carnival glass.
+    // The collection forms' "Det&ails": ceramics and carnival glass have
+    // their own.
     h.details.insert(QStringLiteral("Comment"), Show_Comment);
+    h.details.insert(QStringLiteral("Comment2"), Show_Comment2);
     // "Accoun&ts" on the collection and details forms.
     h.accounts = Show_Account;
 

@@ -1,0 +1,175 @@
+// The ceramics and carnival-glass details form: marks, reference books with
+// their shared list, the three rich-text members, and Up and Down.
+
+#include "test_env.h"
+
+#include "controls/zel_button.h"
+#include "controls/zel_combo.h"
+#include "details/comment2.h"
+#include "dressing/messages.h"
+#include "platform/rich_text_box.h"
+#include "store/pick_list_file.h"
+#include "store/state/details_state.h"
+#include "store/state/handovers.h"
+#include "store/state/menu_state.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/store_state.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class Tst_Comment2 : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<QWidget> collection;
+    std::unique_ptr<QWidget> menu;
+
+    void record(const QString &kind)
+    {
+        G_Kind = kind;
+        G_Records.resize(1);
+        for (int f = 0; f < 51; ++f)
+            G_Records[0].Fields[size_t(f)] = QStringLiteral("v%1").arg(f);
+        G_Cur_Rec = 0;
+    }
+
+private slots:
+    void init()
+    {
+        Reset_Globals();
+        Msg_Script::Reset();
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        G_Data_Dir = dir->path() + "/";
+        collection = std::make_unique<QWidget>();
+        menu = std::make_unique<QWidget>();
+        collection->show();
+        menu->show();
+        G_Main_Menu = menu.get();
+    }
+
+    void cleanup()
+    {
+        G_Main_Menu = nullptr;
+        collection.reset();
+        menu.reset();
+    }
+
+    void shows_and_stores_its_members()
+    {
+        record("K");
+        {
+            Comment2 form(collection.get());
+            QCOMPARE(form.Book_File(), G_Data_Dir + "KBook.zel");
+            QCOMPARE(form.Kind_Heading(), QString("The Carnival Glass Vantrel's"));
+            const QList<QPair<QString, int>> slots_of = {
+                {"Text1", 0}, {"T7", 14}, {"T8", 15}, {"T9", 16}, {"T1", 34}, {"T2", 35},
+                {"T3", 36},   {"T4", 37}, {"T5", 38}, {"T6", 39}};
+            for (const auto &[name, slot] : slots_of) {
+                QCOMPARE(form.Line(name)->text(), QString("v%1").arg(slot));
+                form.Line(name)->setText(name + " typed");
+            }
+            QCOMPARE(form.C(2)->Text(), QString("v32"));
+            QCOMPARE(form.RT(1)->toPlainText(), QString("v11"));
+            QCOMPARE(form.RT(3)->toPlainText(), QString("v42"));
+            form.MBX3_MouseUp(2); // Condition
+            QVERIFY(!form.RT(1)->isHidden());
+            QCOMPARE(G_Edit_Source, 4);
+            QCOMPARE(G_Edit_Title, QString("The Carnival Glass Vantrel's Condition"));
+            QDir().mkpath(Test_Env::renderings_dir());
+            QVERIFY(form.grab().save(Test_Env::renderings_dir() + "/comment2_carnival.png"));
+            QVERIFY(form.Key_Down(Qt::Key_Q, 2));
+            for (const auto &[name, slot] : slots_of)
+                QCOMPARE(G_Records[0].Fields[size_t(slot)], name + " typed");
+        }
+        for (int slot : {11, 13, 42})
+            QVERIFY(G_Records[0].Fields[size_t(slot)].startsWith("{\\rtf"));
+        QCOMPARE(G_Records[0].Fields[12], QString("v12"));
+    }
+
+    void enter_in_a_book_list_edits_the_shared_list()
+    {
+        record("E");
+        QStringList seen;
+        G_Handovers.pick_list_editor = [&](QWidget *, const QString &path, const QString &heading,
+                                           const QString &word) {
+            seen << path << heading << word << G_Records[0].Fields[14];
+            QVERIFY(Write_Pick_List(path, {"Godden", "Miller"}));
+        };
+        Comment2 form(collection.get());
+        form.Line("T7")->setText("crown mark");
+        form.Form_KeyDown(301, 0); // what C2 hands on for Enter
+        QCOMPARE(seen, (QStringList{G_Data_Dir + "CerBook.zel", "Currently Defined References",
+                                    "Reference", "crown mark"}));
+        QCOMPARE(form.Line("T7")->text(), QString("crown mark"));
+        QCOMPARE(G_Records[0].Fields[14], QString("crown mark"));
+        for (int b = 1; b <= 3; ++b)
+            QCOMPARE(form.C(b)->ListItems(), 2);
+        QCOMPARE(form.C(3)->Text(), QString("v33")); // the stored book, as stored
+    }
+
+    void up_and_down_walk_the_fields()
+    {
+        record("E");
+        Comment2 form(collection.get());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.MBX3_MouseUp(1); // Memo
+        const QStringList order = {"T7", "T8", "T9", "Text1", "C1", "T1", "T4", "C2",
+                                   "T2", "T5", "C3", "T3", "T6", "RT2"};
+        form.Control("T7")->setFocus();
+        QCOMPARE(QApplication::focusWidget(), form.Control("T7"));
+        for (int i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
+        }
+        // Three lines, the caret on the last: Up leaves the box, not the line.
+        form.RT(2)->setText("one\ntwo\nthree");
+        QTextCursor end = form.RT(2)->textCursor();
+        end.movePosition(QTextCursor::End);
+        form.RT(2)->setTextCursor(end);
+        const int caret = end.position();
+        for (int i = order.size() - 2; i >= 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+            QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
+        }
+        QCOMPARE(form.RT(2)->textCursor().position(), caret);
+        form.MBX2_MouseUp();
+    }
+
+    void f12_edits_the_tab_on_show()
+    {
+        record("E");
+        G_Handovers.editor = [&](QWidget *) {
+            RichTextBox edited;
+            edited.setText("new memo");
+            G_Handovers.edit_returns[size_t(G_Edit_Source)](edited.TextRTF(), 0xFFFFFF);
+        };
+        {
+            Comment2 form(collection.get());
+            Msg_Script::Queue({"4"});
+            QVERIFY(form.Key_Down(Qt::Key_F12, 0));
+            QCOMPARE(Msg_Script::Asked_List().value(0).text, QString("Please select a field to edit"));
+            QVERIFY(collection->isHidden());
+            QVERIFY(menu->isHidden());
+            form.MBX3_MouseUp(1);
+            QCOMPARE(G_Edit_Title, QString("The Ceramics Vantrel's Memo"));
+            QCOMPARE(G_Edit_Source, 5);
+            QVERIFY(form.Key_Down(Qt::Key_F12, 0));
+            QCOMPARE(form.RT(2)->toPlainText(), QString("new memo"));
+            form.MBX2_MouseUp();
+            QVERIFY(collection->isVisible());
+            QVERIFY(menu->isVisible());
+        }
+        RichTextBox stored;
+        stored.setTextRTF(G_Records[0].Fields[13]);
+        QCOMPARE(stored.toPlainText(), QString("new memo"));
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Comment2)
+#include "tst_comment2.moc"
