@@ -51,10 +51,10 @@ struct Heading {
 };
 
 const Heading k_headings[] = {
-    {14, "Acquired :", 3000, 3552},  {19, "Disposed :", 11040, 3540},
-    {18, "Current :", 2988, 6624},   {17, "Appraised :", 2952, 7548},
+    {14, "Acquired :", 3000, 3552},      {19, "Disposed :", 11040, 3540},
+    {18, "Current :", 2988, 6624},       {17, "Appraised :", 2952, 7548},
     {16, "Authenticated :", 2952, 8460}, {15, "Restored :", 3012, 9360},
-    {20, "Insured :", 3024, 10248},  {23, "Loans :", 1908, 11808},
+    {20, "Insured :", 3024, 10248},      {23, "Loans :", 1908, 11808},
 };
 
 // One input with its row caption: the caption's label, text and left (0:
@@ -100,7 +100,7 @@ struct Book_Button {
     double left, top;
 };
 const Book_Button k_book_buttons[] = {
-    {8, 8952, 4824}, {9, 16956, 4824},  {2, 8952, 7896},  {3, 8952, 8820},
+    {8, 8952, 4824}, {9, 16956, 4824}, {2, 8952, 7896},   {3, 8952, 8820},
     {4, 8952, 9696}, {5, 8964, 10584}, {1, 13284, 11664},
 };
 
@@ -112,9 +112,9 @@ struct Date_Box {
     const char *message;
 };
 const Date_Box k_date_boxes[] = {
-    {0, 1, "Invalid Purchase Date"},      {10, 8, "Invalid Insurance Date"},
-    {5, 2, "Invalid Date of Sale"},       {9, 3, "Invalid Current Date"},
-    {1, 4, "Invalid Appraisal Date"},     {3, 5, "Invalid Certification Date"},
+    {0, 1, "Invalid Purchase Date"},    {10, 8, "Invalid Insurance Date"},
+    {5, 2, "Invalid Date of Sale"},     {9, 3, "Invalid Current Date"},
+    {1, 4, "Invalid Appraisal Date"},   {3, 5, "Invalid Certification Date"},
     {6, 0, "Invalid Restoration Date"},
 };
 
@@ -196,7 +196,8 @@ Account::Account(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
         if (row.input >= k_list) {
             const int n = row.input - k_list;
             auto *list = new ZelCombo(this);
-            list->setObjectName(n == 0 ? QStringLiteral("ZelCombo1") : QStringLiteral("Combo%1").arg(n));
+            list->setObjectName(n == 0 ? QStringLiteral("ZelCombo1")
+                                       : QStringLiteral("Combo%1").arg(n));
             list->Set_MyTag(QString::number(k_party_key));
             combo_[size_t(n)] = list;
             input = list;
@@ -218,7 +219,8 @@ Account::Account(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
         label->Set_Caption(QString::fromLatin1(row.caption));
         label->Set_FontBold(true);
         label->Set_AutoSize(true);
-        const double left = row.caption_left > 0 ? row.caption_left : (row.left < 9000 ? 1908 : 9972);
+        const double left =
+            row.caption_left > 0 ? row.caption_left : (row.left < 9000 ? 1908 : 9972);
         Place_Twips(label, left, row.top, row.label == 24 ? 2304 : 1000, 300);
         labels_.insert(row.label, label);
     }
@@ -287,7 +289,8 @@ void Account::set_schema()
         label->Set_FontSize(float(12 * G_Scale_Y));
     }
     const bool graded = G_Kind == QLatin1String("C") || G_Kind == QLatin1String("N");
-    labels_.value(17)->Set_Caption(graded ? QStringLiteral("Graded :") : QStringLiteral("Appraised :"));
+    labels_.value(17)->Set_Caption(graded ? QStringLiteral("Graded :")
+                                          : QStringLiteral("Appraised :"));
     labels_.value(16)->Set_Caption(graded ? QStringLiteral("Certified :")
                                           : QStringLiteral("Authenticated :"));
     for (ZelCombo *list : combo_)
@@ -432,9 +435,9 @@ bool Account::Save_Record(int index)
     const bool seller = !is_blank(combo_[1]->Text());
     const bool bought = !is_blank(text1_.value(0)->text());
     if (seller && !bought)
-        return refuse(lines("Please enter a Purchase Date",
-                            "or select <           > in the Aquired field"),
-                      2, text1_.value(0));
+        return refuse(
+            lines("Please enter a Purchase Date", "or select <           > in the Aquired field"),
+            2, text1_.value(0));
     if (!seller && bought)
         return refuse(lines("Please enter a Seller in the Aquired field",
                             "or delete the data in the Aquired Date field"),
@@ -443,8 +446,9 @@ bool Account::Save_Record(int index)
     const bool buyer = !is_blank(combo_[2]->Text());
     const bool sold = !is_blank(text1_.value(5)->text());
     if (buyer && !sold)
-        return refuse(lines("Please enter a Date Sold", "or select <           > in the Sold field"),
-                      2, text1_.value(5));
+        return refuse(
+            lines("Please enter a Date Sold", "or select <           > in the Sold field"), 2,
+            text1_.value(5));
     if (!buyer && sold)
         return refuse(lines("Please enter a Buyer in the Disposed field",
                             "or delete the data in the Disposed Date field"),

@@ -279,7 +279,8 @@ void Comment::Get_Record(int index)
         return;
     for (int k = 0; k < 6; ++k)
         if (kind->tabs[size_t(k)].caption)
-            rt_[size_t(k)]->setTextRTF(G_Records[index].Fields[size_t(kind->tabs[size_t(k)].field)]);
+            rt_[size_t(k)]->setTextRTF(
+                G_Records[index].Fields[size_t(kind->tabs[size_t(k)].field)]);
 }
 
 void Comment::Save_Record(int index)

@@ -160,7 +160,8 @@ Comment2::Comment2(QWidget *owner)
         label(this, QString::fromLatin1(f.label), f.label_left, f.top);
     }
     label(this, QStringLiteral("Marks"), 1700, 9504)->setObjectName(QStringLiteral("ZelLabel1(0)"));
-    label(this, QStringLiteral("Reference"), 1700, 12012)->setObjectName(QStringLiteral("ZelLabel1(11)"));
+    label(this, QStringLiteral("Reference"), 1700, 12012)
+        ->setObjectName(QStringLiteral("ZelLabel1(11)"));
     for (int b = 0; b < 3; ++b) {
         auto *list = new ZelCombo(this);
         list->setObjectName(QStringLiteral("C%1").arg(b + 1));

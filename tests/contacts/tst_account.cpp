@@ -118,11 +118,15 @@ private slots:
         const QString five = QLocale().toString(5.0, 'f', 2);
         auto set = [](Account &f, int box, const QString &text) { f.Text1(box)->setText(text); };
         const QList<Refusal> table = {
-            {"purchase date", [&](Account &f) { set(f, 0, "32-13-2001"); }, "Invalid Purchase Date", 1,
-             "Text1(0)", [](Item_Rec &) { return true; }},
+            {"purchase date", [&](Account &f) { set(f, 0, "32-13-2001"); }, "Invalid Purchase Date",
+             1, "Text1(0)", [](Item_Rec &) { return true; }},
             {"insured date", [&](Account &f) { set(f, 10, "nodate"); }, "Invalid Insurance Date", 1,
              "Text1(10)", [](Item_Rec &r) { return r.Purchase_Date() == 0; }},
-            {"restored date", [&](Account &f) { set(f, 0, date); set(f, 6, "x"); },
+            {"restored date",
+             [&](Account &f) {
+                 set(f, 0, date);
+                 set(f, 6, "x");
+             },
              "Invalid Restoration Date", 1, "Text1(6)",
              [](Item_Rec &r) { return r.Purchase_Date() == Ole_From_Date(QDate(2001, 3, 15)); }},
             {"current value without date", [&](Account &f) { set(f, 14, five); },
@@ -131,33 +135,64 @@ private slots:
             {"seller without date", [&](Account &f) { f.Combo(1)->Set_Text("Ann Lee Acme"); },
              "Please enter a Purchase Date\r\nor select <           > in the Aquired field", 2,
              "Text1(0)", [](Item_Rec &r) { return r.Acquired_From().isEmpty(); }},
-            {"date without seller", [&](Account &f) { set(f, 0, date); set(f, 4, five); },
-             "Please enter a Seller in the Aquired field\r\nor delete the data in the Aquired Date field",
+            {"date without seller",
+             [&](Account &f) {
+                 set(f, 0, date);
+                 set(f, 4, five);
+             },
+             "Please enter a Seller in the Aquired field\r\nor delete the data in the Aquired Date "
+             "field",
              2, "Combo1", [](Item_Rec &r) { return r.Purchase_Price() == 50000; }},
-            {"buyer without date",
-             [&](Account &f) { f.Combo(2)->Set_Text("Bob"); },
+            {"buyer without date", [&](Account &f) { f.Combo(2)->Set_Text("Bob"); },
              "Please enter a Date Sold\r\nor select <           > in the Sold field", 2, "Text1(5)",
              [](Item_Rec &r) { return r.Acquired_From() == k_blank; }},
             {"sold without buyer", [&](Account &f) { set(f, 5, date); },
-             "Please enter a Buyer in the Disposed field\r\nor delete the data in the Disposed Date field",
+             "Please enter a Buyer in the Disposed field\r\nor delete the data in the Disposed "
+             "Date field",
              2, "Combo2", [](Item_Rec &) { return true; }},
             {"insurer without date", [&](Account &f) { f.Combo(0)->Set_Text("Acme"); },
              "Please enter a Date Insured\r\nor select <           > in the Insured field", 2,
              "Text1(10)", [](Item_Rec &r) { return r.Disposed_To() == k_blank; }},
-            {"loan without borrower", [&](Account &f) { f.ZELToggle1()->Set_Value(1); f.ZELToggle1_Click(); },
+            {"loan without borrower",
+             [&](Account &f) {
+                 f.ZELToggle1()->Set_Value(1);
+                 f.ZELToggle1_Click();
+             },
              "Please Select the Person to whom the item is on Loan", 1, "",
              [](Item_Rec &r) { return r.On_Loan() == -1 && r.Insured_By() == k_blank; }},
             {"loan without start",
-             [&](Account &f) { f.ZELToggle1()->Set_Value(1); f.ZELToggle1_Click(); f.Combo(6)->Set_Text("Bob"); },
-             "Please enter the Loan Starting Date", 1, "", [](Item_Rec &r) { return r.On_Loan() == -1; }},
+             [&](Account &f) {
+                 f.ZELToggle1()->Set_Value(1);
+                 f.ZELToggle1_Click();
+                 f.Combo(6)->Set_Text("Bob");
+             },
+             "Please enter the Loan Starting Date", 1, "",
+             [](Item_Rec &r) { return r.On_Loan() == -1; }},
             {"loan without return",
-             [&](Account &f) { f.ZELToggle1()->Set_Value(1); f.ZELToggle1_Click(); f.Combo(6)->Set_Text("Bob"); set(f, 7, date); },
+             [&](Account &f) {
+                 f.ZELToggle1()->Set_Value(1);
+                 f.ZELToggle1_Click();
+                 f.Combo(6)->Set_Text("Bob");
+                 set(f, 7, date);
+             },
              "Please enter the Required Return Date", 1, "", [](Item_Rec &) { return true; }},
             {"bad loan start",
-             [&](Account &f) { f.ZELToggle1()->Set_Value(1); f.ZELToggle1_Click(); f.Combo(6)->Set_Text("Bob"); set(f, 7, "q"); set(f, 8, date); },
+             [&](Account &f) {
+                 f.ZELToggle1()->Set_Value(1);
+                 f.ZELToggle1_Click();
+                 f.Combo(6)->Set_Text("Bob");
+                 set(f, 7, "q");
+                 set(f, 8, date);
+             },
              "Invalid Loan Starting Date", 1, "Text1(7)", [](Item_Rec &) { return true; }},
             {"bad return",
-             [&](Account &f) { f.ZELToggle1()->Set_Value(1); f.ZELToggle1_Click(); f.Combo(6)->Set_Text("Bob"); set(f, 7, date); set(f, 8, "q"); },
+             [&](Account &f) {
+                 f.ZELToggle1()->Set_Value(1);
+                 f.ZELToggle1_Click();
+                 f.Combo(6)->Set_Text("Bob");
+                 set(f, 7, date);
+                 set(f, 8, "q");
+             },
              "Invalid Return Required Date", 1, "Text1(8)",
              [](Item_Rec &r) { return r.Loan_Date() == Ole_From_Date(QDate(2001, 3, 15)); }},
         };
@@ -176,7 +211,8 @@ private slots:
             QCOMPARE(asked[0].text, row.message);
             QCOMPARE(asked[0].icon, row.icon);
             QCOMPARE(asked[0].layout, 1);
-            const QString focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
+            const QString focus =
+                QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
             QCOMPARE(focus, row.focus.isEmpty() ? QString("Text1(2)") : row.focus);
             QVERIFY2(row.stored_before(G_Records[0]), row.name);
         }
@@ -196,7 +232,8 @@ private slots:
             form.Text1(11)->setText("abc");
             Msg_Script::Queue({"4"});
             form.Text1_LostFocus(11);
-            QCOMPARE(Msg_Script::Asked_List().value(0).text, QString("Please enter a valid Insurance Value"));
+            QCOMPARE(Msg_Script::Asked_List().value(0).text,
+                     QString("Please enter a valid Insurance Value"));
             QCOMPARE(form.Text1(11)->text(), QString());
             // Beyond the range of money is no number, never a wrapped amount.
             form.Text1(4)->setText("99999999999999999999");
@@ -225,7 +262,8 @@ private slots:
         form.Text1(4)->setText("abc");
         Msg_Script::Queue({"4"});
         QVERIFY(form.Key_Down(Qt::Key_Q, 2));
-        QCOMPARE(Msg_Script::Asked_List().value(0).text, QString("Error : Data not saved correctly"));
+        QCOMPARE(Msg_Script::Asked_List().value(0).text,
+                 QString("Error : Data not saved correctly"));
         QCOMPARE(Msg_Script::Asked_List().value(0).icon, 1);
         QVERIFY(!form.Closed());
     }

@@ -97,11 +97,11 @@ private slots:
                                 << QList<double>{3954, 6330, 8706, 11082, 13458, h};
         QTest::newRow("stamp 1") << "S" << 3516.0 << 11880.0 << 1500.0
                                  << QList<double>{h, 6330, h, 11082, h, h};
-        QTest::newRow("video 1.25") << "V" << 4395.0 << 14850.0 << 1875.0
-                                    << QList<double>{h, 7912.5, h, 13852.5, h, h};
+        QTest::newRow("video 1.25")
+            << "V" << 4395.0 << 14850.0 << 1875.0 << QList<double>{h, 7912.5, h, 13852.5, h, h};
         // A gap of a half goes to the even neighbour: 0.5 to 0, 1.5 to 2.
-        QTest::newRow("half down") << "C" << 0.0 << 7502.5 << 1500.0
-                                   << QList<double>{h, 1500, h, 4500, h, h};
+        QTest::newRow("half down")
+            << "C" << 0.0 << 7502.5 << 1500.0 << QList<double>{h, 1500, h, 4500, h, h};
         QTest::newRow("half up") << "N" << 0.0 << 7507.5 << 1500.0
                                  << QList<double>{h, 1503, h, 4507, h, h};
     }
@@ -129,14 +129,25 @@ private slots:
         QTest::newRow("R") << "R" << six << "The Art Vantrel's";
         QTest::newRow("M") << "M" << six << "The Map Vantrel";
         QTest::newRow("MY") << "MY" << six << "My Collection";
-        QTest::newRow("B") << "B" << "0=Contents,1=Description,2=Condition,3=Memo,4=History"
+        QTest::newRow("B") << "B"
+                           << "0=Contents,1=Description,2=Condition,3=Memo,4=History"
                            << "The Book Vantrel's";
-        QTest::newRow("C") << "C" << "1=Defects,3=Memo" << "The Coin Vantrel's";
-        QTest::newRow("N") << "N" << "1=Defects,3=Memo" << "The Currency Vantrel's";
-        QTest::newRow("S") << "S" << "1=Defects,3=Memo" << "The Stamp Vantrel's";
-        QTest::newRow("V") << "V" << "1=Plot,3=Actors etc" << "The Video Vantrel's";
+        QTest::newRow("C") << "C"
+                           << "1=Defects,3=Memo"
+                           << "The Coin Vantrel's";
+        QTest::newRow("N") << "N"
+                           << "1=Defects,3=Memo"
+                           << "The Currency Vantrel's";
+        QTest::newRow("S") << "S"
+                           << "1=Defects,3=Memo"
+                           << "The Stamp Vantrel's";
+        QTest::newRow("V") << "V"
+                           << "1=Plot,3=Actors etc"
+                           << "The Video Vantrel's";
         // An unknown code keeps the designed tabs and fills nothing.
-        QTest::newRow("unknown") << "Z" << "0=Tab 0,1=Tab 1,2=Tab 2,3=Tab 3,4=Tab 4,5=Tab 5" << "";
+        QTest::newRow("unknown") << "Z"
+                                 << "0=Tab 0,1=Tab 1,2=Tab 2,3=Tab 3,4=Tab 4,5=Tab 5"
+                                 << "";
     }
 
     void tabs_by_kind()
@@ -168,7 +179,8 @@ private slots:
                 const double centre = form.MBX3(k)->x() + form.MBX3(k)->width() / 2.0;
                 const double slot_centre = form.Image1()->x() + slot_w * (k + 0.5);
                 QVERIFY2(qAbs(centre - slot_centre) <= 2.0,
-                         qPrintable(QString("tab %1 at %2, slot %3").arg(k).arg(centre).arg(slot_centre)));
+                         qPrintable(
+                             QString("tab %1 at %2, slot %3").arg(k).arg(centre).arg(slot_centre)));
             }
         }
     }

@@ -67,8 +67,8 @@ private slots:
             QCOMPARE(form.Book_File(), G_Data_Dir + "KBook.zel");
             QCOMPARE(form.Kind_Heading(), QString("The Carnival Glass Vantrel's"));
             const QList<QPair<QString, int>> slots_of = {
-                {"Text1", 0}, {"T7", 14}, {"T8", 15}, {"T9", 16}, {"T1", 34}, {"T2", 35},
-                {"T3", 36},   {"T4", 37}, {"T5", 38}, {"T6", 39}};
+                {"Text1", 0}, {"T7", 14}, {"T8", 15}, {"T9", 16}, {"T1", 34},
+                {"T2", 35},   {"T3", 36}, {"T4", 37}, {"T5", 38}, {"T6", 39}};
             for (const auto &[name, slot] : slots_of) {
                 QCOMPARE(form.Line(name)->text(), QString("v%1").arg(slot));
                 form.Line(name)->setText(name + " typed");
@@ -119,8 +119,8 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.MBX3_MouseUp(1); // Memo
-        const QStringList order = {"T7", "T8", "T9", "Text1", "C1", "T1", "T4", "C2",
-                                   "T2", "T5", "C3", "T3", "T6", "RT2"};
+        const QStringList order = {"T7", "T8", "T9", "Text1", "C1", "T1", "T4",
+                                   "C2", "T2", "T5", "C3",    "T3", "T6", "RT2"};
         form.Control("T7")->setFocus();
         QCOMPARE(QApplication::focusWidget(), form.Control("T7"));
         for (int i = 1; i < order.size(); ++i) {
@@ -153,7 +153,8 @@ private slots:
             Comment2 form(collection.get());
             Msg_Script::Queue({"4"});
             QVERIFY(form.Key_Down(Qt::Key_F12, 0));
-            QCOMPARE(Msg_Script::Asked_List().value(0).text, QString("Please select a field to edit"));
+            QCOMPARE(Msg_Script::Asked_List().value(0).text,
+                     QString("Please select a field to edit"));
             QVERIFY(collection->isHidden());
             QVERIFY(menu->isHidden());
             form.MBX3_MouseUp(1);

@@ -17,26 +17,44 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<qint64>("amount");
-        QTest::newRow("whole") << "en_US" << "12" << true << Q_INT64_C(120000);
-        QTest::newRow("grouped") << "en_US" << "1,234.5" << true << Q_INT64_C(12345000);
-        QTest::newRow("currency and sign") << "en_US" << "-$1,000.25" << true << Q_INT64_C(-10002500);
-        QTest::newRow("sign after") << "en_US" << "7.5-" << true << Q_INT64_C(-75000);
-        QTest::newRow("fifth decimal half to even") << "en_US" << "0.00005" << true << Q_INT64_C(0);
-        QTest::newRow("fifth decimal half up to even") << "en_US" << "0.00015" << true << Q_INT64_C(2);
-        QTest::newRow("past the half") << "en_US" << "0.000051" << true << Q_INT64_C(1);
-        QTest::newRow("no float error") << "en_US" << "0.1" << true << Q_INT64_C(1000);
-        QTest::newRow("letters") << "en_US" << "abc" << false << Q_INT64_C(0);
-        QTest::newRow("trailing letters") << "en_US" << "12abc" << false << Q_INT64_C(0);
-        QTest::newRow("two points") << "en_US" << "1.2.3" << false << Q_INT64_C(0);
-        QTest::newRow("blank") << "en_US" << "   " << false << Q_INT64_C(0);
-        QTest::newRow("largest") << "en_US" << "922337203685477.5807" << true
+        QTest::newRow("whole") << "en_US"
+                               << "12" << true << Q_INT64_C(120000);
+        QTest::newRow("grouped") << "en_US"
+                                 << "1,234.5" << true << Q_INT64_C(12345000);
+        QTest::newRow("currency and sign") << "en_US"
+                                           << "-$1,000.25" << true << Q_INT64_C(-10002500);
+        QTest::newRow("sign after") << "en_US"
+                                    << "7.5-" << true << Q_INT64_C(-75000);
+        QTest::newRow("fifth decimal half to even") << "en_US"
+                                                    << "0.00005" << true << Q_INT64_C(0);
+        QTest::newRow("fifth decimal half up to even") << "en_US"
+                                                       << "0.00015" << true << Q_INT64_C(2);
+        QTest::newRow("past the half") << "en_US"
+                                       << "0.000051" << true << Q_INT64_C(1);
+        QTest::newRow("no float error") << "en_US"
+                                        << "0.1" << true << Q_INT64_C(1000);
+        QTest::newRow("letters") << "en_US"
+                                 << "abc" << false << Q_INT64_C(0);
+        QTest::newRow("trailing letters") << "en_US"
+                                          << "12abc" << false << Q_INT64_C(0);
+        QTest::newRow("two points") << "en_US"
+                                    << "1.2.3" << false << Q_INT64_C(0);
+        QTest::newRow("blank") << "en_US"
+                               << "   " << false << Q_INT64_C(0);
+        QTest::newRow("largest") << "en_US"
+                                 << "922337203685477.5807" << true
                                  << std::numeric_limits<qint64>::max();
-        QTest::newRow("smallest") << "en_US" << "-922337203685477.5808" << true
+        QTest::newRow("smallest") << "en_US"
+                                  << "-922337203685477.5808" << true
                                   << std::numeric_limits<qint64>::min();
-        QTest::newRow("beyond range") << "en_US" << "922337203685477.5808" << false << Q_INT64_C(0);
-        QTest::newRow("far beyond") << "en_US" << "99999999999999999999999" << false << Q_INT64_C(0);
-        QTest::newRow("comma decimal") << "de_DE" << "12,50" << true << Q_INT64_C(125000);
-        QTest::newRow("dot grouping") << "de_DE" << "1.234,5 €" << true << Q_INT64_C(12345000);
+        QTest::newRow("beyond range") << "en_US"
+                                      << "922337203685477.5808" << false << Q_INT64_C(0);
+        QTest::newRow("far beyond") << "en_US"
+                                    << "99999999999999999999999" << false << Q_INT64_C(0);
+        QTest::newRow("comma decimal") << "de_DE"
+                                       << "12,50" << true << Q_INT64_C(125000);
+        QTest::newRow("dot grouping") << "de_DE"
+                                      << "1.234,5 €" << true << Q_INT64_C(12345000);
     }
 
     void reads_amounts_by_the_locale()
