@@ -16,6 +16,8 @@
 #include "reports/printer_setup.h"
 #include "setup/def_grad.h"
 #include "setup/select_my_coll.h"
+#include "setup/set_pass.h"
+#include "setup/set_up.h"
 #include "shell/dirr.h"
 #include "shell/m_help.h"
 #include "shell/m_keys.h"
@@ -47,6 +49,7 @@ void Wire_Program()
                 return form->User_Caption(n);
         return std::nullopt;
     };
+    h.menu[size_t(Menu_Button::Set_Up)] = Show_Set_Up;
 
     // The rich-text editor, for every requester.
     h.editor = Show_Editor;
@@ -72,6 +75,8 @@ void Wire_Program()
     h.pick_list_editor = Edit_Pick_List;
     h.my_designer = Show_Select_My_Coll;
     h.folder_picker = Show_Folder_Picker;
+    // Every start asks for the password while "Pass" is set.
+    h.start_password = Show_Enter_Pass;
     h.picture_chooser = Show_Pic_Form;
     h.scan_form = Show_Scan_Form;
     h.wallpaper = Convert::ToWallPaper;

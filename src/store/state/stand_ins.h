@@ -39,6 +39,11 @@ struct Stand_Ins {
     // The PDF a print run without a printer writes (empty: a file in the
     // documents folder named by the report title and the time).
     QString print_pdf_file;
+    // The set-up form's file-open dialog: title, starting path; answers the
+    // chosen file, "" when cancelled (empty: the real dialog).
+    std::function<QString(QWidget *owner, const QString &title, const QString &start)> file_dialog;
+    // The XDG autostart folder (empty: $XDG_CONFIG_HOME/autostart).
+    QString autostart_dir;
 };
 
 inline Stand_Ins G_Stand_Ins;

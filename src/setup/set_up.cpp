@@ -1,0 +1,645 @@
+#include "setup/set_up.h"
+
+#include "controls/zel_button.h"
+#include "controls/zel_label.h"
+#include "controls/zel_toggle.h"
+#include "dressing/apply_schema.h"
+#include "dressing/dialog.h"
+#include "dressing/emblem.h"
+#include "dressing/help_keys.h"
+#include "dressing/menu_colours.h"
+#include "dressing/messages.h"
+#include "dressing/picture_stores.h"
+#include "dressing/res.h"
+#include "dressing/title_banner.h"
+#include "platform/busy_pointer.h"
+#include "platform/files.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
+#include "platform/values.h"
+#include "setup/set_pass.h"
+#include "shell/backup.h"
+#include "shell/splash.h"
+#include "shell/start.h"
+#include "shell/start_data.h"
+#include "shell/version_check.h"
+#include "shell/web_site.h"
+#include "shell/dirr.h"
+#include "store/state/menu_state.h"
+#include "store/state/shell_state.h"
+#include "store/state/stand_ins.h"
+#include "store/state/start_state.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <cmath>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+const QString k_init = QStringLiteral("init");
+constexpr int k_res_codes[] = {1612, 169, 960, 720};
+// The picture folder's kind sub-folders, in the order they are made.
+constexpr const char *k_pic_kinds[] = {"A", "R", "B", "E", "K", "C", "N", "S", "V", "P", "M", "MY"};
+
+QString with_slash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// Makes the last level of a missing folder; false when it cannot be made.
+bool make_folder(const QString &folder)
+{
+    if (File_Exists(folder))
+        return true;
+    QString path = folder;
+    if (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return QDir().mkdir(path);
+}
+
+QString file_dialog(QWidget *owner, const QString &title, const QString &start)
+{
+    if (G_Stand_Ins.file_dialog)
+        return G_Stand_Ins.file_dialog(owner, title, start);
+    return QFileDialog::getOpenFileName(owner, title, QFileInfo(start).absolutePath(),
+                                        QStringLiteral("All Files(*)"));
+}
+
+QAction *check_item(QMenu *menu, const QString &caption, const QString &name)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(name);
+    a->setCheckable(true);
+    return a;
+}
+
+} // namespace
+
+QString Autostart_File()
+{
+    QString dir = G_Stand_Ins.autostart_dir;
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+              QStringLiteral("/autostart");
+    return dir + QLatin1Char('/') + G_Prog_Name + QStringLiteral(".desktop");
+}
+
+SetUp::SetUp(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("SetUp"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(Twips_To_Pixels(19176), Twips_To_Pixels(14472));
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(11.4);
+    f.setBold(true);
+
+    struct Row {
+        const char *caption;
+        int label;
+        QLineEdit **box;
+        const char *name;
+        int button;
+        double x, y, w;
+    };
+    const Row rows[] = {
+        {"The Data Directory", 0, &text5, "text5", 5, 1620, 4995, 5000},
+        {"The Address Book Directory", 8, &Text3, "Text3", 3, 10515, 4995, 5000},
+        {"The Picture Directory", 7, &Text1, "Text1", 0, 1620, 6480, 5000},
+        {"The Portrait Directory", 6, &Text6, "Text6", 6, 10515, 6480, 5000},
+        {"The Backup Directory", 4, &Text7, "Text7", 4, 10515, 7965, 5000},
+        {"The Drawing Program", 5, &Text4, "Text4", 1, 1620, 7965, 5000},
+        {"The DVD Player", 3, &Text9, "Text9", 7, 1620, 9480, 5000},
+        {"The COM Port", 2, &Text2, "Text2", -1, 10470, 9480, 1500},
+        {"The CD Drive", 1, &Text8, "Text8", -1, 14040, 9480, 1485},
+    };
+    QFont label_font(QStringLiteral("Verdana"));
+    label_font.setPointSizeF(12);
+    label_font.setBold(true);
+    auto make_label = [&](int index, const QString &text, double x, double y) {
+        auto *l = new ZelLabel(this);
+        l->setObjectName(QStringLiteral("ZelLabel1_%1").arg(index));
+        l->Set_Font(label_font);
+        l->Set_ShadowType(3);
+        l->Set_Caption(text);
+        l->move(Twips_To_Pixels(x), Twips_To_Pixels(y));
+        ZelLabel1[size_t(index)] = l;
+    };
+    for (const Row &r : rows) {
+        auto *box = new QLineEdit(this);
+        box->setObjectName(QLatin1String(r.name));
+        box->setFrame(false);
+        box->setStyleSheet(QStringLiteral("background: #FFFFF8;"));
+        Place_Twips(box, r.x, r.y, r.w, 300);
+        *r.box = box;
+        make_label(r.label, QLatin1String(r.caption), r.x, r.y - 540);
+        if (r.button >= 0) {
+            auto *b = new ZelButton(this);
+            b->setObjectName(QStringLiteral("MBX1_%1").arg(r.button));
+            b->Set_Text(QStringLiteral("Select"));
+            b->setFont(f);
+            Place_Twips(b, r.x < 10000 ? 7176 : 16056, r.y - 18, 1500, 336);
+            MBX1[size_t(r.button)] = b;
+        }
+    }
+    auto *quit = new ZelButton(this);
+    quit->setObjectName(QStringLiteral("MBX1_2"));
+    quit->Set_Text(QStringLiteral("&Quit"));
+    quit->setFont(f);
+    Place_Twips(quit, 17400, 13400, 1500, 336);
+    MBX1[2] = quit;
+    for (int i = 0; i < 8; ++i)
+        connect(MBX1[size_t(i)], &ZelButton::MouseUp, this, [this, i] { MBX1_MouseUp(i); });
+
+    make_label(9, QStringLiteral("Text Alignment"), 8700, 11430);
+    const char *names[] = {"Left", "Center", "Right"};
+    std::array<ZELToggle **, 3> toggles = {&ZELToggle1, &ZELToggle2, &ZELToggle3};
+    for (int i = 0; i < 3; ++i) {
+        auto *t = new ZELToggle(this);
+        t->setObjectName(QStringLiteral("ZELToggle%1").arg(i + 1));
+        t->Set_Stretch(true);
+        Place_Twips(t, 7800 + i * 1700, 11900, 420, 420);
+        *toggles[size_t(i)] = t;
+        make_label(10 + i, QLatin1String(names[i]), 8280 + i * 1700, 11960);
+    }
+    connect(ZELToggle1, &ZELToggle::Click, this, [this] { ZELToggle1_Click(); });
+    connect(ZELToggle2, &ZELToggle::Click, this, [this] { ZELToggle2_Click(); });
+    connect(ZELToggle3, &ZELToggle::Click, this, [this] { ZELToggle3_Click(); });
+
+    build_menus();
+    qApp->installEventFilter(this);
+    Form_Load();
+}
+
+SetUp::~SetUp()
+{
+    qApp->removeEventFilter(this);
+    Default_Pointer();
+}
+
+std::array<QLineEdit *, 9> SetUp::Boxes() const
+{
+    return {text5, Text3, Text1, Text6, Text7, Text4, Text9, Text2, Text8};
+}
+
+void SetUp::build_menus()
+{
+    menu_bar = new QMenuBar(this);
+    menu_bar->setObjectName(QStringLiteral("menu_bar"));
+    QMenu *sys = menu_bar->addMenu(QStringLiteral("System"));
+    mnu_RestoreMenu = sys->addAction(QStringLiteral("Restore Menu Colors"));
+    mnu_backup = sys->addAction(QStringLiteral("Back Up Data"));
+    mnu_recover = sys->addAction(QStringLiteral("Recover Data Back Up"));
+    mnu_Password =
+        check_item(sys, QStringLiteral("Set and Use Password"), QStringLiteral("mnu_Password"));
+    QMenu *check = sys->addMenu(QStringLiteral("Use automatic Update Check"));
+    mnu_Dila =
+        check_item(check, QStringLiteral("Dial If not Connected"), QStringLiteral("mnu_Dila"));
+    mnu_OnlyCheck = check_item(check, QStringLiteral("Only check if Connected"),
+                               QStringLiteral("mnu_OnlyCheck"));
+    mnu_Update = sys->addAction(QStringLiteral("Update Now"));
+    mnu_autostart =
+        check_item(sys, QStringLiteral("Set Autostart"), QStringLiteral("mnu_autostart"));
+    QMenu *res = sys->addMenu(QStringLiteral("Automatically Reset Resolution"));
+    const char *res_names[] = {"To : 1600 x 1200", "To : 1600 x 900", "To : 1280 x 960",
+                               "To : 1280 x 720"};
+    for (int i = 0; i < 4; ++i) {
+        // The display mode is never switched here: the items only show the
+        // stored choice.
+        mnu_Res[size_t(i)] = check_item(res, QLatin1String(res_names[i]),
+                                        QStringLiteral("mnu_%1").arg(k_res_codes[i]));
+        mnu_Res[size_t(i)]->setEnabled(false);
+    }
+    connect(mnu_RestoreMenu, &QAction::triggered, this, [this] { mnu_RestoreMenu_Click(); });
+    connect(mnu_backup, &QAction::triggered, this, [this] { mnu_backup_Click(); });
+    connect(mnu_recover, &QAction::triggered, this, [this] { mnu_recover_Click(); });
+    connect(mnu_Password, &QAction::triggered, this, [this] { mnu_Password_Click(); });
+    connect(mnu_Dila, &QAction::triggered, this, [this] { mnu_Dila_Click(); });
+    connect(mnu_OnlyCheck, &QAction::triggered, this, [this] { mnu_OnlyCheck_Click(); });
+    connect(mnu_Update, &QAction::triggered, this, [this] { mnu_Update_Click(); });
+    connect(mnu_autostart, &QAction::triggered, this, [this] { mnu_autostart_Click(); });
+
+    QMenu *custom = menu_bar->addMenu(QStringLiteral("Customize"));
+    QMenu *buttons = custom->addMenu(QStringLiteral("Buttons on Collection Forms"));
+    mnu_buttonsDefault =
+        check_item(buttons, QStringLiteral("Default"), QStringLiteral("mnu_buttonsDefault"));
+    mnu_ButtonSame = check_item(buttons, QStringLiteral("Same as other Buttons"),
+                                QStringLiteral("mnu_ButtonSame"));
+    QMenu *pics = custom->addMenu(QStringLiteral("Picture Size"));
+    mnu_Standard = check_item(pics, QStringLiteral("Standard"), QStringLiteral("mnu_Standard"));
+    mnu_Original = check_item(pics, QStringLiteral("Original"), QStringLiteral("mnu_Original"));
+    mnu_open = check_item(custom, QStringLiteral("Open Drop-Down Box on Focus"),
+                          QStringLiteral("mnu_open"));
+    // Their handlers belong to the Customize menu, still to be built.
+    for (QAction *a : {mnu_buttonsDefault, mnu_ButtonSame, mnu_Standard, mnu_Original, mnu_open})
+        a->setEnabled(false);
+
+    QMenu *help = menu_bar->addMenu(QStringLiteral("Help"));
+    mnu_Intro = help->addAction(QStringLiteral("Introduction"));
+    mnu_Connect = help->addAction(QStringLiteral("Connect to Velomarin Software"));
+    mnu_About = help->addAction(QStringLiteral("About"));
+    connect(mnu_Intro, &QAction::triggered, this, [this] { Help_Keys::Show_Help(this, 26); });
+    connect(mnu_Connect, &QAction::triggered, this, [] {
+        const QUrl url(QString::fromLatin1(k_maker_site));
+        if (G_Stand_Ins.url_opener)
+            G_Stand_Ins.url_opener(url);
+        else
+            QDesktopServices::openUrl(url);
+    });
+    connect(mnu_About, &QAction::triggered, this, [this] {
+        Splash::Show_Splash(this);
+        Set_Me();
+    });
+}
+
+void SetUp::Set_Me()
+{
+    G_Kind = QStringLiteral("SET");
+    Apply_Schema(this, false);
+    int size = 72;
+    Draw_Title(this, size, QStringLiteral("The Set Up"), Round_Even_Int(1200 * G_Scale_Y));
+    for (int i = 10; i <= 12; ++i) {
+        ZelLabel1[size_t(i)]->Set_ForeColor(0);
+        ZelLabel1[size_t(i)]->Set_ShadowColor(0xFFFFFF);
+    }
+    for (ZELToggle *t : {ZELToggle1, ZELToggle2, ZELToggle3}) {
+        // Picture 1 while chosen, picture 2 otherwise.
+        t->Set_Down_Picture(QPixmap::fromImage(Store_Start::IL3(1)));
+        t->Set_Up_picture(QPixmap::fromImage(Store_Start::IL3(2)));
+        t->Show();
+    }
+    Default_Pointer();
+}
+
+void SetUp::Form_Load()
+{
+    if (G_Scale_Mode == 2)
+        Scale_Form(this);
+    G_Kind = QStringLiteral("SET");
+    Set_Me();
+    Load_Settings();
+    Text1->setText(G_Pic_Dir);
+    Text2->setText(QString::number(G_Com_Port));
+    Text3->setText(G_Adr_Dir);
+    Text4->setText(G_Draw_Prog);
+    text5->setText(G_Data_Dir);
+    Text6->setText(G_People_Dir);
+    Text7->setText(G_Back_Dir);
+    Text8->setText(G_CD_Drive);
+    Text9->setText(G_DVD_Prog);
+    before_ = {G_Data_Dir, G_Adr_Dir, G_Pic_Dir, G_People_Dir, G_Back_Dir, G_Draw_Prog, G_DVD_Prog};
+
+    G_Butt_Default = settings::intValue(k_init, QStringLiteral("Butt"), 0);
+    mnu_buttonsDefault->setChecked(G_Butt_Default != 0);
+    mnu_ButtonSame->setChecked(G_Butt_Default == 0);
+    G_Res_Change = settings::boolValue(k_init, QStringLiteral("Res"), false);
+    const int res2 = settings::intValue(k_init, QStringLiteral("Res2"), 0);
+    for (int i = 0; i < 4; ++i)
+        mnu_Res[size_t(i)]->setChecked(res2 == k_res_codes[i]);
+    const bool original = settings::boolValue(QStringLiteral("pic"), QStringLiteral("Size"), false);
+    mnu_Standard->setChecked(!original);
+    mnu_Original->setChecked(original);
+    mnu_autostart->setChecked(
+        settings::boolValue(QStringLiteral("Start"), QStringLiteral("Auto"), false));
+    mnu_Password->setChecked(settings::boolValue(k_init, QStringLiteral("Pass"), false));
+    mnu_open->setChecked(settings::boolValue(k_init, QStringLiteral("CDown"), false));
+    G_Update_Check = settings::boolValue(QStringLiteral("Update"), QStringLiteral("A"), false);
+    mnu_OnlyCheck->setChecked(G_Update_Check);
+    G_Update_Dial = settings::boolValue(QStringLiteral("UpdateD"), QStringLiteral("A"), false);
+    mnu_Dila->setChecked(G_Update_Dial);
+
+    G_Align = settings::intValue(k_init, QStringLiteral("Align"), 2);
+    set_alignment(G_Align);
+    if (G_Align >= 0 && G_Align <= 2) {
+        ZELToggle1->Set_Value(G_Align == 0 ? 1 : 0);
+        ZELToggle3->Set_Value(G_Align == 1 ? 1 : 0);
+        ZELToggle2->Set_Value(G_Align == 2 ? 1 : 0);
+    }
+    Reset_Borders(this);
+}
+
+void SetUp::set_alignment(int align)
+{
+    const Qt::Alignment a = align == 0   ? Qt::AlignLeft
+                            : align == 1 ? Qt::AlignRight
+                                         : Qt::AlignHCenter;
+    for (QLineEdit *box : Boxes())
+        box->setAlignment(a | Qt::AlignVCenter);
+}
+
+void SetUp::choose_folder(QString &global, QLineEdit *box)
+{
+    G_Folder = global;
+    Pick_Folder(this);
+    if (!G_Answer.trimmed().isEmpty()) {
+        global = with_slash(G_Answer);
+        box->setText(global);
+    }
+    Set_Me();
+}
+
+void SetUp::choose_program(QString &global, QLineEdit *box, const QString &title)
+{
+    const QString chosen = file_dialog(this, title, global);
+    if (!chosen.trimmed().isEmpty()) {
+        global = chosen;
+        box->setText(global);
+    }
+    Set_Me();
+}
+
+void SetUp::MBX1_MouseUp(int index)
+{
+    switch (index) {
+    case 0:
+        choose_folder(G_Pic_Dir, Text1);
+        break;
+    case 1:
+        choose_program(G_Draw_Prog, Text4, QStringLiteral("Please Select your Drawing Program"));
+        break;
+    case 2:
+        Quit();
+        break;
+    case 3:
+        choose_folder(G_Adr_Dir, Text3);
+        break;
+    case 4:
+        choose_folder(G_Back_Dir, Text7);
+        break;
+    case 5:
+        choose_folder(G_Data_Dir, text5);
+        break;
+    case 6:
+        choose_folder(G_People_Dir, Text6);
+        break;
+    case 7:
+        choose_program(G_DVD_Prog, Text9, QStringLiteral("Please Select your DVD Player"));
+        break;
+    default:
+        break;
+    }
+}
+
+void SetUp::ZELToggle1_Click()
+{
+    G_Align = 0;
+    settings::setValue(k_init, QStringLiteral("Align"), QStringLiteral("0"));
+    ZELToggle1->Set_Value(1);
+    ZELToggle2->Set_Value(0);
+    ZELToggle3->Set_Value(0);
+    set_alignment(0);
+}
+
+void SetUp::ZELToggle2_Click()
+{
+    G_Align = 2;
+    settings::setValue(k_init, QStringLiteral("Align"), QStringLiteral("2"));
+    ZELToggle1->Set_Value(0);
+    ZELToggle2->Set_Value(1);
+    ZELToggle3->Set_Value(0);
+    set_alignment(2);
+}
+
+void SetUp::ZELToggle3_Click()
+{
+    G_Align = 1;
+    settings::setValue(k_init, QStringLiteral("Align"), QStringLiteral("1"));
+    ZELToggle1->Set_Value(0);
+    ZELToggle2->Set_Value(0);
+    ZELToggle3->Set_Value(1);
+    set_alignment(1);
+}
+
+void SetUp::Quit()
+{
+    Busy_Pointer();
+    if (Text2->text().trimmed().isEmpty())
+        Text2->setText(QStringLiteral("0"));
+    bool ok = false;
+    const double port = Text2->text().trimmed().toDouble(&ok);
+    if (ok && port >= -32768.5 && port < 32767.5)
+        G_Com_Port = int(std::lround(port));
+    // A folder typed by hand gets its separator too, so that file names can
+    // be appended to it.
+    G_Adr_Dir = with_slash(Text3->text());
+    G_Back_Dir = with_slash(Text7->text());
+    G_CD_Drive = Text8->text().trimmed();
+    G_Data_Dir = with_slash(text5->text());
+    G_Pic_Dir = with_slash(Text1->text());
+    G_Draw_Prog = Text4->text();
+    G_People_Dir = with_slash(Text6->text());
+    G_DVD_Prog = Text9->text();
+
+    settings::setValue(k_init, QStringLiteral("com"), QString::number(G_Com_Port));
+    settings::setValue(k_init, QStringLiteral("adr"), G_Adr_Dir);
+    settings::setValue(k_init, QStringLiteral("back"), G_Back_Dir);
+    settings::setValue(k_init, QStringLiteral("cd"), G_CD_Drive);
+    settings::setValue(k_init, QStringLiteral("dbase"), G_Data_Dir);
+    settings::setValue(k_init, QStringLiteral("picdir"), G_Pic_Dir);
+    settings::setValue(k_init, QStringLiteral("peoplepics"), G_People_Dir);
+    settings::setValue(k_init, QStringLiteral("drawing"), G_Draw_Prog);
+    settings::setValue(k_init, QStringLiteral("DVD"), G_DVD_Prog);
+
+    QStringList failed;
+    auto make = [&failed](const QString &folder) {
+        if (!make_folder(folder))
+            failed << folder;
+    };
+    make(G_Adr_Dir);
+    make(G_Back_Dir);
+    make(G_Data_Dir);
+    make(G_Data_Dir + QStringLiteral("Sound/"));
+    make(G_People_Dir);
+    if (!File_Exists(G_Pic_Dir)) {
+        make(G_Pic_Dir);
+        if (File_Exists(G_Pic_Dir))
+            for (const char *kind : k_pic_kinds)
+                make(G_Pic_Dir + QLatin1String(kind) + QLatin1Char('/'));
+    }
+    if (!failed.isEmpty())
+        Show_Msg(this,
+                 QStringLiteral("These folders could not be made:\r\n") +
+                     failed.join(QStringLiteral("\r\n")),
+                 1, 1);
+
+    G_Kind = QStringLiteral("MAIN");
+    if (auto *menu = qobject_cast<Start *>(G_Main_Menu.data())) {
+        menu->Draw_Menu();
+        menu->show();
+    }
+    Default_Pointer();
+    close();
+}
+
+void SetUp::Escape()
+{
+    // What "Select" changed goes back, so the running program and the store
+    // agree.
+    G_Data_Dir = before_.data;
+    G_Adr_Dir = before_.adr;
+    G_Pic_Dir = before_.pic;
+    G_People_Dir = before_.people;
+    G_Back_Dir = before_.back;
+    G_Draw_Prog = before_.draw;
+    G_DVD_Prog = before_.dvd;
+    close();
+}
+
+void SetUp::closeEvent(QCloseEvent *event)
+{
+    Default_Pointer();
+    QWidget::closeEvent(event);
+}
+
+bool SetUp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || w->window() != this || QApplication::activeModalWidget())
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const Qt::KeyboardModifiers shift =
+        key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (shift == Qt::ControlModifier && key->key() == Qt::Key_Q) {
+        MBX1_MouseUp(2);
+        return true;
+    }
+    if (shift != Qt::NoModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_F1:
+        Help_Keys::Show_Help(this, 16);
+        return true;
+    case Qt::Key_F4:
+        Help_Keys::Show_Keys(this, 44);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        MBX1_MouseUp(2);
+        return true;
+    case Qt::Key_Up:
+        focusNextPrevChild(false);
+        return true;
+    case Qt::Key_Down:
+        focusNextPrevChild(true);
+        return true;
+    case Qt::Key_Escape:
+        Escape();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SetUp::mnu_RestoreMenu_Click()
+{
+    Restore_SysColors();
+}
+
+void SetUp::mnu_backup_Click()
+{
+    Backup_Data(this);
+}
+
+void SetUp::mnu_recover_Click()
+{
+    Restore_Data(this);
+}
+
+void SetUp::mnu_Update_Click()
+{
+    Check_Version(this, false);
+}
+
+void SetUp::mnu_Password_Click()
+{
+    // The action has already flipped its mark: true means it was off.
+    if (!mnu_Password->isChecked()) {
+        settings::setBool(k_init, QStringLiteral("Pass"), false);
+        G_Use_Pass = false;
+        return;
+    }
+    Show_Set_Pass(this);
+    const bool on = G_Answer != QStringLiteral("10");
+    mnu_Password->setChecked(on);
+    settings::setBool(k_init, QStringLiteral("Pass"), on);
+    Set_Me();
+}
+
+void SetUp::mnu_Dila_Click()
+{
+    const bool on = mnu_Dila->isChecked();
+    G_Update_Dial = on;
+    if (on) {
+        mnu_OnlyCheck->setChecked(false);
+        G_Update_Check = false;
+    }
+    settings::setBool(QStringLiteral("Update"), QStringLiteral("A"), mnu_OnlyCheck->isChecked());
+    settings::setBool(QStringLiteral("UpdateD"), QStringLiteral("A"), mnu_Dila->isChecked());
+}
+
+void SetUp::mnu_OnlyCheck_Click()
+{
+    const bool on = mnu_OnlyCheck->isChecked();
+    G_Update_Check = on;
+    if (on)
+        mnu_Dila->setChecked(false);
+    settings::setBool(QStringLiteral("Update"), QStringLiteral("A"), mnu_OnlyCheck->isChecked());
+    settings::setBool(QStringLiteral("UpdateD"), QStringLiteral("A"), mnu_Dila->isChecked());
+}
+
+void SetUp::mnu_autostart_Click()
+{
+    const QString file = Autostart_File();
+    // The action has already flipped its mark: unchecked means it was on.
+    if (!mnu_autostart->isChecked()) {
+        if (QFile::exists(file) && !QFile::remove(file)) {
+            Show_Msg(this, QStringLiteral("The autostart entry could not be removed:\r\n") + file,
+                     1, 1);
+            mnu_autostart->setChecked(true);
+        }
+    } else {
+        Show_Msg(this, QStringLiteral("This will start the program every time the computer starts"),
+                 2, 2);
+        if (G_Answer == QStringLiteral("2")) {
+            mnu_autostart->setChecked(false);
+            return;
+        }
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QSaveFile out(file);
+        bool written = out.open(QIODevice::WriteOnly);
+        if (written) {
+            out.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=\"%2\"\n")
+                          .arg(G_Prog_Name, QCoreApplication::applicationFilePath())
+                          .toUtf8());
+            written = out.commit();
+        }
+        if (!written) {
+            Show_Msg(this, QStringLiteral("The autostart entry could not be written:\r\n") + file,
+                     1, 1);
+            mnu_autostart->setChecked(false);
+        }
+    }
+    settings::setBool(QStringLiteral("Start"), QStringLiteral("Auto"), mnu_autostart->isChecked());
+}
+
+void Show_Set_Up(QWidget *owner)
+{
+    Q_UNUSED(owner);
+    auto *form = new SetUp();
+    form->showFullScreen();
+    form->raise();
+    form->activateWindow();
+}
