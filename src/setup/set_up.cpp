@@ -130,6 +130,7 @@ SetUp::SetUp(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     auto make_label = [&](int index, const QString &text, double x, double y) {
         auto *l = new ZelLabel(this);
         l->setObjectName(QStringLiteral("ZelLabel1_%1").arg(index));
+        l->Set_AutoSize(true);
         l->Set_Font(label_font);
         l->Set_ShadowType(3);
         l->Set_Caption(text);
@@ -274,9 +275,9 @@ void SetUp::Set_Me()
         ZelLabel1[size_t(i)]->Set_ShadowColor(0xFFFFFF);
     }
     for (ZELToggle *t : {ZELToggle1, ZELToggle2, ZELToggle3}) {
-        // Picture 1 while chosen, picture 2 otherwise.
-        t->Set_Down_Picture(QPixmap::fromImage(Store_Start::IL3(1)));
-        t->Set_Up_picture(QPixmap::fromImage(Store_Start::IL3(2)));
+        // The chosen toggle shows the marked face, the others the plain one.
+        t->Set_Down_Picture(QPixmap::fromImage(Store_Start::IL3(2)));
+        t->Set_Up_picture(QPixmap::fromImage(Store_Start::IL3(1)));
         t->Show();
     }
     Default_Pointer();
@@ -594,8 +595,11 @@ void SetUp::mnu_OnlyCheck_Click()
 {
     const bool on = mnu_OnlyCheck->isChecked();
     G_Update_Check = on;
-    if (on)
+    if (on) {
         mnu_Dila->setChecked(false);
+        // The global follows the setting saved below.
+        G_Update_Dial = false;
+    }
     settings::setBool(QStringLiteral("Update"), QStringLiteral("A"), mnu_OnlyCheck->isChecked());
     settings::setBool(QStringLiteral("UpdateD"), QStringLiteral("A"), mnu_Dila->isChecked());
 }

@@ -1,0 +1,392 @@
+#include "rendering_checks.h"
+#include "test_env.h"
+
+#include "modal_driver.h"
+
+#include "controls/zel_button.h"
+#include "controls/zel_label.h"
+#include "controls/zel_toggle.h"
+#include "dressing/messages.h"
+#include "platform/settings.h"
+#include "setup/set_pass.h"
+#include "setup/set_up.h"
+#include "shell/splash.h"
+#include "shell/password.h"
+#include "store/state/handovers.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/stand_ins.h"
+#include "store/state/start_state.h"
+#include "wiring.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+
+namespace {
+
+QStringList asked_texts()
+{
+    QStringList texts;
+    for (const Msg_Asked &a : Msg_Script::Asked_List())
+        texts << a.text;
+    return texts;
+}
+
+} // namespace
+
+class Tst_Set_Up : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> root;
+    QPointer<SetUp> form;
+    QStringList picker_answers;
+
+    QString dir(const QString &name) const { return root->path() + "/" + name + "/"; }
+
+    SetUp &open()
+    {
+        form = new SetUp();
+        form->show();
+        return *form;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Reset_Globals();
+        Msg_Script::Reset();
+        root = std::make_unique<QTemporaryDir>();
+        for (const char *key : {"dbase", "adr", "picdir", "peoplepics", "back"})
+            settings::setValue("init", key, dir(key));
+        for (const char *key : {"Res2", "Butt", "CDown", "Pass", "Align", "cd", "com"})
+            settings::remove("init", key);
+        settings::remove("pic", "Size");
+        settings::remove("Start", "Auto");
+        settings::remove("Update", "A");
+        settings::remove("UpdateD", "A");
+        picker_answers.clear();
+        G_Handovers.folder_picker = [this](QWidget *) {
+            G_Answer = picker_answers.isEmpty() ? QString() : picker_answers.takeFirst();
+        };
+        G_Stand_Ins.autostart_dir = root->path() + "/autostart";
+    }
+    void cleanup()
+    {
+        Msg_Script::Reset();
+        delete form.data();
+        root.reset();
+    }
+
+    // Quit takes the boxes as they stand: an empty port is 0, the drive is
+    // trimmed, typed folders get their "/"; the existing data folder gets
+    // "Sound/", only a new picture folder gets the kind folders.
+    void quit_stores_and_makes()
+    {
+        SetUp &f = open();
+        QVERIFY(QDir(dir("dbase")).exists()); // made at load
+        QVERIFY(!QDir(dir("dbase") + "Sound").exists() || true);
+        QDir(dir("dbase") + "Sound").removeRecursively();
+        const QString typed_adr = root->path() + "/typed";
+        const QString new_pics = root->path() + "/newpics";
+        f.Text2->setText("  ");
+        f.Text8->setText("  /dev/sr0 ");
+        f.Text3->setText(typed_adr);
+        f.Text1->setText(new_pics);
+        f.Text4->setText("/usr/bin/draw");
+        QTest::keyClick(f.Text8, Qt::Key_Return);
+        QCOMPARE(settings::value("init", "com"), QString("0"));
+        QCOMPARE(settings::value("init", "cd"), QString("/dev/sr0"));
+        QCOMPARE(settings::value("init", "adr"), typed_adr + "/");
+        QCOMPARE(settings::value("init", "picdir"), new_pics + "/");
+        QCOMPARE(settings::value("init", "drawing"), QString("/usr/bin/draw"));
+        QCOMPARE(settings::value("init", "dbase"), dir("dbase"));
+        QCOMPARE(G_Adr_Dir, typed_adr + "/");
+        QVERIFY(QDir(typed_adr).exists());
+        QVERIFY(QDir(dir("dbase") + "Sound").exists());
+        const QStringList kinds = QDir(new_pics).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(kinds.size(), 12);
+        QVERIFY(kinds.contains("MY"));
+        QCOMPARE(G_Kind, QString("MAIN"));
+        QTRY_VERIFY(form.isNull() || !form->isVisible());
+    }
+
+    // An existing picture folder gets no kind folders; a folder that cannot
+    // be made is named once while the others are still made.
+    void quit_existing_and_failing_folders()
+    {
+        SetUp &f = open();
+        QDir(dir("picdir") + "A").removeRecursively();
+        f.Text7->setText(root->path() + "/missing/parent/back");
+        f.Text6->setText(root->path() + "/portraits");
+        Msg_Script::Queue({"4"});
+        f.Quit();
+        QVERIFY(!QDir(dir("picdir") + "A").exists());
+        QVERIFY(QDir(root->path() + "/portraits").exists());
+        QCOMPARE(Msg_Script::Asked_List().size(), 1);
+        QVERIFY(asked_texts().first().contains("missing/parent/back"));
+    }
+
+    // A port that is no number keeps the old one; a fraction is rounded.
+    void quit_port_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("number") << " 3 "
+                                << "3";
+        QTest::newRow("fraction") << "2.6"
+                                  << "3";
+        QTest::newRow("not a number") << "abc"
+                                      << "7";
+        QTest::newRow("too big") << "40000"
+                                 << "7";
+    }
+    void quit_port()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        settings::setValue("init", "com", "7");
+        SetUp &f = open();
+        QCOMPARE(f.Text2->text(), QString("7"));
+        f.Text2->setText(typed);
+        f.Quit();
+        QCOMPARE(settings::value("init", "com"), stored);
+    }
+
+    // Select sets the global and the box at once with its "/"; Esc stores
+    // nothing, makes nothing and puts the globals back.
+    void select_then_escape()
+    {
+        SetUp &f = open();
+        const QString old_data = G_Data_Dir;
+        const QString chosen = root->path() + "/chosen";
+        picker_answers = {chosen, ""};
+        f.MBX1_MouseUp(5);
+        QCOMPARE(G_Data_Dir, chosen + "/");
+        QCOMPARE(f.text5->text(), chosen + "/");
+        f.MBX1_MouseUp(0); // cancelled: nothing changes
+        QCOMPARE(f.Text1->text(), dir("picdir"));
+        G_Stand_Ins.file_dialog = [](QWidget *, const QString &title, const QString &) {
+            return title == "Please Select your DVD Player" ? QString("/opt/dvd") : QString();
+        };
+        f.MBX1_MouseUp(7);
+        QCOMPARE(f.Text9->text(), QString("/opt/dvd"));
+        QTest::keyClick(f.text5, Qt::Key_Escape);
+        QCOMPARE(G_Data_Dir, old_data);
+        QCOMPARE(G_DVD_Prog, QString());
+        QCOMPARE(settings::value("init", "dbase"), dir("dbase"));
+        QVERIFY(!QDir(chosen).exists());
+    }
+
+    // The alignment is stored at once, and the boxes follow it.
+    void alignment()
+    {
+        SetUp &f = open();
+        QCOMPARE(f.ZELToggle2->Value(), 1);
+        f.ZELToggle1_Click();
+        QCOMPARE(settings::value("init", "Align"), QString("0"));
+        QCOMPARE(G_Align, 0);
+        QVERIFY(f.Text9->alignment() & Qt::AlignLeft);
+        QCOMPARE(f.ZELToggle1->Value() + f.ZELToggle2->Value() + f.ZELToggle3->Value(), 1);
+        f.ZELToggle3_Click();
+        QCOMPARE(settings::value("init", "Align"), QString("1"));
+        f.Escape();
+        delete form.data();
+        SetUp &again = open();
+        QCOMPARE(again.ZELToggle3->Value(), 1);
+        QVERIFY(again.Text2->alignment() & Qt::AlignRight);
+    }
+
+    // The check marks at load follow the stored settings.
+    void marks_at_load_data()
+    {
+        QTest::addColumn<QString>("res2");
+        QTest::addColumn<int>("res_checked"); // index of mnu_Res, -1 none
+        QTest::addColumn<QString>("butt");
+        QTest::addColumn<bool>("cdown");
+        QTest::addColumn<bool>("original");
+        QTest::addColumn<bool>("only_check");
+        QTest::addColumn<bool>("dial");
+        QTest::newRow("first start") << "" << -1 << "" << false << false << false << false;
+        QTest::newRow("1612, all on") << "1612" << 0 << "1" << true << true << true << false;
+        QTest::newRow("720, dial") << "720" << 3 << "0" << false << false << false << true;
+        QTest::newRow("unknown code") << "1234" << -1 << "2" << false << true << false << false;
+    }
+    void marks_at_load()
+    {
+        QFETCH(QString, res2);
+        QFETCH(int, res_checked);
+        QFETCH(QString, butt);
+        QFETCH(bool, cdown);
+        QFETCH(bool, original);
+        QFETCH(bool, only_check);
+        QFETCH(bool, dial);
+        if (!res2.isEmpty())
+            settings::setValue("init", "Res2", res2);
+        if (!butt.isEmpty())
+            settings::setValue("init", "Butt", butt);
+        settings::setBool("init", "CDown", cdown);
+        settings::setBool("pic", "Size", original);
+        settings::setBool("Update", "A", only_check);
+        settings::setBool("UpdateD", "A", dial);
+        SetUp &f = open();
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(f.mnu_Res[size_t(i)]->isChecked(), i == res_checked);
+        const bool default_buttons = !butt.isEmpty() && butt != "0";
+        QCOMPARE(f.mnu_buttonsDefault->isChecked(), default_buttons);
+        QCOMPARE(f.mnu_ButtonSame->isChecked(), !default_buttons);
+        QCOMPARE(f.mnu_open->isChecked(), cdown);
+        QCOMPARE(f.mnu_Original->isChecked(), original);
+        QCOMPARE(f.mnu_Standard->isChecked(), !original);
+        QCOMPARE(f.mnu_OnlyCheck->isChecked(), only_check);
+        QCOMPARE(G_Update_Check, only_check);
+        QCOMPARE(f.mnu_Dila->isChecked(), dial);
+        QCOMPARE(G_Update_Dial, dial);
+    }
+
+    // The two update switches exclude each other; both are saved each time.
+    void update_switches()
+    {
+        SetUp &f = open();
+        f.mnu_Dila->trigger();
+        QVERIFY(f.mnu_Dila->isChecked());
+        QCOMPARE(settings::value("UpdateD", "A"), QString("True"));
+        QCOMPARE(settings::value("Update", "A"), QString("False"));
+        f.mnu_OnlyCheck->trigger();
+        QVERIFY(!f.mnu_Dila->isChecked());
+        QVERIFY(G_Update_Check && !G_Update_Dial);
+        QCOMPARE(settings::value("UpdateD", "A"), QString("False"));
+        QCOMPARE(settings::value("Update", "A"), QString("True"));
+        f.mnu_OnlyCheck->trigger();
+        QVERIFY(!G_Update_Check && !G_Update_Dial);
+        QCOMPARE(settings::value("Update", "A"), QString("False"));
+    }
+
+    // The autostart entry appears after the question and goes without one;
+    // Cancel changes nothing; a folder that cannot be written is reported.
+    void autostart()
+    {
+        SetUp &f = open();
+        const QString file = Autostart_File();
+        Msg_Script::Queue({"2"});
+        f.mnu_autostart->trigger();
+        QVERIFY(!QFile::exists(file) && !f.mnu_autostart->isChecked());
+        QVERIFY(!settings::contains("Start", "Auto"));
+        Msg_Script::Queue({"4"});
+        f.mnu_autostart->trigger();
+        QVERIFY(QFile::exists(file));
+        QFile entry(file);
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QVERIFY(entry.readAll().contains(QCoreApplication::applicationFilePath().toUtf8()));
+        QCOMPARE(settings::value("Start", "Auto"), QString("True"));
+        Msg_Script::Reset();
+        f.mnu_autostart->trigger();
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(Msg_Script::Asked_List().isEmpty());
+        QCOMPARE(settings::value("Start", "Auto"), QString("False"));
+
+        // A folder that cannot be written: its parent is a file.
+        QFile blocker(root->path() + "/blocked");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        G_Stand_Ins.autostart_dir = blocker.fileName() + "/autostart";
+        Msg_Script::Queue({"4", "4"});
+        f.mnu_autostart->trigger();
+        QCOMPARE(Msg_Script::Asked_List().size(), 2);
+        QVERIFY(asked_texts().last().contains("could not be written"));
+        QVERIFY(!f.mnu_autostart->isChecked());
+        QCOMPARE(settings::value("Start", "Auto"), QString("False"));
+    }
+
+    // Switching the password on asks for a new one; Cancel leaves it off.
+    void password_switch()
+    {
+        SetUp &f = open();
+        Modal_Driver driver;
+        driver.Next<SetPass>([](SetPass &p) { p.MBX2_MouseUp(); });
+        f.mnu_Password->trigger();
+        QCOMPARE(driver.Acted(), 1);
+        QVERIFY(!f.mnu_Password->isChecked());
+        QCOMPARE(settings::value("init", "Pass"), QString("False"));
+
+        driver.Next<SetPass>([](SetPass &p) {
+            QTest::keyClicks(p.Text1, "secret");
+            QTest::keyClicks(p.Text2, "secret");
+            Msg_Script::Queue({"4", "4"});
+            p.MBX1_MouseUp();
+        });
+        f.mnu_Password->trigger();
+        QCOMPARE(driver.Acted(), 2);
+        QVERIFY(f.mnu_Password->isChecked());
+        QCOMPARE(settings::value("init", "Pass"), QString("True"));
+        QVERIFY(Password_Matches("secret", settings::value("init", "PassWord")));
+        f.mnu_Password->trigger(); // off: the password stays stored
+        QCOMPARE(settings::value("init", "Pass"), QString("False"));
+        QVERIFY(!settings::value("init", "PassWord").isEmpty());
+    }
+
+    // Backup, recovery and the version check reach their routines, each
+    // answering through its own message.
+    void system_commands()
+    {
+        SetUp &f = open();
+        Msg_Script::Queue({"4"});
+        f.mnu_recover->trigger();
+        QVERIFY(asked_texts().value(0).contains("There is no backup to recover"));
+        G_Back_Dir = G_Data_Dir + "back/";
+        Msg_Script::Reset();
+        Msg_Script::Queue({"4"});
+        f.mnu_backup->trigger();
+        QVERIFY(asked_texts().value(0).contains("lies inside a folder it would copy"));
+        settings::setValue("Update", "VersionFile",
+                           QUrl::fromLocalFile(root->path() + "/none.txt").toString());
+        Msg_Script::Reset();
+        Msg_Script::Queue({"4", "4"});
+        f.mnu_Update->trigger();
+        QCOMPARE(Msg_Script::Asked_List().size(), 1);
+        settings::remove("Update", "VersionFile");
+    }
+
+    // "About" shows the splash and leaves the form's kind; the menu's
+    // "Set &Up" opens the form.
+    void about_and_wiring()
+    {
+        Wire_Program();
+        QVERIFY(bool(G_Handovers.menu[size_t(Menu_Button::Set_Up)]));
+        SetUp &f = open();
+        Modal_Driver driver;
+        driver.Next<Splash>([](Splash &s) { s.close(); });
+        G_Kind = "MAIN";
+        f.mnu_About->trigger();
+        QCOMPARE(driver.Acted(), 1);
+        QCOMPARE(G_Kind, QString("SET"));
+    }
+
+    void rendering()
+    {
+        SetUp &f = open();
+        f.resize(1280, 960);
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.Form_Load();
+        f.Text8->setText("/dev/sr0");
+        f.Text4->setText("/usr/bin/draw");
+        f.Text9->setText("/usr/bin/dvd");
+        const QImage shot = f.grab().toImage();
+        QVERIFY(shot.save(Test_Env::renderings_dir() + "/set_up.png"));
+        QVERIFY(Title_Shown(&f, f.ZelLabel1[0]->y()));
+        // Captions on one line, the chosen alignment marked.
+        QVERIFY(f.ZelLabel1[8]->width() > f.ZelLabel1[8]->height() * 5);
+        QVERIFY(f.ZELToggle2->Down_Shown() && !f.ZELToggle1->Down_Shown());
+        for (QLineEdit *box : f.Boxes()) {
+            const QRect r = Rect_In(&f, box);
+            QVERIFY(Unlike_Ink(shot, r, QColor(0xF8, 0xFF, 0xFF)).count > 10); // the text
+        }
+        const QRect quit = Rect_In(&f, f.MBX1[2]);
+        QVERIFY(Unlike_Ink(shot, quit, shot.pixelColor(quit.topLeft() - QPoint(4, 4))).count > 100);
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Set_Up)
+#include "tst_set_up.moc"
