@@ -232,7 +232,7 @@ void SetUp::build_menus()
     connect(mnu_autostart, &QAction::triggered, this, [this] { mnu_autostart_Click(); });
 
     QMenu *custom = menu_bar->addMenu(QStringLiteral("Customize"));
-    QMenu *buttons = custom->addMenu(QStringLiteral("Buttons on Collection Forms"));
+    QMenu *buttons = custom->addMenu(QStringLiteral("Dialog Buttons"));
     mnu_buttonsDefault =
         check_item(buttons, QStringLiteral("Default"), QStringLiteral("mnu_buttonsDefault"));
     mnu_ButtonSame = check_item(buttons, QStringLiteral("Same as other Buttons"),
@@ -242,9 +242,14 @@ void SetUp::build_menus()
     mnu_Original = check_item(pics, QStringLiteral("Original"), QStringLiteral("mnu_Original"));
     mnu_open = check_item(custom, QStringLiteral("Open Drop-Down Box on Focus"),
                           QStringLiteral("mnu_open"));
-    // Their handlers belong to the Customize menu, still to be built.
-    for (QAction *a : {mnu_buttonsDefault, mnu_ButtonSame, mnu_Standard, mnu_Original, mnu_open})
-        a->setEnabled(false);
+    connect(mnu_buttonsDefault, &QAction::triggered, this, [this] { set_dialog_buttons(1); });
+    connect(mnu_ButtonSame, &QAction::triggered, this, [this] { set_dialog_buttons(0); });
+    connect(mnu_Standard, &QAction::triggered, this, [this] { set_picture_size(false); });
+    connect(mnu_Original, &QAction::triggered, this, [this] { set_picture_size(true); });
+    connect(mnu_open, &QAction::triggered, this, [this] {
+        G_Combo_Open = mnu_open->isChecked();
+        settings::setBool(k_init, QStringLiteral("CDown"), G_Combo_Open);
+    });
 
     QMenu *help = menu_bar->addMenu(QStringLiteral("Help"));
     mnu_Intro = help->addAction(QStringLiteral("Introduction"));
@@ -262,6 +267,22 @@ void SetUp::build_menus()
         Splash::Show_Splash(this);
         Set_Me();
     });
+}
+
+void SetUp::set_dialog_buttons(int value)
+{
+    G_Butt_Default = value;
+    settings::setValue(k_init, QStringLiteral("Butt"), QString::number(value));
+    mnu_buttonsDefault->setChecked(value != 0);
+    mnu_ButtonSame->setChecked(value == 0);
+}
+
+void SetUp::set_picture_size(bool original)
+{
+    G_Pic_Original = original;
+    settings::setBool(QStringLiteral("pic"), QStringLiteral("Size"), original);
+    mnu_Standard->setChecked(!original);
+    mnu_Original->setChecked(original);
 }
 
 void SetUp::Set_Me()

@@ -13,9 +13,8 @@ class ZELToggle;
 
 // The set-up form ("SET", "The Set Up"): the five folders, the two outside
 // programs, the COM port and the CD drive, the alignment of data boxes, and
-// the System and Help menus. Quit takes over what the boxes show, stores it
-// and makes the missing folders; Esc stores nothing and puts back what
-// "Select" changed.
+// the System, Customize (its switches) and Help menus. Quit takes over what the boxes show, stores
+// it and makes the missing folders; Esc stores nothing and puts back what "Select" changed.
 class SetUp : public QWidget {
     Q_OBJECT
 
@@ -88,6 +87,8 @@ protected:
 private:
     void build_menus();
     void set_alignment(int align);
+    void set_dialog_buttons(int value);
+    void set_picture_size(bool original);
     void choose_folder(QString &global, QLineEdit *box);
     void choose_program(QString &global, QLineEdit *box, const QString &title);
 

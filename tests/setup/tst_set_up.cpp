@@ -300,6 +300,34 @@ private Q_SLOTS:
         QCOMPARE(settings::value("Start", "Auto"), QString("False"));
     }
 
+    // The Customize switches store their keys and globals at once; the
+    // pairs stay exclusive, clicking the chosen one keeps it chosen.
+    void customize_switches()
+    {
+        SetUp &f = open();
+        f.mnu_buttonsDefault->trigger();
+        QCOMPARE(settings::value("init", "Butt"), QString("1"));
+        QVERIFY(f.mnu_buttonsDefault->isChecked() && !f.mnu_ButtonSame->isChecked());
+        QCOMPARE(G_Butt_Default, 1);
+        f.mnu_buttonsDefault->trigger();
+        QVERIFY(f.mnu_buttonsDefault->isChecked());
+        f.mnu_ButtonSame->trigger();
+        QCOMPARE(settings::value("init", "Butt"), QString("0"));
+        QVERIFY(!f.mnu_buttonsDefault->isChecked() && f.mnu_ButtonSame->isChecked());
+        f.mnu_Original->trigger();
+        QCOMPARE(settings::value("pic", "Size"), QString("True"));
+        QVERIFY(G_Pic_Original && !f.mnu_Standard->isChecked());
+        f.mnu_Standard->trigger();
+        QCOMPARE(settings::value("pic", "Size"), QString("False"));
+        QVERIFY(!G_Pic_Original && f.mnu_Standard->isChecked() && !f.mnu_Original->isChecked());
+        f.mnu_open->trigger();
+        QVERIFY(G_Combo_Open);
+        QCOMPARE(settings::value("init", "CDown"), QString("True"));
+        f.mnu_open->trigger();
+        QVERIFY(!G_Combo_Open);
+        QCOMPARE(settings::value("init", "CDown"), QString("False"));
+    }
+
     // Switching the password on asks for a new one; Cancel leaves it off.
     void password_switch()
     {
