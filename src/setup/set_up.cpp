@@ -17,7 +17,11 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/values.h"
+#include "setup/chooser_common.h"
+#include "setup/col_sel.h"
+#include "setup/frame_sel.h"
 #include "setup/set_pass.h"
+#include "setup/style_choosers.h"
 #include "shell/backup.h"
 #include "shell/splash.h"
 #include "shell/start.h"
@@ -25,7 +29,9 @@
 #include "shell/version_check.h"
 #include "shell/web_site.h"
 #include "shell/dirr.h"
+#include "store/state/handovers.h"
 #include "store/state/menu_state.h"
+#include "store/state/setup_state.h"
 #include "store/state/shell_state.h"
 #include "store/state/stand_ins.h"
 #include "store/state/start_state.h"
@@ -38,7 +44,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -232,6 +240,60 @@ void SetUp::build_menus()
     connect(mnu_autostart, &QAction::triggered, this, [this] { mnu_autostart_Click(); });
 
     QMenu *custom = menu_bar->addMenu(QStringLiteral("Customize"));
+    mnu_PrinterDefs = custom->addAction(QStringLiteral("Set Default Printer Properties"));
+    // The printer defaults form comes with the print tools.
+    mnu_PrinterDefs->setEnabled(false);
+    const char *sheet_names[] = {"Select the Background", "Select the Picture Frame",
+                                 "Select the Input  Border Style", "Select the Dialog Frame",
+                                 "Select the Dialog Background"};
+    for (int mode = 1; mode <= 5; ++mode) {
+        QAction *a = custom->addAction(QLatin1String(sheet_names[mode - 1]));
+        mnu_Sheets[size_t(mode - 1)] = a;
+        connect(a, &QAction::triggered, this, [this, mode] {
+            G_Sheet_Mode = mode;
+            {
+                Frame_Sel sheet(this);
+                sheet.exec();
+            }
+            Default_Pointer();
+            Set_Me();
+            if (mode == 1)
+                Set_SysColors(true);
+        });
+    }
+    Button_Type = custom->addAction(QStringLiteral("Select the Button Type"));
+    connect(Button_Type, &QAction::triggered, this, [this] {
+        {
+            Button_Sel chooser(this);
+            chooser.exec();
+        }
+        Default_Pointer();
+        Set_Me();
+    });
+    mnu_R = custom->addAction(QStringLiteral("Select the Report Background"));
+    connect(mnu_R, &QAction::triggered, this, [this] {
+        Paper chooser(this);
+        chooser.exec();
+    });
+    mnu_titletype = custom->addAction(QStringLiteral("Select the Form Title Style"));
+    connect(mnu_titletype, &QAction::triggered, this, [this] {
+        Busy_Pointer();
+        {
+            SelTitle chooser(this);
+            chooser.exec();
+        }
+        Set_Me();
+        Default_Pointer();
+    });
+    mnu_ReportsBack = custom->addAction(QStringLiteral("Select the Alternate Report Back Color"));
+    connect(mnu_ReportsBack, &QAction::triggered, this, [this] { mnu_ReportsBack_Click(); });
+    mnu_ReportFont = custom->addAction(QStringLiteral("Select the Report Header Font"));
+    mnu_formtitle = custom->addAction(QStringLiteral("Select the Form Title Font"));
+    mnu_datafont = custom->addAction(QStringLiteral("Select the Data Font"));
+    mnu_Label = custom->addAction(QStringLiteral("Select the Label Font"));
+    const std::array<QAction *, 4> fonts = {mnu_ReportFont, mnu_formtitle, mnu_datafont, mnu_Label};
+    for (int g = 0; g < 4; ++g)
+        connect(fonts[size_t(g)], &QAction::triggered, this, [this, g] { Font_Click(g); });
     QMenu *buttons = custom->addMenu(QStringLiteral("Dialog Buttons"));
     mnu_buttonsDefault =
         check_item(buttons, QStringLiteral("Default"), QStringLiteral("mnu_buttonsDefault"));
@@ -658,6 +720,114 @@ void SetUp::mnu_autostart_Click()
         }
     }
     settings::setBool(QStringLiteral("Start"), QStringLiteral("Auto"), mnu_autostart->isChecked());
+}
+
+void SetUp::mnu_ReportsBack_Click()
+{
+    G_Col_Mode = 0;
+    {
+        ColSel chooser(this);
+        chooser.exec();
+    }
+    // The chooser answers "" when nothing was chosen; "0" is black.
+    bool ok = false;
+    const quint32 colour = G_Answer.trimmed().toUInt(&ok);
+    if (!ok)
+        return;
+    G_Alt_Back = colour;
+    settings::setValue(k_init, QStringLiteral("ReportBack"), QString::number(colour));
+    Set_Me();
+    show();
+}
+
+namespace {
+
+struct Font_Group {
+    const char *title, *name, *size, *bold, *italic;
+    const char *default_name;
+    int default_size; // 0: the group has no size
+    bool default_bold;
+    int max_size;
+    QString *font;
+    int *font_size;
+    bool *is_bold, *is_italic;
+};
+
+} // namespace
+
+void SetUp::Font_Click(int group)
+{
+    const Font_Group groups[] = {
+        {"Please Select the Report Title Font", "Font", "Size", "Bold", "Italic", "Times New Roman",
+         28, false, 28, &G_Report_Font, &G_Report_Size, &G_Report_Bold, &G_Report_Italic},
+        {"Please Select the Form Title Font", "FormFont", nullptr, "FormBold", "FormItalic",
+         "Times New Roman", 0, false, 0, &G_Form_Font, nullptr, &G_Form_Bold, &G_Form_Italic},
+        {"Please Select the Data Font", "DataFont", "DataSize", "DataBold", "DataItalic",
+         "Times New Roman", 10, true, 12, &G_Data_Font, &G_Data_Size, &G_Data_Bold, &G_Data_Italic},
+        {"Please Select the Label Font", "LabelFont", "LabelSize", "LabelBold", "LabelItalic",
+         "Times New Roman", 10, true, 12, &G_Label_Font, &G_Label_Size, &G_Label_Bold,
+         &G_Label_Italic},
+    };
+    if (group < 0 || group > 3)
+        return;
+    const Font_Group &g = groups[group];
+    G_Answer.clear();
+    Show_Msg(this, QStringLiteral("Please read the Help on changing the Fonts first"), 1, 4);
+    if (G_Answer == QStringLiteral("2"))
+        return;
+    if (G_Answer == QStringLiteral("1"))
+        Help_Keys::Show_Help(this, 16);
+
+    const QString section = QStringLiteral("Font");
+    QFont start(settings::value(section, QLatin1String(g.name), QLatin1String(g.default_name)));
+    if (g.size)
+        start.setPointSize(settings::intValue(section, QLatin1String(g.size), g.default_size));
+    start.setBold(settings::boolValue(section, QLatin1String(g.bold), g.default_bold));
+    start.setItalic(settings::boolValue(section, QLatin1String(g.italic), false));
+    std::optional<QFont> chosen;
+    if (G_Stand_Ins.font_dialog) {
+        chosen = G_Stand_Ins.font_dialog(this, QLatin1String(g.title), start);
+    } else {
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, start, this, QLatin1String(g.title));
+        if (ok)
+            chosen = f;
+    }
+    // A cancelled dialog changes nothing.
+    if (!chosen)
+        return;
+    *g.font = chosen->family();
+    settings::setValue(section, QLatin1String(g.name), *g.font);
+    if (g.size) {
+        const int size = qMin(int(std::lround(chosen->pointSizeF())), g.max_size);
+        *g.font_size = size;
+        settings::setValue(section, QLatin1String(g.size), QString::number(size));
+    }
+    *g.is_bold = chosen->bold();
+    *g.is_italic = chosen->italic();
+    settings::setBool(section, QLatin1String(g.bold), *g.is_bold);
+    settings::setBool(section, QLatin1String(g.italic), *g.is_italic);
+
+    if (group == 0) {
+        quint32 stored = 0xFF;
+        settings::readColour(section, QStringLiteral("Col"), QStringLiteral("&HFF"), &stored);
+        const QColor start_colour = Bgr_Colour(stored);
+        std::optional<QColor> colour;
+        if (G_Stand_Ins.colour_dialog) {
+            colour = G_Stand_Ins.colour_dialog(this, start_colour);
+        } else {
+            const QColor c = QColorDialog::getColor(start_colour, this);
+            if (c.isValid())
+                colour = c;
+        }
+        if (colour) {
+            G_Report_Col = quint32(colour->red()) | quint32(colour->green()) << 8 |
+                           quint32(colour->blue()) << 16;
+            settings::setValue(section, QStringLiteral("Col"), QString::number(G_Report_Col));
+        }
+        return;
+    }
+    Set_Me();
 }
 
 void Show_Set_Up(QWidget *owner)

@@ -54,6 +54,17 @@ public:
     QAction *mnu_Standard = nullptr;
     QAction *mnu_Original = nullptr;
     QAction *mnu_open = nullptr;
+    // Customize menu: the choosers and the fonts.
+    QAction *mnu_PrinterDefs = nullptr;
+    std::array<QAction *, 5> mnu_Sheets{}; // design sheet modes 1 to 5
+    QAction *Button_Type = nullptr;
+    QAction *mnu_R = nullptr;           // report background
+    QAction *mnu_titletype = nullptr;   // form title style
+    QAction *mnu_ReportsBack = nullptr; // alternate report back colour
+    QAction *mnu_ReportFont = nullptr;
+    QAction *mnu_formtitle = nullptr;
+    QAction *mnu_datafont = nullptr;
+    QAction *mnu_Label = nullptr;
     // Help menu.
     QAction *mnu_About = nullptr;
     QAction *mnu_Connect = nullptr;
@@ -79,6 +90,9 @@ public:
     void mnu_OnlyCheck_Click();
     void mnu_Update_Click();
     void mnu_autostart_Click();
+    void mnu_ReportsBack_Click();
+    // The four font groups: 0 report header, 1 form title, 2 data, 3 label.
+    void Font_Click(int group);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -8,12 +8,16 @@
 #include "controls/zel_toggle.h"
 #include "dressing/messages.h"
 #include "platform/settings.h"
+#include "setup/col_sel.h"
+#include "setup/frame_sel.h"
 #include "setup/set_pass.h"
+#include "setup/style_choosers.h"
 #include "setup/set_up.h"
 #include "shell/splash.h"
 #include "shell/password.h"
 #include "store/state/handovers.h"
 #include "store/state/reset_globals.h"
+#include "store/state/setup_state.h"
 #include "store/state/shell_state.h"
 #include "store/state/stand_ins.h"
 #include "store/state/start_state.h"
@@ -22,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QSlider>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -326,6 +331,118 @@ private Q_SLOTS:
         f.mnu_open->trigger();
         QVERIFY(!G_Combo_Open);
         QCOMPARE(settings::value("init", "CDown"), QString("False"));
+    }
+
+    // The fonts are stored as chosen, sizes cut to the group's largest; Yes
+    // to the hint shows the help first, Cancel changes nothing.
+    void fonts_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("size_key");
+        QTest::addColumn<QString>("stored"); // "" when nothing is stored
+        QTest::newRow("data 14 gives 12") << 2 << "3" << 14 << "DataSize"
+                                          << "12";
+        QTest::newRow("label 8 kept") << 3 << "1" << 8 << "LabelSize"
+                                      << "8";
+        QTest::newRow("header 36 gives 28") << 0 << "3" << 36 << "Size"
+                                            << "28";
+        QTest::newRow("cancel") << 2 << "2" << 14 << "DataSize"
+                                << "";
+    }
+    void fonts()
+    {
+        QFETCH(int, group);
+        QFETCH(QString, hint);
+        QFETCH(int, chosen);
+        QFETCH(QString, size_key);
+        QFETCH(QString, stored);
+        settings::remove("Font", size_key);
+        settings::remove("Font", "Col");
+        SetUp &f = open();
+        QStringList order;
+        G_Handovers.help = [&order](QWidget *) { order << QString("help %1").arg(G_Help_Topic); };
+        G_Stand_Ins.font_dialog = [&order, chosen](QWidget *, const QString &title, const QFont &) {
+            order << title;
+            QFont font("DejaVu Serif");
+            font.setPointSize(chosen);
+            font.setItalic(true);
+            return std::optional<QFont>(font);
+        };
+        G_Stand_Ins.colour_dialog = [&order](QWidget *, const QColor &start) {
+            order << QString("colour %1").arg(start.name());
+            return std::optional<QColor>(QColor(0, 0, 0xFF));
+        };
+        Msg_Script::Queue({hint});
+        G_Kind = "MAIN";
+        const std::array<QAction *, 4> items = {f.mnu_ReportFont, f.mnu_formtitle, f.mnu_datafont,
+                                                f.mnu_Label};
+        items[size_t(group)]->trigger();
+        QCOMPARE(asked_texts(), QStringList{"Please read the Help on changing the Fonts first"});
+        QCOMPARE(settings::value("Font", size_key), stored);
+        if (stored.isEmpty()) {
+            QVERIFY(order.isEmpty());
+            return;
+        }
+        if (hint == "1")
+            QCOMPARE(order.value(0), QString("help 16"));
+        if (group == 0) {
+            QCOMPARE(G_Report_Size, 28);
+            QCOMPARE(order.last(), QString("colour #ff0000")); // the stored default
+            QCOMPARE(settings::value("Font", "Col"), QString::number(0xFF0000));
+            QCOMPARE(G_Report_Col, quint32(0xFF0000));
+        } else {
+            QCOMPARE(group == 2 ? G_Data_Size : G_Label_Size, stored.toInt());
+            QCOMPARE(G_Kind, QString("SET")); // redressed
+        }
+        QCOMPARE(settings::value("Font", size_key.chopped(4) + "Italic"), QString("True"));
+    }
+
+    // The colour chooser: nothing chosen leaves "ReportBack", black is "0".
+    void report_back_colour()
+    {
+        SetUp &f = open();
+        settings::setValue("init", "ReportBack", "12345");
+        Modal_Driver driver;
+        driver.Next<ColSel>([](ColSel &c) { c.ZelButton1_MouseUp(); });
+        f.mnu_ReportsBack->trigger();
+        QCOMPARE(settings::value("init", "ReportBack"), QString("12345"));
+        driver.Next<ColSel>([](ColSel &c) {
+            for (QSlider *s : c.Slider1)
+                s->setValue(0);
+            c.ZelButton2_MouseUp();
+        });
+        f.mnu_ReportsBack->trigger();
+        QCOMPARE(driver.Acted(), 2);
+        QCOMPARE(settings::value("init", "ReportBack"), QString("0"));
+        QCOMPARE(G_Alt_Back, quint32(0));
+    }
+
+    // Each design sheet is opened in its mode and followed by the redress.
+    void design_choosers()
+    {
+        SetUp &f = open();
+        Modal_Driver driver;
+        QList<int> modes;
+        for (int mode = 1; mode <= 5; ++mode) {
+            driver.Next<Frame_Sel>([&modes](Frame_Sel &s) {
+                modes << G_Sheet_Mode;
+                G_Kind = "SHEET";
+                s.close();
+            });
+            f.mnu_Sheets[size_t(mode - 1)]->trigger();
+            QCOMPARE(G_Kind, QString("SET"));
+        }
+        QCOMPARE(modes, (QList<int>{1, 2, 3, 4, 5}));
+        driver.Next<Button_Sel>([](Button_Sel &s) {
+            G_Kind = "BUTTONS";
+            s.close();
+        });
+        f.Button_Type->trigger();
+        QCOMPARE(G_Kind, QString("SET"));
+        QCOMPARE(driver.Acted(), 6);
+        QVERIFY(!f.mnu_PrinterDefs->isEnabled());
     }
 
     // Switching the password on asks for a new one; Cancel leaves it off.

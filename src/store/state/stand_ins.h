@@ -5,9 +5,12 @@
 
 #include "platform/desktop_wallpaper.h"
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QUrl;
 class QWidget;
@@ -42,6 +45,11 @@ struct Stand_Ins {
     // The set-up form's file-open dialog: title, starting path; answers the
     // chosen file, "" when cancelled (empty: the real dialog).
     std::function<QString(QWidget *owner, const QString &title, const QString &start)> file_dialog;
+    // The set-up form's font and colour dialogs: they answer the chosen font
+    // or colour, nothing when cancelled (empty: the real dialogs).
+    std::function<std::optional<QFont>(QWidget *owner, const QString &title, const QFont &start)>
+        font_dialog;
+    std::function<std::optional<QColor>(QWidget *owner, const QColor &start)> colour_dialog;
     // The XDG autostart folder (empty: $XDG_CONFIG_HOME/autostart).
     QString autostart_dir;
 };
