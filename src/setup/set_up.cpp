@@ -15,6 +15,7 @@
 #include "platform/busy_pointer.h"
 #include "platform/files.h"
 #include "platform/settings.h"
+#include "platform/sound_player.h"
 #include "platform/twips.h"
 #include "platform/values.h"
 #include "setup/chooser_common.h"
@@ -43,6 +44,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -294,6 +296,8 @@ void SetUp::build_menus()
     const std::array<QAction *, 4> fonts = {mnu_ReportFont, mnu_formtitle, mnu_datafont, mnu_Label};
     for (int g = 0; g < 4; ++g)
         connect(fonts[size_t(g)], &QAction::triggered, this, [this, g] { Font_Click(g); });
+    mnu_Alert = custom->addAction(QStringLiteral("Select Alert Sound"));
+    connect(mnu_Alert, &QAction::triggered, this, [this] { mnu_Alert_Click(); });
     QMenu *buttons = custom->addMenu(QStringLiteral("Dialog Buttons"));
     mnu_buttonsDefault =
         check_item(buttons, QStringLiteral("Default"), QStringLiteral("mnu_buttonsDefault"));
@@ -738,6 +742,39 @@ void SetUp::mnu_ReportsBack_Click()
     settings::setValue(k_init, QStringLiteral("ReportBack"), QString::number(colour));
     Set_Me();
     show();
+}
+
+void SetUp::mnu_Alert_Click()
+{
+    G_Alert_Sound =
+        settings::value(QStringLiteral("Sound"), QStringLiteral("Alert"), G_Alert_Sound);
+    QString chosen;
+    if (G_Stand_Ins.file_dialog)
+        chosen = G_Stand_Ins.file_dialog(this, QStringLiteral("Please Select the Alert Sound"),
+                                         G_Alert_Sound);
+    else
+        chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Please Select the Alert Sound"),
+                                              QFileInfo(G_Alert_Sound).absolutePath(),
+                                              QStringLiteral("Wave Files (*.wav)"));
+    // A cancelled dialog changes nothing.
+    if (chosen.trimmed().isEmpty())
+        return;
+    G_Alert_Sound = chosen;
+    settings::setValue(QStringLiteral("Sound"), QStringLiteral("Alert"), chosen);
+    // The form waits until the sound has played to its end.
+    bool ended = false;
+    QEventLoop loop;
+    auto finish = [&ended, &loop] {
+        ended = true;
+        loop.quit();
+    };
+    if (G_Stand_Ins.alert_player)
+        G_Stand_Ins.alert_player(chosen, [finish](bool) { finish(); });
+    else
+        sound_player::play(chosen, [finish](sound_player::Outcome) { finish(); });
+    if (!ended)
+        loop.exec();
+    Set_Me();
 }
 
 namespace {

@@ -65,6 +65,7 @@ public:
     QAction *mnu_formtitle = nullptr;
     QAction *mnu_datafont = nullptr;
     QAction *mnu_Label = nullptr;
+    QAction *mnu_Alert = nullptr;
     // Help menu.
     QAction *mnu_About = nullptr;
     QAction *mnu_Connect = nullptr;
@@ -91,6 +92,7 @@ public:
     void mnu_Update_Click();
     void mnu_autostart_Click();
     void mnu_ReportsBack_Click();
+    void mnu_Alert_Click();
     // The four font groups: 0 report header, 1 form title, 2 data, 3 label.
     void Font_Click(int group);
 

@@ -399,6 +399,34 @@ private Q_SLOTS:
         QCOMPARE(settings::value("Font", size_key.chopped(4) + "Italic"), QString("True"));
     }
 
+    // The alert sound is stored and played to its end; Cancel changes
+    // nothing.
+    void alert_sound()
+    {
+        SetUp &f = open();
+        settings::setValue("Sound", "Alert", "/old.wav");
+        QStringList played;
+        G_Stand_Ins.alert_player = [&played](const QString &path, std::function<void(bool)> done) {
+            played << path;
+            done(true);
+        };
+        QString answer;
+        G_Stand_Ins.file_dialog = [&answer](QWidget *, const QString &title, const QString &start) {
+            return title == "Please Select the Alert Sound" && start == "/old.wav" ? answer
+                                                                                   : QString("?");
+        };
+        f.mnu_Alert->trigger();
+        QCOMPARE(settings::value("Sound", "Alert"), QString("/old.wav"));
+        QVERIFY(played.isEmpty());
+        answer = root->path() + "/ding.wav";
+        G_Kind = "MAIN";
+        f.mnu_Alert->trigger();
+        QCOMPARE(settings::value("Sound", "Alert"), answer);
+        QCOMPARE(G_Alert_Sound, answer);
+        QCOMPARE(played, QStringList{answer});
+        QCOMPARE(G_Kind, QString("SET"));
+    }
+
     // The colour chooser: nothing chosen leaves "ReportBack", black is "0".
     void report_back_colour()
     {
