@@ -2,10 +2,12 @@
 
 #include "controls/zel_button.h"
 #include "controls/zel_label.h"
+#include "details/edit_options.h"
 #include "details/editor_rules.h"
 #include "details/tab_ruler.h"
 #include "details/tb.h"
 #include "dressing/apply_schema.h"
+#include "dressing/dialog.h"
 #include "dressing/emblem.h"
 #include "dressing/input_border.h"
 #include "dressing/messages.h"
@@ -25,13 +27,17 @@
 #include "store/state/handovers.h"
 #include "store/state/menu_state.h"
 #include "store/state/shell_state.h"
+#include "store/state/stand_ins.h"
 #include "store/state/start_state.h"
 #include "store/state/store_state.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -61,11 +67,11 @@ struct Tool_Row {
 
 constexpr Tool_Row k_toolbar[] = {
     {"", "", Tool_Kind::Gap, 4500, true},
-    {"cut", "Cut", Tool_Kind::Push, 0, false},
-    {"copy", "Copy", Tool_Kind::Push, 0, false},
-    {"paste", "Paste", Tool_Kind::Push, 0, false},
-    {"delete", "Delete", Tool_Kind::Push, 0, false},
-    {"select all", "Select All", Tool_Kind::Push, 0, false},
+    {"cut", "Cut", Tool_Kind::Push, 0, true},
+    {"copy", "Copy", Tool_Kind::Push, 0, true},
+    {"paste", "Paste", Tool_Kind::Push, 0, true},
+    {"delete", "Delete", Tool_Kind::Push, 0, true},
+    {"select all", "Select All", Tool_Kind::Push, 0, true},
     {"", "", Tool_Kind::Gap, 200, true},
     {"print", "Print", Tool_Kind::Push, 0, false},
     {"exit", "Exit with Save", Tool_Kind::Push, 0, true},
@@ -95,19 +101,19 @@ struct Menu_Entry {
 
 constexpr Menu_Entry k_menus[] = {
     {"", "mnu_f", "File", "", true},
-    {"mnu_f", "mnu_TextFile", "Insert TextFile as Text", "", false},
-    {"mnu_f", "mnu_LoadFile", "Load File", "", false},
-    {"mnu_f", "mnu_SaveFile", "Save File", "", false},
+    {"mnu_f", "mnu_TextFile", "Insert TextFile as Text", "", true},
+    {"mnu_f", "mnu_LoadFile", "Load File", "", true},
+    {"mnu_f", "mnu_SaveFile", "Save File", "", true},
     {"", "f", "Edit", "", true},
-    {"f", "EditCut", "Cut", "Ctrl+X", false},
-    {"f", "EditCopy", "Copy", "Ctrl+C", false},
-    {"f", "EditPaste", "Paste", "Ctrl+V", false},
-    {"f", "EditDelete", "Delete", "Ctrl+D", false},
-    {"f", "EditSelectAll", "Select All", "Ctrl+S", false},
+    {"f", "EditCut", "Cut", "Ctrl+X", true},
+    {"f", "EditCopy", "Copy", "Ctrl+C", true},
+    {"f", "EditPaste", "Paste", "Ctrl+V", true},
+    {"f", "EditDelete", "Delete", "Ctrl+D", true},
+    {"f", "EditSelectAll", "Select All", "Ctrl+S", true},
     {"f", "mnuInsert", "Insert Item", "", false},
-    {"f", "mnuFind", "Find", "", false},
-    {"f", "mnuFindNext", "Find Next", "F3", false},
-    {"f", "mnu_Replace", "Replace All", "", false},
+    {"f", "mnuFind", "Find", "", true},
+    {"f", "mnuFindNext", "Find Next", "F3", true},
+    {"f", "mnu_Replace", "Replace All", "", true},
     {"f", "mnu_SpecChar", "Insert Special Character", "", false},
     {"f", "mnu_Spelling", "Check Spelling", "", false},
     {"", "ft", "Format", "", true},
@@ -220,6 +226,7 @@ Editor::Editor(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindow
     combo2_->setInsertPolicy(QComboBox::NoInsert);
     combo2_->setFont(bold_font("Times New Roman", 9));
     build_toolbar();
+    buttons_.value(QStringLiteral("Pic"))->setEnabled(bool(G_Handovers.picture_chooser));
 
     t1_ = new QLineEdit(this);
     t1_->setObjectName(QStringLiteral("T1"));
@@ -331,6 +338,27 @@ void Editor::build_menus()
                 });
     }
     connect(menu_items_.value("Set_Tabs"), &QAction::triggered, this, [this] { Set_Tabs(); });
+    const std::pair<const char *, void (Editor::*)()> commands[] = {
+        {"EditCut", &Editor::F_Cut},
+        {"EditCopy", &Editor::F_Copy},
+        {"EditPaste", &Editor::F_Paste},
+        {"EditDelete", &Editor::F_Delete},
+        {"EditSelectAll", &Editor::F_SelectAll},
+        {"mnuInsert", &Editor::F_Insert},
+        {"mnu_LoadFile", &Editor::mnu_LoadFile_Click},
+        {"mnu_TextFile", &Editor::mnu_TextFile_Click},
+        {"mnu_SaveFile", &Editor::mnu_SaveFile_Click},
+    };
+    for (const auto &[item, command] : commands)
+        connect(menu_items_.value(QLatin1String(item)), &QAction::triggered, this,
+                [this, command = command] { (this->*command)(); });
+    // Pictures come through the chooser; without it the item stays off.
+    menu_items_.value("mnuInsert")->setEnabled(bool(G_Handovers.picture_chooser));
+    connect(menu_items_.value("mnuFind"), &QAction::triggered, this, [this] { mnuFind_Click(); });
+    connect(menu_items_.value("mnuFindNext"), &QAction::triggered, this,
+            [this] { mnuFindNext_Click(); });
+    connect(menu_items_.value("mnu_Replace"), &QAction::triggered, this,
+            [this] { mnu_Replace_Click(); });
 }
 
 void Editor::build_toolbar()
@@ -682,11 +710,31 @@ bool Editor::Form_KeyDown(int key_code, int shift)
         case 13:
             F_Exit();
             return true;
+        case 114: // F3
+            mnuFindNext_Click();
+            return true;
         }
     } else if (shift == 2) {
         switch (key_code) {
         case 'Q':
             F_Exit();
+            return true;
+        // The clipboard keys go to the editor's own clipboard, never the
+        // system's.
+        case 'X':
+            F_Cut();
+            return true;
+        case 'C':
+            F_Copy();
+            return true;
+        case 'V':
+            F_Paste();
+            return true;
+        case 'D':
+            F_Delete();
+            return true;
+        case 'S':
+            F_SelectAll();
             return true;
         case 'P': // the print command comes with the editor's printing
         case 'M': // so does the e-mail
@@ -750,6 +798,18 @@ void Editor::Toolbar1_ButtonClick(const QString &key)
                 buttons_.value(QLatin1String(other))->setChecked(false);
     } else if (key == QLatin1String("tabs")) {
         Set_Tabs();
+    } else if (key == QLatin1String("cut")) {
+        F_Cut();
+    } else if (key == QLatin1String("copy")) {
+        F_Copy();
+    } else if (key == QLatin1String("paste")) {
+        F_Paste();
+    } else if (key == QLatin1String("delete")) {
+        F_Delete();
+    } else if (key == QLatin1String("select all")) {
+        F_SelectAll();
+    } else if (key == QLatin1String("Pic")) {
+        F_Insert();
     } else if (key == QLatin1String("color")) {
         Text_Colour();
     } else if (key == QLatin1String("BCol")) {
@@ -892,4 +952,237 @@ void Show_Editor(QWidget *owner)
     Editor editor(owner);
     if (editor.Form_Load())
         editor.exec();
+}
+
+void Editor::mnuFind_Click()
+{
+    found_position_ = 0;
+    find_options_ = 0;
+    Input_Msg(this, QStringLiteral("Please enter search text"), QString());
+    search_text_ = G_Answer;
+    if (search_text_.trimmed().isEmpty())
+        return;
+    Show_EditOptions(this);
+    const QString answer = G_Answer.trimmed();
+    if (answer.isEmpty())
+        return;
+    if (answer.left(1) == QLatin1String("S"))
+        find_options_ += RichTextBox::rtfMatchCase;
+    if (answer.mid(1, 1) == QLatin1String("F"))
+        find_options_ += RichTextBox::rtfWholeWord;
+    // One character before the cursor, but never before the text.
+    const int start =
+        answer.right(1) == QLatin1String("B") ? 0 : std::max(text1_->SelStart() - 1, 0);
+    QCoreApplication::processEvents();
+    found_position_ = text1_->Find(search_text_, start, int(text1_->Text().size()), find_options_);
+    show_found();
+}
+
+void Editor::mnuFindNext_Click()
+{
+    if (search_text_.isEmpty())
+        return;
+    // After a search that found nothing this starts just before the text's
+    // length, as the command always has; it never wraps to the top.
+    const int start = found_position_ + int(search_text_.size());
+    found_position_ = text1_->Find(search_text_, start, int(text1_->Text().size()), find_options_);
+    show_found();
+}
+
+void Editor::show_found()
+{
+    if (found_position_ == -1) {
+        Show_Msg(this, QStringLiteral("Search Text not found"), 1, 1);
+        return;
+    }
+    text1_->setSelStart(found_position_);
+    text1_->setSelLength(int(search_text_.size()));
+}
+
+void Editor::mnu_Replace_Click()
+{
+    QString search = text1_->SelText();
+    if (search.isEmpty()) {
+        Input_Msg(this, QStringLiteral("Please enter text to be replaced"), QString());
+        search = G_Answer;
+    }
+    // An empty text would match everywhere and never end.
+    if (search.isEmpty())
+        return;
+    int found = text1_->Find(search, 0, -1, 0);
+    if (found == -1) {
+        Show_Msg(this, QStringLiteral("Search Text not found"), 1, 1);
+        return;
+    }
+    Input_Msg(this, QStringLiteral("Please enter replacing text"), QString());
+    QCoreApplication::processEvents();
+    const QString replacement = G_Answer;
+    QCoreApplication::processEvents();
+    // Each search starts after the text just put in, so every later match
+    // lies in the text as it was: the matches are found once in it and
+    // replaced front to back, shifted by what the earlier ones added. This is
+    // what searching again after each replacement finds, without reading the
+    // whole document once per match.
+    const QString all = text1_->Text();
+    const int shift = int(replacement.size() - search.size());
+    int added = 0;
+    while (found != -1) {
+        text1_->setSelStart(found + added);
+        text1_->setSelLength(int(search.size()));
+        text1_->setSelText(replacement);
+        added += shift;
+        found = int(all.indexOf(search, found + search.size(), Qt::CaseInsensitive));
+    }
+}
+
+void Editor::F_Copy()
+{
+    G_Edit_Clip = text1_->SelRTF();
+}
+
+void Editor::F_Cut()
+{
+    G_Edit_Clip = text1_->SelRTF();
+    text1_->setSelText(QString());
+}
+
+void Editor::F_Paste()
+{
+    if (!G_Edit_Clip.isEmpty())
+        text1_->setSelRTF(G_Edit_Clip);
+}
+
+void Editor::F_Delete()
+{
+    text1_->setSelText(QString());
+}
+
+void Editor::F_SelectAll()
+{
+    text1_->setSelStart(0);
+    text1_->setSelLength(int(text1_->Text().size()));
+}
+
+QString Editor::choose_file(const QString &title, const QString &filter, bool save)
+{
+    if (const auto chooser = G_Stand_Ins.file_chooser)
+        return chooser(this, title, filter, save);
+    QFileDialog dialog(this, title, QString(),
+                       filter.section(QLatin1Char('|'), 0, 0) + QStringLiteral(" (") +
+                           filter.section(QLatin1Char('|'), 1, 1) + QLatin1Char(')'));
+    dialog.setObjectName(QStringLiteral("dlgprinter"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The editor asks about an existing file itself.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString Editor::choose_file_to_load(int &kind)
+{
+    Show_Msg(this,
+             QStringLiteral("Select <Yes> to load a RTF file,") + QStringLiteral("\r\n") +
+                 QStringLiteral(" <No> to load a Text file"),
+             2, 3);
+    QCoreApplication::processEvents();
+    const bool rtf = G_Answer == QLatin1String("1");
+    kind = rtf ? RichTextBox::rtfRTF : RichTextBox::rtfText;
+    return choose_file(G_Prog_Name + QStringLiteral(" Loading File"),
+                       rtf ? QStringLiteral("RTF Files|*.rtf") : QStringLiteral("Text Files|*.txt"),
+                       false);
+}
+
+void Editor::mnu_LoadFile_Click()
+{
+    Show_Msg(this, QStringLiteral("This will replace all text !"), 2, 2);
+    QCoreApplication::processEvents();
+    if (G_Answer == QLatin1String("2"))
+        return;
+    int kind = 0;
+    const QString path = choose_file_to_load(kind);
+    if (path.isEmpty())
+        return;
+    if (!text1_->LoadFile(path, kind)) {
+        Show_Msg(this, QStringLiteral("Error ") + text1_->lastError(), 0, 1);
+        return;
+    }
+    showTabs();
+}
+
+void Editor::mnu_TextFile_Click()
+{
+    Show_Msg(this, QStringLiteral("Text File will inserted at the cursor"), 2, 2);
+    QCoreApplication::processEvents();
+    if (G_Answer == QLatin1String("2"))
+        return;
+    int kind = 0;
+    const QString path = choose_file_to_load(kind);
+    if (path.isEmpty())
+        return;
+    // The document is kept aside in two halves around the cursor, put back
+    // around the file's content.
+    const int p = text1_->SelStart();
+    const int length = int(text1_->TextRTF().size());
+    text1_->setSelStart(0);
+    text1_->setSelLength(p);
+    G_Edit_Text = text1_->SelRTF();
+    text1_->setSelStart(p);
+    text1_->setSelLength(length);
+    G_Edit_Clip = text1_->SelRTF();
+    if (!text1_->LoadFile(path, kind)) {
+        Show_Msg(this, QStringLiteral("Error ") + text1_->lastError(), 0, 1);
+        return;
+    }
+    text1_->setSelStart(0);
+    if (p > 0)
+        text1_->setSelRTF(G_Edit_Text);
+    text1_->setSelStart(int(text1_->Text().size()));
+    text1_->setSelRTF(G_Edit_Clip);
+}
+
+void Editor::mnu_SaveFile_Click()
+{
+    QString path = choose_file(G_Prog_Name + QStringLiteral(" Save Text as:"),
+                               QStringLiteral("Rich Text Files|*.rtf"), true);
+    if (path.size() < 4)
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".rtf");
+    if (QFileInfo::exists(path)) {
+        Show_Msg(this, path + QStringLiteral(" already exists. Replace it ?"), 2, 3);
+        QCoreApplication::processEvents();
+        if (G_Answer != QLatin1String("1"))
+            return;
+    }
+    if (!text1_->SaveFile(path, RichTextBox::rtfRTF)) {
+        Show_Msg(this, text1_->lastError(), 1, 1);
+        return;
+    }
+    Show_Msg(this, path + QStringLiteral(" saved"), 3, 1);
+    QCoreApplication::processEvents();
+}
+
+void Editor::F_Insert()
+{
+    const auto chooser = G_Handovers.picture_chooser;
+    if (!chooser)
+        return;
+    const int at = text1_->SelStart();
+    // The program folder is read-only once installed: the copy goes into
+    // the data folder.
+    G_Folder = G_Data_Dir;
+    G_Answer.clear();
+    chooser(this);
+    if (G_Answer.trimmed().isEmpty())
+        return;
+    Busy_Pointer();
+    text1_->setSelStart(at);
+    // Straight into the text: the system clipboard keeps what the user put
+    // there.
+    const bool done = text1_->insertPicture(G_Conv_Path);
+    Default_Pointer();
+    if (!done)
+        Show_Msg(this, QStringLiteral("Error:") + text1_->lastError(), 0, 1);
 }

@@ -51,6 +51,24 @@ public:
     void Align(int alignment);
     void Text_Colour();
     void Back_Colour();
+    // Find, Find Next (F3) and Replace All.
+    void mnuFind_Click();
+    void mnuFindNext_Click();
+    void mnu_Replace_Click();
+    // The clipboard commands, on the editor's own clipboard G_Edit_Clip.
+    void F_Copy();
+    void F_Cut();
+    void F_Paste();
+    void F_Delete();
+    void F_SelectAll();
+    // Insert Item: a picture from the chooser, at the cursor.
+    void F_Insert();
+    void mnu_LoadFile_Click();
+    void mnu_TextFile_Click();
+    void mnu_SaveFile_Click();
+    QString Search_Text() const { return search_text_; }
+    int Found_Position() const { return found_position_; }
+    int Find_Options() const { return find_options_; }
 
     RichTextBox *Text1() const { return text1_; }
     Tab_Ruler *Picture1() const { return picture1_; }
@@ -88,6 +106,11 @@ private:
     bool save_document(const QString &path);
     void field_back_colour();
     void Unload();
+    void show_found();
+    // The RTF-or-text question and the open dialog: the chosen path ("" when
+    // cancelled) and the file kind.
+    QString choose_file_to_load(int &kind);
+    QString choose_file(const QString &title, const QString &filter, bool save);
 
     QMenuBar *menu_bar_ = nullptr;
     QToolBar *toolbar1_ = nullptr;
@@ -105,6 +128,10 @@ private:
     QString kind_title_;
     int top_offset_ = 0;
     bool special_panel_ = false;
+    // The find state: kept while the editor is open, empty at each opening.
+    QString search_text_;
+    int found_position_ = 0;
+    int find_options_ = 0;
     bool unloaded_ = false;
     bool closed_at_load_ = false;
     // The help viewer's hand-over, held back while this editor is open.

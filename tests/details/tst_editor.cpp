@@ -432,9 +432,11 @@ private slots:
         QCOMPARE(e->Text1()->SelAlignment(), int(RichTextBox::rtfCenter));
         e->Button("bold")->trigger();
         QCOMPARE(e->Text1()->SelBold(), true);
-        // File, edit and print commands are not there yet and say so.
-        for (const char *key : {"cut", "copy", "paste", "delete", "select all", "print", "Pic"})
-            QVERIFY(!e->Button(key)->isEnabled());
+        // Printing is not there yet and says so; pictures need the chooser.
+        QVERIFY(!e->Button("print")->isEnabled());
+        QVERIFY(!e->Button("Pic")->isEnabled());
+        for (const char *key : {"cut", "copy", "paste", "delete", "select all"})
+            QVERIFY(e->Button(key)->isEnabled());
     }
 
     void colour_chooser_cancel_changes_nothing()

@@ -16,7 +16,9 @@
     X(bool, G_Edit_Notes, false)                                                                   \
     X(bool, G_Edit_Front, false)                                                                   \
     X(bool, G_Edit_Quote, false)                                                                   \
-    X(QString, G_File_Path, {})
+    X(QString, G_File_Path, {})                                                                    \
+    /* The editor's own clipboard (RTF), kept while the editor is closed. */                       \
+    X(QString, G_Edit_Clip, {})
 
 #define TAVRO_DECLARE_GLOBAL(type, name, start) inline type name = start;
 TAVRO_GLOBALS_DETAILS(TAVRO_DECLARE_GLOBAL)

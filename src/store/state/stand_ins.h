@@ -52,6 +52,10 @@ struct Stand_Ins {
     std::function<std::optional<QColor>(QWidget *owner, const QColor &start)> colour_dialog;
     // The XDG autostart folder (empty: $XDG_CONFIG_HOME/autostart).
     QString autostart_dir;
+    // The editor's file dialog: the chosen path, "" when cancelled (empty:
+    // the system's open or save dialog with that title and filter).
+    std::function<QString(QWidget *owner, const QString &title, const QString &filter, bool save)>
+        file_chooser;
 };
 
 inline Stand_Ins G_Stand_Ins;
