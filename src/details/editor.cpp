@@ -45,6 +45,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QTextCursor>
 #include <QToolBar>
 
 namespace {
@@ -1024,15 +1025,24 @@ void Editor::mnu_Replace_Click()
     // what searching again after each replacement finds, without reading the
     // whole document once per match.
     const QString all = text1_->Text();
-    const int shift = int(replacement.size() - search.size());
+    QString put = replacement;
+    put.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    put.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // One edit: the text is laid out again once, not after every match.
+    QTextCursor c(text1_->document());
+    c.beginEditBlock();
     int added = 0;
     while (found != -1) {
-        text1_->setSelStart(found + added);
-        text1_->setSelLength(int(search.size()));
-        text1_->setSelText(replacement);
-        added += shift;
+        c.setPosition(text1_->toDocPosition(found + added));
+        c.setPosition(text1_->toDocPosition(found + added + int(search.size())),
+                      QTextCursor::KeepAnchor);
+        c.insertText(put);
+        added += int(replacement.size() - search.size());
         found = int(all.indexOf(search, found + search.size(), Qt::CaseInsensitive));
     }
+    c.endEditBlock();
+    text1_->setTextCursor(c);
+    Text1_SelChange();
 }
 
 void Editor::F_Copy()
