@@ -115,7 +115,7 @@ constexpr Menu_Entry k_menus[] = {
     {"f", "mnuFind", "Find", "", true},
     {"f", "mnuFindNext", "Find Next", "F3", true},
     {"f", "mnu_Replace", "Replace All", "", true},
-    {"f", "mnu_SpecChar", "Insert Special Character", "", false},
+    {"f", "mnu_SpecChar", "Insert Special Character", "", true},
     {"f", "mnu_Spelling", "Check Spelling", "", false},
     {"", "ft", "Format", "", true},
     {"ft", "al", "Alignment", "", true},
@@ -319,7 +319,7 @@ void Editor::build_menus()
         menu_items_.insert(name, action);
     }
     for (const char *item :
-         {"mnu_bulletts", "mnu_BullettIndent", "mnu_hangingIndent", "mnu_indent"})
+         {"mnu_bulletts", "mnu_BullettIndent", "mnu_hangingIndent", "mnu_indent", "mnu_SpecChar"})
         menu_items_.value(QLatin1String(item))->setCheckable(true);
     connect(menu_items_.value("AL_Center"), &QAction::triggered, this, [this] { Align(2); });
     connect(menu_items_.value("AL_Right"), &QAction::triggered, this, [this] { Align(1); });
@@ -355,6 +355,8 @@ void Editor::build_menus()
                 [this, command = command] { (this->*command)(); });
     // Pictures come through the chooser; without it the item stays off.
     menu_items_.value("mnuInsert")->setEnabled(bool(G_Handovers.picture_chooser));
+    connect(menu_items_.value("mnu_SpecChar"), &QAction::triggered, this,
+            [this] { mnu_SpecChar_Click(); });
     connect(menu_items_.value("mnuFind"), &QAction::triggered, this, [this] { mnuFind_Click(); });
     connect(menu_items_.value("mnuFindNext"), &QAction::triggered, this,
             [this] { mnuFindNext_Click(); });
@@ -407,7 +409,23 @@ QRect Editor::Picture3_Twips() const
     return QRect(16005, 1530, 2835, 11685);
 }
 
-void Editor::paint_background()
+QRect Editor::twips_to_form(const QRect &twips) const
+{
+    return QRect(Twips_To_Pixels(twips.left() * G_Scale_X),
+                 Twips_To_Pixels(twips.top() * G_Scale_Y) + top_offset_,
+                 Twips_To_Pixels(twips.width() * G_Scale_X),
+                 Twips_To_Pixels(twips.height() * G_Scale_Y));
+}
+
+void Editor::draw_text_border()
+{
+    const int k = G_Box_Type;
+    Tile_Picture(this, true, Store_G::Box1(2 * k - 2), Store_G::Box1(2 * k - 1),
+                 Pixels_To_Twips(text1_->x()) + 60, Pixels_To_Twips(text1_->y()) - 100,
+                 Pixels_To_Twips(text1_->width()) - 90, Pixels_To_Twips(text1_->height()) + 90);
+}
+
+void Editor::paint_background(bool panels)
 {
     // Our own ground: a warm paper shading, darker towards the bottom strip.
     QImage &canvas = persistentCanvas::imageOf(this);
@@ -425,6 +443,17 @@ void Editor::paint_background()
     band.setColorAt(0.5, QColor(170, 190, 230));
     band.setColorAt(1, QColor(90, 110, 160));
     p.fillRect(strip, band);
+    if (panels) {
+        // Two framed upright panels where the characters stand.
+        for (const QRect &twips : {Picture2_Twips(), Picture3_Twips()}) {
+            const QRect r = twips_to_form(twips).adjusted(-4, -4, 4, 4);
+            p.fillRect(r, QColor(250, 246, 232));
+            p.setPen(QPen(QColor(120, 100, 60), 2));
+            p.drawRect(r);
+            p.setPen(QPen(QColor(200, 185, 140), 1));
+            p.drawRect(r.adjusted(3, 3, -3, -3));
+        }
+    }
     p.end();
     persistentCanvas::changed(this);
 }
@@ -517,10 +546,7 @@ void Editor::Init()
     }
     text1_->move((width() - text1_->width()) / 2, text1_->y());
     picture1_->move(text1_->x(), picture1_->y());
-    const int k = G_Box_Type;
-    Tile_Picture(this, true, Store_G::Box1(2 * k - 2), Store_G::Box1(2 * k - 1),
-                 Pixels_To_Twips(text1_->x()) + 60, Pixels_To_Twips(text1_->y()) - 100,
-                 Pixels_To_Twips(text1_->width()) - 90, Pixels_To_Twips(text1_->height()) + 90);
+    draw_text_border();
 
     const QString editing = QStringLiteral("Editing ");
     switch (Edit_Mode_Now()) {
@@ -778,7 +804,8 @@ void Editor::Form_MouseDown(int x, int y)
     if (!code && !Picture2_Twips().contains(x, y))
         code = Special_Char_Code(true, Picture3_Twips(), x, y);
     if (code)
-        text1_->setSelText(QString::fromLatin1(QByteArray(1, char(*code))));
+        if (const std::optional<QChar> c = Special_Char(*code))
+            text1_->setSelText(QString(*c));
     text1_->setFocus();
 }
 
@@ -889,6 +916,8 @@ void Editor::Text1_SelChange()
 {
     if (text1_->SelLength() == 0)
         return;
+    if (special_panel_)
+        m_SC_Unchecked();
     if (const std::optional<int> align = text1_->SelAlignment()) {
         const char *pressed = *align == 2 ? "center" : *align == 1 ? "right" : "left";
         if (*align <= 2)
@@ -1195,4 +1224,55 @@ void Editor::F_Insert()
     Default_Pointer();
     if (!done)
         Show_Msg(this, QStringLiteral("Error:") + text1_->lastError(), 0, 1);
+}
+
+void Editor::mnu_SpecChar_Click()
+{
+    special_panel_ = !special_panel_;
+    if (special_panel_)
+        m_SC_Unchecked();
+    else
+        m_SC_Checked();
+}
+
+void Editor::m_SC_Unchecked()
+{
+    menu_items_.value(QStringLiteral("mnu_SpecChar"))->setChecked(true);
+    panel_font_ = QFont(text1_->SelFontName().value_or(text1_->font().family()));
+    panel_font_.setPointSizeF(16);
+    paint_background(true);
+    draw_text_border();
+    uc2_->Set_Caption(QStringLiteral("Click to insert the Character"));
+    QImage &canvas = persistentCanvas::imageOf(this);
+    QPainter p(&canvas);
+    p.setPen(QColor(0, 0, 160));
+    p.setFont(panel_font_);
+    const int ascent = QFontMetrics(panel_font_, &canvas).ascent();
+    const auto draw_table = [&](const QRect &table, int first, int rows) {
+        const QRect r = twips_to_form(table);
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < 4; ++col) {
+                const int code = first + 4 * row + col;
+                if (code > 255)
+                    return;
+                const std::optional<QChar> c = Special_Char(code);
+                if (!c)
+                    continue;
+                const int x = r.left() + Twips_To_Pixels(160 * G_Scale_X) + col * r.width() / 4;
+                const int y = r.top() + row * r.height() / 28;
+                p.drawText(x, y + ascent, QString(*c));
+            }
+    };
+    draw_table(Picture2_Twips(), 40, 28);
+    draw_table(Picture3_Twips(), 152, 26);
+    p.end();
+    persistentCanvas::changed(this);
+}
+
+void Editor::m_SC_Checked()
+{
+    menu_items_.value(QStringLiteral("mnu_SpecChar"))->setChecked(false);
+    paint_background(false);
+    draw_text_border();
+    uc2_->Set_Caption(QStringLiteral("Tavro Editor"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 #include <QHash>
 #include <QString>
 
@@ -37,6 +38,13 @@ public:
     // A press on the form at x, y twips (the special-character tables).
     void Form_MouseDown(int x, int y);
     bool Special_Panel_On() const { return special_panel_; }
+    // The special-character panel: on (drawn anew in the selection's font
+    // when it is on already) and off.
+    void m_SC_Unchecked();
+    void m_SC_Checked();
+    void mnu_SpecChar_Click();
+    // The font the panel was last drawn in.
+    QFont Panel_Font() const { return panel_font_; }
     // Whether the editor has been left (by F_Exit or a cancelled front page).
     bool Unloaded() const { return unloaded_; }
 
@@ -101,7 +109,9 @@ private:
     void build_menus();
     void build_toolbar();
     void place(QWidget *w, double left, double top, double width, double height);
-    void paint_background();
+    void paint_background(bool panels = false);
+    void draw_text_border();
+    QRect twips_to_form(const QRect &twips) const;
     void choose_front_page();
     bool save_document(const QString &path);
     void field_back_colour();
@@ -128,6 +138,7 @@ private:
     QString kind_title_;
     int top_offset_ = 0;
     bool special_panel_ = false;
+    QFont panel_font_;
     // The find state: kept while the editor is open, empty at each opening.
     QString search_text_;
     int found_position_ = 0;

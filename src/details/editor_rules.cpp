@@ -1,5 +1,7 @@
 #include "details/editor_rules.h"
 
+#include "platform/cp1252.h"
+
 #include "platform/settings.h"
 #include "platform/values.h"
 #include "store/state/details_state.h"
@@ -123,4 +125,14 @@ std::optional<int> Special_Char_Code(bool right_table, const QRect &table, int x
     if (column > 3 || code > 255)
         return std::nullopt;
     return code;
+}
+
+std::optional<QChar> Special_Char(int code)
+{
+    if (code < 0 || code > 255)
+        return std::nullopt;
+    const QChar c(cp1252::byte_to_unicode((unsigned char)code));
+    if (c.category() == QChar::Other_Control)
+        return std::nullopt;
+    return c;
 }

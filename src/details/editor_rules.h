@@ -36,3 +36,7 @@ int Tab_Percent_Shown(int stop_twips, int right_margin);
 // in the table rectangle gives the character code, or no value outside the
 // table, left of its first column or past code 255.
 std::optional<int> Special_Char_Code(bool right_table, const QRect &table, int x, int y);
+
+// The character of a panel code in the Windows-1252 code page; no value for
+// a code the code page lacks (0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D).
+std::optional<QChar> Special_Char(int code);
