@@ -4,6 +4,7 @@
 #include "controls/zel_label.h"
 #include "details/edit_options.h"
 #include "details/editor_rules.h"
+#include "details/spell_dialog.h"
 #include "details/tab_ruler.h"
 #include "details/tb.h"
 #include "dressing/apply_schema.h"
@@ -19,6 +20,7 @@
 #include "platform/persistent_canvas.h"
 #include "platform/printer_width.h"
 #include "platform/rich_text_box.h"
+#include "platform/spell_checker.h"
 #include "platform/twips.h"
 #include "platform/values.h"
 #include "platform/virtual_keys.h"
@@ -45,6 +47,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextCursor>
 #include <QToolBar>
 
@@ -116,7 +122,7 @@ constexpr Menu_Entry k_menus[] = {
     {"f", "mnuFindNext", "Find Next", "F3", true},
     {"f", "mnu_Replace", "Replace All", "", true},
     {"f", "mnu_SpecChar", "Insert Special Character", "", true},
-    {"f", "mnu_Spelling", "Check Spelling", "", false},
+    {"f", "mnu_Spelling", "Check Spelling", "", true},
     {"", "ft", "Format", "", true},
     {"ft", "al", "Alignment", "", true},
     {"al", "AL_Center", "Center", "", true},
@@ -355,6 +361,10 @@ void Editor::build_menus()
                 [this, command = command] { (this->*command)(); });
     // Pictures come through the chooser; without it the item stays off.
     menu_items_.value("mnuInsert")->setEnabled(bool(G_Handovers.picture_chooser));
+    // The load probe: spelling only when the dictionary opens.
+    menu_items_.value("mnu_Spelling")->setEnabled(Spell_Checker(G_Stand_Ins.spell_folder).isOpen());
+    connect(menu_items_.value("mnu_Spelling"), &QAction::triggered, this,
+            [this] { mnu_Spelling_Click(); });
     connect(menu_items_.value("mnu_SpecChar"), &QAction::triggered, this,
             [this] { mnu_SpecChar_Click(); });
     connect(menu_items_.value("mnuFind"), &QAction::triggered, this, [this] { mnuFind_Click(); });
@@ -1275,4 +1285,48 @@ void Editor::m_SC_Checked()
     paint_background(false);
     draw_text_border();
     uc2_->Set_Caption(QStringLiteral("Tavro Editor"));
+}
+
+void Editor::mnu_Spelling_Click()
+{
+    const Spell_Checker speller(G_Stand_Ins.spell_folder);
+    if (!speller.isOpen()) {
+        Show_MsgL(this, QStringLiteral("The spelling dictionary cannot be opened"), 1, 1);
+        return;
+    }
+    // The words of the text itself, never the RTF source: a correction
+    // cannot turn a control word into text, and keeps the word's format.
+    static const QRegularExpression word_re(QStringLiteral("\\p{L}+(?:'\\p{L}+)*"));
+    QTextDocument *doc = text1_->document();
+    QSet<QString> ignored;
+    int pos = 0;
+    for (;;) {
+        const QRegularExpressionMatch m = word_re.match(doc->toPlainText(), pos);
+        if (!m.hasMatch())
+            break;
+        const QString word = m.captured();
+        const int start = int(m.capturedStart());
+        pos = int(m.capturedEnd());
+        if (ignored.contains(word) || speller.check(word))
+            continue;
+        QTextCursor c(doc);
+        c.setPosition(start);
+        c.setPosition(pos, QTextCursor::KeepAnchor);
+        text1_->setTextCursor(c);
+        Spell_Dialog box(word, c.block().text(), speller.suggest(word), this);
+        box.exec();
+        if (box.Chosen() == Spell_Dialog::Close)
+            break;
+        if (box.Chosen() == Spell_Dialog::Ignore_All)
+            ignored.insert(word);
+        if (box.Chosen() == Spell_Dialog::Change) {
+            QTextCursor first(doc);
+            first.setPosition(start + 1);
+            const QString put = box.Change_To();
+            c.insertText(put, first.charFormat());
+            text1_->setTextCursor(c);
+            pos = start + int(put.size());
+        }
+    }
+    Show_MsgL(this, QStringLiteral("Spell Check Completed"), 3, 1);
 }

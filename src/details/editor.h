@@ -74,6 +74,8 @@ public:
     void mnu_LoadFile_Click();
     void mnu_TextFile_Click();
     void mnu_SaveFile_Click();
+    // Check Spelling: each unknown word of the text, selected in place.
+    void mnu_Spelling_Click();
     QString Search_Text() const { return search_text_; }
     int Found_Position() const { return found_position_; }
     int Find_Options() const { return find_options_; }

@@ -12,3 +12,6 @@ target_link_libraries(tavro PUBLIC PkgConfig::CDIO)
 # Full-screen video of the media player.
 find_package(Qt6 REQUIRED COMPONENTS MultimediaWidgets)
 target_link_libraries(tavro PUBLIC Qt6::MultimediaWidgets)
+# Spelling through hunspell and the system's dictionaries.
+pkg_check_modules(HUNSPELL REQUIRED IMPORTED_TARGET hunspell)
+target_link_libraries(tavro PUBLIC PkgConfig::HUNSPELL)

@@ -56,6 +56,8 @@ struct Stand_Ins {
     // the system's open or save dialog with that title and filter).
     std::function<QString(QWidget *owner, const QString &title, const QString &filter, bool save)>
         file_chooser;
+    // The folder the spelling dictionary is read from (empty: the system's).
+    QString spell_folder;
 };
 
 inline Stand_Ins G_Stand_Ins;
