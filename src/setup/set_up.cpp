@@ -79,12 +79,12 @@ bool make_folder(const QString &folder)
     return QDir().mkdir(path);
 }
 
-QString file_dialog(QWidget *owner, const QString &title, const QString &start)
+QString file_dialog(QWidget *owner, const QString &title, const QString &start,
+                    const QString &filter = QStringLiteral("All Files(*)"))
 {
     if (G_Stand_Ins.file_dialog)
         return G_Stand_Ins.file_dialog(owner, title, start);
-    return QFileDialog::getOpenFileName(owner, title, QFileInfo(start).absolutePath(),
-                                        QStringLiteral("All Files(*)"));
+    return QFileDialog::getOpenFileName(owner, title, QFileInfo(start).absolutePath(), filter);
 }
 
 QAction *check_item(QMenu *menu, const QString &caption, const QString &name)
@@ -748,14 +748,8 @@ void SetUp::mnu_Alert_Click()
 {
     G_Alert_Sound =
         settings::value(QStringLiteral("Sound"), QStringLiteral("Alert"), G_Alert_Sound);
-    QString chosen;
-    if (G_Stand_Ins.file_dialog)
-        chosen = G_Stand_Ins.file_dialog(this, QStringLiteral("Please Select the Alert Sound"),
-                                         G_Alert_Sound);
-    else
-        chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Please Select the Alert Sound"),
-                                              QFileInfo(G_Alert_Sound).absolutePath(),
-                                              QStringLiteral("Wave Files (*.wav)"));
+    const QString chosen = file_dialog(this, QStringLiteral("Please Select the Alert Sound"),
+                                       G_Alert_Sound, QStringLiteral("Wave Files (*.wav)"));
     // A cancelled dialog changes nothing.
     if (chosen.trimmed().isEmpty())
         return;
