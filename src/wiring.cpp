@@ -14,6 +14,7 @@
 #include "reports/options.h"
 #include "reports/preview.h"
 #include "reports/printer_setup.h"
+#include "reports/rich_text_pages.h"
 #include "setup/def_grad.h"
 #include "setup/select_my_coll.h"
 #include "setup/set_pass.h"
@@ -86,4 +87,13 @@ void Wire_Program()
     h.preview_draws = Preview_Draws;
     h.report_options = Show_Report_Options;
     h.printer_setup = [](QWidget *owner, int orientation) { Printer_Setup(owner, orientation); };
+    // The editor prints and makes its page pictures through the engine's
+    // printer and rich-text page passes, on its own page surface.
+    h.report_printer = The_Printer;
+    h.count_rtf_pages = [](Page_Target &target, RichTextBox &box) { Count_RTF_Pages(target, box); };
+    h.print_rtf_framed = [](Page_Target &target, RichTextBox &box) {
+        Print_RTF_Framed(target, box);
+    };
+    h.print_rtf = [](Page_Target &target, RichTextBox &box) { Print_RTF(target, box); };
+    h.quote_canvas = Editor_Page_Canvas;
 }

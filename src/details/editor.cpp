@@ -17,7 +17,9 @@
 #include "platform/busy_pointer.h"
 #include "platform/files.h"
 #include "platform/ole_color.h"
+#include "platform/page_target.h"
 #include "platform/persistent_canvas.h"
+#include "platform/picture_convert.h"
 #include "platform/printer_width.h"
 #include "platform/rich_text_box.h"
 #include "platform/spell_checker.h"
@@ -28,6 +30,7 @@
 #include "store/state/details_state.h"
 #include "store/state/handovers.h"
 #include "store/state/menu_state.h"
+#include "store/state/report_state.h"
 #include "store/state/shell_state.h"
 #include "store/state/stand_ins.h"
 #include "store/state/start_state.h"
@@ -38,6 +41,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -80,7 +84,7 @@ constexpr Tool_Row k_toolbar[] = {
     {"delete", "Delete", Tool_Kind::Push, 0, true},
     {"select all", "Select All", Tool_Kind::Push, 0, true},
     {"", "", Tool_Kind::Gap, 200, true},
-    {"print", "Print", Tool_Kind::Push, 0, false},
+    {"print", "Print", Tool_Kind::Push, 0, true},
     {"exit", "Exit with Save", Tool_Kind::Push, 0, true},
     {"", "", Tool_Kind::Gap, 200, true},
     {"center", "Center", Tool_Kind::Toggle, 0, true},
@@ -234,6 +238,9 @@ Editor::Editor(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindow
     combo2_->setFont(bold_font("Times New Roman", 9));
     build_toolbar();
     buttons_.value(QStringLiteral("Pic"))->setEnabled(bool(G_Handovers.picture_chooser));
+    picture5_ = std::make_unique<Page_Target>(Page_Target::Kind::Canvas);
+    // Printing goes through the report engine; without it the commands stay off.
+    buttons_.value(QStringLiteral("print"))->setEnabled(print_ready());
 
     t1_ = new QLineEdit(this);
     t1_->setObjectName(QStringLiteral("T1"));
@@ -267,8 +274,9 @@ Editor::Editor(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindow
     }
     mbx_[1]->Set_Border(1);
     connect(mbx_[1], &ZelButton::MouseUp, this, [this] { F_Exit(); });
-    // Printing and mail come with their own commands.
-    mbx_[0]->Set_Disabled(true);
+    connect(mbx_[0], &ZelButton::MouseUp, this, [this] { F_Print(); });
+    mbx_[0]->Set_Disabled(!print_ready());
+    // The wish list's e-mail comes with the mail layer.
     mbx_[2]->Set_Disabled(true);
 
     connect(text1_, &RichTextBox::SelChange, this, &Editor::Text1_SelChange);
@@ -686,7 +694,7 @@ void Editor::F_Exit()
             return;
         G_Edit_Front = false;
     } else if (G_Edit_Quote) {
-        // The quotation's pages are rendered by the editor's printing.
+        quotation_pages();
     } else {
         G_Edit_Text = text1_->TextRTF();
         text1_->setTextRTF(QString());
@@ -773,8 +781,10 @@ bool Editor::Form_KeyDown(int key_code, int shift)
         case 'S':
             F_SelectAll();
             return true;
-        case 'P': // the print command comes with the editor's printing
-        case 'M': // so does the e-mail
+        case 'P': // in every mode, the quotation's too
+            F_Print();
+            return true;
+        case 'M': // the wish list's e-mail comes with the mail layer
             return true;
         }
     }
@@ -826,6 +836,8 @@ void Editor::Toolbar1_ButtonClick(const QString &key)
         return;
     if (key == QLatin1String("exit")) {
         F_Exit();
+    } else if (key == QLatin1String("print")) {
+        F_Print();
     } else if (key == QLatin1String("center") || key == QLatin1String("right") ||
                key == QLatin1String("left")) {
         if (!button->isChecked())
@@ -1329,4 +1341,118 @@ void Editor::mnu_Spelling_Click()
         }
     }
     Show_MsgL(this, QStringLiteral("Spell Check Completed"), 3, 1);
+}
+
+bool Editor::print_ready() const
+{
+    const Handovers &h = G_Handovers;
+    return h.printer_setup && h.report_printer && h.count_rtf_pages && h.print_rtf_framed;
+}
+
+void Editor::F_Print()
+{
+    if (!print_ready())
+        return;
+    G_Handovers.printer_setup(this, 1);
+    Page_Target &printer = G_Handovers.report_printer();
+    const QString heading = Print_Heading(G_Kind, G_Prog_Name);
+    Page_Target &surface = *picture5_;
+    surface.Scale_Twips();
+    surface.Set_Size_Twips(G_Page_W, G_Page_H);
+    G_Handovers.count_rtf_pages(surface, *text1_);
+    const int pages = G_Pages;
+    for (int i = 1; i <= pages; ++i) {
+        surface.Cls();
+        surface.Set_FontName(G_Report_Font);
+        surface.Set_FontSize(24);
+        surface.Set_ForeColor(G_Report_Col);
+        surface.Set_FontBold(G_Report_Bold);
+        surface.Set_FontItalic(G_Report_Italic);
+        if (!heading.isEmpty()) {
+            surface.Set_CurrentY(200);
+            surface.Set_CurrentX((surface.ScaleWidth() - surface.TextWidth(heading)) / 2);
+            surface.Print(heading);
+        }
+        // The pass draws the pages before page i and clears after each, so
+        // the heading stays on page 1 only.
+        G_Page = i;
+        G_Handovers.print_rtf_framed(surface, *text1_);
+        // The job ends right after the last page: no blank sheet after it.
+        if (i > 1)
+            printer.NewPage();
+        printer.PaintPicture(surface.Image(), 0, 0, printer.ScaleWidth(), printer.ScaleHeight());
+    }
+    if (pages > 0 && !printer.EndDoc())
+        Show_Msg(this,
+                 QStringLiteral("The document could not be printed on ") +
+                     (printer.Printer_Name().isEmpty() ? QStringLiteral("the PDF printer")
+                                                       : printer.Printer_Name()),
+                 0, 1);
+}
+
+bool Editor::save_page_picture(const QString &stem)
+{
+    const QString bmp = Path_In(G_Data_Dir, stem + QStringLiteral(".bmp"));
+    bool done = picture5_->Image().save(bmp, "BMP");
+    if (done) {
+        PictureConverter convert;
+        convert.setSourceFile(bmp);
+        done = convert.writeJpeg(Path_In(G_Data_Dir, stem + QStringLiteral(".jpg")));
+    }
+    // The work file never stays behind.
+    QFile::remove(bmp);
+    return done;
+}
+
+bool Editor::GetRTF()
+{
+    if (!G_Handovers.print_rtf)
+        return false;
+    G_With_Back = true;
+    // Always the document's first page, on a clean surface: an empty
+    // document gives an empty page, never what was drawn before.
+    G_Page_No = 0;
+    G_Page = 1;
+    picture5_->Scale_Twips();
+    picture5_->Set_Size_Twips(G_Page_W, G_Page_H);
+    picture5_->Cls();
+    G_Handovers.print_rtf(*picture5_, *text1_);
+    return save_page_picture(QStringLiteral("Q"));
+}
+
+void Editor::quotation_pages()
+{
+    Busy_Pointer();
+    if (const auto setup = G_Handovers.printer_setup)
+        setup(this, 1);
+    GetRTF();
+    text1_->setTextRTF(QString());
+    picture5_->Set_Size_Twips(text1_->RightMargin(), int(picture5_->Page_Height_Twips()));
+    // The sheet of the record on show counts its pages first (G_Count_Pages
+    // -1), then draws the page G_Page names.
+    const auto sheet = G_Handovers.individual_sheet;
+    G_Pages = 0;
+    G_Count_Pages = -1;
+    if (sheet)
+        sheet(*picture5_);
+    G_Count_Pages = 0;
+    G_With_Back = true;
+    G_Report_Kind = QStringLiteral("Individual");
+    const int pages = sheet ? G_Pages : 0;
+    for (int n = 1; n <= pages; ++n) {
+        G_Page = n;
+        sheet(*picture5_);
+        // " 1.jpg", " 2.jpg": a blank, then the page number.
+        save_page_picture(QLatin1Char(' ') + QString::number(n));
+    }
+    text1_->setTextRTF(QString());
+    Normal_Pointer();
+}
+
+Page_Target *Editor_Page_Canvas()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *editor = qobject_cast<Editor *>(w); editor && !editor->Unloaded())
+            return &editor->Picture5();
+    return nullptr;
 }

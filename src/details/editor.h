@@ -5,6 +5,10 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+class Page_Target;
 class QAction;
 class QComboBox;
 class QLineEdit;
@@ -32,6 +36,14 @@ public:
     void Init();
     void F_Exit();
     void showTabs();
+    // Prints the document straight to the report printer, page by page
+    // through the page surface Picture5, the mode's heading on page 1.
+    void F_Print();
+    // Renders the document's first page as the picture "Q.jpg" in the data
+    // folder; false at the first step that fails.
+    bool GetRTF();
+    // The hidden page surface every printed page and page picture is drawn on.
+    Page_Target &Picture5() const { return *picture5_; }
 
     // The editor's keys; true when the key was answered (it goes no further).
     bool Form_KeyDown(int key_code, int shift);
@@ -119,6 +131,14 @@ private:
     void field_back_colour();
     void Unload();
     void show_found();
+    // Whether printing's hand-overs (printer set-up, the printer and the
+    // page passes) are all registered.
+    bool print_ready() const;
+    // Quotation mode's exit: "Q.jpg" and the sheet's page pictures.
+    void quotation_pages();
+    // The surface's picture as stem.jpg in the data folder, through the work
+    // file stem.bmp.
+    bool save_page_picture(const QString &stem);
     // The RTF-or-text question and the open dialog: the chosen path ("" when
     // cancelled) and the file kind.
     QString choose_file_to_load(int &kind);
@@ -133,6 +153,7 @@ private:
     ZelLabel *uc_ = nullptr;
     Tab_Ruler *picture1_ = nullptr;
     RichTextBox *text1_ = nullptr;
+    std::unique_ptr<Page_Target> picture5_;
     QWidget *status_ = nullptr;
     ZelButton *mbx_[3] = {};
     QHash<QString, QAction *> buttons_;
@@ -154,3 +175,5 @@ private:
 
 // Shows the editor modally over owner for the hand-over in G_Edit_*.
 void Show_Editor(QWidget *owner);
+// The open editor's page surface, nullptr when no editor is open.
+Page_Target *Editor_Page_Canvas();

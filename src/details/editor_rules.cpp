@@ -30,6 +30,16 @@ constexpr Kind_Title_Row k_kind_titles[] = {
     {"V", "The Video Vantrel"},
 };
 
+// The printed heading's name of each collection.
+constexpr Kind_Title_Row k_print_kind_names[] = {
+    {"A", "Antiques"}, {"R", "Art"},
+    {"B", "Books"},    {"C", "Coins"},
+    {"E", "Ceramics"}, {"K", "Carnival Glass"},
+    {"M", "Maps"},     {"MY", "My Collection"},
+    {"N", "Notes"},    {"P", "Photo"},
+    {"S", "Stamps"},   {"V", "Videos"},
+};
+
 struct Front_Page_Row {
     const char *file;
     const char *caption;
@@ -51,6 +61,25 @@ QString Kind_Title(const QString &kind)
     for (const Kind_Title_Row &row : k_kind_titles)
         if (kind == QLatin1String(row.code))
             return QString::fromLatin1(row.title);
+    return {};
+}
+
+QString Print_Kind_Name(const QString &kind)
+{
+    for (const Kind_Title_Row &row : k_print_kind_names)
+        if (kind == QLatin1String(row.code))
+            return QString::fromLatin1(row.title);
+    return {};
+}
+
+QString Print_Heading(const QString &kind, const QString &prog_name)
+{
+    if (G_Edit_Wish)
+        return QStringLiteral("My ") + Print_Kind_Name(kind) + QStringLiteral(" Wish List");
+    if (G_Edit_Notes)
+        return QStringLiteral("My ") + Print_Kind_Name(kind) + QStringLiteral(" Notes");
+    if (G_Edit_Help)
+        return prog_name + QStringLiteral(" presents - The Help File -");
     return {};
 }
 

@@ -12,6 +12,12 @@
 // "MY" reads the free-form collection's own title from the settings.
 QString Kind_Title(const QString &kind);
 
+// The collection's name in a printed heading ("" for any other code).
+QString Print_Kind_Name(const QString &kind);
+// The heading printed on the first page in the mode the flags name (wish
+// list, notes, help page, tested in that order); "" for the other modes.
+QString Print_Heading(const QString &kind, const QString &prog_name);
+
 // The editor's six modes, in the order the load tests them.
 enum class Edit_Mode { Help, Wish, Notes, Quote, Field, Front };
 Edit_Mode Edit_Mode_Now();

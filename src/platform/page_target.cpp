@@ -320,16 +320,17 @@ void Page_Target::KillDoc()
     pages_.clear();
 }
 
-void Page_Target::EndDoc()
+bool Page_Target::EndDoc()
 {
     if (!Is_Printer() || !job_open_)
-        return;
-    deliver();
+        return true;
+    const bool sent = deliver();
     job_open_ = false;
     pages_.clear();
+    return sent;
 }
 
-void Page_Target::deliver()
+bool Page_Target::deliver()
 {
     const auto orient = orientation_ == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
     const auto replay = [this](QPainter &p, QPagedPaintDevice &device) {
@@ -351,19 +352,20 @@ void Page_Target::deliver()
         printer.setResolution(dpi_);
         QPainter p;
         if (!p.begin(&printer))
-            return;
+            return false;
         replay(p, printer);
-        p.end();
+        if (!p.end())
+            return false;
         last_output_.clear();
         pages_sent_ += last_job_pages_;
-        return;
+        return true;
     }
 
     QString file = pdf_file_;
     if (file.isEmpty() && pdf_namer)
         file = pdf_namer();
     if (file.isEmpty())
-        return;
+        return false;
     QPdfWriter writer(file);
     writer.setResolution(dpi_);
     // The drawing area is the printable area the pages were laid out on,
@@ -383,11 +385,13 @@ void Page_Target::deliver()
     writer.setPageLayout(layout);
     QPainter p;
     if (!p.begin(&writer))
-        return;
+        return false;
     replay(p, writer);
-    p.end();
+    if (!p.end())
+        return false;
     last_output_ = file;
     pages_sent_ += last_job_pages_;
+    return true;
 }
 
 // --- drawing -----------------------------------------------------------------

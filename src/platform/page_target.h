@@ -87,7 +87,9 @@ public:
     // The printable area used for drawing when the device reports none.
     void Set_Fallback_Twips(int width, int height);
     void NewPage();
-    void EndDoc();
+    // False when an open job could not reach its device (the printer or
+    // the PDF file could not be opened or written); nothing of it is sent.
+    bool EndDoc();
     void KillDoc();
     bool Job_Open() const { return job_open_; }
     // What the last EndDoc delivered: its pages and the file written ("" for
@@ -157,7 +159,7 @@ private:
     void draw(std::function<void(QPainter &)> step);
     void record(Page_Drawn d);
     QPageLayout page_layout() const;
-    void deliver();
+    bool deliver();
 
     Kind kind_;
     bool twips_ = true;

@@ -15,6 +15,7 @@
 
 class Page_Target;
 class QWidget;
+class RichTextBox;
 
 // The main menu's eighteen buttons, by their index on the menu.
 enum class Menu_Button {
@@ -99,6 +100,13 @@ struct Handovers {
     // The editor's page canvas, which takes the sheet while a quotation is
     // being prepared (G_Edit_Quote).
     std::function<Page_Target *()> quote_canvas;
+    // The shared report printer, and the rich-text page passes that lay a
+    // box's text out on a target (Count_RTF_Pages, Print_RTF_Framed and
+    // Print_RTF), for the editor's printing and its page pictures.
+    std::function<Page_Target &()> report_printer;
+    std::function<void(Page_Target &target, RichTextBox &box)> count_rtf_pages;
+    std::function<void(Page_Target &target, RichTextBox &box)> print_rtf_framed;
+    std::function<void(Page_Target &target, RichTextBox &box)> print_rtf;
     // The collections' report options dialog, modal, for G_Kind and
     // G_Report_Kind ("Review", "LongList" or "CAT"); it starts the report.
     Opener report_options;
