@@ -335,12 +335,24 @@ private slots:
         e->F_Exit();
     }
 
-    void failed_print_job_is_reported()
+    void no_printer_and_failed_jobs_are_told()
     {
         G_Kind = "S";
         G_Edit_Notes = true;
         write_bytes(G_Data_Dir + "SNotes.zel", lines_rtf(3));
         auto e = load();
+        // No printer: the PDF goes to the documents folder, and the user is
+        // told where.
+        G_Stand_Ins.print_pdf_file.clear();
+        Msg_Script::Queue({"4"});
+        e->F_Print();
+        QCOMPARE(Msg_Script::Asked_List().size(), 1);
+        const QString told = Msg_Script::Asked_List()[0].text;
+        const QString prefix = "No printer is installed.\r\nThe report is saved as ";
+        QVERIFY(told.startsWith(prefix));
+        QCOMPARE(render_pdf(told.mid(prefix.size()), 48).size(), 1);
+
+        Msg_Script::Reset();
         G_Stand_Ins.print_pdf_file = G_Data_Dir + "no such folder/notes.pdf";
         Msg_Script::Queue({"4"});
         e->F_Print();
@@ -430,6 +442,7 @@ private slots:
         e->Text1()->setTextRTF("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs48 "
                                "Our offer: 120 Euro\\par}");
         Page_Target *surface = &e->Picture5();
+        QCOMPARE(G_Handovers.quote_canvas(), surface);
         e->F_Exit();
         QVERIFY(e->Unloaded());
         QVERIFY(G_Edit_Quote);
