@@ -91,9 +91,7 @@ void Wire_Program()
     // printer and rich-text page passes, on its own page surface.
     h.report_printer = The_Printer;
     h.count_rtf_pages = [](Page_Target &target, RichTextBox &box) { Count_RTF_Pages(target, box); };
-    h.print_rtf_framed = [](Page_Target &target, RichTextBox &box) {
-        Print_RTF_Framed(target, box);
-    };
+    h.print_rtf_framed_pages = Print_RTF_Framed_Pages;
     h.print_rtf = [](Page_Target &target, RichTextBox &box) { Print_RTF(target, box); };
     h.quote_canvas = Editor_Page_Canvas;
 }

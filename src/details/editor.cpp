@@ -1346,7 +1346,7 @@ void Editor::mnu_Spelling_Click()
 bool Editor::print_ready() const
 {
     const Handovers &h = G_Handovers;
-    return h.printer_setup && h.report_printer && h.count_rtf_pages && h.print_rtf_framed;
+    return h.printer_setup && h.report_printer && h.count_rtf_pages && h.print_rtf_framed_pages;
 }
 
 void Editor::F_Print()
@@ -1361,28 +1361,43 @@ void Editor::F_Print()
     surface.Set_Size_Twips(G_Page_W, G_Page_H);
     G_Handovers.count_rtf_pages(surface, *text1_);
     const int pages = G_Pages;
-    for (int i = 1; i <= pages; ++i) {
-        surface.Cls();
-        surface.Set_FontName(G_Report_Font);
-        surface.Set_FontSize(24);
-        surface.Set_ForeColor(G_Report_Col);
-        surface.Set_FontBold(G_Report_Bold);
-        surface.Set_FontItalic(G_Report_Italic);
-        if (!heading.isEmpty()) {
-            surface.Set_CurrentY(200);
-            surface.Set_CurrentX((surface.ScaleWidth() - surface.TextWidth(heading)) / 2);
-            surface.Print(heading);
-        }
-        // The pass draws the pages before page i and clears after each, so
-        // the heading stays on page 1 only.
+    if (pages < 1)
+        return;
+    const auto print_page = [&](int i) {
         G_Page = i;
-        G_Handovers.print_rtf_framed(surface, *text1_);
         // The job ends right after the last page: no blank sheet after it.
         if (i > 1)
             printer.NewPage();
         printer.PaintPicture(surface.Image(), 0, 0, printer.ScaleWidth(), printer.ScaleHeight());
+    };
+    surface.Cls();
+    surface.Set_FontName(G_Report_Font);
+    surface.Set_FontSize(24);
+    surface.Set_ForeColor(G_Report_Col);
+    surface.Set_FontBold(G_Report_Bold);
+    surface.Set_FontItalic(G_Report_Italic);
+    if (!heading.isEmpty()) {
+        surface.Set_CurrentY(200);
+        surface.Set_CurrentX((surface.ScaleWidth() - surface.TextWidth(heading)) / 2);
+        surface.Print(heading);
     }
-    if (pages > 0 && !printer.EndDoc())
+    // One pass lays the pages out: each is the page the framed pass shows
+    // for its number, the heading on the first only, and the document is
+    // formatted once instead of once for every page.
+    int printed = 0;
+    G_Handovers.print_rtf_framed_pages(surface, *text1_, [&](int i) {
+        if (i > pages)
+            return false;
+        print_page(i);
+        printed = i;
+        return i < pages;
+    });
+    // Pages counted beyond the text's end come out as the cleared surface.
+    for (int i = printed + 1; i <= pages; ++i) {
+        surface.Cls();
+        print_page(i);
+    }
+    if (!printer.EndDoc())
         Show_Msg(this,
                  QStringLiteral("The document could not be printed on ") +
                      (printer.Printer_Name().isEmpty() ? QStringLiteral("the PDF printer")

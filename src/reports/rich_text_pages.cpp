@@ -95,6 +95,13 @@ void frame_page(Page_Target &target)
     target.Paint_Twips([printer, w, h](QPainter &p) { Paint_Lines(p, printer, w, h); });
 }
 
+void double_frame(Page_Target &target)
+{
+    const double w = target.ScaleWidth(), h = target.ScaleHeight();
+    target.Box(1000, 1000, w - 1000, h - 1000, 0);
+    target.Box(1030, 1030, w - 1030, h - 1030, 0);
+}
+
 void show_page(const std::function<void()> &show)
 {
     if (show)
@@ -243,11 +250,7 @@ void Print_RTF_Framed(Page_Target &target, RichTextBox &box, const std::function
     Pass pass;
     pass.page = Rich_Page_Rect(Rich_Pass::Print_RTF_Framed, printer, box.RightMargin());
     G_Page_No = 0;
-    pass.before = [&] {
-        const double w = target.ScaleWidth(), h = target.ScaleHeight();
-        target.Box(1000, 1000, w - 1000, h - 1000, 0);
-        target.Box(1030, 1030, w - 1030, h - 1030, 0);
-    };
+    pass.before = [&] { double_frame(target); };
     pass.after = [&](bool more) {
         ++G_Page_No;
         if (!printer) {
@@ -266,4 +269,21 @@ void Print_RTF_Framed(Page_Target &target, RichTextBox &box, const std::function
             target.EndDoc();
     };
     run(target, box, pass);
+}
+
+void Print_RTF_Framed_Pages(Page_Target &canvas, RichTextBox &box,
+                            const std::function<bool(int page)> &each)
+{
+    Pass pass;
+    pass.page = Rich_Page_Rect(Rich_Pass::Print_RTF_Framed, false, box.RightMargin());
+    G_Page_No = 0;
+    pass.before = [&] { double_frame(canvas); };
+    pass.after = [&](bool) {
+        ++G_Page_No;
+        if (!each(G_Page_No))
+            return true;
+        canvas.Cls();
+        return false;
+    };
+    run(canvas, box, pass);
 }

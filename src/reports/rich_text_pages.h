@@ -58,3 +58,11 @@ void Count_RTF_Pages(Page_Target &target, RichTextBox &box);
 // every page and ends the job.
 void Print_RTF_Framed(Page_Target &target, RichTextBox &box,
                       const std::function<void()> &show = {});
+
+// Print_RTF_Framed's pages on a canvas in one pass, for a caller that takes
+// every page (the editor's print): each(n) sees page n as Print_RTF_Framed
+// shows it for G_Page = n, the first drawn over what the canvas held, each
+// later one on the canvas cleared after the page before. Returning false ends
+// the pass.
+void Print_RTF_Framed_Pages(Page_Target &canvas, RichTextBox &box,
+                            const std::function<bool(int page)> &each);

@@ -143,6 +143,44 @@ private Q_SLOTS:
         QVERIFY(pages[2].contains(lines(2 * k + k / 2).section("\r\n", -1)));
     }
 
+    // Taking every page in one pass gives the pages the framed pass shows one
+    // by one, a mark drawn before the pass on the first page only.
+    void framed_pages_in_one_pass()
+    {
+        const int k = lines_per_page(Rich_Pass::Print_RTF_Framed);
+        set_lines(2 * k + k / 2);
+        const auto mark = [this] { canvas->Fill_Box(5000, 200, 6000, 700, 0xFF); };
+        QList<QImage> one_by_one;
+        for (G_Page = 1; G_Page <= 3; ++G_Page) {
+            canvas->Cls();
+            mark();
+            Print_RTF_Framed(*canvas, *box, show);
+            one_by_one << canvas->Image().copy();
+        }
+        canvas->Cls();
+        mark();
+        QList<QImage> in_one_pass;
+        Print_RTF_Framed_Pages(*canvas, *box, [&](int page) {
+            in_one_pass << canvas->Image().copy();
+            return page < 2;
+        });
+        QCOMPARE(in_one_pass.size(), 2); // ended by its caller
+        canvas->Cls();
+        mark();
+        in_one_pass.clear();
+        Print_RTF_Framed_Pages(*canvas, *box, [&](int) {
+            in_one_pass << canvas->Image().copy();
+            return true;
+        });
+        QCOMPARE(in_one_pass.size(), 3);
+        QCOMPARE(G_Page_No, 3);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(in_one_pass[i] == one_by_one[i]);
+        QVERIFY(in_one_pass[0] != in_one_pass[1]);
+        QVERIFY(in_one_pass[0].pixel(5500 / 15, 400 / 15) != QColor(Qt::white).rgb());
+        QCOMPARE(in_one_pass[1].pixel(5500 / 15, 400 / 15), QColor(Qt::white).rgb());
+    }
+
     // G_Page_No -1: the first page goes on the current page; 1: on a new one.
     // "CAT" keeps the job open.
     void print_rtf_on_the_printer()
