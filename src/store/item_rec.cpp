@@ -7,7 +7,11 @@
 #include "store/record_io.h"
 
 #include <QFile>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <cstring>
+#include <utility>
 
 bool Read_Item(Record_Reader &in, Item_Rec *rec)
 {
@@ -84,80 +88,147 @@ bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records, bool live_on
 namespace {
 
 // What the collection file is read in: the file is never held whole, only
-// the piece in hand and the record that runs over its end.
+// the pieces being made records and the record that runs over a piece's end.
 constexpr qsizetype k_read_piece = qsizetype(1) << 20;
+// Pieces read ahead of the decoding: bounds the memory a fast disk can fill.
+constexpr int k_pieces_in_flight = 16;
 
-// Reads the file a piece at a time into *records (live ones only), one walk
-// over its bytes; the array is sized once from the first records. False in
-// *complete when a record was cut short at the end of the file.
+// The bytes after an item's texts.
+constexpr qsizetype k_item_numbers = qsizetype(sizeof(Item_Rec::Amounts) + sizeof(Item_Rec::Dates) +
+                                               sizeof(Item_Rec::Numbers) + sizeof(Item_Rec::Flags));
+static_assert(k_item_numbers == 6 * 8 + 10 * 8 + 6 * 4 + 8 * 2, "the file layout of an item");
+
+// Passes over one item without decoding it; false when the bytes end inside it.
+bool skip_item(Record_Reader &in)
+{
+    for (qsizetype i = 0; i < qsizetype(std::tuple_size_v<decltype(Item_Rec::Fields)>); ++i)
+        in.skip_text();
+    in.skip(k_item_numbers);
+    return in.ok();
+}
+
+// Decoding a large collection is spread over the processor's cores; records
+// no longer wanted are freed on a thread of their own, so neither a reload
+// nor a save waits for hundreds of thousands of texts to be given back.
+QThreadPool &decode_pool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+QThreadPool &disposal_pool()
+{
+    static QThreadPool pool;
+    static const bool one_thread = (pool.setMaxThreadCount(1), true);
+    Q_UNUSED(one_thread);
+    return pool;
+}
+
+// Decodes count whole items from bytes into out[0..count).
+void decode_items(const QByteArray &bytes, qsizetype count, Item_Rec *out)
+{
+    Record_Reader in(bytes);
+    for (qsizetype i = 0; i < count; ++i)
+        Read_Item(in, out + i);
+}
+
+// Reads the file a piece at a time into *records (live ones only). Each
+// piece is walked once for its whole records, which are then decoded on the
+// decode pool, straight into their places in the array, while the next piece
+// is read. The array is sized once from the first piece's records and grown
+// only when that guess falls short. False in *complete when a record was cut
+// short at the end of the file.
 bool read_items(QFile &file, QList<Item_Rec> *records, int *read, bool *complete)
 {
+    QSemaphore finished;
+    QSemaphore room(k_pieces_in_flight);
+    int started = 0;
+    // A decode still running writes into the array: it is waited for before
+    // the array changes size, and on every way out.
+    const auto wait_all = [&] {
+        finished.acquire(started);
+        started = 0;
+    };
+    const auto guard = qScopeGuard(wait_all);
+
     const qint64 total = file.size();
-    QByteArray buffer;
-    qsizetype start = 0; // the first byte not yet made a record
-    qint64 consumed = 0; // bytes of the file made records
-    qsizetype whole = 0;
-    bool sized = false;
-    bool eof = false;
+    const qsizetype first = records->size();
+    qsizetype filled = first; // records placed so far
+    QByteArray carry;         // the start of a record that ran over the last piece
+    qint64 consumed = 0;      // bytes of the file made records
     *complete = true;
     for (;;) {
-        // Keep what is not yet read, then add a piece (more when one record
-        // is larger than what the buffer holds).
-        const qsizetype kept = buffer.size() - start;
-        if (start > 0) {
-            std::memmove(buffer.data(), buffer.constData() + start, size_t(kept));
-            buffer.resize(kept);
-            start = 0;
+        QByteArray piece;
+        const qsizetype want = std::max(k_read_piece, carry.size());
+        piece.resize(carry.size() + want);
+        std::memcpy(piece.data(), carry.constData(), size_t(carry.size()));
+        const qint64 got = file.read(piece.data() + carry.size(), want);
+        if (got < 0)
+            return false;
+        piece.resize(carry.size() + qsizetype(got));
+        const bool eof = got == 0;
+
+        Record_Reader in(piece);
+        qsizetype count = 0;
+        qsizetype end = 0;
+        while (!in.at_end() && skip_item(in)) {
+            ++count;
+            end = in.pos();
         }
-        if (!eof) {
-            const qsizetype want = std::max(k_read_piece, kept);
-            buffer.resize(kept + want);
-            const qint64 got = file.read(buffer.data() + kept, want);
-            if (got < 0)
-                return false;
-            buffer.resize(kept + qsizetype(got));
-            eof = got == 0;
-        }
-        if (buffer.isEmpty())
-            break;
-        Record_Reader in(buffer);
-        while (!in.at_end()) {
-            if (!sized && whole == k_sizing_sample) {
-                sized = true;
-                const qint64 left = total - consumed - in.pos();
-                const qint64 each = std::max<qint64>(1, (consumed + in.pos()) / whole);
-                const qsizetype estimate = qsizetype(std::max<qint64>(0, left / each));
-                records->reserve(records->size() + estimate + estimate / 16 + 1);
+        carry = piece.sliced(end);
+        piece.truncate(end);
+        consumed += end;
+
+        if (count > 0) {
+            if (filled + count > records->size()) {
+                // Sized from the records seen so far, with a little to spare.
+                const qint64 each = std::max<qint64>(1, consumed / (filled - first + count));
+                const qsizetype more = qsizetype(std::max<qint64>(0, (total - consumed) / each));
+                wait_all();
+                records->resize(filled + count + more + more / 16);
             }
-            const qsizetype from = in.pos();
-            Item_Rec &rec = records->emplaceBack();
-            if (!Read_Item(in, &rec)) {
-                records->removeLast();
-                start = from;
-                break;
+            Item_Rec *out = records->data() + filled;
+            if (eof && started == 0) {
+                decode_items(piece, count, out); // one piece: no thread needed
+            } else {
+                room.acquire();
+                ++started;
+                decode_pool().start([piece, count, out, &finished, &room] {
+                    decode_items(piece, count, out);
+                    room.release();
+                    finished.release();
+                });
             }
-            ++whole;
-            if (!rec.Is_Live())
-                records->removeLast();
-            start = in.pos();
+            filled += count;
         }
-        consumed += start;
         if (eof) {
             // Whatever is left could not make a whole record.
-            *complete = start == buffer.size();
+            *complete = carry.isEmpty();
             break;
         }
     }
+    wait_all();
+    records->resize(filled);
     if (read)
-        *read = int(whole);
+        *read = int(filled - first);
+    // Records not live are read (their place was not known before) and left out.
+    records->removeIf([](const Item_Rec &rec) { return !rec.Is_Live(); });
     return true;
+}
+
+// Hands the records to the disposal thread, which frees them.
+void dispose_later(QList<Item_Rec> &&records)
+{
+    if (records.isEmpty())
+        return;
+    disposal_pool().start([records = std::move(records)]() mutable { records = {}; });
 }
 
 } // namespace
 
 int Load_Records(const QString &path, Load_Report *report)
 {
-    G_Records.clear();
+    dispose_later(std::exchange(G_Records, {}));
     const QString file_path = Resolve_Path(path);
     Load_Report found;
     // Only a regular file is opened: a pipe would hold the program inside
@@ -193,9 +264,7 @@ bool Save_Records(const QString &path, int upper)
         });
     if (!written)
         return false;
-    // The array keeps its room for the reload that follows: memory the
-    // system has just handed over is far quicker to fill again than new.
-    G_Records.clear();
+    dispose_later(std::exchange(G_Records, {}));
     G_Records.emplaceBack();
     return true;
 }

@@ -249,10 +249,11 @@ private Q_SLOTS:
         QCOMPARE(Load_Records(path), 32999);
     }
 
-    // The reader sizes its array from the first records and reads the file in
-    // pieces: a file whose records grow longer, or shorter, after them, or
-    // with one record longer than a piece, still loads whole, the deleted
-    // ones left out and counted, and a cut-short tail is reported.
+    // The reader sizes its array from the first piece's records and decodes
+    // the pieces of a file of several megabytes side by side: a file whose
+    // records grow longer, or shorter, after them, or with one record longer
+    // than a piece, still loads whole and in order, the deleted ones left out
+    // and counted, and a cut-short tail is reported.
     void records_of_changing_length_load_whole_data()
     {
         QTest::addColumn<bool>("growing");
@@ -272,7 +273,7 @@ private Q_SLOTS:
         QList<Item_Rec> live;
         for (int i = 0; i < 300; ++i) {
             Item_Rec r = live_rec(QStringLiteral("REF-%1").arg(i));
-            r.Fields[12] = QString(growing ? i * 20 : (300 - i) * 20, QLatin1Char('m'));
+            r.Fields[12] = QString(growing ? i * 60 : (300 - i) * 60, QLatin1Char('m'));
             if (i == 150)
                 r.Fields[40] = QString(long_text, QLatin1Char('x'));
             if (i % 7 == 3)
@@ -283,6 +284,7 @@ private Q_SLOTS:
         }
         if (cut_short)
             file += Item_To_Bytes(live_rec("cut")).left(100);
+        QVERIFY(file.size() > 2 * (1 << 20));
         const QString path = dir + "/Stamps.zel";
         write_file(path, file);
         Load_Report report;
