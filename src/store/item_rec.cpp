@@ -91,7 +91,7 @@ namespace {
 // the pieces being made records and the record that runs over a piece's end.
 constexpr qsizetype k_read_piece = qsizetype(1) << 20;
 // Pieces read ahead of the decoding: bounds the memory a fast disk can fill.
-constexpr int k_pieces_in_flight = 16;
+constexpr int k_pieces_in_flight = 8;
 
 // The bytes after an item's texts.
 constexpr qsizetype k_item_numbers = qsizetype(sizeof(Item_Rec::Amounts) + sizeof(Item_Rec::Dates) +
