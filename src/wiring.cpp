@@ -11,6 +11,9 @@
 #include "details/editor.h"
 #include "printtools/g_grid.h"
 #include "printtools/grid.h"
+#include "printtools/label_print.h"
+#include "printtools/photo_print.h"
+#include "printtools/printer_set_up.h"
 #include "reports/options.h"
 #include "reports/preview.h"
 #include "reports/printer_setup.h"
@@ -94,4 +97,10 @@ void Wire_Program()
     h.print_rtf_framed_pages = Print_RTF_Framed_Pages;
     h.print_rtf = [](Page_Target &target, RichTextBox &box) { Print_RTF(target, box); };
     h.quote_canvas = Editor_Page_Canvas;
+
+    // The print tools: photo printing for every "Print Picture Only", the
+    // video label sheets and the printer defaults.
+    h.photo_print = Show_Photo_Print;
+    h.label_print = Show_Label_Print;
+    h.printer_defaults = Show_Printer_Set_Up;
 }

@@ -41,9 +41,14 @@ Picture_Menu::Picture_Menu(Collection_Form_Base *form, const Picture_Menu_Spec &
         QAction *action = form->Menu_Item(QLatin1String(item.item));
         if (!action)
             continue;
-        // Setting a wallpaper is the picture tools' work, reached through
-        // its hand-over.
-        action->setEnabled(item.action != Pic_Action::Wallpaper || bool(G_Handovers.wallpaper));
+        // Setting a wallpaper and printing a picture are other tools' work,
+        // reached through their hand-overs.
+        if (item.action == Pic_Action::Wallpaper)
+            action->setEnabled(bool(G_Handovers.wallpaper));
+        else if (item.action == Pic_Action::Print)
+            action->setEnabled(bool(G_Handovers.photo_print));
+        else
+            action->setEnabled(true);
         const int side = item.side;
         switch (item.action) {
         case Pic_Action::Scan:
@@ -70,6 +75,9 @@ Picture_Menu::Picture_Menu(Collection_Form_Base *form, const Picture_Menu_Spec &
             break;
         case Pic_Action::Wallpaper:
             connect(action, &QAction::triggered, this, [this, side] { Set_As_Wallpaper(side); });
+            break;
+        case Pic_Action::Print:
+            connect(action, &QAction::triggered, this, [this, side] { Print_Picture(side); });
             break;
         }
     }
@@ -182,4 +190,22 @@ void Picture_Menu::Set_As_Wallpaper(int side)
     }
     if (const auto handover = G_Handovers.wallpaper)
         handover(form_, slot);
+}
+
+void Picture_Menu::Print_Picture(int side)
+{
+    const auto handover = G_Handovers.photo_print;
+    if (!handover)
+        return;
+    if (spec_.print_checks_slot && !form_->Save_Record(G_Cur_Rec))
+        return;
+    if (!on_record())
+        return;
+    const QString &name = G_Records[G_Cur_Rec].Fields[size_t(k_slot_of_side[side])];
+    if (spec_.print_checks_slot && name.trimmed().isEmpty()) {
+        Show_Msg(form_, QStringLiteral("Cannot Print - No Picture Loaded"), 1, 1);
+        return;
+    }
+    G_Print_Pic = form_->Picture_Path(name);
+    handover();
 }

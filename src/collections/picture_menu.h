@@ -11,7 +11,7 @@ class Collection_Form_Base;
 // and hands over to the store's picture routines, the wallpaper or the user's
 // drawing program.
 
-enum class Pic_Action { Scan, Add, Delete, Edit, Refresh, Wallpaper, Import, Camera };
+enum class Pic_Action { Scan, Add, Delete, Edit, Refresh, Wallpaper, Import, Camera, Print };
 
 struct Pic_Item {
     const char *item; // the menu entry's name
@@ -32,6 +32,9 @@ struct Picture_Menu_Spec {
     After_Delete after_delete;
     bool wallpaper_checks_slot; // the stamp form refuses an empty slot itself
     int import_mode;            // 1 pairs reverse pictures with their fronts by name
+    // Coins and currency store the screen and refuse an empty side before
+    // printing; the stamp form hands its slot over as it is.
+    bool print_checks_slot = false;
 };
 
 class Picture_Menu : public QObject {
@@ -47,6 +50,7 @@ public:
     void Delete_Picture(int side);
     void Edit_Picture(int side);
     void Set_As_Wallpaper(int side);
+    void Print_Picture(int side);
     // slot: what the refresh routine is handed (5, or 1 for a coin's front).
     void Refresh_Picture(int slot);
     void Import_Directory();

@@ -268,6 +268,7 @@ bool Page_Target::Set_Quality(int code)
     if (dpi == 0 || !Is_Printer())
         return false;
     dpi_ = dpi;
+    quality_ = code;
     metric_device_ = metric_image(dpi_);
     return true;
 }

@@ -79,6 +79,9 @@ public:
     bool Set_Paper(int code);
     bool Set_Quality(int code);
     int Resolution() const { return dpi_; }
+    // The paper's driver code and the quality code as set (read back).
+    int Paper() const { return page_size_.windowsId(); }
+    int Quality() const { return quality_; }
     void Set_Orientation(int orientation); // 1 portrait, 2 landscape
     int Orientation() const { return orientation_; }
     // The printable area the device reports, twips (0 by 0 for a PDF: no
@@ -170,6 +173,7 @@ private:
     bool font_transparent_ = true;
     int draw_width_ = 1;
     int dpi_ = 96;
+    int quality_ = -3;
     QImage metric_device_;
 
     // Canvas.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dressing/picture_frame_pieces.h"
+
 #include <QImage>
 #include <QSizeF>
 #include <QString>
@@ -13,14 +15,6 @@ class Preview;
 // 300 twips a percent times the screen factors, drawn centred in the box
 // and outlined in black. The scratch pictures keep the last picture, frame
 // and composition.
-
-// The share of the frame picture, in percent, that design d's corners take
-// (0 outside 1 to 24).
-float Frame_Inset(int design);
-
-// The frame design the reports use: G_Pic_Frame, or design 4 (the start-up
-// default) when it names no design.
-int Report_Frame_Design();
 
 // The fit: start from pw by ph read as percent (pw narrowed by the page's
 // W / H) and shrink by 0.98 until both sides are within the box.

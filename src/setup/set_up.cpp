@@ -243,8 +243,13 @@ void SetUp::build_menus()
 
     QMenu *custom = menu_bar->addMenu(QStringLiteral("Customize"));
     mnu_PrinterDefs = custom->addAction(QStringLiteral("Set Default Printer Properties"));
-    // The printer defaults form comes with the print tools.
-    mnu_PrinterDefs->setEnabled(false);
+    // The printer defaults belong to the print tools.
+    mnu_PrinterDefs->setEnabled(bool(G_Handovers.printer_defaults));
+    connect(mnu_PrinterDefs, &QAction::triggered, this, [this] {
+        if (const Handovers::Opener open = G_Handovers.printer_defaults)
+            open(this);
+        Set_Me();
+    });
     const char *sheet_names[] = {"Select the Background", "Select the Picture Frame",
                                  "Select the Input  Border Style", "Select the Dialog Frame",
                                  "Select the Dialog Background"};

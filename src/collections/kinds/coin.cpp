@@ -165,6 +165,8 @@ constexpr Pic_Item k_picture_items[] = {
     {.item = "mnu_Wall_R", .action = Pic_Action::Wallpaper, .side = 2},
     {.item = "mnu_ImportAversDir", .action = Pic_Action::Import},
     {.item = "mnu_ICameraR", .action = Pic_Action::Camera},
+    {.item = "mnu_PicPrintA", .action = Pic_Action::Print},
+    {.item = "mnu_PicPrintR", .action = Pic_Action::Print, .side = 2},
 };
 constexpr Picture_Menu_Spec k_picture_menu{
     .items = k_picture_items,
@@ -173,6 +175,7 @@ constexpr Picture_Menu_Spec k_picture_menu{
     .after_delete = After_Delete::Show_Pictures,
     .wallpaper_checks_slot = false,
     .import_mode = 1,
+    .print_checks_slot = true,
 };
 
 // The several-line boxes keep a height of their own; the lists keep theirs.

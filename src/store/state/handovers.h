@@ -166,6 +166,11 @@ struct Handovers {
     Opener slide_show;
     // Prints the picture G_Print_Pic, modal.
     std::function<void()> photo_print;
+    // The video label sheets, modal, for the videos in G_Records(0..G_Rec_Last).
+    Opener label_print;
+    // The printer defaults, modal: printer, paper, quality and copies stored
+    // in the "Printer" settings.
+    Opener printer_defaults;
 };
 
 inline Handovers G_Handovers;

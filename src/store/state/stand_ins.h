@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class QPrinter;
 class QUrl;
 class QWidget;
 
@@ -58,6 +59,9 @@ struct Stand_Ins {
         file_chooser;
     // The folder the spelling dictionary is read from (empty: the system's).
     QString spell_folder;
+    // The printer's own settings dialog of the photo printing, on the printer
+    // about to print: true when confirmed (empty: the system's print dialog).
+    std::function<bool(QWidget *owner, QPrinter &printer)> print_dialog;
 };
 
 inline Stand_Ins G_Stand_Ins;
