@@ -26,6 +26,7 @@
 #include "store/state/store_state.h"
 
 #include <QFile>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -393,8 +394,13 @@ bool Label_Print::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && form_key(static_cast<QKeyEvent *>(event)))
         return true;
-    if (event->type() == QEvent::FocusOut && watched == text1_[k_width])
-        Text1_LostFocus(k_width);
+    // Leaving the box for another control of the form, not the form's
+    // losing the active window (to the warning itself, for one).
+    if (event->type() == QEvent::FocusOut && watched == text1_[k_width] && isVisible()) {
+        const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+            Text1_LostFocus(k_width);
+    }
     if (event->type() == QEvent::MouseMove && watched == this)
         Reset_Borders(this);
     return QDialog::eventFilter(watched, event);
