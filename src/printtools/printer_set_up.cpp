@@ -84,7 +84,8 @@ ZelLabel *caption(QWidget *form, int index, const QString &text, int top)
     f.setBold(true);
     l->Set_Font(f);
     l->Set_Caption(text);
-    Place_Twips(l, 492, top, 1900, 252);
+    // Tall enough for the letters below the line.
+    Place_Twips(l, 492, top - 40, 1900, 340);
     return l;
 }
 

@@ -535,6 +535,11 @@ private Q_SLOTS:
         f.mnu_About->trigger();
         QCOMPARE(driver.Acted(), 1);
         QCOMPARE(G_Kind, QString("SET"));
+        // "Set Default Printer Properties" opens the printer defaults.
+        QVERIFY(f.mnu_PrinterDefs->isEnabled());
+        driver.Next<QDialog>([](QDialog &d) { d.reject(); }, "PrinterSetUp");
+        f.mnu_PrinterDefs->trigger();
+        QCOMPARE(driver.Acted(), 2);
     }
 
     void rendering()

@@ -1,0 +1,174 @@
+// The printer defaults: what the form shows from the settings, what OK
+// stores and hands to the report printer, and the ways out that store
+// nothing.
+
+#include "rendering_checks.h"
+#include "test_env.h"
+#include "test_files.h"
+
+#include "controls/zel_button.h"
+#include "controls/zel_combo.h"
+#include "dressing/messages.h"
+#include "platform/page_target.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
+#include "printtools/printer_set_up.h"
+#include "store/state/handovers.h"
+#include "store/state/report_state.h"
+#include "store/state/reset_globals.h"
+#include "store/state/stand_ins.h"
+#include "wiring.h"
+
+#include <QLineEdit>
+
+namespace {
+
+const QString k_a4 = "A4      - 210 x 297 mm";
+const QString k_letter = "Letter  - 8 1/2 x 11 inch";
+
+QStringList stored_keys()
+{
+    QStringList keys = settings::keys("Printer");
+    keys.sort();
+    return keys;
+}
+
+} // namespace
+
+class Tst_Printer_Defaults : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+
+private Q_SLOTS:
+    void init()
+    {
+        Reset_Globals();
+        Wire_Program();
+        dir = std::make_unique<QTemporaryDir>();
+        for (const QString &key : settings::keys("Printer"))
+            settings::remove("Printer", key);
+        G_Stand_Ins.printer_names = [] { return QStringList{"Office Laser", "Photo Jet"}; };
+        G_Stand_Ins.print_pdf_file = dir->path() + "/page.pdf";
+        Msg_Script::Reset();
+    }
+    void cleanup() { Msg_Script::Reset(); }
+
+    // With nothing stored the form offers A4, Medium and one copy; the list
+    // holds every printer and shows the current one.
+    void nothing_stored()
+    {
+        PrinterSetUp form;
+        form.Form_Load();
+        QCOMPARE(form.ZelCombo1()->ListItems(), 2);
+        QCOMPARE(form.ZelCombo2()->Text(), k_a4);
+        QCOMPARE(form.ZelCombo2()->ListItems(), 4);
+        QCOMPARE(form.ZelCombo3()->Text(), QString("Medium"));
+        QCOMPARE(form.ZelCombo3()->ListItems(), 4);
+        QCOMPARE(form.Text1()->text(), QString("1"));
+        QVERIFY(stored_keys().isEmpty());
+
+        settings::setValue("Printer", "Printer", "Photo Jet");
+        G_Handovers.printer_setup(nullptr, 2);
+        PrinterSetUp again;
+        again.Form_Load();
+        QCOMPARE(again.ZelCombo1()->Text(), QString("Photo Jet"));
+    }
+
+    // OK with the second printer, Letter, High and two copies stores exactly
+    // the four keys, the codes as the printer reads them back, and the report
+    // printer takes them at once.
+    void ok_stores_the_choice()
+    {
+        PrinterSetUp form;
+        form.Form_Load();
+        form.ZelCombo1()->Set_Text("Photo Jet");
+        form.ZelCombo2()->Set_Text(k_letter);
+        form.ZelCombo3()->Set_Text("High");
+        form.Text1()->setText("2");
+        form.ZelButton2_MouseUp();
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(stored_keys(), (QStringList{"Copies", "PaperS", "Printer", "Quality"}));
+        QCOMPARE(settings::value("Printer", "Printer"), QString("Photo Jet"));
+        QCOMPARE(settings::value("Printer", "PaperS"), QString("1"));
+        QCOMPARE(settings::value("Printer", "Quality"), QString("-4"));
+        QCOMPARE(settings::value("Printer", "Copies"), QString("2"));
+        QVERIFY(Asked_Texts().isEmpty());
+        QVERIFY(G_Printer);
+        QCOMPARE(G_Printer->Printer_Name(), QString("Photo Jet"));
+        QCOMPARE(G_Printer->Paper(), 1);
+        QCOMPARE(G_Printer->Quality(), -4);
+        QCOMPARE(G_Orient, 1);
+    }
+
+    // A stored resolution selects no quality; OK then keeps the printer's
+    // quality and stores it again, and keeps the stored paper likewise.
+    void stored_resolution()
+    {
+        settings::setValue("Printer", "Quality", "300");
+        settings::setValue("Printer", "PaperS", "8");
+        PrinterSetUp form;
+        form.Form_Load();
+        QCOMPARE(form.ZelCombo3()->Text(), QString());
+        QCOMPARE(form.ZelCombo2()->Text(), QString("A3      - 297 x 420 mm"));
+        form.ZelCombo2()->Set_Text("no such paper");
+        form.ZelButton2_MouseUp();
+        QCOMPARE(settings::value("Printer", "Quality"), QString("300"));
+        QCOMPARE(settings::value("Printer", "PaperS"), QString("8"));
+    }
+
+    // Enter and Ctrl+O act as OK; the Cancel button, Esc and Ctrl+C store
+    // nothing.
+    void ways_out_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("Cancel button") << 0 << 0 << false;
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << 0 << false;
+        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << false;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << true;
+        QTest::newRow("Ctrl+O") << int(Qt::Key_O) << int(Qt::ControlModifier) << true;
+    }
+    void ways_out()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, stored);
+        PrinterSetUp form;
+        form.Form_Load();
+        form.ZelCombo3()->Set_Text("Draft");
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (key)
+            QTest::keyClick(form.Text1(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        else
+            form.ZelButton1_MouseUp();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.result(), int(stored ? QDialog::Accepted : QDialog::Rejected));
+        QCOMPARE(stored_keys().size(), stored ? 4 : 0);
+        if (stored)
+            QCOMPARE(settings::value("Printer", "Quality"), QString("-1"));
+    }
+
+    // The form as a person sees it: its title, the three lists and the copies.
+    void rendering()
+    {
+        PrinterSetUp form;
+        form.Form_Load();
+        form.ZelCombo1()->Set_Text("Office Laser");
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QImage shot = form.grab().toImage();
+        QVERIFY(shot.save(Test_Env::renderings_dir() + "/printer_defaults.png"));
+        QVERIFY(Title_Shown(&form, form.ZelCombo1()->y()));
+        for (QWidget *box :
+             QList<QWidget *>{form.ZelCombo1(), form.ZelCombo2(), form.ZelCombo3(), form.Text1()}) {
+            const QRect r = Rect_In(&form, box);
+            QVERIFY(Find_Ink(shot, r, [](QRgb p) { return qGray(p) < 80; }).count > 10);
+        }
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Printer_Defaults)
+#include "tst_printer_defaults.moc"
