@@ -80,7 +80,8 @@ PhotoPrint2::PhotoPrint2(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::Frame
     image1_->setObjectName(QStringLiteral("Image1"));
     image1_->setScaledContents(true);
     image1_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    image1_->setEnabled(false);
+    // Shown only: it takes no clicks (a disabled label would grey the picture).
+    image1_->setAttribute(Qt::WA_TransparentForMouseEvents);
     image1_->setVisible(false);
     Place_Twips(image1_, 996, 1932, 6000, 3492);
     shape1_->setGeometry(image1_->geometry());
@@ -94,6 +95,7 @@ PhotoPrint2::PhotoPrint2(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::Frame
     QFont list_font(QStringLiteral("MS Sans Serif"));
     list_font.setPointSizeF(7.8);
     printers_->Set_Font(list_font);
+    printers_->Set_ShowItems(8);
     Place_Twips(printers_, 7536, 2436, 6612, 276);
 
     toggle_ = new ZELToggle(this);
@@ -146,15 +148,17 @@ bool PhotoPrint2::Form_Load()
 
     // The current printer by its exact name; every listed printer can print.
     const QString current = Current_Printer_Name();
-    int entry = 0;
-    for (const QString &name : Installed_Printers()) {
-        printers_->AddItem(name);
-        ++entry;
-        if (!current.isEmpty() && name == current) {
-            printers_->Set_Text(name);
-            printers_->Set_MyTag(QString::number(entry));
-        }
+    const QStringList names = Installed_Printers();
+    int noted = 0;
+    for (int entry = 1; entry <= names.size(); ++entry) {
+        printers_->AddItem(names[entry - 1]);
+        if (!current.isEmpty() && names[entry - 1] == current)
+            noted = entry;
     }
+    // The list shows its text (and closes to one row) once every entry is in.
+    printers_->Set_Text(noted ? names[noted - 1] : QString());
+    if (noted)
+        printers_->Set_MyTag(QString::number(noted));
     return true;
 }
 
@@ -253,6 +257,7 @@ void PhotoPrint2::Adjust()
     Place_Twips(image1_, image1_twips_);
     shape1_->setGeometry(image1_->geometry());
     image1_->setVisible(true);
+    shape1_->raise();
 }
 
 void PhotoPrint2::ZELToggle1_Click()

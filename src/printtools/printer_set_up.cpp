@@ -158,11 +158,11 @@ void PrinterSetUp::Form_Load()
     Dress_Dialog(this, 35);
 
     const QString current = Current_Printer_Name();
-    for (const QString &name : Installed_Printers()) {
+    const QStringList names = Installed_Printers();
+    for (const QString &name : names)
         printers_->AddItem(name);
-        if (name == current)
-            printers_->Set_Text(name);
-    }
+    // The list shows its text (and closes to one row) once every entry is in.
+    printers_->Set_Text(!current.isEmpty() && names.contains(current) ? current : QString());
     for (const Choice &c : k_papers)
         papers_->AddItem(QLatin1String(c.text));
     for (const Choice &c : k_qualities)
