@@ -295,6 +295,35 @@ private Q_SLOTS:
         QCOMPARE(G_Records[0].Memo_Color(), qint32(0x0000FF));
     }
 
+    // "Print Picture Only" hands the album picture's full path over as it
+    // stands, an empty one too (the print form reports it); it stays
+    // disabled while no print form is registered.
+    void print_picture_only()
+    {
+        Item_Rec r = live_record();
+        r.Fields[8] = "harbour.png";
+        Write_Records(data_path("Photos.zel"), {r, live_record()});
+        QVERIFY(open("P"));
+        QVERIFY(!form->Menu_Item("mnu_PrintPic")->isEnabled());
+        form->close();
+        delete form;
+
+        QStringList handed;
+        G_Handovers.photo_print = [&] { handed << G_Print_Pic; };
+        QVERIFY(open("P"));
+        QAction *print = form->Menu_Item("mnu_PrintPic");
+        QVERIFY(print->isEnabled());
+        const int pictured = G_Records[0].Fields[8].isEmpty() ? 1 : 0;
+        G_Cur_Rec = pictured;
+        form->Get_Record(G_Cur_Rec);
+        print->trigger();
+        G_Cur_Rec = 1 - pictured;
+        form->Get_Record(G_Cur_Rec);
+        print->trigger();
+        QCOMPARE(handed, (QStringList{G_Pic_Dir + "P/harbour.png", G_Pic_Dir + "P/"}));
+        QVERIFY(Asked_Texts().isEmpty());
+    }
+
     // A picture name of blanks is no picture: the empty view at 4000 by 4000
     // scaled twips, and no View Map; a picture shows at its start size.
     void blank_picture_name_shows_the_empty_view_data() { both_kinds_data(); }

@@ -8,6 +8,7 @@
 #include "controls/zel_zoom.h"
 #include "dressing/messages.h"
 #include "platform/desktop_wallpaper.h"
+#include "store/state/handovers.h"
 #include "store/state/reset_globals.h"
 #include "store/state/stand_ins.h"
 #include "wiring.h"
@@ -82,11 +83,68 @@ private Q_SLOTS:
     {
         open_stamp_with_picture();
         for (const char *live : {"sc", "frontA", "Del_pic", "mnu_Edit_Pic", "mnu_refresh_Pic",
-                                 "mnu_Wall", "mnu_ImportDir", "mnu_ICamera"})
+                                 "mnu_Wall", "mnu_ImportDir", "mnu_ICamera", "mnu_PicPrint"})
             QVERIFY2(form->Menu_Item(QLatin1String(live))->isEnabled(), live);
-        // The print and slide-show forms do not exist yet.
-        for (const char *dead : {"mnu_Slideshow", "mnu_PicPrint"})
-            QVERIFY2(!form->Menu_Item(QLatin1String(dead))->isEnabled(), dead);
+        // The slide-show form does not exist yet.
+        QVERIFY(!form->Menu_Item("mnu_Slideshow")->isEnabled());
+    }
+
+    // "Print Picture Only" hands the side's full path to the photo printing;
+    // coins and notes store the screen first and refuse an empty side, the
+    // stamp form hands its slot over as it stands.
+    void print_picture_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("handed");
+        QTest::addColumn<bool>("stores");
+        QTest::newRow("stamp") << "S"
+                               << "mnu_PicPrint" << 8 << "rose garden.jpg"
+                               << "S/rose garden.jpg" << false;
+        QTest::newRow("stamp without picture") << "S"
+                                               << "mnu_PicPrint" << 8 << ""
+                                               << "S/" << false;
+        QTest::newRow("coin front") << "C"
+                                    << "mnu_PicPrintA" << 8 << "head.jpg"
+                                    << "C/head.jpg" << true;
+        QTest::newRow("coin reverse empty") << "C"
+                                            << "mnu_PicPrintR" << 20 << " "
+                                            << "" << true;
+        QTest::newRow("currency reverse") << "N"
+                                          << "mnu_PicPrintR" << 20 << "back.jpg"
+                                          << "N/back.jpg" << true;
+        QTest::newRow("currency front empty") << "N"
+                                              << "mnu_PicPrintA" << 8 << ""
+                                              << "" << true;
+    }
+    void print_picture()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, item);
+        QFETCH(int, slot);
+        QFETCH(QString, picture);
+        QFETCH(QString, handed);
+        QFETCH(bool, stores);
+        QStringList printed;
+        G_Handovers.photo_print = [&printed] { printed << G_Print_Pic; };
+        QDir().mkpath(G_Pic_Dir + kind);
+        form = static_cast<Collection_Form_Base *>(Show_Collection_Form(kind));
+        QVERIFY(form);
+        G_Records[G_Cur_Rec].Fields[size_t(slot)] = picture;
+        form->Get_Record(G_Cur_Rec);
+        auto *first_box = qobject_cast<QLineEdit *>(form->Text1(0));
+        QVERIFY(first_box);
+        first_box->setText("typed-9");
+        if (handed.isEmpty())
+            Msg_Script::Queue({"4"});
+        trigger(item.toLatin1().constData());
+        QCOMPARE(printed, handed.isEmpty() ? QStringList{} : QStringList{G_Pic_Dir + handed});
+        QCOMPARE(Asked_Texts(), handed.isEmpty() ? QStringList{"Cannot Print - No Picture Loaded"}
+                                                 : QStringList{});
+        const auto &fields = G_Records[G_Cur_Rec].Fields;
+        QCOMPARE(std::find(fields.begin(), fields.end(), "typed-9") != fields.end(), stores);
     }
 
     // Add Picture puts the chosen file into the side's slot and view; a
