@@ -62,7 +62,7 @@ QPrinterInfo installed_printer(const QString &name)
 
 Page_Target::Page_Target(Kind kind) : kind_(kind), font_(report_font())
 {
-    dpi_ = kind == Kind::Canvas ? 96 : 600;
+    dpi_ = kind == Kind::Canvas ? 96 : 300; // a printer starts at medium quality
     metric_device_ = metric_image(dpi_);
     if (kind == Kind::Canvas)
         Set_Size_Twips(11520, 16382);
@@ -248,23 +248,12 @@ bool Page_Target::Set_Paper(int code)
 
 bool Page_Target::Set_Quality(int code)
 {
-    int dpi = 0;
-    switch (code) {
-    case -1:
-        dpi = 150;
-        break; // draft
-    case -2:
-        dpi = 300;
-        break; // low
-    case -3:
-        dpi = 600;
-        break; // medium
-    case -4:
-        dpi = 1200;
-        break; // high
-    default:
-        dpi = code >= 72 && code <= 4800 ? code : 0;
-    }
+    // The driver's draft, low, medium and high are 100, 200, 300 and 600
+    // dots per inch; any other code is a resolution of its own.
+    constexpr int k_quality_dpi[] = {100, 200, 300, 600};
+    const int dpi = code >= -4 && code <= -1     ? k_quality_dpi[-code - 1]
+                    : code >= 72 && code <= 4800 ? code
+                                                 : 0;
     if (dpi == 0 || !Is_Printer())
         return false;
     dpi_ = dpi;

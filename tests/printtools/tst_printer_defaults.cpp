@@ -98,6 +98,7 @@ private Q_SLOTS:
         QCOMPARE(G_Printer->Printer_Name(), QString("Photo Jet"));
         QCOMPARE(G_Printer->Paper(), 1);
         QCOMPARE(G_Printer->Quality(), -4);
+        QCOMPARE(G_Printer->Resolution(), 600); // "High"
         QCOMPARE(G_Orient, 1);
     }
 
