@@ -354,6 +354,12 @@ private Q_SLOTS:
         QVERIFY(Title_Shown(&form, Twips_To_Pixels(1800)));
         QVERIFY(Pixels_Near(shot, Rect_In(&form, form.Image1()), QColor(40, 120, 220), 40) >
                 form.Image1()->width() * form.Image1()->height() / 2);
+        // A click on the toggle shows the framed picture.
+        const QSizeF plain = form.PictureRes_Twips();
+        QTest::mouseClick(form.ZELToggle1(), Qt::LeftButton);
+        QCOMPARE(form.ZELToggle1()->Value(), 0);
+        QCOMPARE(form.ZelLabel2()->Caption(), QString("Print Frame"));
+        QVERIFY(form.PictureRes_Twips().width() > plain.width());
         QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!form.isVisible());
     }
