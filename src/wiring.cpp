@@ -15,6 +15,7 @@
 #include "printtools/photo_print.h"
 #include "printtools/printer_set_up.h"
 #include "reports/options.h"
+#include "reports/options_small.h"
 #include "reports/preview.h"
 #include "reports/printer_setup.h"
 #include "reports/rich_text_pages.h"
@@ -89,6 +90,7 @@ void Wire_Program()
     h.preview = Show_Preview;
     h.preview_draws = Preview_Draws;
     h.report_options = Show_Report_Options;
+    h.options_small = Show_Options_Small;
     h.printer_setup = [](QWidget *owner, int orientation) { Printer_Setup(owner, orientation); };
     // The editor prints and makes its page pictures through the engine's
     // printer and rich-text page passes, on its own page surface.

@@ -2,6 +2,7 @@
 #include "shell/damaged_file.h"
 #include "collections/kinds/kind_definition.h"
 #include "collections/picture_menu.h"
+#include "collections/report_menu.h"
 
 #include "store/pick_list_file.h"
 #include "store/state/details_state.h"
@@ -126,6 +127,8 @@ Collection_Form_Base::Collection_Form_Base(const Kind_Definition &kind, QWidget 
     build_menus();
     if (kind.picture_menu)
         new Picture_Menu(this, *kind.picture_menu);
+    if (kind.report_menu)
+        new Report_Menu(this, *kind.report_menu);
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("Client"));
     client_->setMouseTracking(true);
@@ -215,6 +218,15 @@ void Collection_Form_Base::Edit_Document(bool *mode_flag)
     G_Kind = code;
     edit(this);
     G_Kind = code;
+}
+
+void Collection_Form_Base::Dress_Again()
+{
+    Apply_Schema(this, false, kind_.dressing);
+    if (kind_.title) {
+        int size = k_title_size;
+        Draw_Title(this, size, QLatin1String(kind_.title), Round_Even_Int(k_title_top * G_Scale_Y));
+    }
 }
 
 QAction *Collection_Form_Base::Menu_Item(const QString &name) const

@@ -34,7 +34,7 @@ struct Record_Button_Kind;
 // property "Index"; the lists are "Combo1".."Combo7", the views "My_Zoom1"
 // and "My_Zoom2". Positions are designed twips of the 1280 by 960 layout on
 // the client area below the menu bar.
-class Collection_Form_Base : public QWidget, public Collection_Form {
+class Collection_Form_Base : public QWidget, public virtual Collection_Form {
     Q_OBJECT
     // The five-picture selector places its view, toggles and labels with the
     // form's own building blocks.
@@ -127,6 +127,9 @@ public:
     // the editor's mode flag and the kind code and shows the editor.
     void Edit_Document(bool *mode_flag);
     QAction *Menu_Item(const QString &name) const;
+    // The scheme and the title banner painted again after a modal form of
+    // another subsystem has dressed the screen its own way.
+    virtual void Dress_Again();
     QWidget *Client() const { return client_; }
 
     // The modem port of the form; it is only hung up at load and unload.

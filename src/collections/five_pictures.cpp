@@ -253,6 +253,8 @@ void Five_Pictures::Delete_Picture()
         return;
     rec->Fields[size_t(k_slot_fields[chosen])].clear();
     view_->Set_Picture(QString());
+    if (spec_.toggle_up_after_delete)
+        toggles_[size_t(chosen)]->Set_Value(0);
     show_empty_size();
 }
 
@@ -364,18 +366,20 @@ void Five_Pictures::Wire_Menu()
         bool built;
     };
     const Item items[] = {
-        {"sc", &Five_Pictures::Scan, true},
+        {spec_.scan_item, &Five_Pictures::Scan, true},
         {spec_.add_item, &Five_Pictures::Add_Picture, true},
-        {"Del_pic", &Five_Pictures::Delete_Picture, true},
-        {"mnu_Edit_Pic", &Five_Pictures::Edit_Picture, true},
+        {spec_.delete_item, &Five_Pictures::Delete_Picture, true},
+        {spec_.edit_item, &Five_Pictures::Edit_Picture, true},
         {spec_.refresh_item, &Five_Pictures::Refresh_Picture, true},
-        {"mnu_Wall", &Five_Pictures::Set_As_Wallpaper, bool(G_Handovers.wallpaper)},
+        {spec_.wallpaper_item, &Five_Pictures::Set_As_Wallpaper, bool(G_Handovers.wallpaper)},
         {"mnu_Slideshow", &Five_Pictures::Slideshow, bool(G_Handovers.slide_show)},
         {"mnu_PicPrint", &Five_Pictures::Print_Picture, bool(G_Handovers.photo_print)},
         {spec_.import_item, &Five_Pictures::Import_Directory, true},
         {"mnu_ICamera", &Five_Pictures::Import_From_Camera, true},
     };
     for (const Item &item : items) {
+        if (!item.name)
+            continue;
         QAction *action = form_.Menu_Item(QLatin1String(item.name));
         if (!action)
             continue;

@@ -52,6 +52,14 @@ struct Five_Picture_Spec {
     // A picture name shorter than this, blanks trimmed, counts as none
     // (videos take no name of three characters or fewer).
     int shortest_name = 1;
+    // The other menu entry names, where a form names them its own way
+    // (nullptr: the form has no such entry).
+    const char *scan_item = "sc";
+    const char *delete_item = "Del_pic";
+    const char *edit_item = "mnu_Edit_Pic";
+    const char *wallpaper_item = "mnu_Wall";
+    // Whether a deleted picture's toggle goes up with it.
+    bool toggle_up_after_delete = false;
 };
 
 // The "Pictures" menu of a five-picture form; the entries that differ are

@@ -297,14 +297,21 @@ Video::Video(const Kind_Definition &kind, QWidget *parent) : Five_Picture_Form(k
     connect(player_, &Media_Player::videoWindowShown, this,
             [this](QWidget *window) { Watch_Keys(window); });
 
-    // The menus' work comes with the video menus; only the feedback item
-    // (the pattern's) works now.
-    for (QAction *item : findChildren<QAction *>())
-        if (item->objectName().compare(QLatin1String("mnu_Bugs"), Qt::CaseInsensitive) != 0 &&
-            !item->menu()) {
-            item->disconnect(this);
-            item->setEnabled(false);
+    // The form's own menu items; the reports come through the report-menu
+    // table, the pictures through the selector.
+    const std::pair<const char *, void (Video::*)()> own_items[] = {
+        {"mnuMedia", &Video::Add_Delete_Media},
+        {"mnu_FindInfo", &Video::Check_This_Movie},
+        {"mnu_OtherInter", &Video::Check_Another_Movie},
+    };
+    for (const auto &[name, run] : own_items)
+        if (QAction *item = Menu_Item(QLatin1String(name))) {
+            item->setEnabled(true);
+            connect(item, &QAction::triggered, this, run);
         }
+    if (auto *start = qobject_cast<QLineEdit *>(Text1(k_start)))
+        connect(start, &QLineEdit::textChanged, this,
+                [this, start] { Text1_Change(k_start, start->isModified()); });
 
     // The buttons 9 up were asked for before this form's rules existed.
     for (int i = Btn_Play_Media; i <= Btn_Accounts; ++i)
@@ -368,6 +375,12 @@ void Video::set_schema()
     check_drivers();
 }
 
+void Video::Dress_Again()
+{
+    Five_Picture_Form::Dress_Again();
+    dress_own_controls();
+}
+
 QString Video::GetDefaultDevice(const QString &type_device)
 {
     return settings::value(QStringLiteral("MCI"), type_device, QStringLiteral("None"));
@@ -415,6 +428,8 @@ void Video::Show_Kind_Fields(const Item_Rec &rec)
     rtext1_->document()->setModified(false);
 
     present_media_type(rec.Numbers[2], rec);
+    if (QAction *media = Menu_Item(QStringLiteral("mnuMedia")))
+        media->setEnabled(true);
     Combo(2)->Set_Text(rec.Fields[6]);
     Combo(3)->Set_Text(rec.Fields[9]);
     shortlist_->Set_Value(rec.Flags[4] == -1 ? 1 : 0);
@@ -426,6 +441,9 @@ void Video::Show_Kind_Fields(const Item_Rec &rec)
 void Video::present_media_type(int type, const Item_Rec &rec)
 {
     Set_Record_Button_Disabled(Btn_Details, false);
+    // Only films are looked up in the film database.
+    if (QAction *look_up = Menu_Item(QStringLiteral("mnu_FindInfo")))
+        look_up->setEnabled(type == 0 || type == 1);
     if (type < 0 || type >= k_media_types)
         return;
     const Media_Row &m = k_media[type];

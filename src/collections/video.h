@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collections/five_pictures.h"
+#include "shell/collection_form.h"
 
 #include <QImage>
 #include <array>
@@ -16,7 +17,7 @@ class ZELToggle;
 // pattern it shows the media type (Numbers(2)) with its picture, the colour
 // and shortlist toggles, a star rating, a rich-text memo, and plays the
 // record's media file through the media player.
-class Video : public Five_Picture_Form {
+class Video : public Five_Picture_Form, public Video_Listing_Form {
     Q_OBJECT
 
 public:
@@ -32,6 +33,7 @@ public:
     void DMBX1_MouseUp(int index) override;
     void Open_Pick_List(const Pick_List_Row &row) override;
     void set_schema() override;
+    void Dress_Again() override;
 
     // The "MCI" entries of the settings store: the driver of a device type,
     // "None" when the key is missing; and writing one.
@@ -65,6 +67,35 @@ public:
     ZelLabel *Label1() const { return label1_; }
     // Picture number type + 1 of the form's image list IL.
     static QImage IL(int number);
+
+    // The listings of the "Reports" menu (video_reports.cpp). The short
+    // listing of G_Sort_Recs in the media chosen, shown in the preview.
+    void get_set_videos() override;
+    // The media chosen into G_Sel for the short review or the catalogue
+    // (G_Report_Kind "Review" or "CAT"), then that report; record 0 after.
+    void Video_Sel();
+    // Asks the music listing's order and sorts G_Table by it; the typed
+    // answer's number.
+    double Music_Sort();
+    // The menu items, after the menu has stored the screen: the short
+    // listing in one of the six orders (menu order), the music details, the
+    // watch list, the comprehensive listing, the short review, the catalogue.
+    void Short_Listing(int order);
+    void Music_Details();
+    void Watch_List();
+    void Comprehensive_Listing();
+    void Short_Review();
+    void Print_Catalog();
+    // The music listing's two sort keys, kept from one listing to the next.
+    int Music_Key1() const { return music_key1_; }
+    int Music_Key2() const { return music_key2_; }
+
+    // "Add/Delete Media" and the two film look-ups (video_reports.cpp).
+    void Add_Delete_Media();
+    void Check_This_Movie();
+    void Check_Another_Movie();
+    // The start box Text1(3) changed; user_edit: typed or pasted.
+    void Text1_Change(int index, bool user_edit);
 
 protected:
     void Show_Kind_Fields(const Item_Rec &rec) override;
@@ -118,4 +149,7 @@ private:
     QString play_device_;
     QString play_ext_;
     bool play_stop_ = false;
+    int music_key1_ = 0;
+    int music_key2_ = 0;
+    QString start_before_; // the start box's text before its last change
 };

@@ -69,7 +69,7 @@ public:
 
 // The video form also builds its short listing from G_Sort_Recs, which the
 // video orderings of the store fill.
-class Video_Listing_Form : public Collection_Form {
+class Video_Listing_Form : public virtual Collection_Form {
 public:
     // Builds the short listing from G_Sort_Recs(0..G_Rec_Last) in that order,
     // after asking which media to list, and shows it in the report preview.

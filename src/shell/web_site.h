@@ -11,3 +11,7 @@ inline constexpr char k_isbn_lookup_page[] = "https://openlibrary.org/isbn/";
 inline constexpr char k_isbn_lookup_name[] = "Open Library";
 inline constexpr char k_library_catalogue_page[] =
     "https://catalog.loc.gov/cgi-bin/Pwebrecon.cgi?DB=local&PAGE=First";
+
+// The video form's film look-up: the film database's title search, the
+// title (percent-encoded) appended as the query's value.
+inline constexpr char k_film_search_page[] = "https://www.imdb.com/find?q=";

@@ -88,6 +88,15 @@ int Load_Tracks(const QString &disc_name, Load_Report *report)
     return int(G_Tracks.size()) - 1;
 }
 
+QList<Track_Rec> Load_All_Tracks(Load_Report *report)
+{
+    QList<Track_Rec> all;
+    const Load_Report found = read_all_tracks(&all);
+    if (report)
+        *report = found;
+    return all;
+}
+
 int Load_Tracks_Of(const QString &disc_name, Load_Report *report)
 {
     return Load_Tracks(disc_name, report);

@@ -34,6 +34,9 @@ QString Tracks_Path();
 // Reading stops at the first track cut short; *report tells whether the file
 // was read whole and how many tracks (of every disc) were.
 int Load_Tracks(const QString &disc_name, Load_Report *report = nullptr);
+// Every track of the file in file order, for the music details listing
+// (no blank record is counted at the file's end; a missing file has none).
+QList<Track_Rec> Load_All_Tracks(Load_Report *report = nullptr);
 // The same for the comprehensive listing. Disc names are compared trimmed
 // here too, so both readers find the same tracks.
 int Load_Tracks_Of(const QString &disc_name, Load_Report *report = nullptr);

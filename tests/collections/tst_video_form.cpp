@@ -268,14 +268,14 @@ private Q_SLOTS:
         QCOMPARE(G_Sel_Last, 0);
         QVERIFY(QFile::exists(G_Data_Dir + "Videos.zel"));
         QCOMPARE(form->RText1()->BackColor(), QColor(0xFF, 0xFF, 0xF8));
-        // Music waits for its form, the menus for theirs; Details and
-        // Accounts are wired.
+        // Music waits for its form; Details, Accounts and the form's own
+        // menu items are wired (the menus' tests are tst_video_menus).
         QVERIFY(form->DMBX1(Video::Btn_Music)->Disabled());
         QVERIFY(!form->DMBX1(Video::Btn_Details)->Disabled());
         QVERIFY(!form->DMBX1(Video::Btn_Accounts)->Disabled());
-        QVERIFY(!form->Menu_Item("mnuMedia")->isEnabled());
-        QVERIFY(!form->Menu_Item("mnu_FindInfo")->isEnabled());
-        QVERIFY(!form->Menu_Item("mnu_Add_pic")->isEnabled());
+        QVERIFY(form->Menu_Item("mnuMedia")->isEnabled());
+        QVERIFY(form->Menu_Item("mnu_FindInfo")->isEnabled());
+        QVERIFY(form->Menu_Item("mnu_Add_pic")->isEnabled());
         // The row, left to right.
         QList<int> order;
         QList<QPair<int, int>> at;

@@ -10,6 +10,7 @@
 class Collection_Form_Base;
 struct Five_Picture_Spec;
 struct Picture_Menu_Spec;
+struct Report_Menu_Spec;
 
 // Everything one collection kind is, in one place. Each kind's file under
 // collections/kinds/ defines one and all_kinds.cpp lists it; its record file
@@ -23,6 +24,9 @@ struct Kind_Definition {
     // record, or the selector of a five-picture form; nullptr where unused.
     const Picture_Menu_Spec *picture_menu = nullptr;
     const Five_Picture_Spec *five_pictures = nullptr;
+    // The items of its "Reports" menu that the report-menu table drives;
+    // nullptr where none is built yet.
+    const Report_Menu_Spec *report_menu = nullptr;
     // The main menu's button that opens it.
     Menu_Button menu_button;
     // Makes its form, not yet loaded.

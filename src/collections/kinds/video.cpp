@@ -2,6 +2,7 @@
 // (collections/video.cpp).
 
 #include "collections/kinds/kind_definition.h"
+#include "collections/report_menu.h"
 #include "collections/video.h"
 
 namespace {
@@ -75,7 +76,7 @@ constexpr Pick_List_Row k_lists[] = {
 };
 // clang-format on
 
-// The form's three menus; their work comes with the video menus.
+// The form's three menus.
 constexpr Menu_Row k_import[] = {
     {"", "mnu_RC", "Import/Export"},
     {"mnu_RC", "mnu_ImportDir", "Import Directory - or All from Camera     ."},
@@ -88,10 +89,132 @@ constexpr Menu_Row k_import[] = {
 };
 constexpr Menu_Row k_reports[] = {
     {"", "mnuLists", "Reports"},
+    {"mnuLists", "mnu_Short", "Short Listing"},
+    {"mnu_Short", "mnu_LongNo", "Sorted by Video No"},
+    {"mnu_Short", "mnu_LongName", "Sorted by Film Name"},
+    {"mnu_Short", "mnu_LongCat", "Sorted by Category"},
+    {"mnu_Short", "mnu_LongRate", "Sorted by Rating"},
+    {"mnu_Short", "mnu_Ref", "Sorted by Reference"},
+    {"mnu_Short", "mnu_LongYear", "Sorted By Year"},
+    {"mnuLists", "mnu_Comp", "Comprehensive Listing"},
+    {"mnuLists", "mnu_Music", "Music Details"},
+    {"mnuLists", "mnu_Watch", "Movies to be watched (CD's for listening)"},
+    {"mnuLists", "mnu_Review", "Short Review"},
+    {"mnuLists", "mnu_CG", "Catalog"},
+    {"mnu_CG", "mnu_Cat_Front", "Create Front Page"},
+    {"mnu_CG", "mnu_Cat_Print", "Print Catalog"},
+    {"mnuLists", "mnuI", "Individual Reports"},
+    {"mnuI", "mnu_indWOut", "Without Background"},
+    {"mnuI", "mnu_ind", "With Background"},
+    {"mnuLists", "mnu_Accounts", "Accounts Reports :"},
+    {"mnu_Accounts", "mnu_I", "Insurance"},
+    {"mnu_I", "mnu_insurance", "Current Values"},
+    {"mnu_I", "mnu_InsVal", "Insured Value"},
+    {"mnu_I", "mnu_InsCo", "Insured by Insurance Co"},
+    {"mnu_Accounts", "mnu_CurrentT", "Current Transactions"},
+    {"mnu_Accounts", "mnu_AllT", "All Transactions"},
+    {"mnu_Accounts", "mnu_InventSumm", "Inventory Summary"},
+    {"mnuLists", "mnu_L", "On Loan"},
+    {"mnu_L", "mnu_OnLoan", "Items On Loan"},
+    {"mnu_L", "mnu_Overdue", "Overdue Loans"},
+    {"mnuLists", "mnu_Gallery", "Gallery"},
+    {"mnuLists", "mnu_GlobalFind", "Global Text Search"},
+    {"mnuLists", "pr", "Label Printing"},
     {"mnuLists", "mnu_wishlist", "Wish List"},
     {"mnuLists", "mnu_Notes", "Notes"},
     {"mnuLists", "mnu_Bugs", "Send Feedback, Suggestions or Bug Report"},
 };
+
+Video &video(Collection_Form_Base &form)
+{
+    return static_cast<Video &>(form);
+}
+
+// The "Reports" items the report-menu table drives; wish list, notes and the
+// front page are the editor's pattern.
+using A = Report_Action;
+constexpr Report_Item k_report_items[] = {
+    // The short listings, in menu order.
+    {.item = "mnu_LongNo",
+     .action = A::Own,
+     .arg = 0,
+     .run = [](Collection_Form_Base &f, int order) { video(f).Short_Listing(order); },
+     .report_kind = "Video",
+     .uses_options = true},
+    {.item = "mnu_LongName",
+     .action = A::Own,
+     .arg = 1,
+     .run = [](Collection_Form_Base &f, int order) { video(f).Short_Listing(order); },
+     .report_kind = "Video",
+     .uses_options = true},
+    {.item = "mnu_LongCat",
+     .action = A::Own,
+     .arg = 2,
+     .run = [](Collection_Form_Base &f, int order) { video(f).Short_Listing(order); },
+     .report_kind = "Video",
+     .uses_options = true},
+    {.item = "mnu_LongRate",
+     .action = A::Own,
+     .arg = 3,
+     .run = [](Collection_Form_Base &f, int order) { video(f).Short_Listing(order); },
+     .report_kind = "Video",
+     .uses_options = true},
+    {.item = "mnu_Ref",
+     .action = A::Own,
+     .arg = 4,
+     .run = [](Collection_Form_Base &f, int order) { video(f).Short_Listing(order); },
+     .report_kind = "Video",
+     .uses_options = true},
+    {.item = "mnu_LongYear",
+     .action = A::Own,
+     .arg = 5,
+     .run = [](Collection_Form_Base &f, int order) { video(f).Short_Listing(order); },
+     .report_kind = "Video",
+     .uses_options = true},
+    {.item = "mnu_Comp",
+     .action = A::Own,
+     .run = [](Collection_Form_Base &f, int) { video(f).Comprehensive_Listing(); },
+     .report_kind = "LongList"},
+    {.item = "mnu_Music",
+     .action = A::Own,
+     .run = [](Collection_Form_Base &f, int) { video(f).Music_Details(); },
+     .report_kind = "Music"},
+    {.item = "mnu_Watch",
+     .action = A::Own,
+     .run = [](Collection_Form_Base &f, int) { video(f).Watch_List(); },
+     .report_kind = "Video"},
+    {.item = "mnu_Review",
+     .action = A::Own,
+     .run = [](Collection_Form_Base &f, int) { video(f).Short_Review(); },
+     .report_kind = "Review",
+     .uses_options = true},
+    {.item = "mnu_Cat_Print",
+     .action = A::Own,
+     .run = [](Collection_Form_Base &f, int) { video(f).Print_Catalog(); },
+     .uses_options = true,
+     .uses_catalogue = true},
+    {.item = "mnu_indWOut", .action = A::Individual, .arg = 0},
+    {.item = "mnu_ind", .action = A::Individual, .arg = 1},
+    {.item = "mnu_insurance", .action = A::Current_Values},
+    {.item = "mnu_InsVal", .action = A::Insured_Value},
+    {.item = "mnu_InsCo", .action = A::Insured_By},
+    {.item = "mnu_CurrentT", .action = A::Current_Transactions},
+    {.item = "mnu_AllT", .action = A::All_Transactions},
+    {.item = "mnu_InventSumm", .action = A::Inventory_Summary},
+    {.item = "mnu_OnLoan", .action = A::On_Loan},
+    {.item = "mnu_Overdue", .action = A::Overdue_Loans},
+    {.item = "mnu_Gallery", .action = A::Gallery},
+    {.item = "mnu_GlobalFind", .action = A::Global_Search},
+    {.item = "pr", .action = A::Label_Printing},
+};
+
+constexpr Report_Menu_Spec k_report_menu{
+    .items = k_report_items,
+    .all_transactions_title = "All Video Transactions",
+    .loans_word = "Videos",
+    .individual_layout = "Video_Individual",
+};
+
 constexpr Menu_Row k_picture[] = {
     {"", "mnu_Pic", "Picture"},
     {"mnu_Pic", "mnu_scan", "Scan Picture"},
@@ -131,12 +254,11 @@ constexpr Five_Picture_Spec k_pictures{
     .report_switch_errors = false,
     .scan_without_choice = Five_Picture_Spec::Scan_Without_Choice::Ask,
     .refresh_rule = Five_Picture_Spec::Refresh_Rule::Store_First,
-    .wide_guard_on_print = false,
+    .wide_guard_on_print = true,
     .import_kind = "V",
-    // The picture menu's work comes with the video menus, not the pattern's.
-    .add_item = "",
-    .refresh_item = "",
-    .import_item = "",
+    .add_item = "mnu_Add_pic",
+    .refresh_item = "mnu_Refresh",
+    .import_item = "mnu_ImportDir",
     .caption_label = 15,
     .caption_left = 9300,
     .caption_top = 11010,
@@ -147,6 +269,11 @@ constexpr Five_Picture_Spec k_pictures{
     .number_top = {11010, 11010, 11010, 11010, 11010},
     .large_height = 7500,
     .shortest_name = 4,
+    .scan_item = "mnu_scan",
+    .delete_item = "mnu_del_pic",
+    .edit_item = "mnu_Edit",
+    .wallpaper_item = nullptr,
+    .toggle_up_after_delete = true,
 };
 
 constexpr const char *k_tab_order[] = {
@@ -181,8 +308,8 @@ constexpr Kind_Definition k_video{
             .keys_page = 47,
             .import_menu = k_import,
             .picture_menu = k_picture,
-            .global_search_item = "mnuGlobalFind",
-            .comprehensive_item = "mnu_Comprhensive",
+            .global_search_item = "mnu_GlobalFind",
+            .comprehensive_item = "mnu_Comp",
             .comprehensive_first = false,
             .pick_lists = k_lists,
             .tab_order = k_tab_order,
@@ -196,6 +323,7 @@ constexpr Kind_Definition k_video{
             .details_form = "Comment",
         },
     .five_pictures = &k_pictures,
+    .report_menu = &k_report_menu,
     .menu_button = Menu_Button::Videos,
     .make = [](const Kind_Definition &kind) -> Collection_Form_Base * { return new Video(kind); },
 };

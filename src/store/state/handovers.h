@@ -113,6 +113,9 @@ struct Handovers {
     // The collections' report options dialog, modal, for G_Kind and
     // G_Report_Kind ("Review", "LongList" or "CAT"); it starts the report.
     Opener report_options;
+    // The video listing options, modal: the media choice in G_Answer ("0" to
+    // "5", "10" for Cancel) and the long text to show in G_Field_Show.
+    Opener options_small;
     // The catalogue print of G_Sel(0..G_Sel_Last) for G_Kind, straight to the
     // printer; the "CAT" report is disabled until it is registered.
     std::function<void()> catalog;

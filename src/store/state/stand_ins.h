@@ -43,8 +43,9 @@ struct Stand_Ins {
     // The PDF a print run without a printer writes (empty: a file in the
     // documents folder named by the report title and the time).
     QString print_pdf_file;
-    // The set-up form's file-open dialog: title, starting path; answers the
-    // chosen file, "" when cancelled (empty: the real dialog).
+    // The file-open dialog of the set-up form and of the video form's media:
+    // title, starting path; answers the chosen file, "" when cancelled
+    // (empty: the real dialog).
     std::function<QString(QWidget *owner, const QString &title, const QString &start)> file_dialog;
     // The set-up form's font and colour dialogs: they answer the chosen font
     // or colour, nothing when cancelled (empty: the real dialogs).

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QObject>
+#include <span>
+
+class Collection_Form_Base;
+
+// The "Reports" menu of the collection forms, driven by the kind's row below:
+// each item is a short handler that stores the screen, sets the report
+// request and calls the shared selection, listing or form, or the kind's own
+// routine. An item is enabled exactly when what it opens exists: the
+// preview draws its report kind, or its form is registered.
+
+enum class Report_Action {
+    Own,            // the kind's own routine (the row's run)
+    Individual,     // the record sheet; arg 1 with background, 0 without
+    Current_Values, // insurance: the held stock valued
+    Insured_Value,  // insurance: every held item with its insurer
+    Insured_By,     // insurance: the items of one insurer, asked for
+    Current_Transactions,
+    All_Transactions,
+    Inventory_Summary,
+    On_Loan,
+    Overdue_Loans,
+    Gallery,
+    Global_Search,
+    Label_Printing,
+};
+
+struct Report_Item {
+    const char *item; // the menu entry's name (case ignored)
+    Report_Action action;
+    int arg = 0;
+    // Own: the kind's routine, with the row's arg, and what it needs to be
+    // enabled: the preview's report kind (nullptr for none), the video
+    // options, the catalogue print.
+    void (*run)(Collection_Form_Base &form, int arg) = nullptr;
+    const char *report_kind = nullptr;
+    bool uses_options = false;
+    bool uses_catalogue = false;
+};
+
+// The kind's words in its reports; the collection's name ("The Video
+// Vantrel") is the kind's title.
+struct Report_Menu_Spec {
+    std::span<const Report_Item> items;
+    const char *all_transactions_title; // "All Video Transactions"
+    const char *loans_word;             // "Videos": "Videos On Loan", "Videos - Overdue Loans"
+    const char *individual_layout;      // "Video_Individual"
+};
+
+class Report_Menu : public QObject {
+    Q_OBJECT
+public:
+    // Connects the rows' items of form's menus and enables those whose work
+    // exists; made by the form.
+    Report_Menu(Collection_Form_Base *form, const Report_Menu_Spec &spec);
+
+    // Whether a row's item may be enabled now.
+    static bool Available(const Report_Item &item);
+
+    void Run(const Report_Item &item);
+
+private:
+    void individual(bool with_background);
+    void current_values();
+    void insured_value();
+    void insured_by();
+    void current_transactions();
+    void all_transactions();
+    void inventory_summary();
+    void loans(bool overdue);
+    void gallery();
+    void global_search();
+    void label_printing();
+    void no_records();
+
+    Collection_Form_Base *form_;
+    const Report_Menu_Spec &spec_;
+};
