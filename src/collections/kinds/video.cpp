@@ -130,6 +130,11 @@ Video &video(Collection_Form_Base &form)
     return static_cast<Video &>(form);
 }
 
+void short_listing(Collection_Form_Base &form, int order)
+{
+    video(form).Short_Listing(order);
+}
+
 // The "Reports" items the report-menu table drives; wish list, notes and the
 // front page are the editor's pattern.
 using A = Report_Action;
@@ -138,37 +143,37 @@ constexpr Report_Item k_report_items[] = {
     {.item = "mnu_LongNo",
      .action = A::Own,
      .arg = 0,
-     .run = [](Collection_Form_Base &f, int order) { video(f).Short_Listing(order); },
+     .run = short_listing,
      .report_kind = "Video",
      .uses_options = true},
     {.item = "mnu_LongName",
      .action = A::Own,
      .arg = 1,
-     .run = [](Collection_Form_Base &f, int order) { video(f).Short_Listing(order); },
+     .run = short_listing,
      .report_kind = "Video",
      .uses_options = true},
     {.item = "mnu_LongCat",
      .action = A::Own,
      .arg = 2,
-     .run = [](Collection_Form_Base &f, int order) { video(f).Short_Listing(order); },
+     .run = short_listing,
      .report_kind = "Video",
      .uses_options = true},
     {.item = "mnu_LongRate",
      .action = A::Own,
      .arg = 3,
-     .run = [](Collection_Form_Base &f, int order) { video(f).Short_Listing(order); },
+     .run = short_listing,
      .report_kind = "Video",
      .uses_options = true},
     {.item = "mnu_Ref",
      .action = A::Own,
      .arg = 4,
-     .run = [](Collection_Form_Base &f, int order) { video(f).Short_Listing(order); },
+     .run = short_listing,
      .report_kind = "Video",
      .uses_options = true},
     {.item = "mnu_LongYear",
      .action = A::Own,
      .arg = 5,
-     .run = [](Collection_Form_Base &f, int order) { video(f).Short_Listing(order); },
+     .run = short_listing,
      .report_kind = "Video",
      .uses_options = true},
     {.item = "mnu_Comp",
