@@ -630,11 +630,12 @@ private Q_SLOTS:
               "mnu_InsVal",   "mnu_InsCo",      "mnu_CurrentT",  "mnu_AllT",     "mnu_OnLoan",
               "mnu_Overdue",  "mnu_GlobalFind", "mnu_wishlist",  "mnu_Notes",    "mnu_Cat_Front",
               "mnu_Bugs",     "mnu_scan",       "mnu_Add_pic",   "mnu_del_pic",  "mnuMedia",
-              "mnu_Edit",     "mnu_Refresh",    "mnu_ImportDir", "mnu_ICamera",  "mnu_OtherInter"})
+              "mnu_Edit",     "mnu_Refresh",    "mnu_ImportDir", "mnu_ICamera",  "mnu_OtherInter",
+              "pr",           "mnu_PicPrint"})
             QVERIFY2(form->Menu_Item(QLatin1String(on))->isEnabled(), on);
         for (const char *off : {"mnu_Comp", "mnu_Cat_Print", "mnu_indWOut", "mnu_ind",
-                                "mnu_InventSumm", "mnu_Gallery", "pr", "mnu_Import", "mnu_email",
-                                "mnu_Quote", "mnu_Slideshow", "mnu_PicPrint"})
+                                "mnu_InventSumm", "mnu_Gallery", "mnu_Import", "mnu_email",
+                                "mnu_Quote", "mnu_Slideshow"})
             QVERIFY2(!form->Menu_Item(QLatin1String(off))->isEnabled(), off);
         QVERIFY(!form->Menu_Item("mnu_Wall"));
         // Only films are looked up: the music record shown disables it.
