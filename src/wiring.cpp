@@ -3,9 +3,13 @@
 #include "collections/collection_opener.h"
 #include "collections/kinds/kind_definition.h"
 #include "collections/music.h"
+#include "collections/picture_import.h"
+#include "collections/record_pics.h"
+#include "collections/record_pics_scan.h"
 #include "contacts/cal.h"
 #include "collections/my_collection.h"
 #include "contacts/account.h"
+#include "contacts/adr.h"
 #include "details/comment.h"
 #include "details/comment2.h"
 #include "details/editor.h"
@@ -105,4 +109,17 @@ void Wire_Program()
     h.photo_print = Show_Photo_Print;
     h.label_print = Show_Label_Print;
     h.printer_defaults = Show_Printer_Set_Up;
+    // The contacts book: from the main menu, over the accounts form, for the
+    // mail routine and at set-up's close; its remarks come back from the
+    // editor with return code 1, and its pictures go through the collection
+    // forms' picture routines.
+    h.menu[size_t(Menu_Button::Contacts)] = Show_Adr;
+    h.contacts_picker = Show_Adr_Picker;
+    h.contacts_mail = Show_Adr_For_Mail;
+    h.contacts_schema = Adr_Set_Schema;
+    h.edit_returns[1] = Adr_Edit_Return;
+    h.record_pictures.add = Add_Pic;
+    h.record_pictures.scan = Scan_Pic;
+    h.record_pictures.camera_copy = Camera_Copy;
+    h.record_pictures.refresh = Refresh_Pic;
 }

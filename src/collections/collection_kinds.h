@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dressing/apply_schema.h"
+#include "shell/menu_row.h"
 
 #include <QList>
 #include <array>
@@ -24,14 +25,6 @@ struct Zoom_Spec {
     Axis max_height_axis;
     int center_x;
     int center_y;
-};
-
-// One menu entry: the menu it hangs under ("" for the menu bar), its name and
-// caption. An entry that others hang under is a menu of its own.
-struct Menu_Row {
-    const char *parent;
-    const char *name;
-    const char *caption;
 };
 
 // Stacking order when a control gets or loses the focus: `front` comes in

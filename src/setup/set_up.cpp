@@ -566,6 +566,11 @@ void SetUp::Quit()
                      failed.join(QStringLiteral("\r\n")),
                  1, 1);
 
+    // The contacts book follows the new look and picture frame.
+    if (const auto dress_book = G_Handovers.contacts_schema) {
+        G_Kind = QStringLiteral("ADR");
+        dress_book();
+    }
     G_Kind = QStringLiteral("MAIN");
     if (auto *menu = qobject_cast<Start *>(G_Main_Menu.data())) {
         menu->Draw_Menu();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class Collection_Form;
 class Page_Target;
 class QWidget;
 class RichTextBox;
@@ -174,6 +175,24 @@ struct Handovers {
     // The printer defaults, modal: printer, paper, quality and copies stored
     // in the "Printer" settings.
     Opener printer_defaults;
+
+    // The contacts book for the mail routine: shows it modally on the contact
+    // whose Contact_Id is given (made G_Cur_Adr), the focus in its e-mail box
+    // and its three menus disabled, so that the user types the address.
+    std::function<void(QWidget *owner, const QString &contact_id)> contacts_mail;
+    // Set-up's close: dresses the contacts book for the scheme (loading it
+    // hidden first when it is not loaded yet) and frames its picture.
+    std::function<void()> contacts_schema;
+    // The record picture routines of the collection forms, which the contacts
+    // book calls with G_Kind "ADR" on the contact G_Cur_Adr: "Add Picture"
+    // (form, picture view, slot), "Scan Picture" (form, kind, slot), the
+    // camera copy (owner) and "Refresh Edited Picture" (form, slot).
+    struct Picture_Routines {
+        std::function<void(Collection_Form &frm, int zoom, int slot)> add;
+        std::function<void(Collection_Form &frm, const QString &kind, int slot)> scan;
+        std::function<void(QWidget *owner)> camera_copy;
+        std::function<void(Collection_Form &frm, int slot)> refresh;
+    } record_pictures;
 };
 
 inline Handovers G_Handovers;

@@ -2,6 +2,7 @@
 
 #include "platform/picture_cache.h"
 #include "store/state/cal_state.h"
+#include "store/state/contacts_state.h"
 #include "store/state/details_state.h"
 #include "store/state/dressing_state.h"
 #include "store/state/handovers.h"
@@ -31,6 +32,7 @@ void Reset_Globals()
     TAVRO_GLOBALS_IMPORT(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_SETUP(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_CAL(TAVRO_RESET_GLOBAL)
+    TAVRO_GLOBALS_CONTACTS(TAVRO_RESET_GLOBAL)
 #undef TAVRO_RESET_GLOBAL
     G_Handovers = {};
     G_Stand_Ins = {};

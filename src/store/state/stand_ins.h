@@ -4,6 +4,7 @@
 // value means the real facility; Reset_Globals() puts every one back.
 
 #include "platform/desktop_wallpaper.h"
+#include "platform/launcher.h"
 
 #include <QColor>
 #include <QFont>
@@ -63,6 +64,18 @@ struct Stand_Ins {
     // The printer's own settings dialog of the photo printing, on the printer
     // about to print: true when confirmed (empty: the system's print dialog).
     std::function<bool(QWidget *owner, QPrinter &printer)> print_dialog;
+    // The contacts book's outside programs: opens an address or document, or
+    // starts a program (empty: Launch); the program chooser with its title and
+    // starting path, answering the chosen file, "" when cancelled (empty: the
+    // file dialog); the modem's device for port n (empty: the serial ports)
+    // and its settle time after a command; whether a dial-up link is up
+    // (empty: the network interfaces).
+    std::function<bool(const Launch_Request &request, QString *error)> launcher;
+    std::function<QString(QWidget *owner, const QString &title, const QString &start)>
+        program_chooser;
+    std::function<QString(int port)> modem_device;
+    int modem_settle_ms = 500;
+    std::function<bool()> dial_up;
 };
 
 inline Stand_Ins G_Stand_Ins;

@@ -37,6 +37,7 @@ using Damaged_Files = QHash<QString, File_Damage>;
     X(QList<Contact_Rec>, G_Contacts, {})                                                          \
     X(int, G_Adr_Last, -1)                                                                         \
     X(int, G_Cur_Adr, 0)                                                                           \
+    X(QList<Contact_Rec>, G_Adr_Sel, {})                                                           \
     X(QList<Track_Rec>, G_Tracks, QList<Track_Rec>(1))                                             \
     X(int, G_Cd_Tracks, 0)                                                                         \
     X(int, G_Rep_Tracks, 0)                                                                        \
