@@ -370,6 +370,7 @@ void ADR::build_controls()
     rtext1_ = new RichTextBox(client_);
     rtext1_->setObjectName(QStringLiteral("RText1"));
     rtext1_->setFrameShape(QFrame::NoFrame);
+    rtext1_->setBackColor(translateOleColor(k_box_back));
     Place_Twips(rtext1_, 2400, 11604, 15936, 1500);
 
     for (const Button_Place &p : k_buttons) {
@@ -1003,11 +1004,11 @@ ADR *Load_Adr()
 
 namespace {
 
-// Shows the book modally; the caller's module code comes back at its Quit.
-void show_book(ADR *form)
+// Shows the book modally; Quit hands back the module code of this show's
+// caller (the main menu's "MAIN"), not that of whoever loaded the book.
+void show_book(ADR *form, const QString &caller)
 {
-    if (G_Kind != QLatin1String("ADR"))
-        G_Return_Kind = G_Kind;
+    G_Return_Kind = caller;
     G_Kind = QStringLiteral("ADR");
     form->exec();
 }
@@ -1019,22 +1020,24 @@ void Show_Adr(QWidget *owner)
     (void)owner;
     ADR *form = Load_Adr();
     form->Set_Top_Menus_Enabled(true);
-    show_book(form);
+    show_book(form, QStringLiteral("MAIN"));
 }
 
 void Show_Adr_Picker(QWidget *owner)
 {
     (void)owner;
     G_Adr_Menu = false;
+    const QString caller = G_Kind;
     ADR *form = Load_Adr();
     form->Set_Top_Menus_Enabled(false);
-    show_book(form);
+    show_book(form, caller);
     form->Set_Top_Menus_Enabled(true);
 }
 
 void Show_Adr_For_Mail(QWidget *owner, const QString &contact_id)
 {
     (void)owner;
+    const QString caller = G_Kind;
     ADR *form = Load_Adr();
     // The contact is found by its id, so every copy of the screen goes into
     // the contact on show and no other.
@@ -1046,7 +1049,7 @@ void Show_Adr_For_Mail(QWidget *owner, const QString &contact_id)
     form->Set_Top_Menus_Enabled(false);
     form->Get_Record(G_Cur_Adr);
     form->Focus_On_Show(11);
-    show_book(form);
+    show_book(form, caller);
     form->Set_Top_Menus_Enabled(true);
 }
 
