@@ -149,6 +149,37 @@ private slots:
                  QString("Other Communication : None Specified"));
     }
 
+    void set_up_close_and_the_main_menu_show_the_same_book()
+    {
+        write_contacts({contact("Abel"), contact("Bond")});
+        Wire_Program();
+        G_Pic_Original = true;
+        QVERIFY(!Adr_Form());
+        G_Kind = "ADR";
+        G_Handovers.contacts_schema();
+        ADR *f = Adr_Form();
+        QVERIFY(f && !f->isVisible());
+        QCOMPARE(f->My_Zoom1()->INC(), qint16(1000)); // one step a press
+        G_Pic_Original = false;
+        G_Handovers.contacts_schema();
+        QCOMPARE(f->My_Zoom1()->INC(), qint16(30));
+        QCOMPARE(Adr_Form(), f);
+
+        Modal_Driver driver;
+        QString shown;
+        driver.Next<ADR>([&](ADR &book) {
+            shown = book.Text1(1)->text();
+            book.DMBX1_MouseUp(8);
+        });
+        G_Adr_Menu = true;
+        G_Kind = "ADR";
+        G_Handovers.menu[size_t(Menu_Button::Contacts)](nullptr);
+        QCOMPARE(driver.Acted(), 1);
+        QCOMPARE(shown, QString("Abel"));
+        QCOMPARE(G_Kind, QString("MAIN"));
+        QVERIFY(!f->isVisible());
+    }
+
     void paging_wraps_at_both_ends_by_buttons_and_ctrl_keys()
     {
         write_contacts({contact("Cole"), contact("Abel"), contact("Bond")});

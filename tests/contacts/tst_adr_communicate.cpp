@@ -187,9 +187,10 @@ private slots:
     {
         QTest::addColumn<QString>("organisation");
         QTest::addColumn<QString>("message");
-        QTest::newRow("two lines") << "" << "Dialing Doe John\r\non 02 9876-5432....";
-        QTest::newRow("three lines")
-            << "Acme" << "Dialing Doe John\r\nat Acme\r\non 02 9876-5432....";
+        QTest::newRow("two lines") << ""
+                                   << "Dialing Doe John\r\non 02 9876-5432....";
+        QTest::newRow("three lines") << "Acme"
+                                     << "Dialing Doe John\r\nat Acme\r\non 02 9876-5432....";
     }
 
     void cancel_at_dialing_only_hangs_up()
@@ -278,10 +279,12 @@ private slots:
             QString message;
         };
         const Case cases[] = {
-            {0, "", "Please Select Click on the Home or Work or Mobile Field , to dial that Phone "
-                    "No"},
-            {1, "555", "Please Select Click on the Home or Work or Mobile Field , to dial that "
-                       "Phone No"},
+            {0, "",
+             "Please Select Click on the Home or Work or Mobile Field , to dial that Phone "
+             "No"},
+            {1, "555",
+             "Please Select Click on the Home or Work or Mobile Field , to dial that "
+             "Phone No"},
             {8, "   ", "Please Enter a Phone No"},
             {8, "123;ATH", "Error dialing number : The phone number is not valid."},
             {9, "ATDT 555", "Error dialing number : The phone number is not valid."},
