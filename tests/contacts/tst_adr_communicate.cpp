@@ -387,6 +387,15 @@ private slots:
         QCOMPARE(launched[0].url, QUrl::fromLocalFile(document));
     }
 
+    void a_program_that_cannot_start_is_refused_with_its_reason()
+    {
+        QString error;
+        const Launch_Request missing = Program_Request(dir->path() + "/no such program");
+        QCOMPARE(missing.program, dir->path() + "/no such program");
+        QVERIFY(!Launch(missing, &error));
+        QVERIFY(error.contains("no such program"));
+    }
+
     void unset_programs_are_asked_for()
     {
         ADR *f = book();
