@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 QStringList Pdf_Pages_Text(const QString &pdf_path)
 {
@@ -29,4 +30,56 @@ QStringList Print_And_Read_Back(const QString &pdf_path, const std::function<voi
     if (!QFile::exists(pdf_path))
         return {};
     return Pdf_Pages_Text(pdf_path);
+}
+
+QRectF Pdf_Page_Words::percent(const Pdf_Word &w) const
+{
+    if (width <= 0 || height <= 0)
+        return {};
+    return QRectF(w.box.x() * 100 / width, w.box.y() * 100 / height, w.box.width() * 100 / width,
+                  w.box.height() * 100 / height);
+}
+
+QList<Pdf_Word> Pdf_Page_Words::find(const QString &text) const
+{
+    QList<Pdf_Word> found;
+    for (const Pdf_Word &w : words)
+        if (w.text == text)
+            found << w;
+    return found;
+}
+
+QList<Pdf_Page_Words> Pdf_Words(const QString &pdf_path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf_path, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression page_re(
+        QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re"));
+    static const QRegularExpression word_re(QStringLiteral(
+        R"re(<word xMin="([\d.-]+)" yMin="([\d.-]+)" xMax="([\d.-]+)" yMax="([\d.-]+)">(.*?)</word>)re"));
+    QList<Pdf_Page_Words> pages;
+    for (const QString &line : html.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch pm = page_re.match(line);
+        if (pm.hasMatch()) {
+            pages.append({pm.captured(1).toDouble(), pm.captured(2).toDouble(), {}});
+            continue;
+        }
+        const QRegularExpressionMatch wm = word_re.match(line);
+        if (!wm.hasMatch() || pages.isEmpty())
+            continue;
+        QString text = wm.captured(5);
+        text.replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&apos;"), QLatin1String("'"))
+            .replace(QLatin1String("&#39;"), QLatin1String("'"))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
+        const double x0 = wm.captured(1).toDouble(), y0 = wm.captured(2).toDouble();
+        pages.last().words.append(
+            {text, QRectF(x0, y0, wm.captured(3).toDouble() - x0, wm.captured(4).toDouble() - y0)});
+    }
+    return pages;
 }

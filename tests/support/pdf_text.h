@@ -12,3 +12,28 @@ QStringList Print_And_Read_Back(const QString &pdf_path, const std::function<voi
 
 // The text of each page of a PDF.
 QStringList Pdf_Pages_Text(const QString &pdf_path);
+
+#include <QList>
+#include <QRectF>
+
+// One word of a PDF page and its box, in points from the page's top left.
+struct Pdf_Word {
+    QString text;
+    QRectF box;
+};
+
+// The words of one page (pdftotext -bbox) and the page's size in points.
+struct Pdf_Page_Words {
+    double width = 0;
+    double height = 0;
+    QList<Pdf_Word> words;
+
+    // A word's box in percent of the page (the reports' 100 by 100 scale).
+    QRectF percent(const Pdf_Word &w) const;
+    // The words equal to text, in page order.
+    QList<Pdf_Word> find(const QString &text) const;
+};
+
+// The words of each page of a PDF with their places; empty when pdftotext is
+// missing or the file cannot be read.
+QList<Pdf_Page_Words> Pdf_Words(const QString &pdf_path);
