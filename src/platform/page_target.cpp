@@ -33,15 +33,16 @@ QFont report_font()
     return f;
 }
 
-// White becomes see-through: the printer has no raster operations, and
-// the AND of a picture on white paper leaves exactly its non-white parts.
-QImage white_transparent(const QImage &picture)
+// The ground colour becomes see-through: the printer has no raster
+// operations, and the AND of a picture on white paper leaves exactly its
+// non-white parts (the OR its non-black ones, near enough).
+QImage ground_transparent(const QImage &picture, QRgb ground)
 {
     QImage out = picture.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < out.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x)
-            if ((line[x] & 0xFFFFFF) == 0xFFFFFF)
+            if ((line[x] & 0xFFFFFF) == ground)
                 line[x] = 0;
     }
     return out;
@@ -459,8 +460,9 @@ void Page_Target::PaintPicture(const QImage &picture, double x, double y, double
     const QRectF r(to_dev_x(x), to_dev_y(y), to_dev_x(width), to_dev_y(height));
     if (!Is_Printer()) {
         QPainter *p = canvas_painter();
-        if (rop == Rop::Src_And) {
-            p->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        if (rop != Rop::Src_Copy) {
+            p->setCompositionMode(rop == Rop::Src_And ? QPainter::RasterOp_SourceAndDestination
+                                                      : QPainter::RasterOp_SourceOrDestination);
             p->drawImage(r, picture.convertToFormat(QImage::Format_RGB32));
             p->setCompositionMode(QPainter::CompositionMode_SourceOver);
         } else {
@@ -468,7 +470,9 @@ void Page_Target::PaintPicture(const QImage &picture, double x, double y, double
         }
         return;
     }
-    const QImage shown = rop == Rop::Src_And ? white_transparent(picture) : picture;
+    const QImage shown = rop == Rop::Src_And     ? ground_transparent(picture, 0xFFFFFF)
+                         : rop == Rop::Src_Paint ? ground_transparent(picture, 0)
+                                                 : picture;
     draw([r, shown](QPainter &p) { p.drawImage(r, shown); });
 }
 

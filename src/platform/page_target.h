@@ -11,9 +11,11 @@
 
 class QPainter;
 
-// How a picture is put on the page: a plain copy, or each target pixel ANDed
-// with the picture's (white leaves the page as it is).
-enum class Rop { Src_Copy, Src_And };
+// How a picture is put on the page: a plain copy, each target pixel ANDed
+// with the picture's (white leaves the page as it is), or ORed with it
+// (black leaves the page as it is). Paper has no raster operations: there
+// the white, or black, of such a picture is left out.
+enum class Rop { Src_Copy, Src_And, Src_Paint };
 
 // One drawing call, as a recording target keeps it (tests read these).
 struct Page_Drawn {

@@ -62,22 +62,28 @@ struct Kind_Row {
 };
 
 constexpr Kind_Row k_kinds[] = {
-    {"BorderSel", 2, true, false, "My Border Designs", nullptr, false, Print_Run::Sheet},
-    {"DiaColSel", 2, true, false, "My Border Designs", nullptr, false, Print_Run::Sheet},
-    {"DiaSel", 2, true, false, "My Dailog Border Designs", nullptr, false, Print_Run::Sheet},
-    {"FrameSel", 2, true, false, "My Frame Designs", nullptr, false, Print_Run::Sheet},
-    {"BackSel", 2, true, false, "My Background Designs", nullptr, false, Print_Run::Sheet},
-    {"ButtonSel", 1, true, false, "My Button Designs", nullptr, false, Print_Run::Sheet},
-    {"Help", 1, true, false, nullptr, nullptr, true, Print_Run::By_Routine},
-    {"Apps", 1, true, false, nullptr, nullptr, true, Print_Run::Sheet},
-    {"Notes", 1, true, false, nullptr, nullptr, true, Print_Run::Sheet},
+    {"BorderSel", 2, true, false, "My Border Designs", &Preview::BorderSel_P, false,
+     Print_Run::Sheet},
+    {"DiaColSel", 2, true, false, "My Border Designs", &Preview::DiaColSel_P, false,
+     Print_Run::Sheet},
+    {"DiaSel", 2, true, false, "My Dailog Border Designs", &Preview::DiaSel_P, false,
+     Print_Run::Sheet},
+    {"FrameSel", 2, true, false, "My Frame Designs", &Preview::Frame_Sel_P, false,
+     Print_Run::Sheet},
+    {"BackSel", 2, true, false, "My Background Designs", &Preview::Back_Sel_P, false,
+     Print_Run::Sheet},
+    {"ButtonSel", 1, true, false, "My Button Designs", &Preview::Button_Sel_P, false,
+     Print_Run::Sheet},
+    {"Help", 1, true, false, nullptr, &Preview::Help_Topic_P, true, Print_Run::By_Routine},
+    {"Apps", 1, true, false, nullptr, &Preview::Apps_P, true, Print_Run::Sheet},
+    {"Notes", 1, true, false, nullptr, &Preview::Notes_P, true, Print_Run::Sheet},
     {"Short_ADR", 1, true, true, nullptr, &Preview::S_List, true, Print_Run::Ask_First},
     {"Long_ADR", 2, false, false, nullptr, nullptr, true, Print_Run::Looped},
     {"Individual", 1, true, false, nullptr, nullptr, true, Print_Run::By_Routine},
-    {"Gallery", 2, true, false, "The Gallery", nullptr, true, Print_Run::Gallery},
+    {"Gallery", 2, true, false, "The Gallery", &Preview::Gallery, true, Print_Run::Gallery},
     {"Video", 1, true, true, "The Video Listing", &Preview::S_List, true, Print_Run::Ask_First},
     {"LongList", 2, false, false, nullptr, nullptr, true, Print_Run::Looped},
-    {"Summs", 2, false, false, nullptr, nullptr, false, Print_Run::By_Routine},
+    {"Summs", 2, false, false, nullptr, &Preview::Summs_P, false, Print_Run::By_Routine},
     {"Accounts", 2, false, false, nullptr, &Preview::A_List, true, Print_Run::Range},
     {"Loans", 2, false, false, nullptr, &Preview::A_List, true, Print_Run::Range},
     {"Music", 1, true, true, "The Music Listing", &Preview::S_List, true, Print_Run::Ask_First},
@@ -460,6 +466,8 @@ void Preview::Page_Image_MouseUp(Page_Command command)
         // The help topic's page, framed; the command shows it below.
         if (M_Help *help = Help_Viewer_Form())
             Print_RTF_Framed(*Pic, *help->RichTextBox1);
+    } else if (G_Report_Kind == QLatin1String("Apps") && command == Page_Command::Go_To) {
+        // The day's two pages are turned, not gone to.
     } else if (kind && kind->redraws && kind->routine) {
         (this->*kind->routine)(*Pic);
     }

@@ -95,6 +95,24 @@ public:
     void Review_Values(int index);
     std::array<std::array<QString, 2>, 12> Review_Cells{};
 
+    // The sheet reports. Each draws page G_Page on the canvas and shows it,
+    // or prints on the printer (the gallery its range, the design sheets
+    // their one page, the others every page and the end of the job).
+    void Gallery(Page_Target &X);
+    void Summs_P(Page_Target &X);
+    void Apps_P(Page_Target &X);
+    void Notes_P(Page_Target &X);
+    // Appends a notes tab's label and its page's text to RB.
+    void TextAdd_2(const QString &T, const QString &T1);
+    void Help_Print(Page_Target &X, RichTextBox &box);
+    void Help_Topic_P(Page_Target &X); // Help_Print with the help viewer's topic
+    void Back_Sel_P(Page_Target &X);
+    void Frame_Sel_P(Page_Target &X);
+    void BorderSel_P(Page_Target &X);
+    void DiaSel_P(Page_Target &X);
+    void DiaColSel_P(Page_Target &X);
+    void Button_Sel_P(Page_Target &X);
+
     // Form state of the listings.
     std::array<double, 11> List_Col_X{};
     double List_Row_H = 0;

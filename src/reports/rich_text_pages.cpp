@@ -244,11 +244,27 @@ void Count_RTF_Pages(Page_Target &target, RichTextBox &box)
     run(target, box, pass);
 }
 
-void Print_RTF_Framed(Page_Target &target, RichTextBox &box, const std::function<void()> &show)
+void Count_Framed_Pages(Page_Target &target, RichTextBox &box)
+{
+    Pass pass;
+    pass.page = Rich_Page_Rect(Rich_Pass::Print_RTF_Framed, false, box.RightMargin());
+    pass.paint = false;
+    G_Page_No = 0;
+    pass.after = [](bool) {
+        ++G_Page_No;
+        return false;
+    };
+    pass.end = [] { G_Pages = G_Page_No; };
+    run(target, box, pass);
+}
+
+void Print_RTF_Framed(Page_Target &target, RichTextBox &box, const std::function<void()> &show,
+                      bool as_shown)
 {
     const bool printer = target.Is_Printer();
     Pass pass;
-    pass.page = Rich_Page_Rect(Rich_Pass::Print_RTF_Framed, printer, box.RightMargin());
+    pass.page =
+        Rich_Page_Rect(Rich_Pass::Print_RTF_Framed, printer && !as_shown, box.RightMargin());
     G_Page_No = 0;
     pass.before = [&] { double_frame(target); };
     pass.after = [&](bool more) {

@@ -56,8 +56,14 @@ void Count_RTF_Pages(Page_Target &target, RichTextBox &box);
 // the right edge at the box's RightMargin. The canvas shows page G_Page
 // (the first page drawn over what the canvas holds); the printer prints
 // every page and ends the job.
-void Print_RTF_Framed(Page_Target &target, RichTextBox &box,
-                      const std::function<void()> &show = {});
+// as_shown: the printer lays the text out in the canvas's area, so the
+// paper shows the pages the preview shows.
+void Print_RTF_Framed(Page_Target &target, RichTextBox &box, const std::function<void()> &show = {},
+                      bool as_shown = false);
+
+// Counts into G_Pages the pages Print_RTF_Framed draws on the canvas (its
+// own area, the box's right margin included), so none is left unprinted.
+void Count_Framed_Pages(Page_Target &target, RichTextBox &box);
 
 // Print_RTF_Framed's pages on a canvas in one pass, for a caller that takes
 // every page (the editor's print): each(n) sees page n as Print_RTF_Framed

@@ -6,6 +6,7 @@ struct Money_Pattern {
     QString prefix;
     int min_whole = 1;
     int decimals = 0;
+    bool grouped = false; // blanks among the whole digits: groups of three
 };
 
 Money_Pattern parse_pattern(const char *pattern)
@@ -16,8 +17,10 @@ Money_Pattern parse_pattern(const char *pattern)
     while (i < text.size() && text[i] != u'#' && text[i] != u'0')
         p.prefix += text[i++];
     int zeros = 0;
-    for (; i < text.size() && (text[i] == u'#' || text[i] == u'0'); ++i)
+    for (; i < text.size() && (text[i] == u'#' || text[i] == u'0' || text[i] == u' '); ++i) {
         zeros += text[i] == u'0' ? 1 : 0;
+        p.grouped = p.grouped || text[i] == u' ';
+    }
     p.min_whole = zeros;
     if (i < text.size() && text[i] == u'.')
         for (++i; i < text.size() && text[i] == u'0'; ++i)
@@ -54,6 +57,9 @@ QString Format_Money(Money amount, const char *pattern, QChar decimal_point)
     if (whole == u"0" && p.min_whole == 0)
         whole.clear();
     whole = whole.rightJustified(p.min_whole, u'0');
+    if (p.grouped)
+        for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+            whole.insert(at, u' ');
     QString text = p.prefix + whole;
     if (p.decimals > 0) {
         text += decimal_point;

@@ -14,7 +14,9 @@ inline constexpr const char *k_money_row = "$######00.00";
 inline constexpr const char *k_money_total = "$#######00.00";
 
 // Formats amount by a pattern of that family: literal text before the first
-// '#' or '0', '#' an optional and '0' a required whole digit, then '.' and one
+// '#' or '0', '#' an optional and '0' a required whole digit (a blank among
+// them groups the whole digits by three with blanks, as the summary's
+// "## ### ##0.00" does; blanks before the first digit are left out), then '.' and one
 // '0' per decimal. The amount is rounded to those decimals with halves to
 // even, in fixed point; a negative amount gets a minus sign in front of the
 // whole text ("-$05.50"), one that rounds to zero none. The digits are always

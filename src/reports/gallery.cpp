@@ -1,0 +1,95 @@
+// The picture gallery: every usable picture of the open collection's live
+// records, fifteen framed cells a landscape page with two captions each.
+
+#include "dressing/picture_stores.h"
+#include "platform/busy_pointer.h"
+#include "platform/files.h"
+#include "platform/page_target.h"
+#include "reports/framed_pictures.h"
+#include "reports/preview.h"
+#include "reports/text_layout.h"
+#include "store/record_pics.h"
+#include "store/sheet_tables.h"
+#include "store/state/dressing_state.h"
+#include "store/state/report_state.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
+#include "store/state/store_state.h"
+
+namespace {
+
+constexpr quint32 k_white = 0xFFFFFF;
+
+void gallery_page(Preview &form, Page_Target &X, const QList<Gallery_Entry> &entries)
+{
+    const bool printer = X.Is_Printer();
+    if (!printer)
+        X.Cls();
+    if (!printer || G_With_Back) {
+        X.Box(1, 12.3, 98, 96.2, 0);
+        X.Box(1.3, 12.6, 97.8, 95.9, 0);
+        X.PaintPicture(Store_G::Back(), 1.4, 12.7, 96.2, 83.1);
+    }
+    Preview::Header_Print(X, 2, G_Report_Title, QString());
+
+    const int bold = G_Data_Bold ? -1 : 0;
+    const quint32 colour =
+        (printer && !G_With_Back) || !Scheme_Has_White_Captions(G_Schema) ? 0 : k_white;
+    for (int i = 1; i <= k_gallery_cells; ++i) {
+        const qsizetype n = qsizetype(k_gallery_cells) * (G_Page - 1) + i;
+        if (n < 1 || n > entries.size())
+            continue;
+        const Gallery_Entry &e = entries[n - 1];
+        const double x = Gallery_Cell_X(i), y = Gallery_Cell_Y(i);
+        const QString folder = Pic_Kind_Folder(G_Kind);
+        Print_Picture(form, X, Is_Bare_File_Name(e.picture) ? folder + e.picture : folder, x + 9.5,
+                      y + 13, 17, 20.5);
+        X.Set_ForeColor(colour);
+        double h = X.TextHeight(QStringLiteral("Hy")) + 0.1;
+        double width = 15;
+        Print_Centred(X, bold, x + 1, width, y + 23.5, 1, e.upper, h);
+        h = X.TextHeight(QStringLiteral("Hy")) + 0.1;
+        width = 15;
+        Print_Centred(X, bold, x + 1, width, y + 25.4, 2, e.lower, h);
+    }
+    Preview::Footer_Print(X, 2, G_Page);
+    Normal_Pointer();
+}
+
+} // namespace
+
+void Preview::Gallery(Page_Target &X)
+{
+    const QList<Gallery_Entry> entries = Gallery_Entries(G_Records, G_Rec_Last, G_Kind);
+    const QString title = Gallery_Title(G_Kind);
+    if (!title.isEmpty())
+        G_Report_Title = title;
+    G_Pages = Gallery_Pages(int(entries.size()));
+
+    X.Set_DrawWidth(1);
+    if (X.Is_Printer()) {
+        X.Set_Orientation(G_Orient);
+        G_Page = G_First_Page;
+    } else {
+        X.Set_Size_Twips(G_Page_W, G_Page_H);
+    }
+    X.Set_FontItalic(G_Data_Italic);
+    X.Set_FontName(G_Data_Font);
+    X.Set_FontSize(G_Data_Size);
+    X.Scale_Percent();
+
+    if (!X.Is_Printer()) {
+        gallery_page(*this, X, entries);
+        ResizeDisplay_Dis();
+        return;
+    }
+    // The first page asked is printed even when the last is below it.
+    for (;;) {
+        gallery_page(*this, X, entries);
+        if (G_Page >= G_Last_Page)
+            break;
+        X.NewPage();
+        ++G_Page;
+    }
+    X.EndDoc();
+}
