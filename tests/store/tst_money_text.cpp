@@ -90,6 +90,27 @@ private slots:
         QCOMPARE(Amount_Text(amount, QLocale(locale)), text);
     }
 
+    // The summary's grouped picture: groups of three divided by a blank,
+    // every digit kept past the picture's length, nothing before the first.
+    void grouped_picture_data()
+    {
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << Q_INT64_C(0) << "0.00";
+        QTest::newRow("below a thousand") << Q_INT64_C(9999900) << "999.99";
+        QTest::newRow("thousands") << Q_INT64_C(12345000) << "1 234.50";
+        QTest::newRow("millions") << Q_INT64_C(12345678900000) << "1 234 567 890.00";
+        QTest::newRow("past the picture") << Q_INT64_C(1234567890120000) << "123 456 789 012.00";
+        QTest::newRow("negative") << Q_INT64_C(-12345000) << "-1 234.50";
+        QTest::newRow("half to even") << Q_INT64_C(10050) << "1.00";
+    }
+    void grouped_picture()
+    {
+        QFETCH(qint64, amount);
+        QFETCH(QString, text);
+        QCOMPARE(Format_Money(amount, "## ### ##0.00"), text);
+    }
+
     void leading_number_of_a_text()
     {
         const QLocale de("de_DE");
