@@ -34,6 +34,7 @@
 #include "slideshow/pic_form.h"
 #include "slideshow/scan_form.h"
 #include "store/state/handovers.h"
+#include "store/state/report_state.h"
 
 #include <QApplication>
 
@@ -122,4 +123,13 @@ void Wire_Program()
     h.record_pictures.scan = Scan_Pic;
     h.record_pictures.camera_copy = Camera_Copy;
     h.record_pictures.refresh = Refresh_Pic;
+    // The individual sheet of the open preview (the one whose canvas is the
+    // reports' G_Pic), which its page count draws again.
+    h.individual_sheet = [](Page_Target &target) {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *preview = qobject_cast<Preview *>(w); preview && preview->Pic == G_Pic) {
+                preview->ind(target);
+                return;
+            }
+    };
 }

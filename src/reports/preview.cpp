@@ -79,7 +79,7 @@ constexpr Kind_Row k_kinds[] = {
     {"Notes", 1, true, false, nullptr, &Preview::Notes_P, true, Print_Run::Sheet},
     {"Short_ADR", 1, true, true, nullptr, &Preview::S_List, true, Print_Run::Ask_First},
     {"Long_ADR", 2, false, false, nullptr, nullptr, true, Print_Run::Looped},
-    {"Individual", 1, true, false, nullptr, nullptr, true, Print_Run::By_Routine},
+    {"Individual", 1, true, false, nullptr, &Preview::ind, true, Print_Run::By_Routine},
     {"Gallery", 2, true, false, "The Gallery", &Preview::Gallery, true, Print_Run::Gallery},
     {"Video", 1, true, true, "The Video Listing", &Preview::S_List, true, Print_Run::Ask_First},
     {"LongList", 2, false, false, nullptr, nullptr, true, Print_Run::Looped},

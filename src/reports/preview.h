@@ -14,6 +14,7 @@ class RichTextBox;
 class ZELSlider;
 class ZelButton;
 class ZelLabel;
+struct Contact_Rec;
 struct Item_Rec;
 
 // The report preview: the request in the report state (G_Report_Kind and
@@ -112,6 +113,23 @@ public:
     void DiaSel_P(Page_Target &X);
     void DiaColSel_P(Page_Target &X);
     void Button_Sel_P(Page_Target &X);
+    // The individual record sheet: ind of the record on show (the contact on
+    // show for "ADR"), Ind_2 of G_Sel(z) for the catalogue. On the canvas a
+    // run shows page G_Page; on the printer it prints the whole sheet. A
+    // record index outside its array draws nothing.
+    void ind(Page_Target &X);
+    void Ind_2(Page_Target &X, int z);
+    // "Record from " what at top - 2, the title centred at top + 1.
+    void Ind_Header(Page_Target &X, double top, const QString &what, const QString &title);
+    // Appends to RB: T (and T1 after an empty line) in bold label type; a
+    // detail member's plain text.
+    void TextAdd(const QString &T, const QString &T1);
+    void TextAdd_1(const QString &T);
+    // The value and provenance block of G_Records(G_Cur_Rec) or G_Sel(z).
+    void PrintCurrent(Page_Target &X);
+    void PrintCurrent_2(Page_Target &X, int z);
+    std::array<double, 26> Sheet_X{}; // used from 1 to 25
+    QString Sheet_Text;
 
     // Form state of the listings.
     std::array<double, 11> List_Col_X{};
@@ -140,6 +158,8 @@ private:
     int list_row_need(Page_Target &X, int row, double line_height);
     QString review_value(const Item_Rec &rec, int how, int a, int b, int c, const char *text);
     void review_pictures(Page_Target &X, double top);
+    void sheet(Page_Target &X, const Item_Rec *rec, const Contact_Rec *contact, int z);
+    void value_block(Page_Target &X, const Item_Rec &rec);
 
     bool loaded_ = false;
     bool closed_ = false;

@@ -1,0 +1,420 @@
+// The individual record sheet: one item (or one contact) whole. A run draws
+// from the start every time: the field page with header, title, pictures,
+// field block and value block; for some kinds a page of four more pictures;
+// then the detail sections gathered in RB and paginated by the rich-text
+// pages. On the canvas the run stops at the page asked for; on the printer
+// it prints every page. The kinds' rows are data (sheet_rows.h).
+
+#include "reports/framed_pictures.h"
+#include "reports/preview.h"
+#include "reports/rich_text_pages.h"
+#include "reports/sheet_rows.h"
+#include "reports/text_layout.h"
+
+#include "dressing/picture_stores.h"
+#include "platform/files.h"
+#include "platform/page_target.h"
+#include "platform/rich_text_box.h"
+#include "store/contact_rec.h"
+#include "store/item_rec.h"
+#include "store/money_text.h"
+#include "store/state/dressing_state.h"
+#include "store/state/report_state.h"
+#include "store/state/shell_state.h"
+#include "store/state/start_state.h"
+#include "store/state/store_state.h"
+
+#include <QDir>
+
+namespace {
+
+constexpr quint32 k_red = 255;
+
+// Every group of kinds with its blocks; a new group is one line here.
+constexpr std::span<const Item_Sheet_Block> (*k_block_groups[])() = {Coin_Sheet_Blocks};
+
+bool one_of(const QString &kind, std::initializer_list<const char *> codes)
+{
+    for (const char *c : codes)
+        if (kind == QLatin1String(c))
+            return true;
+    return false;
+}
+
+// A picture file from its folder and the bare name a record keeps; any other
+// name (a path, "..", nothing) draws the placeholder.
+QString picture_path(const QString &folder, const QString &name)
+{
+    if (!Is_Bare_File_Name(name))
+        return QString();
+    return QDir(folder).filePath(name);
+}
+
+void body_font(Page_Target &X)
+{
+    X.Set_FontName(G_Label_Font);
+    X.Set_FontSize(G_Label_Size);
+    X.Set_FontItalic(false);
+    X.Set_FontBold(false);
+    X.Set_ForeColor(0);
+}
+
+} // namespace
+
+// --- data ----------------------------------------------------------------------
+
+QString Trim_Blanks(const QString &s)
+{
+    int from = 0, to = int(s.size());
+    while (from < to && s[from] == QLatin1Char(' '))
+        ++from;
+    while (to > from && s[to - 1] == QLatin1Char(' '))
+        --to;
+    return s.mid(from, to - from);
+}
+
+const Item_Sheet_Block *Item_Sheet_Block_Of(const QString &kind)
+{
+    for (auto group : k_block_groups)
+        for (const Item_Sheet_Block &block : group())
+            if (kind == QLatin1String(block.kind))
+                return &block;
+    return nullptr;
+}
+
+QString Sheet_Row_Value(const Item_Rec &rec, const Item_Sheet_Row &row)
+{
+    switch (row.decoding) {
+    case Sheet_Decoding::Hinged:
+        return rec.Flags[3] == -1 ? QStringLiteral("Hinged") : QStringLiteral("Never Hinged");
+    case Sheet_Decoding::As_Stored:
+        break;
+    }
+    if (row.field < 0 || row.field >= int(rec.Fields.size()))
+        return QString();
+    return rec.Fields[size_t(row.field)];
+}
+
+QString Sheet_Report_Title(const QString &kind)
+{
+    static const struct {
+        const char *kind;
+        const char *title;
+    } k_titles[] = {
+        {"A", "The Antiques Vantrel : "},
+        {"E", "The Ceramics Vantrel : "},
+        {"K", "The Carnival Glass Vantrel : "},
+        {"M", "The Map Vantrel : "},
+        {"R", "The Art Vantrel : "},
+        {"MY", "My Collection's Vantrel : "},
+        {"B", "The Book Vantrel : "},
+        {"V", "The Video Vantrel : "},
+        {"P", "The Photo Album : "},
+        {"C", "The Coin Vantrel : "},
+        {"S", "The Stamp Vantrel : "},
+        {"N", "The Currency Vantrel : "},
+        {"ADR", "My Contacts : "},
+    };
+    for (const auto &t : k_titles)
+        if (kind == QLatin1String(t.kind))
+            return QString::fromLatin1(t.title);
+    return QString();
+}
+
+QString Sheet_Title_Text(const QString &kind, const Item_Rec &rec)
+{
+    const auto &f = rec.Fields;
+    if (one_of(kind, {"A", "E", "K", "M"}))
+        return f[10];
+    if (one_of(kind, {"R", "MY", "B", "V", "P"}))
+        return f[7];
+    if (one_of(kind, {"C", "S"}))
+        return f[3] + QStringLiteral("  ") + f[4];
+    if (kind == QLatin1String("N"))
+        return f[15] + QStringLiteral("  ") + f[4];
+    return QString();
+}
+
+QList<Sheet_Picture> First_Page_Pictures(const QString &kind, const Item_Rec &rec)
+{
+    if (kind == QLatin1String("C")) {
+        // An obverse alone gets one larger picture; otherwise the pair.
+        if (Trim_Blanks(rec.Fields[8]).size() > 4 && Trim_Blanks(rec.Fields[20]).size() < 4)
+            return {{8, 50, 24, 70, 30}};
+        return {{8, 25, 24, 40, 30}, {20, 75, 24, 40, 30}};
+    }
+    if (kind == QLatin1String("N"))
+        return {{8, 50, 15.5, 60, 17}, {20, 50, 33, 60, 17}};
+    if (one_of(kind, {"A", "B", "E", "K", "M", "MY", "P", "R", "S", "V"}))
+        return {{8, 50, 24, 80, 30}};
+    return {};
+}
+
+bool Has_Picture_Page(const QString &kind, const Item_Rec &rec)
+{
+    if (!one_of(kind, {"A", "B", "R", "E", "V", "K", "MY"}))
+        return false;
+    for (int f = 27; f <= 30; ++f)
+        if (rec.Fields[size_t(f)].size() >= 4)
+            return true;
+    return false;
+}
+
+QList<Sheet_Picture> Picture_Page_Pictures()
+{
+    return {{27, 25, 24, 40, 40}, {28, 74, 24, 40, 40}, {29, 25, 74, 40, 40}, {30, 74, 74, 40, 40}};
+}
+
+QString Sheet_Date_Text(double date)
+{
+    return date == 0 ? QString() : Format_Date(date);
+}
+
+QString Sheet_Amount_Text(Money amount)
+{
+    return Format_Money(amount, "####00.00");
+}
+
+// --- drawing -------------------------------------------------------------------
+
+void Preview::Ind_Header(Page_Target &X, double top, const QString &what, const QString &title)
+{
+    X.Set_CurrentX(Sheet_X[1]);
+    X.Set_CurrentY(top - 2);
+    X.Set_FontName(G_Label_Font);
+    X.Set_FontSize(8);
+    X.Set_ForeColor(0);
+    X.Set_FontBold(false);
+    X.Set_FontItalic(G_Label_Italic);
+    X.Print(QStringLiteral("Record from ") + what);
+
+    X.Set_ForeColor(G_Report_Col);
+    Shorten(X, title); // sets the heading font and fits it
+    X.Set_CurrentX((100 - X.TextWidth(title)) / 2);
+    X.Set_CurrentY(top + 1);
+    X.Print(title);
+}
+
+void Preview::TextAdd(const QString &T, const QString &T1)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QString text = Trim_Blanks(T1).isEmpty() ? T + crlf : T + crlf + crlf + T1 + crlf;
+    RTB->setText(text);
+    RB->setSelStart(int(RB->Text().size()));
+    RB->setSelLength(0);
+    RB->setSelFontName(G_Label_Font);
+    RB->setSelFontSize(G_Label_Size);
+    RB->setSelBold(true);
+    RB->setSelColor(QColor(0, 0, 0));
+    RB->setSelText(RTB->Text());
+}
+
+void Preview::TextAdd_1(const QString &T)
+{
+    RTB->setTextRTF(T);
+    RB->setSelStart(int(RB->Text().size()));
+    RB->setSelLength(0);
+    RB->setSelText(RTB->Text() + QStringLiteral("\r\n"));
+}
+
+void Preview::value_block(Page_Target &X, const Item_Rec &rec)
+{
+    X.Set_FontName(G_Label_Font);
+    X.Set_FontSize(G_Label_Size);
+    X.Set_FontItalic(false);
+    const double T = Sheet_X[12];
+    const auto heading = [&](const char *text, double y) {
+        X.Set_ForeColor(k_red);
+        X.Set_FontBold(true);
+        X.Set_CurrentX(Sheet_X[1]);
+        X.Set_CurrentY(y);
+        X.Print(QString::fromLatin1(text));
+        X.Set_ForeColor(0);
+        X.Set_FontBold(false);
+    };
+    const auto row = [&](Sheet_Columns c, double y, const char *caption, const QString &value) {
+        Sheet_Text = value;
+        Print_Labelled(X, Sheet_X[size_t(c.caption)], Sheet_X[size_t(c.value)],
+                       Sheet_X[size_t(c.right)], y, 1, QString::fromLatin1(caption), Sheet_Text);
+    };
+    const bool graded = one_of(G_Kind, {"C", "N"});
+    const bool ceramic = G_Kind == QLatin1String("E");
+
+    heading("Current      ", T + 2);
+    row({1, 2, 17}, T + 4, "Date", Sheet_Date_Text(rec.Dates[3]));
+    row(k_sheet_right, T + 4, "Value", Sheet_Amount_Text(rec.Amounts[3]));
+    heading("Historical   ", T + 6);
+    row(k_sheet_left, T + 8, "Purchased From", Trim_Blanks(rec.Fields[1]));
+    row(k_sheet_left, T + 10, "Purchased Date", Sheet_Date_Text(rec.Dates[1]));
+    row(k_sheet_left, T + 12, "Purchased At", Sheet_Amount_Text(rec.Amounts[1]));
+    row(k_sheet_right, T + 8, "Sold To", Trim_Blanks(rec.Fields[2]));
+    row(k_sheet_right, T + 10, "Sold Date", Sheet_Date_Text(rec.Dates[2]));
+    row(k_sheet_right, T + 12, "Sold At", Sheet_Amount_Text(rec.Amounts[2]));
+    row(k_sheet_left, T + 14, graded ? "Graded By" : "Apraised By", Trim_Blanks(rec.Fields[22]));
+    row(k_sheet_right, T + 14, "Date", Sheet_Date_Text(rec.Dates[4]));
+    row(k_sheet_left, T + 16, ceramic ? "Authenticated By" : "Certified By",
+        Trim_Blanks(rec.Fields[23]));
+    row(k_sheet_right, T + 16, "Date", Sheet_Date_Text(rec.Dates[5]));
+    row(k_sheet_left, T + 18, "Restored By", Trim_Blanks(rec.Fields[25]));
+    row(k_sheet_right, T + 18, "Date", Sheet_Date_Text(rec.Dates[0]));
+    body_font(X);
+}
+
+void Preview::PrintCurrent(Page_Target &X)
+{
+    if (G_Cur_Rec >= 0 && G_Cur_Rec < G_Records.size())
+        value_block(X, G_Records[G_Cur_Rec]);
+}
+
+void Preview::PrintCurrent_2(Page_Target &X, int z)
+{
+    if (z >= 0 && z < G_Sel.size())
+        value_block(X, G_Sel[z]);
+}
+
+void Preview::ind(Page_Target &X)
+{
+    if (G_Kind == QLatin1String("ADR")) {
+        if (G_Cur_Adr >= 0 && G_Cur_Adr < G_Contacts.size())
+            sheet(X, nullptr, &G_Contacts[G_Cur_Adr], -1);
+        return;
+    }
+    if (G_Cur_Rec >= 0 && G_Cur_Rec < G_Records.size())
+        sheet(X, &G_Records[G_Cur_Rec], nullptr, -1);
+}
+
+void Preview::Ind_2(Page_Target &X, int z)
+{
+    // The catalogue's sheets have no contact branch.
+    if (G_Kind != QLatin1String("ADR") && z >= 0 && z < G_Sel.size())
+        sheet(X, &G_Sel[z], nullptr, z);
+}
+
+// One run over a record (rec) or a contact; z is the selection index of the
+// catalogue's twin, -1 for the record on show.
+void Preview::sheet(Page_Target &X, const Item_Rec *rec, const Contact_Rec *contact, int z)
+{
+    // Copies: a redraw from inside the run must not see them change.
+    const Item_Rec item = rec ? *rec : Item_Rec();
+    const Contact_Rec person = contact ? *contact : Contact_Rec();
+    const QString kind = G_Kind;
+    const bool printer = X.Is_Printer();
+    const auto canvas_stops_at = [&](int page) {
+        return !printer && G_Page == page && G_Count_Pages == 0;
+    };
+
+    // 1. The target.
+    if (!printer) {
+        X.Cls();
+        X.Set_Size_Twips(G_Page_W, G_Page_H);
+    }
+    X.Set_DrawWidth(1);
+    X.Scale_Percent();
+
+    // 2. Stops, counter, page.
+    std::copy(std::begin(k_sheet_x), std::end(k_sheet_x), Sheet_X.begin());
+    G_Page_No = 1;
+    Border_Page(X);
+
+    // 3. Header.
+    X.PaintPicture(Store_Start::IL(QStringLiteral("TavroW")), 47, 1, 6, 5, Rop::Src_And);
+    body_font(X);
+    const QString presents = QStringLiteral("Tavro Presents");
+    X.Set_CurrentX((X.ScaleWidth() - X.TextWidth(presents)) / 2);
+    X.Set_CurrentY(5);
+    X.Print(presents);
+
+    // 4. Title.
+    G_Report_Title = Sheet_Report_Title(contact ? QStringLiteral("ADR") : kind);
+    Ind_Header(X, 46, G_Report_Title,
+               contact ? Contact_Sheet_Title(person) : Sheet_Title_Text(kind, item));
+
+    // 5. Pictures.
+    if (contact) {
+        Print_Picture(*this, X, picture_path(G_People_Dir, person.Picture), 50, 24, 80, 30);
+    } else {
+        const QString folder = QDir(G_Pic_Dir).filePath(kind);
+        for (const Sheet_Picture &p : First_Page_Pictures(kind, item))
+            Print_Picture(*this, X, picture_path(folder, item.Fields[size_t(p.field)]), p.x, p.y,
+                          p.w, p.h);
+    }
+
+    // 6, 7. Field block, then the value block (not for videos).
+    body_font(X);
+    const auto labelled = [&](Sheet_Columns c, double dy, int lines, const char *caption,
+                              const QString &value) {
+        Print_Labelled(X, Sheet_X[size_t(c.caption)], Sheet_X[size_t(c.value)],
+                       Sheet_X[size_t(c.right)], Sheet_X[6] + dy, lines,
+                       QString::fromLatin1(caption), value);
+    };
+    const Item_Sheet_Block *block = contact ? nullptr : Item_Sheet_Block_Of(kind);
+    if (contact) {
+        for (const Contact_Sheet_Row &row : Contact_Sheet_Rows()) {
+            Sheet_Text = row.value(person);
+            labelled(row.columns, row.dy, row.lines, row.caption, Sheet_Text);
+        }
+    } else {
+        if (block)
+            for (const Item_Sheet_Row &row : block->rows) {
+                Sheet_Text = Sheet_Row_Value(item, row);
+                labelled(row.columns, row.dy, row.lines, row.caption, Sheet_Text);
+            }
+        if (kind != QLatin1String("V")) {
+            if (z < 0)
+                PrintCurrent(X);
+            else
+                PrintCurrent_2(X, z);
+        }
+    }
+
+    // 8. The canvas showing page 1 stops here.
+    if (canvas_stops_at(1)) {
+        ResizeDisplay_Dis();
+        return;
+    }
+
+    // 9. The page of four more pictures.
+    if (!contact && Has_Picture_Page(kind, item)) {
+        if (printer)
+            X.NewPage();
+        else
+            X.Cls();
+        G_Page_No = 2;
+        Border_Page(X);
+        const QString folder = QDir(G_Pic_Dir).filePath(kind);
+        for (const Sheet_Picture &p : Picture_Page_Pictures())
+            Print_Picture(*this, X, picture_path(folder, item.Fields[size_t(p.field)]), p.x, p.y,
+                          p.w, p.h);
+        if (canvas_stops_at(2)) {
+            ResizeDisplay_Dis();
+            return;
+        }
+    } else {
+        G_Page_No = 1;
+    }
+
+    // 10. Detail sections.
+    RB->setSelBold(true);
+    RB->setSelFontName(G_Label_Font);
+    RB->setSelFontSize(G_Label_Size);
+    RB->setTextRTF(QString());
+    if (contact) {
+        // The remarks keep their own formatting.
+        RB->setTextRTF(person.Remarks);
+    } else if (block && !block->sections.empty()) {
+        const auto &s = block->sections;
+        TextAdd(QString::fromLatin1(s[0].caption), QString());
+        for (size_t i = 0; i < s.size(); ++i) {
+            TextAdd_1(item.Fields[size_t(s[i].field)]);
+            const QString next =
+                i + 1 < s.size() ? QString::fromLatin1(s[i + 1].caption) : QString();
+            TextAdd(QString::fromLatin1(s[i].closing), next);
+        }
+    }
+
+    // 11. Count first, or the detail pages.
+    if (G_Count_Pages == -1)
+        Count_Ind_Pages(X, *RB);
+    else
+        Print_RTF(X, *RB, [this] { ResizeDisplay_Dis(); });
+}
