@@ -124,12 +124,15 @@ void Wire_Program()
     h.record_pictures.camera_copy = Camera_Copy;
     h.record_pictures.refresh = Refresh_Pic;
     // The individual sheet of the open preview (the one whose canvas is the
-    // reports' G_Pic), which its page count draws again.
+    // reports' G_Pic), which its page count draws again; with no preview
+    // open (the editor's quotation pages) a hidden one draws it.
     h.individual_sheet = [](Page_Target &target) {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *preview = qobject_cast<Preview *>(w); preview && preview->Pic == G_Pic) {
                 preview->ind(target);
                 return;
             }
+        Preview hidden;
+        hidden.ind(target);
     };
 }

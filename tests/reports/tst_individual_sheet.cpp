@@ -18,6 +18,7 @@
 #include "reports/printer_setup.h"
 #include "reports/sheet_rows.h"
 #include "store/state/dressing_state.h"
+#include "store/state/details_state.h"
 #include "store/state/handovers.h"
 #include "store/state/report_state.h"
 #include "store/state/reset_globals.h"
@@ -539,6 +540,32 @@ private Q_SLOTS:
         QVERIFY(text.contains("S1 f7"));
         QVERIFY(text.contains("99.25")); // record 1 was sold
         QVERIFY(!text.contains("S0 f7"));
+    }
+
+    void quotation_surface()
+    {
+        // The editor's quotation: no preview open, the sheet counted and
+        // drawn on the editor's own page surface.
+        Load_Kind("S");
+        Page_Target surface;
+        G_Edit_Quote = true;
+        G_Handovers.quote_canvas = [&] { return &surface; };
+        Printer_Setup(nullptr, 1);
+        G_Report_Kind = QStringLiteral("Individual");
+        G_Page = 1;
+        G_Count_Pages = -1;
+        surface.Set_Recording(true);
+        G_Handovers.individual_sheet(surface);
+        QCOMPARE(G_Count_Pages, 0);
+        QVERIFY(G_Pages >= 2);
+        QCOMPARE(G_Page_No, 1);
+        QVERIFY(text_of(surface.Recorded()).contains("Record from The Stamp Vantrel : "));
+        QCOMPARE(surface.Image().size(), QSize(G_Page_W / 15, G_Page_H / 15));
+        G_Page = 2;
+        G_Handovers.individual_sheet(surface);
+        QCOMPARE(G_Page_No, 2);
+        QVERIFY(dark_pixels(surface.Image()) > 100);
+        QVERIFY(!G_Pic); // the hidden preview is gone
     }
 
     void canvas_paging()
