@@ -152,7 +152,15 @@ private Q_SLOTS:
         QFETCH(QString, heading);
         QFETCH(QString, appraiser);
         Load_Kind(kind);
+        // The count re-enters the sheet once, with the flag already cleared.
+        const auto sheet = G_Handovers.individual_sheet;
+        QList<int> reentries;
+        G_Handovers.individual_sheet = [&](Page_Target &t) {
+            reentries << G_Count_Pages;
+            sheet(t);
+        };
         auto p = show_sheet();
+        QCOMPARE(reentries, QList<int>{0});
         QCOMPARE(G_Count_Pages, 0);
         QCOMPARE(G_Page, 1);
         const int counted = G_Pages;
@@ -202,6 +210,25 @@ private Q_SLOTS:
             at = found + want.size();
         }
         QVERIFY(!first.contains("End of Memo"));
+    }
+
+    void long_title_prints_whole()
+    {
+        Load_Kind("S");
+        G_Records[0].Fields[3] = QString(60, u'W');
+        G_Records[0].Fields[4] = QString(60, u'M');
+        auto p = show_sheet();
+        const QString title = Sheet_Title_Text("S", G_Records[0]);
+        for (const Page_Drawn &d : page_drawn(*p, 1))
+            if (d.what == Page_Drawn::What::Text && d.text == title) {
+                QCOMPARE(d.font_size, 6.0); // as small as a heading goes
+                p->Pic->Set_FontName(G_Report_Font);
+                p->Pic->Set_FontBold(G_Report_Bold);
+                p->Pic->Set_FontSize(6);
+                QVERIFY(p->Pic->TextWidth(title) > 80);
+                return;
+            }
+        QFAIL("the title was not printed whole");
     }
 
     void value_texts_data()
