@@ -63,6 +63,17 @@ void Request_Preview(QWidget *owner)
         preview(owner);
 }
 
+void Request_Personal_Report(QWidget *owner, bool with_back)
+{
+    Busy_Pointer();
+    G_Report_Layout = QStringLiteral("Personal_Report");
+    G_Report_Kind = QStringLiteral("Individual");
+    G_With_Back = with_back;
+    G_Kind = QStringLiteral("ADR");
+    Request_Preview(owner);
+    G_Kind = QStringLiteral("ADR");
+}
+
 int Select_Month(QWidget *owner)
 {
     Input_Msg(owner, k_month_prompt, QString());

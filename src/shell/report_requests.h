@@ -14,6 +14,12 @@ class QWidget;
 // is shown.
 void Request_Preview(QWidget *owner);
 
+// The contacts book's "Personal Report": the individual sheet of the
+// contact on show (G_Contacts(G_Cur_Adr)), with or without the background
+// design, modal to owner; G_Kind is "ADR" again afterwards. The caller has
+// stored its screen first.
+void Request_Personal_Report(QWidget *owner, bool with_back);
+
 // Asks month and year (owned by owner) and puts the records bought or sold in
 // that month, by purchase date, into G_Sel. Number chosen; 0 for none, for a
 // refused month or a cancelled year. Sets G_Report_Title once both are

@@ -17,6 +17,7 @@
 #include "reports/preview.h"
 #include "reports/printer_setup.h"
 #include "reports/sheet_rows.h"
+#include "shell/report_requests.h"
 #include "store/state/dressing_state.h"
 #include "store/state/details_state.h"
 #include "store/state/handovers.h"
@@ -502,6 +503,22 @@ private Q_SLOTS:
         // No value block on a contact's sheet.
         QVERIFY(!text.contains("Current"));
         QCOMPARE(framed_pictures(drawn).size(), 1);
+    }
+
+    void personal_report_request()
+    {
+        G_Cur_Adr = 1;
+        QStringList shown;
+        G_Handovers.preview = [&](QWidget *) {
+            Preview p;
+            p.show();
+            shown << p.ZelLabel1->Caption() << G_Report_Layout << QString::number(int(G_With_Back));
+            G_Kind = QStringLiteral("MAIN"); // as the preview's Quit leaves it
+        };
+        Request_Personal_Report(nullptr, true);
+        QCOMPARE(shown, (QStringList{"My Contacts :  Page 1 of 1", "Personal_Report", "1"}));
+        QCOMPARE(G_Kind, QStringLiteral("ADR"));
+        QCOMPARE(G_Report_Kind, QStringLiteral("Individual"));
     }
 
     void contact_without_remarks()
