@@ -64,12 +64,15 @@ void ADR::connect_menus()
         return h.preview && (!h.preview_draws || h.preview_draws(QLatin1String(kind)));
     };
 
-    // Lists. The comprehensive listing and the personal sheet are not here
-    // yet and stay disabled.
+    // Lists. The comprehensive listing is not here yet and stays disabled.
     if (draws("Short_ADR"))
         on("mnu_ListAll", [this] { mnu_ListAll_Click(); });
     if (draws("Review"))
         on("mnu_Review", [this] { mnu_Review_Click(); });
+    if (draws("Individual")) {
+        on("mnu_PersNo", [this] { Personal_Report_Click(false); });
+        on("mnu_persW", [this] { Personal_Report_Click(true); });
+    }
     on("mnu_SortFirst", [this] { Find_Order_Click(1); });
     on("mnu_SortSur", [this] { Find_Order_Click(2); });
     on("mnu_SortOrg", [this] { Find_Order_Click(3); });
@@ -373,6 +376,13 @@ void ADR::mnu_Review_Click()
     Request_Preview(this);
     G_Cur_Adr = 0;
     Get_Record(G_Cur_Adr);
+}
+
+// The sheet of the contact on show, the screen stored first.
+void ADR::Personal_Report_Click(bool with_back)
+{
+    Save_Record(G_Cur_Adr);
+    Request_Personal_Report(this, with_back);
 }
 
 void ADR::Find_Order_Click(int order)

@@ -631,9 +631,10 @@ private Q_SLOTS:
               "mnu_Overdue",  "mnu_GlobalFind", "mnu_wishlist",  "mnu_Notes",    "mnu_Cat_Front",
               "mnu_Bugs",     "mnu_scan",       "mnu_Add_pic",   "mnu_del_pic",  "mnuMedia",
               "mnu_Edit",     "mnu_Refresh",    "mnu_ImportDir", "mnu_ICamera",  "mnu_OtherInter",
-              "pr",           "mnu_PicPrint",   "mnu_InventSumm", "mnu_Gallery"})
+              "pr",           "mnu_PicPrint",   "mnu_InventSumm", "mnu_Gallery",
+              "mnu_indWOut",  "mnu_ind"})
             QVERIFY2(form->Menu_Item(QLatin1String(on))->isEnabled(), on);
-        for (const char *off : {"mnu_Comp", "mnu_Cat_Print", "mnu_indWOut", "mnu_ind",
+        for (const char *off : {"mnu_Comp", "mnu_Cat_Print",
                                 "mnu_Import", "mnu_email",
                                 "mnu_Quote", "mnu_Slideshow"})
             QVERIFY2(!form->Menu_Item(QLatin1String(off))->isEnabled(), off);

@@ -530,8 +530,7 @@ private slots:
         ADR *f = book();
         QVERIFY(f->Menu_Item("mnu_ListAll")->isEnabled());
         QVERIFY(!f->Menu_Item("mnu_LongList")->isEnabled());
-        QVERIFY(!f->Menu_Item("mnu_PersNo")->isEnabled());
-        QVERIFY(!f->Menu_Item("mnu_persW")->isEnabled());
+        QVERIFY(f->Menu_Item("mnu_PersNo")->isEnabled());
         QVERIFY(!f->Menu_Item("mnu_PicPrint")->isEnabled());
         f->DMBX1_MouseUp(6);
         const int shown = G_Cur_Adr;
@@ -618,6 +617,28 @@ private slots:
         QCOMPARE(G_Contacts[1].Organisation, QString("Typed"));
         QCOMPARE(G_Cur_Adr, 0);
         QCOMPARE(f->Text1(1)->text(), QString("Abel"));
+    }
+
+    // The personal sheet of the contact on show, the screen stored first,
+    // with or without the background.
+    void personal_report_of_the_contact_on_show()
+    {
+        write_contacts({contact("Abel"), contact("Bond")});
+        QList<std::pair<QString, bool>> asked;
+        G_Handovers.preview = [&](QWidget *) {
+            QCOMPARE(G_Kind, QString("ADR"));
+            QCOMPARE(G_Report_Layout, QString("Personal_Report"));
+            asked << std::pair(G_Report_Kind, G_With_Back);
+        };
+        ADR *f = book();
+        f->DMBX1_MouseUp(6);
+        f->Text1(3)->setText("Typed");
+        f->Menu_Item("mnu_persW")->trigger();
+        QCOMPARE(G_Contacts[1].Organisation, QString("Typed"));
+        f->Menu_Item("mnu_PersNo")->trigger();
+        QCOMPARE(asked, (QList<std::pair<QString, bool>>{{"Individual", true}, {"Individual", false}}));
+        QCOMPARE(G_Cur_Adr, 1);
+        QCOMPARE(G_Kind, QString("ADR"));
     }
 
     void picture_items()
