@@ -15,3 +15,7 @@ target_link_libraries(tavro PUBLIC Qt6::MultimediaWidgets)
 # Spelling through hunspell and the system's dictionaries.
 pkg_check_modules(HUNSPELL REQUIRED IMPORTED_TARGET hunspell)
 target_link_libraries(tavro PUBLIC PkgConfig::HUNSPELL)
+# Mail: messages through GMime, SMTP and IMAP through libcurl.
+pkg_check_modules(GMIME REQUIRED IMPORTED_TARGET gmime-3.0)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+target_link_libraries(tavro PUBLIC PkgConfig::GMIME PkgConfig::CURL)

@@ -1,0 +1,509 @@
+// GMime's headers name members "signals"; Qt's keyword macro must not touch
+// them (the precompiled header has already brought Qt in).
+#pragma push_macro("signals")
+#undef signals
+#include <gmime/gmime.h>
+#pragma pop_macro("signals")
+#include <curl/curl.h>
+
+#include "platform/mail.h"
+
+#include "platform/settings.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+#include <QUrl>
+
+#include <memory>
+#include <mutex>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+const QString k_section = QStringLiteral("Mail");
+
+void init_libraries()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        g_mime_init();
+    });
+}
+
+// Runs work on a thread of its own; the calling thread's event loop keeps
+// painting meanwhile, but takes no input, so no second transfer can start.
+void run_off_ui_thread(const std::function<void()> &work)
+{
+    if (!QCoreApplication::instance() ||
+        QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        work();
+        return;
+    }
+    std::unique_ptr<QThread> thread(QThread::create(work));
+    QEventLoop loop;
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    thread->wait();
+}
+
+// An address goes into an SMTP command: nothing but one plain address.
+bool plain_address(const QString &address)
+{
+    static const QRegularExpression form(QStringLiteral("^[^\\s<>()\\[\\],;:\"@]+@[^\\s<>()\\[\\],;:\"@]+$"));
+    return form.match(address).hasMatch();
+}
+
+QString one_line(QString text)
+{
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+// One libcurl handle with the settings every transfer shares.
+class Curl_Session {
+public:
+    Curl_Session(const Mail_Account &account, int port)
+    {
+        handle_ = curl_easy_init();
+        if (!handle_)
+            return;
+        errbuf_[0] = 0;
+        curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errbuf_);
+        curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, long(account.connect_timeout));
+        curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_TIME, long(account.stall_timeout));
+        curl_easy_setopt(handle_, CURLOPT_PORT, long(port));
+        curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYHOST, 2L);
+        // The server's replies (never our own commands, which carry the
+        // log-in) are kept for the error text.
+        curl_easy_setopt(handle_, CURLOPT_VERBOSE, 1L);
+        curl_easy_setopt(handle_, CURLOPT_DEBUGFUNCTION, &Curl_Session::on_debug);
+        curl_easy_setopt(handle_, CURLOPT_DEBUGDATA, this);
+        curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, &Curl_Session::on_write);
+        curl_easy_setopt(handle_, CURLOPT_WRITEDATA, this);
+        if (!account.login.isEmpty()) {
+            login_ = account.login.toUtf8();
+            password_ = account.password.toUtf8();
+            curl_easy_setopt(handle_, CURLOPT_USERNAME, login_.constData());
+            curl_easy_setopt(handle_, CURLOPT_PASSWORD, password_.constData());
+        }
+    }
+    ~Curl_Session()
+    {
+        if (handle_)
+            curl_easy_cleanup(handle_);
+        password_.fill('\0');
+    }
+
+    CURL *handle() const { return handle_; }
+    QByteArray &received() { return received_; }
+
+    // Runs the transfer set up on the handle; the received bytes are in
+    // received(). The error text prefers the server's own reply.
+    bool perform(QString *error)
+    {
+        received_.clear();
+        last_reply_.clear();
+        errbuf_[0] = 0;
+        const CURLcode rc = curl_easy_perform(handle_);
+        if (rc == CURLE_OK)
+            return true;
+        if (error) {
+            static const QRegularExpression code(QStringLiteral("^(\\*\\s+|[A-Z0-9]+\\s+)?(NO|BAD|[45]\\d\\d)\\b"));
+            const QString curl_text = errbuf_[0] ? QString::fromUtf8(errbuf_)
+                                                 : QString::fromUtf8(curl_easy_strerror(rc));
+            *error = code.match(last_reply_).hasMatch() ? last_reply_ : curl_text;
+        }
+        return false;
+    }
+
+private:
+    static int on_debug(CURL *, curl_infotype type, char *data, size_t size, void *self)
+    {
+        if (type == CURLINFO_HEADER_IN) {
+            const QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
+            if (!line.isEmpty())
+                static_cast<Curl_Session *>(self)->last_reply_ = line;
+        }
+        return 0;
+    }
+    static size_t on_write(char *data, size_t size, size_t count, void *self)
+    {
+        static_cast<Curl_Session *>(self)->received_.append(data, qsizetype(size * count));
+        return size * count;
+    }
+
+    CURL *handle_ = nullptr;
+    char errbuf_[CURL_ERROR_SIZE];
+    QByteArray login_;
+    QByteArray password_;
+    QByteArray received_;
+    QString last_reply_;
+};
+
+QByteArray server_url(const char *plain, const char *secure, const QString &host,
+                      Mail_Security security)
+{
+    return (security == Mail_Security::Tls ? secure : plain) + QUrl::toAce(host.trimmed()) ;
+}
+
+void apply_security(CURL *handle, Mail_Security security)
+{
+    if (security == Mail_Security::Start_Tls)
+        curl_easy_setopt(handle, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+}
+
+QString decode_header_text(const QByteArray &raw)
+{
+    char *text = g_mime_utils_header_decode_text(nullptr, raw.constData());
+    const QString out = QString::fromUtf8(text);
+    g_free(text);
+    return out;
+}
+
+// The Subject of a header block as IMAP hands it: unfolded and decoded.
+QString subject_of_header(const QByteArray &header)
+{
+    QByteArray raw;
+    bool in_subject = false;
+    for (const QByteArray &line : header.split('\n')) {
+        const QByteArray l = line.endsWith('\r') ? line.chopped(1) : line;
+        if (in_subject && !l.isEmpty() && (l[0] == ' ' || l[0] == '\t')) {
+            raw += l;
+            continue;
+        }
+        in_subject = false;
+        if (l.size() >= 8 && qstrnicmp(l.constData(), "subject:", 8) == 0) {
+            raw = l.mid(8).trimmed();
+            in_subject = true;
+        }
+    }
+    return decode_header_text(raw.trimmed());
+}
+
+} // namespace
+
+Mail_Account Load_Mail_Account(bool *has_name)
+{
+    Mail_Account a;
+    if (has_name)
+        *has_name = settings::contains(k_section, QStringLiteral("Name"));
+    a.user_name = settings::value(k_section, QStringLiteral("Name"), Login_Full_Name());
+    a.address = settings::value(k_section, QStringLiteral("Address"));
+    a.smtp_host = settings::value(k_section, QStringLiteral("SMTP_Host"));
+    a.smtp_port = settings::intValue(k_section, QStringLiteral("SMTP_Port"), a.smtp_port);
+    a.smtp_security = Security_From_Text(settings::value(k_section, QStringLiteral("SMTP_Security")),
+                                         a.smtp_security);
+    a.imap_host = settings::value(k_section, QStringLiteral("IMAP_Host"));
+    a.imap_port = settings::intValue(k_section, QStringLiteral("IMAP_Port"), a.imap_port);
+    a.imap_security = Security_From_Text(settings::value(k_section, QStringLiteral("IMAP_Security")),
+                                         a.imap_security);
+    a.login = settings::value(k_section, QStringLiteral("User"));
+    return a;
+}
+
+void Store_Mail_Account(const Mail_Account &a)
+{
+    settings::setValue(k_section, QStringLiteral("Name"), one_line(a.user_name));
+    settings::setValue(k_section, QStringLiteral("Address"), a.address.trimmed());
+    settings::setValue(k_section, QStringLiteral("SMTP_Host"), a.smtp_host.trimmed());
+    settings::setValue(k_section, QStringLiteral("SMTP_Port"), QString::number(a.smtp_port));
+    settings::setValue(k_section, QStringLiteral("SMTP_Security"), Security_Text(a.smtp_security));
+    settings::setValue(k_section, QStringLiteral("IMAP_Host"), a.imap_host.trimmed());
+    settings::setValue(k_section, QStringLiteral("IMAP_Port"), QString::number(a.imap_port));
+    settings::setValue(k_section, QStringLiteral("IMAP_Security"), Security_Text(a.imap_security));
+    settings::setValue(k_section, QStringLiteral("User"), a.login.trimmed());
+}
+
+QString Login_Full_Name()
+{
+    const passwd *pw = getpwuid(getuid());
+    if (!pw)
+        return {};
+    // The GECOS field: the full name, then office and phones after commas.
+    const QString gecos = QString::fromLocal8Bit(pw->pw_gecos ? pw->pw_gecos : "");
+    const QString name = gecos.section(QLatin1Char(','), 0, 0).trimmed();
+    return name.isEmpty() ? QString::fromLocal8Bit(pw->pw_name) : name;
+}
+
+QString Security_Text(Mail_Security security)
+{
+    switch (security) {
+    case Mail_Security::None:
+        return QStringLiteral("None");
+    case Mail_Security::Start_Tls:
+        return QStringLiteral("STARTTLS");
+    case Mail_Security::Tls:
+        break;
+    }
+    return QStringLiteral("TLS");
+}
+
+Mail_Security Security_From_Text(const QString &text, Mail_Security fallback)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0)
+        return Mail_Security::None;
+    if (t.compare(QLatin1String("STARTTLS"), Qt::CaseInsensitive) == 0)
+        return Mail_Security::Start_Tls;
+    if (t.compare(QLatin1String("TLS"), Qt::CaseInsensitive) == 0)
+        return Mail_Security::Tls;
+    return fallback;
+}
+
+bool Build_Mail(const Mail_Outgoing &mail, QByteArray *mime, QString *error)
+{
+    init_libraries();
+    QList<QByteArray> contents;
+    for (const QString &path : mail.attachments) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = QStringLiteral("The file %1 could not be read: %2").arg(path, f.errorString());
+            return false;
+        }
+        contents << f.readAll();
+    }
+
+    GMimeMessage *message = g_mime_message_new(TRUE);
+    g_mime_message_add_mailbox(message, GMIME_ADDRESS_TYPE_FROM, nullptr,
+                               mail.from.trimmed().toUtf8().constData());
+    g_mime_message_add_mailbox(message, GMIME_ADDRESS_TYPE_TO, nullptr,
+                               mail.to.trimmed().toUtf8().constData());
+    g_mime_message_set_subject(message, one_line(mail.subject).toUtf8().constData(), "utf-8");
+    GDateTime *now = g_date_time_new_now_local();
+    g_mime_message_set_date(message, now);
+    g_date_time_unref(now);
+    const QString domain = mail.from.section(QLatin1Char('@'), 1);
+    char *id = g_mime_utils_generate_message_id(domain.isEmpty() ? "localhost"
+                                                                 : domain.toUtf8().constData());
+    g_mime_message_set_message_id(message, id);
+    g_free(id);
+
+    GMimeMultipart *mixed = g_mime_multipart_new_with_subtype("mixed");
+    GMimeTextPart *text = g_mime_text_part_new_with_subtype("plain");
+    g_mime_text_part_set_text(text, mail.note.toUtf8().constData());
+    g_mime_multipart_add(mixed, GMIME_OBJECT(text));
+    g_object_unref(text);
+    for (qsizetype i = 0; i < mail.attachments.size(); ++i) {
+        GMimePart *part = g_mime_part_new_with_type("application", "octet-stream");
+        g_mime_part_set_filename(part, QFileInfo(mail.attachments[i]).fileName().toUtf8().constData());
+        GMimeStream *stream = g_mime_stream_mem_new_with_buffer(contents[i].constData(),
+                                                                size_t(contents[i].size()));
+        GMimeDataWrapper *wrapper =
+            g_mime_data_wrapper_new_with_stream(stream, GMIME_CONTENT_ENCODING_DEFAULT);
+        g_mime_part_set_content(part, wrapper);
+        g_mime_part_set_content_encoding(part, GMIME_CONTENT_ENCODING_BASE64);
+        g_object_unref(wrapper);
+        g_object_unref(stream);
+        g_mime_multipart_add(mixed, GMIME_OBJECT(part));
+        g_object_unref(part);
+    }
+    g_mime_message_set_mime_part(message, GMIME_OBJECT(mixed));
+    g_object_unref(mixed);
+
+    GMimeFormatOptions *options = g_mime_format_options_new();
+    g_mime_format_options_set_newline_format(options, GMIME_NEWLINE_FORMAT_DOS);
+    GMimeStream *out = g_mime_stream_mem_new();
+    g_mime_object_write_to_stream(GMIME_OBJECT(message), options, out);
+    GByteArray *bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out));
+    *mime = QByteArray(reinterpret_cast<const char *>(bytes->data), qsizetype(bytes->len));
+    g_object_unref(out);
+    g_mime_format_options_free(options);
+    g_object_unref(message);
+    return true;
+}
+
+namespace {
+
+struct Parse_Walk {
+    Received_Mail *mail;
+};
+
+void collect_part(GMimeObject *, GMimeObject *object, gpointer data)
+{
+    if (!GMIME_IS_PART(object) || GMIME_IS_MULTIPART(object))
+        return;
+    GMimePart *part = GMIME_PART(object);
+    const char *name = g_mime_part_get_filename(part);
+    if (!name)
+        return;
+    Mail_Part got;
+    got.file_name = QString::fromUtf8(name);
+    if (GMimeDataWrapper *content = g_mime_part_get_content(part)) {
+        GMimeStream *out = g_mime_stream_mem_new();
+        g_mime_data_wrapper_write_to_stream(content, out);
+        GByteArray *bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out));
+        got.bytes = QByteArray(reinterpret_cast<const char *>(bytes->data), qsizetype(bytes->len));
+        g_object_unref(out);
+    }
+    static_cast<Parse_Walk *>(data)->mail->attachments << got;
+}
+
+} // namespace
+
+bool Parse_Mail(const QByteArray &mime, Received_Mail *mail)
+{
+    init_libraries();
+    GMimeStream *stream = g_mime_stream_mem_new_with_buffer(mime.constData(), size_t(mime.size()));
+    GMimeParser *parser = g_mime_parser_new_with_stream(stream);
+    GMimeMessage *message = g_mime_parser_construct_message(parser, nullptr);
+    g_object_unref(parser);
+    g_object_unref(stream);
+    if (!message)
+        return false;
+    mail->subject = QString::fromUtf8(g_mime_message_get_subject(message));
+    mail->attachments.clear();
+    mail->whole = true;
+    Parse_Walk walk{mail};
+    g_mime_message_foreach(message, collect_part, &walk);
+    g_object_unref(message);
+    return true;
+}
+
+bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray &mime,
+               QString *error)
+{
+    init_libraries();
+    if (!plain_address(to.trimmed())) {
+        if (error)
+            *error = QStringLiteral("\"%1\" is not an e-mail address").arg(to);
+        return false;
+    }
+    if (!plain_address(account.address.trimmed())) {
+        if (error)
+            *error = QStringLiteral("\"%1\" is not an e-mail address").arg(account.address);
+        return false;
+    }
+    bool ok = false;
+    QString failure;
+    run_off_ui_thread([&] {
+        Curl_Session session(account, account.smtp_port);
+        CURL *h = session.handle();
+        if (!h) {
+            failure = QStringLiteral("The mail library could not start");
+            return;
+        }
+        const QByteArray url = server_url("smtp://", "smtps://", account.smtp_host,
+                                          account.smtp_security);
+        const QByteArray from = account.address.trimmed().toUtf8();
+        curl_slist *recipients = curl_slist_append(nullptr, to.trimmed().toUtf8().constData());
+        struct Reader {
+            const QByteArray *bytes;
+            qsizetype pos = 0;
+            static size_t read(char *buffer, size_t size, size_t count, void *self)
+            {
+                auto *r = static_cast<Reader *>(self);
+                const size_t n = qMin(size * count, size_t(r->bytes->size() - r->pos));
+                memcpy(buffer, r->bytes->constData() + r->pos, n);
+                r->pos += qsizetype(n);
+                return n;
+            }
+        } reader{&mime};
+        curl_easy_setopt(h, CURLOPT_URL, url.constData());
+        apply_security(h, account.smtp_security);
+        curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.constData());
+        curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients);
+        curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(h, CURLOPT_READFUNCTION, &Reader::read);
+        curl_easy_setopt(h, CURLOPT_READDATA, &reader);
+        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(mime.size()));
+        ok = session.perform(&failure);
+        curl_slist_free_all(recipients);
+    });
+    if (!ok && error)
+        *error = failure;
+    return ok;
+}
+
+bool Read_Inbox(const Mail_Account &account, bool unread_only,
+                const std::function<bool(const QString &subject)> &wanted,
+                QList<Received_Mail> *mails, QString *error)
+{
+    init_libraries();
+    bool ok = false;
+    QString failure;
+    QList<Received_Mail> got;
+    run_off_ui_thread([&] {
+        Curl_Session session(account, account.imap_port);
+        CURL *h = session.handle();
+        if (!h) {
+            failure = QStringLiteral("The mail library could not start");
+            return;
+        }
+        const QByteArray inbox =
+            server_url("imap://", "imaps://", account.imap_host, account.imap_security) + "/INBOX";
+        apply_security(h, account.imap_security);
+
+        // The inbox is opened read-only, so no read marks a message read.
+        // The later reads must stay on this connection: opened afresh, the
+        // inbox would be writable again.
+        curl_easy_setopt(h, CURLOPT_URL, inbox.constData());
+        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "EXAMINE INBOX");
+        if (!session.perform(&failure))
+            return;
+        const auto same_connection = [&] {
+            long connects = 0;
+            curl_easy_getinfo(h, CURLINFO_NUM_CONNECTS, &connects);
+            if (connects == 0)
+                return true;
+            failure = QStringLiteral("The mail server closed the connection");
+            return false;
+        };
+
+        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST,
+                         unread_only ? "UID SEARCH UNSEEN" : "UID SEARCH ALL");
+        if (!session.perform(&failure) || !same_connection())
+            return;
+        QList<qulonglong> uids;
+        for (const QByteArray &line : session.received().split('\n')) {
+            const QList<QByteArray> words = line.trimmed().split(' ');
+            if (words.size() < 2 || words[0] != "*" || words[1].toUpper() != "SEARCH")
+                continue;
+            for (qsizetype i = 2; i < words.size(); ++i) {
+                bool number = false;
+                const qulonglong uid = words[i].toULongLong(&number);
+                if (number)
+                    uids << uid;
+            }
+        }
+        std::sort(uids.begin(), uids.end());
+
+        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
+        for (qulonglong uid : std::as_const(uids)) {
+            const QByteArray message = inbox + ";UID=" + QByteArray::number(uid);
+            const QByteArray header = message + ";SECTION=HEADER.FIELDS%20(SUBJECT)";
+            curl_easy_setopt(h, CURLOPT_URL, header.constData());
+            if (!session.perform(&failure) || !same_connection())
+                return;
+            Received_Mail mail;
+            mail.subject = subject_of_header(session.received());
+            if (wanted(mail.subject)) {
+                curl_easy_setopt(h, CURLOPT_URL, message.constData());
+                if (!session.perform(&failure) || !same_connection())
+                    return;
+                const QString subject = mail.subject;
+                if (!Parse_Mail(session.received(), &mail))
+                    mail.whole = false;
+                mail.subject = subject;
+            }
+            got << mail;
+        }
+        ok = true;
+    });
+    if (ok)
+        *mails = std::move(got);
+    else if (error)
+        *error = failure;
+    return ok;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The mail service: the account kept in the settings, messages built and read
+// with GMime, sent over SMTP and read from the inbox over IMAP with libcurl.
+// Every transfer runs on a thread of its own while the caller's event loop
+// keeps the program alive, and ends within its time limits; every failure
+// comes back as a text.
+
+enum class Mail_Security {
+    None,      // plain connection, no TLS
+    Start_Tls, // plain connection upgraded with STARTTLS, TLS required
+    Tls,       // TLS from the start (smtps, imaps)
+};
+
+struct Mail_Account {
+    QString user_name; // opens every subject
+    QString address;   // the sender's address
+    QString smtp_host;
+    int smtp_port = 587;
+    Mail_Security smtp_security = Mail_Security::Start_Tls;
+    QString imap_host;
+    int imap_port = 993;
+    Mail_Security imap_security = Mail_Security::Tls;
+    QString login; // the user name on both servers; "" sends without logging in
+    // Never stored: the caller keeps it in memory for the run.
+    QString password;
+    // Seconds to connect, and seconds a transfer may stall.
+    int connect_timeout = 30;
+    int stall_timeout = 60;
+};
+
+// The account from settings section "Mail" (without the password). has_name
+// tells whether a name was ever stored; the name offered before that is the
+// login's full name.
+Mail_Account Load_Mail_Account(bool *has_name = nullptr);
+// Stores everything but the password.
+void Store_Mail_Account(const Mail_Account &account);
+// The full name of the system login (its GECOS name), else the login name.
+QString Login_Full_Name();
+
+QString Security_Text(Mail_Security security);
+Mail_Security Security_From_Text(const QString &text, Mail_Security fallback);
+
+// The text the send dialog answers when the user cancels it.
+inline constexpr const char *k_mail_cancelled = "USER CANCELLED PROCESS";
+
+struct Mail_Outgoing {
+    QString from;
+    QString to;
+    QString subject;
+    QString note;
+    // Files attached in this order under their file names.
+    QStringList attachments;
+};
+
+// The message as MIME bytes with CRLF line ends: subject and file names
+// encoded where they need it, the note as the text part, the files' bytes in
+// base64. False, with the reason, when an attachment cannot be read.
+bool Build_Mail(const Mail_Outgoing &mail, QByteArray *mime, QString *error);
+
+struct Mail_Part {
+    QString file_name; // as the sender named it, decoded
+    QByteArray bytes;  // decoded
+};
+
+struct Received_Mail {
+    QString subject; // decoded
+    // Only where the whole message was read.
+    bool whole = false;
+    QList<Mail_Part> attachments;
+};
+
+// Reads a whole message; false when it is not a message at all.
+bool Parse_Mail(const QByteArray &mime, Received_Mail *mail);
+
+// Sends mime to one recipient. False with the reason (the server's reply
+// where it gave one).
+bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray &mime,
+               QString *error);
+
+// Reads the inbox without changing it (opened read-only: nothing is marked
+// read, moved or deleted): the subjects of the unread or of all messages, and
+// the whole message of each whose subject `wanted` accepts (`wanted` runs on
+// the transfer's thread and must only look at the text). False with the
+// reason when the server cannot be reached, refuses the log-in or a read
+// fails.
+bool Read_Inbox(const Mail_Account &account, bool unread_only,
+                const std::function<bool(const QString &subject)> &wanted,
+                QList<Received_Mail> *mails, QString *error);

@@ -1,0 +1,453 @@
+#include "shell/record_mail.h"
+
+#include "dressing/messages.h"
+#include "platform/files.h"
+#include "shell/collection_form.h"
+#include "shell/mail_forms.h"
+#include "store/contact_rec.h"
+#include "store/item_rec.h"
+#include "store/record_io.h"
+#include "store/record_mail.h"
+#include "store/state/details_state.h"
+#include "store/state/handovers.h"
+#include "store/state/mail_state.h"
+#include "store/state/report_state.h"
+#include "store/state/shell_state.h"
+#include "store/state/store_state.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString k_cancel = QStringLiteral("2");
+const QString k_no = QStringLiteral("3");
+const QString k_yes = QStringLiteral("1");
+
+// Icons and layouts of the message box.
+constexpr int k_icon_stop = 0;
+constexpr int k_icon_info = 1;
+constexpr int k_icon_question = 2;
+constexpr int k_icon_done = 3;
+constexpr int k_layout_ok = 1;
+constexpr int k_layout_cancel_ok = 2;
+constexpr int k_layout_yes_no = 3;
+constexpr int k_layout_cancel_yes_no = 4;
+
+// Files that live only while one mail is made: gone on every way out.
+class Temp_Files {
+public:
+    ~Temp_Files() { Remove(); }
+    void Add(const QString &path) { paths_ << path; }
+    void Remove()
+    {
+        for (const QString &path : std::as_const(paths_))
+            QFile::remove(path);
+        paths_.clear();
+    }
+
+private:
+    QStringList paths_;
+};
+
+bool account_complete(const Mail_Account &a, bool has_name, bool receiving)
+{
+    if (!has_name)
+        return false;
+    if (receiving)
+        return !a.imap_host.isEmpty() && !a.login.isEmpty() && !a.password.isEmpty();
+    return !a.address.isEmpty() && !a.smtp_host.isEmpty() &&
+           (a.login.isEmpty() || !a.password.isEmpty());
+}
+
+QString temp_name(const QString &prefix)
+{
+    const QString point = QLocale().decimalPoint();
+    return prefix + Mail_Time_Stamp(QDateTime::currentDateTime(), point.isEmpty() ? QChar('.') : point[0]) +
+           QStringLiteral("_.zel");
+}
+
+bool write_temp(const QString &path, const QByteArray &bytes, Temp_Files *temps)
+{
+    temps->Add(path);
+    return Write_File_Safely(path, bytes);
+}
+
+// The kind's picture folder (with its trailing separator).
+QString picture_folder(const Mail_Kind &kind)
+{
+    return With_Slash(G_Pic_Dir + QLatin1String(kind.code));
+}
+
+// A received attachment's name as a file name of our own: its last part,
+// and a fixed name for anything that is not a bare file name.
+QString saved_name(const QString &sent)
+{
+    const QString name = QFileInfo(sent).fileName();
+    return Is_Bare_File_Name(name) ? name : QStringLiteral("attachment");
+}
+
+} // namespace
+
+bool Mail_Sign_On(QWidget *owner, bool receiving, Mail_Account *account, QString *error)
+{
+    bool has_name = false;
+    Mail_Account a = Load_Mail_Account(&has_name);
+    a.password = G_Mail_Password;
+    if (!account_complete(a, has_name, receiving)) {
+        Mail_Sign_On_Form prompt(owner, a);
+        if (prompt.exec() != QDialog::Accepted) {
+            *error = QString::fromLatin1(k_mail_cancelled);
+            return false;
+        }
+        a = prompt.Account();
+        Store_Mail_Account(a);
+        G_Mail_Password = a.password;
+        if (!account_complete(a, true, receiving)) {
+            *error = receiving ? QStringLiteral("The incoming mail server, user name and password are needed")
+                               : QStringLiteral("The sender's address and the outgoing mail server are needed");
+            return false;
+        }
+    }
+    *account = a;
+    return true;
+}
+
+bool Send_With_Window(QWidget *owner, const Mail_Account &account, const Mail_Outgoing &mail,
+                      QString *error)
+{
+    Mail_Send_Form window(owner, mail);
+    if (window.exec() != QDialog::Accepted) {
+        *error = QString::fromLatin1(k_mail_cancelled);
+        return false;
+    }
+    const Mail_Outgoing sent = window.Mail();
+    QByteArray mime;
+    if (!Build_Mail(sent, &mime, error))
+        return false;
+    return Send_Mail(account, sent.to, mime, error);
+}
+
+bool Mail_To_Address(QWidget *owner, const QString &address, const QString &subject_tail,
+                     const QString &note, const QStringList &attachments, QString *error)
+{
+    Mail_Account account;
+    if (!Mail_Sign_On(owner, false, &account, error))
+        return false;
+    Mail_Outgoing mail;
+    mail.from = account.address;
+    mail.to = address.trimmed();
+    mail.subject = account.user_name + subject_tail;
+    mail.note = note;
+    mail.attachments = attachments;
+    return Send_With_Window(owner, account, mail, error);
+}
+
+void Mail_Record(Collection_Form &form)
+{
+    QWidget *owner = form.Widget();
+    if (!form.Save_Record(G_Cur_Rec))
+        return;
+    const Mail_Kind *kind = Mail_Kind_Of_Code(G_Kind);
+    if (!kind || G_Cur_Rec < 0 || G_Cur_Rec >= G_Records.size())
+        return;
+    const bool quote = G_Edit_Quote;
+
+    // The contact, picked from the contacts file as it was last saved.
+    const QList<Contact_Rec> contacts = Read_Contacts_File();
+    Fill_Contact_Table(contacts);
+    int row = -1;
+    for (;;) {
+        G_Answer.clear();
+        if (const Handovers::Opener picker = G_Handovers.record_picker)
+            picker(owner);
+        bool number = false;
+        row = G_Answer.trimmed().toInt(&number);
+        if (!number || row < 0 || row >= contacts.size()) {
+            Show_Msg(owner, QStringLiteral("Aborting : Please select a receipient before trying again"),
+                     k_icon_stop, k_layout_ok);
+            return;
+        }
+        if (contacts[row].Email.trimmed().isEmpty()) {
+            Show_Msg(owner, QStringLiteral("Please enter E-Mail address\r\nbefore trying again"),
+                     k_icon_stop, k_layout_ok);
+            if (const auto book = G_Handovers.contacts_mail)
+                book(owner, contacts[row].Contact_Id);
+            return;
+        }
+        Show_Msg(owner,
+                 (quote ? QStringLiteral("Mailing Current Record and Quote to :")
+                        : QStringLiteral("Mailing Current Record to :")) +
+                     QStringLiteral("\r\n") + G_Table(row, 1) + QStringLiteral(" at ") +
+                     G_Table(row, 2) +
+                     QStringLiteral("\r\nPlease press < send > when your e-mail program opens"),
+                 k_icon_question, k_layout_cancel_yes_no);
+        if (G_Answer == k_cancel)
+            return;
+        if (G_Answer != k_no)
+            break;
+    }
+    const QString address = contacts[row].Email;
+
+    Temp_Files temps;
+    QString failure;
+    const auto fail = [&failure](const QString &text) {
+        if (failure.isEmpty())
+            failure = text;
+    };
+    const Item_Rec current = G_Records[G_Cur_Rec];
+    const int index = G_Cur_Rec;
+
+    // A music disc's tracks travel in a file of their own.
+    QString track_file;
+    if (!quote && QLatin1String(kind->code) == QLatin1String("V") && current.Numbers[2] == 2) {
+        G_Cd_Tracks = Load_Tracks(current.Fields[7]);
+        track_file = G_Data_Dir + temp_name(QStringLiteral("temp2_"));
+        if (!write_temp(track_file, Mail_Track_Bytes(G_Tracks, G_Cd_Tracks), &temps))
+            fail(QStringLiteral("The track file could not be written: ") + track_file);
+    }
+
+    // A quotation's sheet shows no amounts: they are 0 in memory until the
+    // editor is done, and put back on every way out.
+    struct Amounts_Back {
+        int index;
+        std::array<Money, 6> amounts;
+        bool armed = false;
+        void Restore()
+        {
+            if (armed && index < G_Records.size())
+                G_Records[index].Amounts = amounts;
+            armed = false;
+        }
+        ~Amounts_Back() { Restore(); }
+    } amounts_back{index, current.Amounts};
+    QString record_file;
+    if (quote) {
+        G_Records[index].Amounts.fill(0);
+        amounts_back.armed = true;
+    } else {
+        Show_MsgL(owner, QStringLiteral("Do you wish to send the financial data ?"), k_icon_question,
+                  k_layout_yes_no);
+        const bool with_amounts = G_Answer != k_no;
+        record_file = G_Data_Dir + temp_name(QStringLiteral("temp_"));
+        if (!write_temp(record_file, Mail_Record_Bytes(current, with_amounts), &temps))
+            fail(QStringLiteral("The record file could not be written: ") + record_file);
+    }
+
+    Mail_Account account;
+    QString sign_on_error;
+    const bool signed_on = Mail_Sign_On(owner, false, &account, &sign_on_error);
+    if (!signed_on)
+        fail(sign_on_error);
+
+    Mail_Outgoing mail;
+    mail.from = account.address;
+    mail.to = address;
+    // A file that is not there is passed over, as a mail program does.
+    const auto attach = [&mail](const QString &path) {
+        if (QFileInfo(path).isFile())
+            mail.attachments << path;
+    };
+    if (quote) {
+        mail.subject = Quote_Mail_Subject(account.user_name);
+        G_Edit_Text.clear();
+        Show_MsgL(owner, QStringLiteral("Please type the required quotation text now"), k_icon_info,
+                  k_layout_ok);
+        Show_MsgL(owner, QStringLiteral("Press Quit in the Editor\r\nwhen you have completed the quote"),
+                  k_icon_info, k_layout_ok);
+        G_Pages = 0;
+        if (const Handovers::Opener editor = G_Handovers.editor)
+            editor(nullptr);
+        else
+            fail(QStringLiteral("The editor is not available"));
+        const QString picture = G_Data_Dir + Quote_Picture_Name();
+        temps.Add(picture);
+        const int pages = qMax(0, G_Pages);
+        for (int n = 1; n <= pages; ++n)
+            temps.Add(G_Data_Dir + Quote_Page_Name(n));
+        mail.note = Quote_Mail_Note(1 + pages);
+        amounts_back.Restore();
+        attach(picture);
+        for (int n = 1; n <= pages; ++n)
+            attach(G_Data_Dir + Quote_Page_Name(n));
+    } else {
+        mail.subject = Record_Mail_Subject(account.user_name, *kind);
+        mail.note = Record_Mail_Note(*kind);
+        attach(record_file);
+        for (int slot : Mail_Pic_Slots(kind->sent_pics)) {
+            const QString &name = current.Fields[size_t(slot)];
+            // Only a bare file name in the kind's folder is ever attached.
+            if (name.trimmed().size() > 4 && Is_Bare_File_Name(name))
+                attach(Path_In(picture_folder(*kind), name));
+        }
+        if (!track_file.isEmpty())
+            attach(track_file);
+    }
+
+    Show_MsgL(owner, QStringLiteral("You MUST be have an open internet connection before proceeding"),
+              k_icon_stop, k_layout_cancel_ok);
+    if (G_Answer == k_cancel)
+        return;
+
+    if (failure.isEmpty()) {
+        QString send_error;
+        if (!Send_With_Window(owner, account, mail, &send_error))
+            fail(send_error);
+    }
+    temps.Remove();
+    if (!failure.isEmpty())
+        Show_MsgL(owner, QStringLiteral("Error ") + failure, k_icon_stop, k_layout_ok);
+    else
+        Show_Msg(owner, quote ? QStringLiteral("Quotation Sent") : QStringLiteral("Current Record Sent"),
+                 k_icon_done, k_layout_ok);
+}
+
+Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QString &temp_folder)
+{
+    Mail_Import_Result result;
+    const auto fail = [&result](const QString &text) {
+        if (result.failure.isEmpty())
+            result.failure = text;
+    };
+    for (qsizetype m = 0; m < mails.size(); ++m) {
+        const Received_Mail &mail = mails[m];
+        const Mail_Kind *kind = Mail_Kind_Of_Subject(mail.subject);
+        if (!kind)
+            continue;
+        Item_Rec rec;
+        if (!mail.whole || mail.attachments.isEmpty() ||
+            !Parse_Received_Record(mail.attachments[0].bytes, *kind, &rec)) {
+            ++result.unreadable;
+            continue;
+        }
+        const qsizetype count = mail.attachments.size();
+        QList<Track_Rec> tracks;
+        const bool music = QLatin1String(kind->code) == QLatin1String("V") && rec.Numbers[2] == 2 &&
+                           count > 1;
+        if (music && !Parse_Received_Tracks(mail.attachments[count - 1].bytes, &tracks)) {
+            ++result.unreadable;
+            continue;
+        }
+
+        // Each attachment in a folder of its own, under its own name.
+        QStringList saved;
+        bool stored = true;
+        for (qsizetype k = 0; k < count && stored; ++k) {
+            const QString folder = QDir(temp_folder).filePath(QStringLiteral("%1-%2").arg(m).arg(k));
+            const QString path = QDir(folder).filePath(saved_name(mail.attachments[k].file_name));
+            QFile file(path);
+            stored = QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) &&
+                     file.write(mail.attachments[k].bytes) == mail.attachments[k].bytes.size();
+            saved << path;
+        }
+        if (!stored) {
+            fail(QStringLiteral("A received attachment could not be saved in ") + temp_folder);
+            continue;
+        }
+
+        const QString file = Path_In(G_Data_Dir, QLatin1String(kind->file));
+        G_Rec_Last = Load_Records(file) + 1;
+        G_Records.resize(G_Rec_Last + 1);
+        G_Cur_Rec = G_Rec_Last;
+        G_Records[G_Cur_Rec] = rec;
+        if (!Save_Records(file, G_Rec_Last)) {
+            fail(QStringLiteral("The records could not be saved to ") + QDir::toNativeSeparators(file));
+            continue;
+        }
+        ++result.imported;
+
+        // Pictures named exactly as the record names them; one already in
+        // the folder is kept.
+        const QString pictures = picture_folder(*kind);
+        for (qsizetype k = 1; k < count; ++k) {
+            const QString name = QFileInfo(saved[k]).fileName();
+            for (int slot : Mail_Pic_Slots(kind->matched_pics)) {
+                const QString &wanted = rec.Fields[size_t(slot)];
+                if (wanted.isEmpty() || name.compare(wanted, Qt::CaseInsensitive) != 0)
+                    continue;
+                const QString target = pictures + wanted;
+                if (!File_Exists(Path_In(pictures, wanted)) && QDir().mkpath(pictures))
+                    QFile::rename(saved[k], target);
+                break;
+            }
+        }
+
+        if (music) {
+            G_Records = {rec};
+            G_Cur_Rec = 0;
+            G_Tracks = QList<Track_Rec>(1) + tracks;
+            G_Cd_Tracks = int(tracks.size());
+            if (!Save_Tracks())
+                fail(QStringLiteral("The tracks could not be saved to ") +
+                     QDir::toNativeSeparators(Tracks_Path()));
+            G_Cd_Tracks = 0;
+        }
+    }
+    if (const Mail_Kind *open = Mail_Kind_Of_Code(G_Kind))
+        G_Rec_Last = Load_Records(Path_In(G_Data_Dir, QLatin1String(open->file)));
+    return result;
+}
+
+void Mail_Import(Collection_Form &form)
+{
+    QWidget *owner = form.Widget();
+    if (!form.Save_Record(G_Cur_Rec))
+        return;
+    Mail_Account account;
+    QString error;
+    if (!Mail_Sign_On(owner, true, &account, &error)) {
+        Show_MsgL(owner, QStringLiteral("Error ") + error, k_icon_stop, k_layout_ok);
+        return;
+    }
+    Show_MsgL(owner, QStringLiteral("Import newly received Records Only?"), k_icon_question,
+              k_layout_cancel_yes_no);
+    if (G_Answer == k_cancel)
+        return;
+    const bool unread_only = G_Answer == k_yes;
+
+    // Nothing typed is lost: the open collection is written first, as
+    // "Save All" writes it, since the import reloads it from its file.
+    if (const Mail_Kind *open = Mail_Kind_Of_Code(G_Kind)) {
+        const QString file = Path_In(G_Data_Dir, QLatin1String(open->file));
+        if (!Save_Records(file, G_Rec_Last)) {
+            Show_MsgL(owner,
+                      QStringLiteral("Error The records could not be saved to\r\n%1\r\nNothing was "
+                                     "imported.")
+                          .arg(QDir::toNativeSeparators(file)),
+                      k_icon_stop, k_layout_ok);
+            return;
+        }
+        G_Rec_Last = Load_Records(file);
+    }
+
+    QList<Received_Mail> mails;
+    if (!Read_Inbox(account, unread_only,
+                    [](const QString &subject) { return Mail_Kind_Of_Subject(subject) != nullptr; },
+                    &mails, &error)) {
+        Show_MsgL(owner, QStringLiteral("Error ") + error, k_icon_stop, k_layout_ok);
+        return;
+    }
+    QTemporaryDir temp;
+    if (!temp.isValid()) {
+        Show_MsgL(owner, QStringLiteral("Error No temporary folder could be made: ") + temp.errorString(),
+                  k_icon_stop, k_layout_ok);
+        return;
+    }
+    const Mail_Import_Result result = Mail_Attachments(mails, temp.path());
+    if (!result.failure.isEmpty())
+        Show_MsgL(owner, QStringLiteral("Error ") + result.failure, k_icon_stop, k_layout_ok);
+    if (result.imported > 0)
+        Show_MsgL(owner, QString::number(result.imported) + QStringLiteral(" Record(s) now Imported"),
+                  k_icon_done, k_layout_ok);
+    else
+        Show_MsgL(owner, QStringLiteral("No Record available to import"), k_icon_info, k_layout_ok);
+    if (result.unreadable > 0)
+        Show_MsgL(owner,
+                  QString::number(result.unreadable) +
+                      QStringLiteral(" received Record(s) could not be read and were left out"),
+                  k_icon_stop, k_layout_ok);
+}

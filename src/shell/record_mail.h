@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/mail.h"
+
+#include <QString>
+#include <QStringList>
+
+class Collection_Form;
+class QWidget;
+
+// Sending the record on show, or a quotation for it, to a contact, and
+// importing the records other installations sent (the collection forms'
+// "Import/Export" items call these; the editor mails through
+// Mail_To_Address).
+
+// Signs on to the mail service: the account from the settings and the
+// password of this run, the log-on prompt over owner for whatever is missing
+// (receiving needs the incoming server, user name and password). False, with
+// the reason, when the prompt was cancelled or left the account incomplete.
+bool Mail_Sign_On(QWidget *owner, bool receiving, Mail_Account *account, QString *error);
+
+// Composes the message, shows it in the send window over owner and sends what
+// the user sends. False with the reason: k_mail_cancelled when the window was
+// cancelled or closed, else the failure (the server's reply where it gave one).
+bool Send_With_Window(QWidget *owner, const Mail_Account &account, const Mail_Outgoing &mail,
+                      QString *error);
+
+// The editor's e-mail: signs on, then sends one message to address with the
+// subject the user's name & subject_tail, the note and the files attached in
+// order, through the send window. False with the reason as above.
+bool Mail_To_Address(QWidget *owner, const QString &address, const QString &subject_tail,
+                     const QString &note, const QStringList &attachments, QString *error);
+
+// The record on show (G_Records(G_Cur_Rec) of kind G_Kind) to a contact
+// picked from the contacts file; a quotation while G_Edit_Quote is set.
+void Mail_Record(Collection_Form &form);
+
+// Imports the record mails of the inbox into their kinds' files and leaves
+// G_Records holding the open kind's file (the caller sorts and shows record
+// 0).
+void Mail_Import(Collection_Form &form);
+
+// What became of the fetched messages: the count of record mails imported,
+// those that could not be read, and the first failure to write a file.
+struct Mail_Import_Result {
+    int imported = 0;
+    int unreadable = 0;
+    QString failure;
+};
+// Appends the record of every recognised message to its kind's file, moves
+// its pictures into the kind's picture folder (the attachments are first
+// saved in a folder of their own each below temp_folder) and merges a music
+// disc's tracks; then reloads the open kind's records.
+Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QString &temp_folder);

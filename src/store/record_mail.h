@@ -1,0 +1,81 @@
+#pragma once
+
+#include "store/item_rec.h"
+#include "store/track_rec.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <array>
+
+struct Contact_Rec;
+
+// The e-mail exchange of item records between installations: which kinds
+// travel, how their mails are named, and the checks a received mail passes
+// before anything of it is kept. Pure functions; the sending and importing
+// routines (shell/record_mail.h) do the asking and the mail.
+
+// One row of the exchange's kind table. The sender attaches sent_pics (the
+// pics, -1 ending the list), the importer matches received pictures against
+// matched_pics.
+struct Mail_Kind {
+    const char *code;
+    const char *phrase; // "a Coin Record": the subject's tail and the note
+    const char *ending; // what the importer looks for at the subject's end
+    const char *file;   // the kind's record file in the data folder
+    std::array<int, 5> sent_pics;
+    std::array<int, 5> matched_pics;
+};
+
+// The twelve rows, in the order the importer walks them.
+extern const std::array<Mail_Kind, 12> k_mail_kinds;
+
+// The row of a kind code, matched exactly; nullptr for none.
+const Mail_Kind *Mail_Kind_Of_Code(const QString &code);
+// The first row whose ending the subject ends with, case counting; nullptr
+// for none.
+const Mail_Kind *Mail_Kind_Of_Subject(const QString &subject);
+
+// The picture pics of a row as a list (without the -1 ends).
+QList<int> Mail_Pic_Slots(const std::array<int, 5> &pics);
+
+// The subjects and notes of the two kinds of mail.
+QString Record_Mail_Subject(const QString &user_name, const Mail_Kind &kind);
+QString Record_Mail_Note(const Mail_Kind &kind);
+QString Quote_Mail_Subject(const QString &user_name);
+// "\r\nPlease see attachments\r\n" and one more line end per attachment.
+QString Quote_Mail_Note(int attachments);
+// The quotation's files in the data folder: "Q.jpg", then " 1.jpg",
+// " 2.jpg", ... (the blank belongs to the name).
+QString Quote_Picture_Name();
+QString Quote_Page_Name(int page);
+
+// The time stamp in the temporary files' names: the day count since 30
+// December 1899 with the time as its fraction, in single precision, as
+// decimal text of at most seven significant digits with the given decimal
+// separator ("45413.57").
+QString Mail_Time_Stamp(const QDateTime &when, QChar decimal_point);
+
+// The record file of a record mail: the one record, with its six amounts 0
+// when the financial data is not to be sent.
+QByteArray Mail_Record_Bytes(Item_Rec rec, bool with_amounts);
+// The track file: tracks 1..count of the list, one after another.
+QByteArray Mail_Track_Bytes(const QList<Track_Rec> &tracks, int count);
+
+// A received record file: exactly one live record, every length within the
+// bytes and nothing left over, whose picture pics of the row are empty or
+// bare file names. False (rec untouched) otherwise.
+bool Parse_Received_Record(const QByteArray &bytes, const Mail_Kind &kind, Item_Rec *rec);
+// A received track file: whole tracks to its very end (none is fine).
+bool Parse_Received_Tracks(const QByteArray &bytes, QList<Track_Rec> *tracks);
+
+// The record picker's table of the contacts, one row each in the given order:
+// column 1 the name ("Surname First_Name", trimmed), 2 the organisation, 3 the
+// e-mail address, 6 the row number (the key the picker answers). Fills
+// G_Table, G_Col_Head, G_Col_X, G_Sel_Last and G_Rows.
+void Fill_Contact_Table(const QList<Contact_Rec> &contacts);
+// Every contact of the contacts file in file order, those the contacts book
+// does not load included; none when there is no file. Reading stops at a
+// contact cut short.
+QList<Contact_Rec> Read_Contacts_File();
