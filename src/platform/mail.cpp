@@ -119,10 +119,9 @@ public:
         if (rc == CURLE_OK)
             return true;
         if (error) {
-            static const QRegularExpression code(QStringLiteral("^(\\*\\s+|[A-Z0-9]+\\s+)?(NO|BAD|[45]\\d\\d)\\b"));
             const QString curl_text = errbuf_[0] ? QString::fromUtf8(errbuf_)
                                                  : QString::fromUtf8(curl_easy_strerror(rc));
-            *error = code.match(last_reply_).hasMatch() ? last_reply_ : curl_text;
+            *error = last_reply_.isEmpty() ? curl_text : last_reply_;
         }
         return false;
     }
@@ -130,9 +129,12 @@ public:
 private:
     static int on_debug(CURL *, curl_infotype type, char *data, size_t size, void *self)
     {
+        // A refusal: an SMTP reply 4xx or 5xx, an IMAP NO or BAD.
+        static const QRegularExpression refusal(
+            QStringLiteral("^(\\*\\s+|[A-Za-z0-9]+\\s+)?(NO|BAD|[45]\\d\\d)\\b"));
         if (type == CURLINFO_HEADER_IN) {
             const QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
-            if (!line.isEmpty())
+            if (refusal.match(line).hasMatch())
                 static_cast<Curl_Session *>(self)->last_reply_ = line;
         }
         return 0;
@@ -336,8 +338,19 @@ void collect_part(GMimeObject *, GMimeObject *object, gpointer data)
         return;
     GMimePart *part = GMIME_PART(object);
     const char *name = g_mime_part_get_filename(part);
-    if (!name)
+    Received_Mail *mail = static_cast<Parse_Walk *>(data)->mail;
+    if (!name) {
+        if (GMIME_IS_TEXT_PART(object) && mail->note.isNull()) {
+            char *text = g_mime_text_part_get_text(GMIME_TEXT_PART(object));
+            // Text travels with CRLF line ends; a store may have kept LF.
+            QString note = QString::fromUtf8(text ? text : "");
+            note.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            note.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            mail->note = note;
+            g_free(text);
+        }
         return;
+    }
     Mail_Part got;
     got.file_name = QString::fromUtf8(name);
     if (GMimeDataWrapper *content = g_mime_part_get_content(part)) {
@@ -347,7 +360,7 @@ void collect_part(GMimeObject *, GMimeObject *object, gpointer data)
         got.bytes = QByteArray(reinterpret_cast<const char *>(bytes->data), qsizetype(bytes->len));
         g_object_unref(out);
     }
-    static_cast<Parse_Walk *>(data)->mail->attachments << got;
+    mail->attachments << got;
 }
 
 } // namespace
@@ -364,6 +377,7 @@ bool Parse_Mail(const QByteArray &mime, Received_Mail *mail)
         return false;
     mail->subject = QString::fromUtf8(g_mime_message_get_subject(message));
     mail->attachments.clear();
+    mail->note = QString();
     mail->whole = true;
     Parse_Walk walk{mail};
     g_mime_message_foreach(message, collect_part, &walk);

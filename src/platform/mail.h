@@ -71,6 +71,7 @@ struct Mail_Part {
 
 struct Received_Mail {
     QString subject; // decoded
+    QString note;    // the first text part that is no attachment
     // Only where the whole message was read.
     bool whole = false;
     QList<Mail_Part> attachments;

@@ -1,0 +1,706 @@
+#include "test_env.h"
+
+#include "../collections/fake_collection_form.h"
+#include "mail_servers.h"
+#include "modal_driver.h"
+
+#include "dressing/messages.h"
+#include "platform/files.h"
+#include "platform/mail.h"
+#include "platform/settings.h"
+#include "printtools/grid.h"
+#include "shell/mail_forms.h"
+#include "shell/record_mail.h"
+#include "store/contact_rec.h"
+#include "store/item_rec.h"
+#include "store/record_io.h"
+#include "store/record_mail.h"
+#include "store/state/details_state.h"
+#include "store/state/handovers.h"
+#include "store/state/mail_state.h"
+#include "store/state/report_state.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/store_state.h"
+#include "store/track_rec.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <memory>
+
+namespace {
+
+const QString k_friend = QStringLiteral("friend@example.org");
+
+Item_Rec live_record(const QString &title)
+{
+    Item_Rec r;
+    r.Live() = -1;
+    r.Fields[3] = title;
+    r.Fields[4] = QStringLiteral("Country");
+    r.Fields[7] = title;
+    r.Fields[10] = title;
+    return r;
+}
+
+void write_records(const QString &path, const QList<Item_Rec> &records)
+{
+    Record_Writer out;
+    for (const Item_Rec &r : records)
+        Write_Item(out, r);
+    QVERIFY(Write_File_Safely(path, out.bytes()));
+}
+
+QList<Item_Rec> read_records(const QString &path)
+{
+    QByteArray bytes;
+    QList<Item_Rec> records;
+    if (Read_Whole_File(path, &bytes))
+        Parse_Items(bytes, &records, false);
+    return records;
+}
+
+Track_Rec track(const QString &disc, const QString &title, int no)
+{
+    Track_Rec t;
+    t.Disc_Name = disc;
+    t.Track_Title = title;
+    t.Track_No = qint16(no);
+    t.Track_Length = 60 * no;
+    return t;
+}
+
+void write_tracks(const QList<Track_Rec> &tracks)
+{
+    Record_Writer out;
+    for (const Track_Rec &t : tracks)
+        Write_Track(out, t);
+    QVERIFY(Write_File_Safely(Tracks_Path(), out.bytes()));
+}
+
+QList<Track_Rec> read_tracks()
+{
+    QByteArray bytes;
+    QList<Track_Rec> tracks;
+    if (Read_Whole_File(Tracks_Path(), &bytes))
+        Parse_Received_Tracks(bytes, &tracks);
+    return tracks;
+}
+
+QByteArray bytes_of(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write_bytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList texts_asked()
+{
+    QStringList out;
+    for (const Msg_Script::Asked &a : Msg_Script::Asked_List())
+        out << a.text;
+    return out;
+}
+
+// The temporary files a send may leave in a data folder.
+QStringList temp_files(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("temp*"), QStringLiteral("*.jpg")}, QDir::Files);
+}
+
+} // namespace
+
+class tst_record_mail : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir root_;
+    std::unique_ptr<Mail_Servers> servers_;
+    QStringList picks_; // the picker's answers, in turn
+    int picker_shown_ = 0;
+
+    // One installation's folders below root: data, pictures and contacts.
+    void use_installation(const QString &name)
+    {
+        const QString base = root_.filePath(name);
+        G_Data_Dir = With_Slash(base + QStringLiteral("/data"));
+        G_Pic_Dir = With_Slash(base + QStringLiteral("/pics"));
+        G_Adr_Dir = With_Slash(base + QStringLiteral("/people"));
+        for (const QString &d : {G_Data_Dir, G_Pic_Dir, G_Adr_Dir})
+            QDir().mkpath(d);
+    }
+
+    void write_contacts()
+    {
+        QList<Contact_Rec> contacts(3);
+        contacts[0].Contact_Id = QStringLiteral("7");
+        contacts[0].Surname = QStringLiteral(" Smith ");
+        contacts[0].First_Name = QStringLiteral("John");
+        contacts[0].Organisation = QStringLiteral("Coin Club");
+        contacts[0].Email = k_friend;
+        contacts[1].Contact_Id = QStringLiteral("9");
+        contacts[1].Surname = QStringLiteral("Nomail");
+        contacts[1].Email = QStringLiteral("   ");
+        contacts[2].Contact_Id = QStringLiteral("12");
+        contacts[2].Surname = QStringLiteral("Gone");
+        contacts[2].Email = QStringLiteral("refuse@example.org");
+        Record_Writer out;
+        for (const Contact_Rec &c : contacts)
+            Write_Contact(out, c);
+        QVERIFY(Write_File_Safely(Contacts_Path(), out.bytes()));
+    }
+
+    // The open collection of kind code with these records, the record on
+    // show at index.
+    void open_collection(const QString &code, const QList<Item_Rec> &records, int index = 0)
+    {
+        G_Kind = code;
+        write_records(Path_In(G_Data_Dir, QLatin1String(Mail_Kind_Of_Code(code)->file)), records);
+        G_Records = records;
+        G_Rec_Last = int(records.size()) - 1;
+        G_Cur_Rec = index;
+    }
+
+    bool need_servers()
+    {
+        if (!servers_)
+            servers_ = std::make_unique<Mail_Servers>();
+        return servers_->ok();
+    }
+
+    // The one message the servers hold that was last delivered.
+    Received_Mail last_delivered()
+    {
+        Received_Mail mail;
+        QStringList files = servers_->Message_Files();
+        std::sort(files.begin(), files.end(), [](const QString &a, const QString &b) {
+            return QFileInfo(a).lastModified() < QFileInfo(b).lastModified();
+        });
+        if (!files.isEmpty())
+            Parse_Mail(bytes_of(files.last()), &mail);
+        return mail;
+    }
+
+    void clear_inbox()
+    {
+        for (const QString &f : servers_->Message_Files())
+            QFile::remove(f);
+    }
+
+    // Drops a message straight into the inbox, as delivered and unread.
+    void deliver(const Mail_Outgoing &mail, const QString &name)
+    {
+        QByteArray mime;
+        QString error;
+        QVERIFY2(Build_Mail(mail, &mime, &error), qPrintable(error));
+        write_bytes(servers_->maildir() + QStringLiteral("/new/") + name, mime);
+    }
+
+    // Sends the record on show of fake form with answers queued and the send
+    // window answered by act.
+    void send(Fake_Collection_Form &form, const QStringList &answers,
+              std::function<void(Mail_Send_Form &)> act)
+    {
+        Modal_Driver driver;
+        if (act)
+            driver.Next<Mail_Send_Form>(act);
+        Msg_Script::Queue(answers);
+        Mail_Record(form);
+    }
+
+private slots:
+    void init()
+    {
+        Reset_Globals();
+        Msg_Script::Reset();
+        picks_.clear();
+        picker_shown_ = 0;
+        G_Handovers.record_picker = [this](QWidget *) {
+            ++picker_shown_;
+            G_Answer = picks_.isEmpty() ? QStringLiteral("-1") : picks_.takeFirst();
+        };
+        use_installation(QStringLiteral("sender"));
+        write_contacts();
+        for (const QString &key : settings::keys(QStringLiteral("Mail")))
+            settings::remove(QStringLiteral("Mail"), key);
+    }
+
+    void cleanupTestCase() { servers_.reset(); }
+
+    void kind_table_and_strict_reading()
+    {
+        const auto kind_of = [](const char *subject) {
+            const Mail_Kind *k = Mail_Kind_Of_Subject(QString::fromUtf8(subject));
+            return k ? QString::fromLatin1(k->code) : QString();
+        };
+        QCOMPARE(kind_of(" is sending you a Coin Record"), QStringLiteral("C"));
+        QCOMPARE(kind_of("Ann is sending you a Carnival Glass Record"), QStringLiteral("K"));
+        QCOMPARE(kind_of("Ann is sending you a My_Vantrel Record"), QStringLiteral("MY"));
+        QCOMPARE(kind_of("Ann is sending you a coin record"), QString());
+        QCOMPARE(kind_of("Ann is sending you a quotation"), QString());
+        QCOMPARE(Record_Mail_Subject(QStringLiteral("Ann"), *Mail_Kind_Of_Code("A")),
+                 QStringLiteral("Ann is sending you an Antiques Record"));
+        QCOMPARE(Quote_Page_Name(12), QStringLiteral(" 12.jpg"));
+        QCOMPARE(Mail_Time_Stamp(QDateTime(QDate(2024, 5, 1), QTime(13, 40, 48)), QLatin1Char(',')),
+                 QStringLiteral("45413,57"));
+
+        const Mail_Kind &coin = *Mail_Kind_Of_Code(QStringLiteral("C"));
+        Item_Rec good = live_record(QStringLiteral("Dollar"));
+        good.Main_Pic() = QStringLiteral("front.jpg");
+        const QByteArray bytes = Item_To_Bytes(good);
+        Item_Rec dead = good;
+        dead.Live() = 0;
+        Item_Rec climbing = good;
+        climbing.Back_Pic() = QStringLiteral("../x.jpg");
+        Item_Rec nested = good;
+        nested.Main_Pic() = QStringLiteral("sub/x.jpg");
+        const struct {
+            const char *what;
+            QByteArray bytes;
+            bool ok;
+        } cases[] = {
+            {"one live record", bytes, true},
+            {"cut short", bytes.chopped(3), false},
+            {"bytes left over", bytes + "x", false},
+            {"two records", bytes + bytes, false},
+            {"not live", Item_To_Bytes(dead), false},
+            {"picture above the folder", Item_To_Bytes(climbing), false},
+            {"picture in a sub-folder", Item_To_Bytes(nested), false},
+        };
+        for (const auto &c : cases) {
+            Item_Rec got;
+            QVERIFY2(Parse_Received_Record(c.bytes, coin, &got) == c.ok, c.what);
+            if (c.ok)
+                QCOMPARE(got, good);
+        }
+        QList<Track_Rec> tracks;
+        Record_Writer out;
+        Write_Track(out, track(QStringLiteral("D"), QStringLiteral("T"), 1));
+        QVERIFY(Parse_Received_Tracks(out.bytes(), &tracks) && tracks.size() == 1);
+        QVERIFY(!Parse_Received_Tracks(out.bytes().chopped(1), &tracks));
+        QVERIFY(Parse_Received_Tracks(QByteArray(), &tracks) && tracks.isEmpty());
+    }
+
+    void contact_table_lists_the_file_in_order()
+    {
+        Fill_Contact_Table(Read_Contacts_File());
+        QCOMPARE(G_Rows, 2.0);
+        QCOMPARE(G_Sel_Last, 2);
+        QCOMPARE(G_Table(0, 1), QStringLiteral("Smith John"));
+        QCOMPARE(G_Table(0, 2), QStringLiteral("Coin Club"));
+        QCOMPARE(G_Table(0, 3), k_friend);
+        QCOMPARE(G_Table(1, 1), QStringLiteral("Nomail"));
+        QCOMPARE(G_Table(2, 6), QStringLiteral("2"));
+        QCOMPARE(G_Col_Head[3], QStringLiteral("E-Mail"));
+        QCOMPARE(G_Col_X[2], 3500.0);
+    }
+
+    // The answers before anything is sent; none of these needs a server.
+    void answers_before_sending()
+    {
+        Fake_Collection_Form form;
+        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Dollar"))});
+        const QString aborting = QStringLiteral("Aborting : Please select a receipient before trying again");
+
+        // No contacts file, and the real picker left with Esc.
+        QFile::remove(Contacts_Path());
+        G_Handovers.record_picker = Show_Grid;
+        {
+            Modal_Driver driver;
+            driver.Next<Grid>([](Grid &g) { QTest::keyClick(&g, Qt::Key_Escape); });
+            Msg_Script::Queue({});
+            Mail_Record(form);
+            QCOMPARE(driver.Acted(), 1);
+        }
+        QCOMPARE(texts_asked(), QStringList{aborting});
+        QCOMPARE(form.calls, QStringList{QStringLiteral("Save 0")});
+
+        // A contact without an address opens the contacts book on it.
+        init();
+        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Dollar"))});
+        QString book_on;
+        G_Handovers.contact_email = [&book_on](QWidget *, const QString &id) { book_on = id; };
+        picks_ = {QStringLiteral("1")};
+        Msg_Script::Queue({});
+        Mail_Record(form);
+        QCOMPARE(texts_asked(), QStringList{QStringLiteral("Please enter E-Mail address\r\nbefore trying again")});
+        QCOMPARE(book_on, QStringLiteral("9"));
+
+        // "No" picks again; Cancel then ends with nothing written.
+        init();
+        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Dollar"))});
+        picks_ = {QStringLiteral("0"), QStringLiteral("0")};
+        Msg_Script::Queue({QStringLiteral("3"), QStringLiteral("2")});
+        Mail_Record(form);
+        QCOMPARE(picker_shown_, 2);
+        const QStringList asked = texts_asked();
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[0], QStringLiteral("Mailing Current Record to :\r\nSmith John at Coin Club\r\n"
+                                          "Please press < send > when your e-mail program opens"));
+        QVERIFY(temp_files(G_Data_Dir).isEmpty());
+    }
+
+    void cancelling_leaves_no_temporary_file()
+    {
+        // An account whose servers are never reached.
+        settings::setValue(QStringLiteral("Mail"), QStringLiteral("Name"), QStringLiteral("Ann"));
+        settings::setValue(QStringLiteral("Mail"), QStringLiteral("Address"), QStringLiteral("ann@example.org"));
+        settings::setValue(QStringLiteral("Mail"), QStringLiteral("SMTP_Host"), QStringLiteral("127.0.0.1"));
+        Fake_Collection_Form form;
+        Item_Rec music = live_record(QStringLiteral("Blue Disc"));
+        music.Media_Type() = 2;
+        open_collection(QStringLiteral("V"), {music});
+        write_tracks({track(QStringLiteral("Blue Disc"), QStringLiteral("One"), 1)});
+
+        // Cancel at the connection question.
+        picks_ = {QStringLiteral("0")};
+        send(form, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2")}, nullptr);
+        QCOMPARE(texts_asked().last(),
+                 QStringLiteral("You MUST be have an open internet connection before proceeding"));
+        QCOMPARE(temp_files(G_Data_Dir), QStringList());
+
+        // Cancel in the send window: the mail's files were made, then removed.
+        Msg_Script::Reset();
+        picks_ = {QStringLiteral("0")};
+        QStringList attached;
+        send(form, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4")},
+             [&attached](Mail_Send_Form &w) {
+                 for (int i = 0; i < w.Attachment_List()->count(); ++i)
+                     attached << w.Attachment_List()->item(i)->text();
+                 w.Cancel();
+             });
+        QCOMPARE(attached.size(), 2);
+        QVERIFY(attached[0].startsWith(QStringLiteral("temp_")) && attached[0].endsWith(QStringLiteral("_.zel")));
+        QVERIFY(attached[1].startsWith(QStringLiteral("temp2_")));
+        QCOMPARE(texts_asked().last(), QStringLiteral("Error USER CANCELLED PROCESS"));
+        QCOMPARE(temp_files(G_Data_Dir), QStringList());
+    }
+
+    void coin_record_travels_byte_identical()
+    {
+        if (!need_servers())
+            QSKIP(qPrintable(servers_->reason()));
+        clear_inbox();
+        servers_->Use_Account(QStringLiteral("Ann Collector"), QStringLiteral("ann@example.org"));
+        Fake_Collection_Form form;
+        Item_Rec coin = live_record(QStringLiteral("Dollar"));
+        coin.Main_Pic() = QStringLiteral("front.jpg");
+        coin.Back_Pic() = QStringLiteral("back.jpg");
+        coin.Amounts = {1, 20000, 30000, 40000, 50000, 6};
+        coin.Purchase_Date() = 45000;
+        coin.Fields[1] = QStringLiteral("Dealer Jones");
+        const QByteArray front("front picture \x00\xff\r\n.\r\n", 21);
+        write_bytes(G_Pic_Dir + QStringLiteral("C/front.jpg"), front);
+        write_bytes(G_Pic_Dir + QStringLiteral("C/back.jpg"), QByteArray(70000, '\x89'));
+        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Cent")), coin}, 1);
+
+        picks_ = {QStringLiteral("0")};
+        send(form, {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4")},
+             [](Mail_Send_Form &w) { w.Send(); });
+        QCOMPARE(texts_asked().last(), QStringLiteral("Current Record Sent"));
+        QCOMPARE(temp_files(G_Data_Dir), QStringList());
+        QCOMPARE(G_Records[1].Amounts, coin.Amounts); // only the sent copy is zeroed
+
+        const Received_Mail sent = last_delivered();
+        QCOMPARE(sent.subject, QStringLiteral("Ann Collector is sending you a Coin Record"));
+        QCOMPARE(sent.attachments.size(), 3);
+        QCOMPARE(sent.attachments[1].file_name, QStringLiteral("front.jpg"));
+        QCOMPARE(sent.attachments[2].file_name, QStringLiteral("back.jpg"));
+
+        // The other installation, with its own coins open and an edit not
+        // yet saved.
+        use_installation(QStringLiteral("receiver"));
+        Item_Rec own = live_record(QStringLiteral("Penny"));
+        open_collection(QStringLiteral("C"), {own});
+        G_Records[0].Fields[5] = QStringLiteral("edited, not saved");
+        Msg_Script::Reset();
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        QCOMPARE(texts_asked(), (QStringList{QStringLiteral("Import newly received Records Only?"),
+                                             QStringLiteral("1 Record(s) now Imported")}));
+        Item_Rec expected = coin;
+        expected.Amounts.fill(0);
+        const QByteArray file = bytes_of(G_Data_Dir + QStringLiteral("Coins.zel"));
+        own.Fields[5] = QStringLiteral("edited, not saved");
+        QCOMPARE(file, Item_To_Bytes(own) + Item_To_Bytes(expected));
+        QCOMPARE(G_Records.mid(0, G_Rec_Last + 1), (QList<Item_Rec>{own, expected}));
+        QCOMPARE(bytes_of(G_Pic_Dir + QStringLiteral("C/front.jpg")), front);
+        QCOMPARE(bytes_of(G_Pic_Dir + QStringLiteral("C/back.jpg")), QByteArray(70000, '\x89'));
+        QCOMPARE(servers_->Unread_Count(), 1);
+    }
+
+    void short_picture_names_stay_home()
+    {
+        if (!need_servers())
+            QSKIP(qPrintable(servers_->reason()));
+        clear_inbox();
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        Fake_Collection_Form form;
+        Item_Rec coin = live_record(QStringLiteral("Dollar"));
+        coin.Main_Pic() = QStringLiteral("b.jp");
+        coin.Back_Pic() = QStringLiteral("back.jpg");
+        write_bytes(G_Pic_Dir + QStringLiteral("C/b.jp"), "short");
+        write_bytes(G_Pic_Dir + QStringLiteral("C/back.jpg"), "back");
+        open_collection(QStringLiteral("C"), {coin});
+        picks_ = {QStringLiteral("0")};
+        send(form, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4")},
+             [](Mail_Send_Form &w) { w.Send(); });
+        const Received_Mail sent = last_delivered();
+        QCOMPARE(sent.note, QStringLiteral("a Coin Record\r\n"));
+        QCOMPARE(sent.attachments.size(), 2);
+        QCOMPARE(sent.attachments[1].file_name, QStringLiteral("back.jpg"));
+        Item_Rec got;
+        QVERIFY(Parse_Received_Record(sent.attachments[0].bytes, *Mail_Kind_Of_Code("C"), &got));
+        QCOMPARE(got, coin); // "Yes" sends the amounts too
+    }
+
+    void refused_recipient_reports_the_reply()
+    {
+        if (!need_servers())
+            QSKIP(qPrintable(servers_->reason()));
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        Fake_Collection_Form form;
+        open_collection(QStringLiteral("S"), {live_record(QStringLiteral("Penny Black"))});
+        picks_ = {QStringLiteral("2")};
+        send(form, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4")},
+             [](Mail_Send_Form &w) { w.Send(); });
+        const QString last = texts_asked().last();
+        QVERIFY2(last.startsWith(QStringLiteral("Error 550")) && last.contains(QStringLiteral("refuse@example.org")),
+                 qPrintable(last));
+        QCOMPARE(temp_files(G_Data_Dir), QStringList());
+    }
+
+    void quotation_sends_the_editor_pages()
+    {
+        if (!need_servers())
+            QSKIP(qPrintable(servers_->reason()));
+        clear_inbox();
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        Fake_Collection_Form form;
+        Item_Rec coin = live_record(QStringLiteral("Dollar"));
+        coin.Amounts = {1, 2, 3, 4, 5, 6};
+        coin.Main_Pic() = QStringLiteral("front.jpg");
+        write_bytes(G_Pic_Dir + QStringLiteral("C/front.jpg"), "front");
+        open_collection(QStringLiteral("C"), {coin});
+        std::array<Money, 6> amounts_while_editing{};
+        bool quote_mode = false;
+        G_Handovers.editor = [&](QWidget *) {
+            quote_mode = G_Edit_Quote;
+            amounts_while_editing = G_Records[0].Amounts;
+            write_bytes(G_Data_Dir + QStringLiteral("Q.jpg"), "quote");
+            for (int n = 1; n <= 3; ++n)
+                write_bytes(G_Data_Dir + Quote_Page_Name(n), "page " + QByteArray::number(n));
+            G_Pages = 3;
+        };
+        G_Edit_Quote = true;
+        picks_ = {QStringLiteral("0")};
+        send(form, {QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4")},
+             [](Mail_Send_Form &w) { w.Send(); });
+        G_Edit_Quote = false;
+        const QStringList asked = texts_asked();
+        QVERIFY(asked[0].startsWith(QStringLiteral("Mailing Current Record and Quote to :")));
+        QCOMPARE(asked[1], QStringLiteral("Please type the required quotation text now"));
+        QCOMPARE(asked.last(), QStringLiteral("Quotation Sent"));
+        QVERIFY(quote_mode);
+        QCOMPARE(amounts_while_editing, (std::array<Money, 6>{}));
+        QCOMPARE(G_Records[0].Amounts, coin.Amounts);
+        QCOMPARE(temp_files(G_Data_Dir), QStringList());
+
+        const Received_Mail sent = last_delivered();
+        QCOMPARE(sent.subject, QStringLiteral("Ann is sending you a quotation"));
+        QCOMPARE(sent.note, QStringLiteral("\r\nPlease see attachments\r\n\r\n\r\n\r\n\r\n"));
+        QStringList names;
+        for (const Mail_Part &p : sent.attachments)
+            names << p.file_name;
+        QCOMPARE(names, (QStringList{"Q.jpg", " 1.jpg", " 2.jpg", " 3.jpg"}));
+        QCOMPARE(sent.attachments[3].bytes, QByteArray("page 3"));
+    }
+
+    void music_disc_replaces_its_tracks_only()
+    {
+        if (!need_servers())
+            QSKIP(qPrintable(servers_->reason()));
+        clear_inbox();
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        Fake_Collection_Form form;
+        Item_Rec disc = live_record(QStringLiteral("Blue Disc"));
+        disc.Media_Type() = 2;
+        disc.Main_Pic() = QStringLiteral("cover.jpg");
+        write_bytes(G_Pic_Dir + QStringLiteral("V/cover.jpg"), "cover");
+        open_collection(QStringLiteral("V"), {disc});
+        const QList<Track_Rec> sent_tracks = {track(QStringLiteral("Blue Disc"), QStringLiteral("One"), 1),
+                                              track(QStringLiteral("Blue Disc"), QStringLiteral("Two"), 2)};
+        write_tracks({track(QStringLiteral("Other"), QStringLiteral("X"), 1), sent_tracks[0], sent_tracks[1]});
+        picks_ = {QStringLiteral("0")};
+        send(form, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4")},
+             [](Mail_Send_Form &w) { w.Send(); });
+        QCOMPARE(texts_asked().last(), QStringLiteral("Current Record Sent"));
+        const Received_Mail sent = last_delivered();
+        QCOMPARE(sent.attachments.size(), 3);
+        QVERIFY(sent.attachments.last().file_name.startsWith(QStringLiteral("temp2_")));
+
+        use_installation(QStringLiteral("receiver-music"));
+        const Track_Rec kept = track(QStringLiteral("Red Disc"), QStringLiteral("Keep"), 1);
+        write_tracks({track(QStringLiteral("Blue Disc "), QStringLiteral("Old"), 1), kept});
+        open_collection(QStringLiteral("S"), {live_record(QStringLiteral("Stamp"))});
+        Msg_Script::Reset();
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        QCOMPARE(texts_asked().last(), QStringLiteral("1 Record(s) now Imported"));
+        QCOMPARE(read_tracks(), (QList<Track_Rec>{kept, sent_tracks[0], sent_tracks[1]}));
+        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Videos.zel")), QList<Item_Rec>{disc});
+        QCOMPARE(bytes_of(G_Pic_Dir + QStringLiteral("V/cover.jpg")), QByteArray("cover"));
+    }
+
+    void import_takes_only_sound_record_mails()
+    {
+        if (!need_servers())
+            QSKIP(qPrintable(servers_->reason()));
+        clear_inbox();
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        use_installation(QStringLiteral("importer"));
+        const QString outgoing = root_.filePath(QStringLiteral("outgoing"));
+        const auto mail_of = [&](const QString &subject, const QByteArray &record,
+                                 const QList<QPair<QString, QByteArray>> &pictures) {
+            QDir(outgoing).removeRecursively();
+            Mail_Outgoing m;
+            m.from = QStringLiteral("bob@example.org");
+            m.to = QStringLiteral("ann@example.org");
+            m.subject = subject;
+            m.note = QStringLiteral("note\r\n");
+            write_bytes(outgoing + QStringLiteral("/temp_1_.zel"), record);
+            m.attachments << outgoing + QStringLiteral("/temp_1_.zel");
+            for (const auto &p : pictures) {
+                QDir().mkpath(outgoing + QStringLiteral("/p") + QString::number(m.attachments.size()));
+                const QString path = outgoing + QStringLiteral("/p") + QString::number(m.attachments.size()) + QLatin1Char('/') + p.first;
+                write_bytes(path, p.second);
+                m.attachments << path;
+            }
+            return m;
+        };
+        Item_Rec stamp = live_record(QStringLiteral("Penny Black"));
+        stamp.Main_Pic() = QStringLiteral("Black.JPG");
+        Item_Rec climbing = live_record(QStringLiteral("Climber"));
+        climbing.Main_Pic() = QStringLiteral("../x.jpg");
+        Item_Rec clash = live_record(QStringLiteral("Clash"));
+        clash.Main_Pic() = QStringLiteral("mine.jpg");
+        Item_Rec read_before = live_record(QStringLiteral("Read before"));
+        write_bytes(G_Pic_Dir + QStringLiteral("C/mine.jpg"), "my own");
+
+        deliver(mail_of(QStringLiteral("Bob is sending you a Stamp Record"), Item_To_Bytes(stamp),
+                        {{QStringLiteral("black.jpg"), "black"}, {QStringLiteral("xBlack.JPG"), "not it"}}),
+                QStringLiteral("1.m"));
+        deliver(mail_of(QStringLiteral("Bob is sending you a quotation"), Item_To_Bytes(stamp), {}),
+                QStringLiteral("2.m"));
+        deliver(mail_of(QStringLiteral("Bob is sending you a stamp record"), Item_To_Bytes(stamp), {}),
+                QStringLiteral("3.m"));
+        deliver(mail_of(QStringLiteral("Bob is sending you a Stamp Record"), Item_To_Bytes(stamp).chopped(2), {}),
+                QStringLiteral("4.m"));
+        deliver(mail_of(QStringLiteral("Bob is sending you a Coin Record"), Item_To_Bytes(climbing),
+                        {{QStringLiteral("x.jpg"), "climbing"}}),
+                QStringLiteral("5.m"));
+        deliver(mail_of(QStringLiteral("Bob is sending you a Coin Record"), Item_To_Bytes(clash),
+                        {{QStringLiteral("mine.jpg"), "theirs"}}),
+                QStringLiteral("6.m"));
+        // One message read before: only "No" (all messages) takes it.
+        deliver(mail_of(QStringLiteral("Bob is sending you a Coin Record"), Item_To_Bytes(read_before), {}),
+                QStringLiteral("7.m"));
+        QVERIFY(QFile::rename(servers_->maildir() + QStringLiteral("/new/7.m"),
+                              servers_->maildir() + QStringLiteral("/cur/7.m:2,S")));
+
+        // The coin form is open with an edit not yet saved.
+        Fake_Collection_Form form;
+        Item_Rec own = live_record(QStringLiteral("Penny"));
+        open_collection(QStringLiteral("C"), {own});
+        G_Records[0].Fields[5] = QStringLiteral("unsaved");
+        own.Fields[5] = QStringLiteral("unsaved");
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        QCOMPARE(texts_asked(), (QStringList{QStringLiteral("Import newly received Records Only?"),
+                                             QStringLiteral("2 Record(s) now Imported"),
+                                             QStringLiteral("2 received Record(s) could not be read and were left out")}));
+        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Stamps.zel")), QList<Item_Rec>{stamp});
+        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Coins.zel")), (QList<Item_Rec>{own, clash}));
+        QCOMPARE(G_Records.mid(0, G_Rec_Last + 1), (QList<Item_Rec>{own, clash}));
+        QCOMPARE(bytes_of(G_Pic_Dir + QStringLiteral("S/Black.JPG")), QByteArray("black"));
+        QCOMPARE(QDir(G_Pic_Dir + QStringLiteral("S")).entryList(QDir::Files), QStringList{"Black.JPG"});
+        QCOMPARE(bytes_of(G_Pic_Dir + QStringLiteral("C/mine.jpg")), QByteArray("my own"));
+        QCOMPARE(QDir(G_Pic_Dir + QStringLiteral("C")).entryList(QDir::Files), QStringList{"mine.jpg"});
+        const QString installation = QFileInfo(G_Data_Dir).dir().path();
+        QVERIFY(!QFile::exists(installation + QStringLiteral("/x.jpg")));
+        QVERIFY(!QFile::exists(G_Pic_Dir + QStringLiteral("x.jpg")));
+        QCOMPARE(servers_->Unread_Count(), 6);
+
+        // "No" takes every message, the one read before included.
+        Msg_Script::Reset();
+        Msg_Script::Queue({QStringLiteral("3")});
+        Mail_Import(form);
+        QCOMPARE(texts_asked()[1], QStringLiteral("3 Record(s) now Imported"));
+        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Coins.zel")).last(), read_before);
+        QCOMPARE(servers_->Unread_Count(), 6);
+    }
+
+    void failed_sign_on_or_fetch_is_an_error()
+    {
+        if (!need_servers())
+            QSKIP(qPrintable(servers_->reason()));
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        G_Mail_Password = QStringLiteral("wrong");
+        Fake_Collection_Form form;
+        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Penny"))});
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        const QStringList asked = texts_asked();
+        QCOMPARE(asked.size(), 2);
+        QVERIFY2(asked[1].startsWith(QStringLiteral("Error ")), qPrintable(asked[1]));
+
+        // Cancel at the question signs off with nothing fetched or written.
+        Msg_Script::Reset();
+        QFile::remove(G_Data_Dir + QStringLiteral("Coins.zel"));
+        Msg_Script::Queue({QStringLiteral("2")});
+        Mail_Import(form);
+        QCOMPARE(texts_asked(), QStringList{QStringLiteral("Import newly received Records Only?")});
+        QVERIFY(!QFile::exists(G_Data_Dir + QStringLiteral("Coins.zel")));
+    }
+
+    void sign_on_prompt_asks_for_what_is_missing()
+    {
+        Fake_Collection_Form form;
+        Mail_Account account;
+        QString error;
+        // Cancelled: the sign-on fails with the cancel text.
+        {
+            Modal_Driver driver;
+            driver.Next<Mail_Sign_On_Form>([](Mail_Sign_On_Form &f) { f.reject(); });
+            QVERIFY(!Mail_Sign_On(&form, true, &account, &error));
+            QCOMPARE(error, QStringLiteral("USER CANCELLED PROCESS"));
+        }
+        // Filled in: stored without the password, which stays in memory.
+        {
+            Modal_Driver driver;
+            driver.Next<Mail_Sign_On_Form>([](Mail_Sign_On_Form &f) {
+                QCOMPARE(f.Name_Box()->text(), Login_Full_Name());
+                f.Imap_Host_Box()->setText(QStringLiteral("imap.example.org"));
+                f.Login_Box()->setText(QStringLiteral("ann"));
+                f.Password_Box()->setText(QStringLiteral("pw"));
+                f.accept();
+            });
+            QVERIFY(Mail_Sign_On(&form, true, &account, &error));
+        }
+        QCOMPARE(account.imap_host, QStringLiteral("imap.example.org"));
+        QCOMPARE(G_Mail_Password, QStringLiteral("pw"));
+        QVERIFY(!bytes_of(settings::filePath()).contains("pw\n"));
+        // Asked once a run: the next sign-on needs no prompt.
+        QVERIFY(Mail_Sign_On(&form, true, &account, &error));
+    }
+};
+
+TAVRO_TEST_MAIN(tst_record_mail)
+#include "tst_record_mail.moc"

@@ -1,0 +1,270 @@
+#include "mail_servers.h"
+
+#include "platform/settings.h"
+#include "store/state/mail_state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+const char *k_smtp_script = R"(import os, sys, mailbox
+from aiosmtpd.controller import Controller
+from aiosmtpd.handlers import Mailbox
+
+class Inbox(Mailbox):
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if 'refuse' in address:
+            return '550 5.1.1 <%s>: Recipient address rejected' % address
+        envelope.rcpt_tos.append(address)
+        return '250 OK'
+
+os.umask(0o022)
+controller = Controller(Inbox(sys.argv[2]), hostname='127.0.0.1', port=int(sys.argv[1]))
+controller.start()
+print('ready', flush=True)
+sys.stdin.read()
+controller.stop()
+)";
+
+int free_port()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
+// Reads the process's output until a line containing `marker` (true) or its
+// end (false).
+bool wait_for_line(QProcess &p, bool from_stderr, const QByteArray &marker, QByteArray *seen)
+{
+    p.setReadChannel(from_stderr ? QProcess::StandardError : QProcess::StandardOutput);
+    for (;;) {
+        const QByteArray got = p.readAll();
+        seen->append(got);
+        if (seen->contains(marker))
+            return true;
+        if (p.state() != QProcess::Running || !p.waitForReadyRead(30000))
+            return false;
+    }
+}
+
+void stop(QProcess *p)
+{
+    if (!p)
+        return;
+    if (p->state() == QProcess::Running) {
+        p->closeWriteChannel();
+        p->terminate();
+        if (!p->waitForFinished(10000))
+            p->kill();
+        p->waitForFinished(5000);
+    }
+    delete p;
+}
+
+} // namespace
+
+Mail_Servers::Mail_Servers() : dir_(QDir::tempPath() + QStringLiteral("/tavro-mail-XXXXXX"))
+{
+    if (!dir_.isValid()) {
+        reason_ = QStringLiteral("no temporary folder for the mail servers");
+        return;
+    }
+    // The IMAP server's own users must reach the folder.
+    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                           QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                           QFileDevice::ExeOther);
+    for (const char *sub : {"new", "cur", "tmp"})
+        QDir().mkpath(maildir() + QLatin1Char('/') + QLatin1String(sub));
+    ok_ = start_smtp() && start_imap();
+}
+
+Mail_Servers::~Mail_Servers()
+{
+    stop(smtp_);
+    stop(imap_);
+}
+
+QString Mail_Servers::maildir() const
+{
+    return dir_.path() + QStringLiteral("/home/Maildir");
+}
+
+bool Mail_Servers::start_smtp()
+{
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFile::exists(python) ||
+        QProcess::execute(python, {QStringLiteral("-c"), QStringLiteral("import aiosmtpd")}) != 0) {
+        reason_ = QStringLiteral("no SMTP server: python3-aiosmtpd is not installed");
+        return false;
+    }
+    const QString script = dir_.path() + QStringLiteral("/smtpd.py");
+    QFile f(script);
+    if (!f.open(QIODevice::WriteOnly) || f.write(k_smtp_script) < 0) {
+        reason_ = QStringLiteral("the SMTP server's script could not be written");
+        return false;
+    }
+    f.close();
+    smtp_port_ = free_port();
+    smtp_ = new QProcess;
+    smtp_->start(python, {script, QString::number(smtp_port_), maildir()});
+    QByteArray seen;
+    if (!smtp_->waitForStarted(30000) || !wait_for_line(*smtp_, false, "ready", &seen)) {
+        reason_ = QStringLiteral("the SMTP server did not start: ") +
+                  QString::fromLocal8Bit(seen + smtp_->readAllStandardError()).trimmed();
+        return false;
+    }
+    return true;
+}
+
+bool Mail_Servers::start_imap()
+{
+    const QString dovecot = QStandardPaths::findExecutable(
+        QStringLiteral("dovecot"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
+    if (dovecot.isEmpty() || !QFile::exists(QStringLiteral("/usr/lib/dovecot/imap"))) {
+        reason_ = QStringLiteral("no IMAP server: dovecot-imapd is not installed");
+        return false;
+    }
+    // Root may not run the mail processes: Dovecot's own users do, and own
+    // the inbox. Anyone else runs everything as themselves.
+    QString internal_user, login_user, mail_user;
+    uid_t mail_uid = getuid();
+    gid_t mail_gid = getgid();
+    if (geteuid() == 0) {
+        const passwd *dovecot_user = getpwnam("dovecot");
+        if (!dovecot_user || !getpwnam("dovenull")) {
+            reason_ = QStringLiteral("the users dovecot and dovenull are missing");
+            return false;
+        }
+        internal_user = QStringLiteral("dovecot");
+        login_user = QStringLiteral("dovenull");
+        mail_uid = dovecot_user->pw_uid;
+        mail_gid = dovecot_user->pw_gid;
+        QProcess::execute(QStringLiteral("chown"),
+                          {QStringLiteral("-R"), QStringLiteral("%1:%2").arg(mail_uid).arg(mail_gid),
+                           dir_.path() + QStringLiteral("/home")});
+    } else {
+        const passwd *me = getpwuid(getuid());
+        internal_user = login_user = QString::fromLocal8Bit(me ? me->pw_name : "");
+    }
+    const group *mail_group = getgrgid(mail_gid);
+    imap_port_ = free_port();
+    const QString run = dir_.path() + QStringLiteral("/run");
+    QDir().mkpath(run);
+    const QString conf = dir_.path() + QStringLiteral("/dovecot.conf");
+    QFile f(conf);
+    if (!f.open(QIODevice::WriteOnly)) {
+        reason_ = QStringLiteral("the IMAP server's configuration could not be written");
+        return false;
+    }
+    f.write(QStringLiteral(R"(base_dir = %1
+state_dir = %1
+log_path = /dev/stderr
+info_log_path = /dev/stderr
+protocols = imap
+listen = 127.0.0.1
+ssl = no
+disable_plaintext_auth = no
+auth_mechanisms = plain login
+default_internal_user = %2
+default_internal_group = %6
+default_login_user = %3
+first_valid_uid = 0
+mail_location = maildir:%4
+passdb {
+  driver = static
+  args = password=%5
+}
+userdb {
+  driver = static
+  args = uid=%7 gid=%8 home=%9
+}
+service imap-login {
+  chroot =
+  inet_listener imap {
+    address = 127.0.0.1
+    port = %10
+  }
+  inet_listener imaps {
+    port = 0
+  }
+}
+service anvil {
+  chroot =
+}
+)")
+                .arg(run, internal_user, login_user, maildir(), password(),
+                     QString::fromLocal8Bit(mail_group ? mail_group->gr_name : ""))
+                .arg(mail_uid)
+                .arg(mail_gid)
+                .arg(dir_.path() + QStringLiteral("/home"))
+                .arg(imap_port_)
+                .toUtf8());
+    f.close();
+    imap_ = new QProcess;
+    imap_->start(dovecot, {QStringLiteral("-F"), QStringLiteral("-c"), conf});
+    QByteArray seen;
+    if (!imap_->waitForStarted(30000) || !wait_for_line(*imap_, true, "starting up", &seen)) {
+        reason_ = QStringLiteral("the IMAP server did not start: ") +
+                  QString::fromLocal8Bit(seen).trimmed();
+        return false;
+    }
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, quint16(imap_port_));
+    if (!probe.waitForConnected(30000) || !probe.waitForReadyRead(30000)) {
+        reason_ = QStringLiteral("the IMAP server does not answer: ") + probe.errorString();
+        return false;
+    }
+    return true;
+}
+
+void Mail_Servers::Use_Account(const QString &user_name, const QString &address) const
+{
+    const QString s = QStringLiteral("Mail");
+    settings::setValue(s, QStringLiteral("Name"), user_name);
+    settings::setValue(s, QStringLiteral("Address"), address);
+    settings::setValue(s, QStringLiteral("SMTP_Host"), QStringLiteral("127.0.0.1"));
+    settings::setValue(s, QStringLiteral("SMTP_Port"), QString::number(smtp_port_));
+    settings::setValue(s, QStringLiteral("SMTP_Security"), QStringLiteral("None"));
+    settings::setValue(s, QStringLiteral("IMAP_Host"), QStringLiteral("127.0.0.1"));
+    settings::setValue(s, QStringLiteral("IMAP_Port"), QString::number(imap_port_));
+    settings::setValue(s, QStringLiteral("IMAP_Security"), QStringLiteral("None"));
+    settings::setValue(s, QStringLiteral("User"), login());
+    G_Mail_Password = password();
+}
+
+QStringList Mail_Servers::Message_Files() const
+{
+    QStringList out;
+    for (const char *sub : {"new", "cur"}) {
+        const QDir d(maildir() + QLatin1Char('/') + QLatin1String(sub));
+        for (const QString &name : d.entryList(QDir::Files, QDir::Name))
+            out << d.filePath(name);
+    }
+    return out;
+}
+
+int Mail_Servers::Unread_Count() const
+{
+    int n = 0;
+    for (const QString &path : Message_Files()) {
+        const QString name = QFileInfo(path).fileName();
+        const bool in_new = QFileInfo(path).dir().dirName() == QLatin1String("new");
+        const QString flags = name.section(QStringLiteral(":2,"), 1);
+        if (in_new || !flags.contains(QLatin1Char('S')))
+            ++n;
+    }
+    return n;
+}

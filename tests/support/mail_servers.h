@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+class QProcess;
+
+// A real mail system of the test's own on loopback ports it picks: an SMTP
+// server (aiosmtpd) that delivers every message into a Maildir, and an IMAP
+// server (Dovecot) that serves that Maildir as the inbox of one user. A
+// recipient whose address contains "refuse" is refused with a 550 reply.
+class Mail_Servers {
+public:
+    Mail_Servers();
+    ~Mail_Servers();
+    Mail_Servers(const Mail_Servers &) = delete;
+    Mail_Servers &operator=(const Mail_Servers &) = delete;
+
+    bool ok() const { return ok_; }
+    // Why there are no servers, for the skip message.
+    QString reason() const { return reason_; }
+
+    int smtp_port() const { return smtp_port_; }
+    int imap_port() const { return imap_port_; }
+    static QString login() { return QStringLiteral("collector"); }
+    static QString password() { return QStringLiteral("s3cret-word"); }
+    // The inbox's folder (with new/, cur/ and tmp/).
+    QString maildir() const;
+
+    // Writes the account of settings section "Mail" for these servers (no
+    // TLS) and puts the password in memory, as a sign-on would.
+    void Use_Account(const QString &user_name, const QString &address) const;
+    // Every message file of the inbox, read or not.
+    QStringList Message_Files() const;
+    // How many messages are still unread (in new/, or in cur/ without the
+    // seen flag).
+    int Unread_Count() const;
+
+private:
+    bool start_smtp();
+    bool start_imap();
+
+    QTemporaryDir dir_;
+    QProcess *smtp_ = nullptr;
+    QProcess *imap_ = nullptr;
+    int smtp_port_ = 0;
+    int imap_port_ = 0;
+    bool ok_ = false;
+    QString reason_;
+};
