@@ -1,5 +1,7 @@
 #include "shell/mail_forms.h"
 
+#include "dressing/apply_schema.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -13,6 +15,18 @@
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int k_margin = 24;
+constexpr int k_top_margin = 64;
+
+// The input borders are drawn for boxes placed on the designed grid; these
+// forms lay their boxes out themselves, so the boxes keep their own frames.
+Schema_Options plain_boxes()
+{
+    Schema_Options options;
+    options.box_borders = false;
+    return options;
+}
 
 QComboBox *security_box(QWidget *parent, Mail_Security current)
 {
@@ -70,12 +84,18 @@ Mail_Sign_On_Form::Mail_Sign_On_Form(QWidget *owner, const Mail_Account &account
     layout->addLayout(form);
     layout->addWidget(note);
     layout->addWidget(buttons);
+    // Clear of the dressing's emblem at the top and its frame around.
+    layout->setContentsMargins(k_margin, k_top_margin, k_margin, k_margin);
+    adjustSize();
+    // The dressing paints around the boxes where they stand.
+    layout->activate();
     // The first box still empty takes the focus.
     for (QLineEdit *box : {address_, smtp_host_, imap_host_, login_, password_})
         if (box->text().isEmpty()) {
             box->setFocus();
             break;
         }
+    Apply_Schema(this, true, plain_boxes());
 }
 
 Mail_Account Mail_Sign_On_Form::Account() const
@@ -124,7 +144,10 @@ Mail_Send_Form::Mail_Send_Form(QWidget *owner, const Mail_Outgoing &mail)
     layout->addLayout(form);
     layout->addWidget(note_, 1);
     layout->addWidget(buttons);
-    resize(560, 420);
+    layout->setContentsMargins(k_margin, k_top_margin, k_margin, k_margin);
+    resize(600, 480);
+    layout->activate();
+    Apply_Schema(this, true, plain_boxes());
 }
 
 Mail_Outgoing Mail_Send_Form::Mail() const

@@ -102,6 +102,12 @@ void write_bytes(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+bool Read_Item_Bytes(const QByteArray &bytes, Item_Rec *rec)
+{
+    Record_Reader in(bytes);
+    return Read_Item(in, rec) && in.at_end();
+}
+
 QStringList texts_asked()
 {
     QStringList out;
@@ -374,6 +380,8 @@ private slots:
              [&attached](Mail_Send_Form &w) {
                  for (int i = 0; i < w.Attachment_List()->count(); ++i)
                      attached << w.Attachment_List()->item(i)->text();
+                 QCOMPARE(w.To_Box()->text(), k_friend);
+                 QVERIFY(w.grab().save(Test_Env::renderings_dir() + QStringLiteral("/record_mail_send.png")));
                  w.Cancel();
              });
         QCOMPARE(attached.size(), 2);
@@ -443,22 +451,28 @@ private slots:
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         Fake_Collection_Form form;
-        Item_Rec coin = live_record(QStringLiteral("Dollar"));
-        coin.Main_Pic() = QStringLiteral("b.jp");
-        coin.Back_Pic() = QStringLiteral("back.jpg");
-        write_bytes(G_Pic_Dir + QStringLiteral("C/b.jp"), "short");
-        write_bytes(G_Pic_Dir + QStringLiteral("C/back.jpg"), "back");
-        open_collection(QStringLiteral("C"), {coin});
+        Item_Rec vase = live_record(QStringLiteral("Vase"));
+        vase.Amounts = {1, 2, 3, 4, 5, 6};
+        vase.Main_Pic() = QStringLiteral("b.jp");
+        vase.Fields[27] = QStringLiteral("../out.jpg");
+        vase.Fields[28] = QStringLiteral("back.jpg");
+        vase.Fields[30] = QStringLiteral("gone.jpg"); // no such file: passed over
+        write_bytes(G_Pic_Dir + QStringLiteral("A/b.jp"), "short");
+        write_bytes(G_Pic_Dir + QStringLiteral("out.jpg"), "not the record's");
+        write_bytes(G_Pic_Dir + QStringLiteral("A/back.jpg"), "back");
+        open_collection(QStringLiteral("A"), {vase});
         picks_ = {QStringLiteral("0")};
         send(form, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4")},
              [](Mail_Send_Form &w) { w.Send(); });
+        QCOMPARE(texts_asked().last(), QStringLiteral("Current Record Sent"));
         const Received_Mail sent = last_delivered();
-        QCOMPARE(sent.note, QStringLiteral("a Coin Record\r\n"));
+        QCOMPARE(sent.subject, QStringLiteral("Ann is sending you an Antiques Record"));
+        QCOMPARE(sent.note, QStringLiteral("an Antiques Record\r\n"));
         QCOMPARE(sent.attachments.size(), 2);
         QCOMPARE(sent.attachments[1].file_name, QStringLiteral("back.jpg"));
         Item_Rec got;
-        QVERIFY(Parse_Received_Record(sent.attachments[0].bytes, *Mail_Kind_Of_Code("C"), &got));
-        QCOMPARE(got, coin); // "Yes" sends the amounts too
+        QVERIFY(Read_Item_Bytes(sent.attachments[0].bytes, &got));
+        QCOMPARE(got, vase); // "Yes" sends the amounts too
     }
 
     void refused_recipient_reports_the_reply()
@@ -687,6 +701,8 @@ private slots:
             Modal_Driver driver;
             driver.Next<Mail_Sign_On_Form>([](Mail_Sign_On_Form &f) {
                 QCOMPARE(f.Name_Box()->text(), Login_Full_Name());
+                QCOMPARE(f.Password_Box()->echoMode(), QLineEdit::Password);
+                QVERIFY(f.grab().save(Test_Env::renderings_dir() + QStringLiteral("/record_mail_sign_on.png")));
                 f.Imap_Host_Box()->setText(QStringLiteral("imap.example.org"));
                 f.Login_Box()->setText(QStringLiteral("ann"));
                 f.Password_Box()->setText(QStringLiteral("pw"));
