@@ -56,7 +56,8 @@ void run_off_ui_thread(const std::function<void()> &work)
 // An address goes into an SMTP command: nothing but one plain address.
 bool plain_address(const QString &address)
 {
-    static const QRegularExpression form(QStringLiteral("^[^\\s<>()\\[\\],;:\"@]+@[^\\s<>()\\[\\],;:\"@]+$"));
+    static const QRegularExpression form(
+        QStringLiteral("^[^\\s<>()\\[\\],;:\"@]+@[^\\s<>()\\[\\],;:\"@]+$"));
     return form.match(address).hasMatch();
 }
 
@@ -119,8 +120,8 @@ public:
         if (rc == CURLE_OK)
             return true;
         if (error) {
-            const QString curl_text = errbuf_[0] ? QString::fromUtf8(errbuf_)
-                                                 : QString::fromUtf8(curl_easy_strerror(rc));
+            const QString curl_text =
+                errbuf_[0] ? QString::fromUtf8(errbuf_) : QString::fromUtf8(curl_easy_strerror(rc));
             *error = last_reply_.isEmpty() ? curl_text : last_reply_;
         }
         return false;
@@ -131,11 +132,13 @@ private:
     {
         // A refusal: an SMTP reply 4xx or 5xx, an IMAP NO or BAD.
         static const QRegularExpression refusal(
-            QStringLiteral("^(\\*\\s+|[A-Za-z0-9]+\\s+)?(NO|BAD|[45]\\d\\d)\\b"));
+            QStringLiteral("^(\\*\\s+|[A-Za-z0-9]+\\s+)?((NO|BAD|[45]\\d\\d)\\b.*)$"));
         if (type == CURLINFO_HEADER_IN) {
             const QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
-            if (refusal.match(line).hasMatch())
-                static_cast<Curl_Session *>(self)->last_reply_ = line;
+            // Without the IMAP command's tag, which tells the user nothing.
+            const QRegularExpressionMatch m = refusal.match(line);
+            if (m.hasMatch())
+                static_cast<Curl_Session *>(self)->last_reply_ = m.captured(2);
         }
         return 0;
     }
@@ -156,7 +159,7 @@ private:
 QByteArray server_url(const char *plain, const char *secure, const QString &host,
                       Mail_Security security)
 {
-    return (security == Mail_Security::Tls ? secure : plain) + QUrl::toAce(host.trimmed()) ;
+    return (security == Mail_Security::Tls ? secure : plain) + QUrl::toAce(host.trimmed());
 }
 
 void apply_security(CURL *handle, Mail_Security security)
@@ -204,12 +207,12 @@ Mail_Account Load_Mail_Account(bool *has_name)
     a.address = settings::value(k_section, QStringLiteral("Address"));
     a.smtp_host = settings::value(k_section, QStringLiteral("SMTP_Host"));
     a.smtp_port = settings::intValue(k_section, QStringLiteral("SMTP_Port"), a.smtp_port);
-    a.smtp_security = Security_From_Text(settings::value(k_section, QStringLiteral("SMTP_Security")),
-                                         a.smtp_security);
+    a.smtp_security = Security_From_Text(
+        settings::value(k_section, QStringLiteral("SMTP_Security")), a.smtp_security);
     a.imap_host = settings::value(k_section, QStringLiteral("IMAP_Host"));
     a.imap_port = settings::intValue(k_section, QStringLiteral("IMAP_Port"), a.imap_port);
-    a.imap_security = Security_From_Text(settings::value(k_section, QStringLiteral("IMAP_Security")),
-                                         a.imap_security);
+    a.imap_security = Security_From_Text(
+        settings::value(k_section, QStringLiteral("IMAP_Security")), a.imap_security);
     a.login = settings::value(k_section, QStringLiteral("User"));
     return a;
 }
@@ -271,7 +274,8 @@ bool Build_Mail(const Mail_Outgoing &mail, QByteArray *mime, QString *error)
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) {
             if (error)
-                *error = QStringLiteral("The file %1 could not be read: %2").arg(path, f.errorString());
+                *error =
+                    QStringLiteral("The file %1 could not be read: %2").arg(path, f.errorString());
             return false;
         }
         contents << f.readAll();
@@ -299,9 +303,10 @@ bool Build_Mail(const Mail_Outgoing &mail, QByteArray *mime, QString *error)
     g_object_unref(text);
     for (qsizetype i = 0; i < mail.attachments.size(); ++i) {
         GMimePart *part = g_mime_part_new_with_type("application", "octet-stream");
-        g_mime_part_set_filename(part, QFileInfo(mail.attachments[i]).fileName().toUtf8().constData());
-        GMimeStream *stream = g_mime_stream_mem_new_with_buffer(contents[i].constData(),
-                                                                size_t(contents[i].size()));
+        g_mime_part_set_filename(part,
+                                 QFileInfo(mail.attachments[i]).fileName().toUtf8().constData());
+        GMimeStream *stream =
+            g_mime_stream_mem_new_with_buffer(contents[i].constData(), size_t(contents[i].size()));
         GMimeDataWrapper *wrapper =
             g_mime_data_wrapper_new_with_stream(stream, GMIME_CONTENT_ENCODING_DEFAULT);
         g_mime_part_set_content(part, wrapper);
@@ -408,8 +413,8 @@ bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray 
             failure = QStringLiteral("The mail library could not start");
             return;
         }
-        const QByteArray url = server_url("smtp://", "smtps://", account.smtp_host,
-                                          account.smtp_security);
+        const QByteArray url =
+            server_url("smtp://", "smtps://", account.smtp_host, account.smtp_security);
         const QByteArray from = account.address.trimmed().toUtf8();
         curl_slist *recipients = curl_slist_append(nullptr, to.trimmed().toUtf8().constData());
         struct Reader {

@@ -76,7 +76,8 @@ Mail_Sign_On_Form::Mail_Sign_On_Form(QWidget *owner, const Mail_Account &account
     form->addRow(QStringLiteral("Security:"), imap_security_);
     form->addRow(QStringLiteral("User name:"), login_);
     form->addRow(QStringLiteral("Password:"), password_);
-    auto *note = new QLabel(QStringLiteral("The password is kept only until the program ends."), this);
+    auto *note =
+        new QLabel(QStringLiteral("The password is kept only until the program ends."), this);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -160,6 +161,7 @@ Mail_Outgoing Mail_Send_Form::Mail() const
     QString typed = note_->toPlainText();
     QString composed = mail_.note;
     composed.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m.note = typed == composed ? mail_.note : typed.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    m.note = typed == composed ? mail_.note
+                               : typed.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     return m;
 }

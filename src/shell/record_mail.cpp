@@ -67,7 +67,8 @@ bool account_complete(const Mail_Account &a, bool has_name, bool receiving)
 QString temp_name(const QString &prefix)
 {
     const QString point = QLocale().decimalPoint();
-    return prefix + Mail_Time_Stamp(QDateTime::currentDateTime(), point.isEmpty() ? QChar('.') : point[0]) +
+    return prefix +
+           Mail_Time_Stamp(QDateTime::currentDateTime(), point.isEmpty() ? QChar('.') : point[0]) +
            QStringLiteral("_.zel");
 }
 
@@ -108,8 +109,11 @@ bool Mail_Sign_On(QWidget *owner, bool receiving, Mail_Account *account, QString
         Store_Mail_Account(a);
         G_Mail_Password = a.password;
         if (!account_complete(a, true, receiving)) {
-            *error = receiving ? QStringLiteral("The incoming mail server, user name and password are needed")
-                               : QStringLiteral("The sender's address and the outgoing mail server are needed");
+            *error =
+                receiving
+                    ? QStringLiteral("The incoming mail server, user name and password are needed")
+                    : QStringLiteral(
+                          "The sender's address and the outgoing mail server are needed");
             return false;
         }
     }
@@ -147,6 +151,74 @@ bool Mail_To_Address(QWidget *owner, const QString &address, const QString &subj
     return Send_With_Window(owner, account, mail, error);
 }
 
+void Mail_Wish_List(QWidget *editor, const std::function<void()> &render)
+{
+    const QString aborting =
+        QStringLiteral("Aborting : Please select a receipient before trying again");
+    const QList<Contact_Rec> contacts = Read_Contacts_File();
+    // A contacts file with no contact in it ends at once.
+    if (contacts.isEmpty() && File_Exists(Contacts_Path())) {
+        Show_Msg(editor, aborting, k_icon_stop, k_layout_ok);
+        return;
+    }
+    Fill_Contact_Table(contacts);
+    int row = -1;
+    for (;;) {
+        G_Answer.clear();
+        if (const Handovers::Opener picker = G_Handovers.record_picker)
+            picker(editor);
+        bool number = false;
+        row = G_Answer.trimmed().toInt(&number);
+        if (!number || row < 0 || row >= contacts.size()) {
+            Show_Msg(editor, aborting, k_icon_stop, k_layout_ok);
+            return;
+        }
+        if (contacts[row].Email.trimmed().isEmpty()) {
+            Show_Msg(
+                editor,
+                QStringLiteral("Aborting : Please enter E-Mail address\r\n(open the record in the "
+                               "Address Book) before trying again"),
+                k_icon_stop, k_layout_ok);
+            return;
+        }
+        Show_Msg(editor,
+                 QStringLiteral("Mailing Current Record to :\r\n") + G_Table(row, 1) +
+                     QStringLiteral("\r\nat ") + G_Table(row, 2) +
+                     QStringLiteral("\r\nPlease press < send > when your e-mail program opens"),
+                 k_icon_question, k_layout_cancel_yes_no);
+        if (G_Answer == k_cancel)
+            return;
+        if (G_Answer != k_no)
+            break;
+    }
+    Show_Msg(
+        editor,
+        QStringLiteral("You must be connected to the internet to send the message\r\notherwise "
+                       "the computer will hang"),
+        k_icon_stop, k_layout_ok);
+
+    QString failure;
+    Mail_Account account;
+    if (Mail_Sign_On(editor, false, &account, &failure)) {
+        Temp_Files temps;
+        const QString picture = G_Data_Dir + Quote_Picture_Name();
+        temps.Add(picture);
+        render();
+        Mail_Outgoing mail;
+        mail.from = account.address;
+        mail.to = contacts[row].Email;
+        mail.subject = account.user_name + QStringLiteral(" is sending you a Wish List");
+        mail.note = QStringLiteral("Please see attachment\r\n");
+        if (QFileInfo(picture).isFile())
+            mail.attachments << picture;
+        Send_With_Window(editor, account, mail, &failure);
+    }
+    if (!failure.isEmpty())
+        Show_MsgL(editor, QStringLiteral("Error ") + failure, k_icon_stop, k_layout_ok);
+    else
+        Show_Msg(editor, QStringLiteral("Wish List Sent"), k_icon_info, k_layout_ok);
+}
+
 void Mail_Record(Collection_Form &form)
 {
     QWidget *owner = form.Widget();
@@ -168,7 +240,8 @@ void Mail_Record(Collection_Form &form)
         bool number = false;
         row = G_Answer.trimmed().toInt(&number);
         if (!number || row < 0 || row >= contacts.size()) {
-            Show_Msg(owner, QStringLiteral("Aborting : Please select a receipient before trying again"),
+            Show_Msg(owner,
+                     QStringLiteral("Aborting : Please select a receipient before trying again"),
                      k_icon_stop, k_layout_ok);
             return;
         }
@@ -230,8 +303,8 @@ void Mail_Record(Collection_Form &form)
         G_Records[index].Amounts.fill(0);
         amounts_back.armed = true;
     } else {
-        Show_MsgL(owner, QStringLiteral("Do you wish to send the financial data ?"), k_icon_question,
-                  k_layout_yes_no);
+        Show_MsgL(owner, QStringLiteral("Do you wish to send the financial data ?"),
+                  k_icon_question, k_layout_yes_no);
         const bool with_amounts = G_Answer != k_no;
         record_file = G_Data_Dir + temp_name(QStringLiteral("temp_"));
         if (!write_temp(record_file, Mail_Record_Bytes(current, with_amounts), &temps))
@@ -257,7 +330,8 @@ void Mail_Record(Collection_Form &form)
         G_Edit_Text.clear();
         Show_MsgL(owner, QStringLiteral("Please type the required quotation text now"), k_icon_info,
                   k_layout_ok);
-        Show_MsgL(owner, QStringLiteral("Press Quit in the Editor\r\nwhen you have completed the quote"),
+        Show_MsgL(owner,
+                  QStringLiteral("Press Quit in the Editor\r\nwhen you have completed the quote"),
                   k_icon_info, k_layout_ok);
         G_Pages = 0;
         if (const Handovers::Opener editor = G_Handovers.editor)
@@ -288,7 +362,8 @@ void Mail_Record(Collection_Form &form)
             attach(track_file);
     }
 
-    Show_MsgL(owner, QStringLiteral("You MUST be have an open internet connection before proceeding"),
+    Show_MsgL(owner,
+              QStringLiteral("You MUST be have an open internet connection before proceeding"),
               k_icon_stop, k_layout_cancel_ok);
     if (G_Answer == k_cancel)
         return;
@@ -302,7 +377,8 @@ void Mail_Record(Collection_Form &form)
     if (!failure.isEmpty())
         Show_MsgL(owner, QStringLiteral("Error ") + failure, k_icon_stop, k_layout_ok);
     else
-        Show_Msg(owner, quote ? QStringLiteral("Quotation Sent") : QStringLiteral("Current Record Sent"),
+        Show_Msg(owner,
+                 quote ? QStringLiteral("Quotation Sent") : QStringLiteral("Current Record Sent"),
                  k_icon_done, k_layout_ok);
 }
 
@@ -326,8 +402,8 @@ Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QSt
         }
         const qsizetype count = mail.attachments.size();
         QList<Track_Rec> tracks;
-        const bool music = QLatin1String(kind->code) == QLatin1String("V") && rec.Numbers[2] == 2 &&
-                           count > 1;
+        const bool music =
+            QLatin1String(kind->code) == QLatin1String("V") && rec.Numbers[2] == 2 && count > 1;
         if (music && !Parse_Received_Tracks(mail.attachments[count - 1].bytes, &tracks)) {
             ++result.unreadable;
             continue;
@@ -337,7 +413,8 @@ Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QSt
         QStringList saved;
         bool stored = true;
         for (qsizetype k = 0; k < count && stored; ++k) {
-            const QString folder = QDir(temp_folder).filePath(QStringLiteral("%1-%2").arg(m).arg(k));
+            const QString folder =
+                QDir(temp_folder).filePath(QStringLiteral("%1-%2").arg(m).arg(k));
             const QString path = QDir(folder).filePath(saved_name(mail.attachments[k].file_name));
             QFile file(path);
             stored = QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) &&
@@ -355,7 +432,8 @@ Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QSt
         G_Cur_Rec = G_Rec_Last;
         G_Records[G_Cur_Rec] = rec;
         if (!Save_Records(file, G_Rec_Last)) {
-            fail(QStringLiteral("The records could not be saved to ") + QDir::toNativeSeparators(file));
+            fail(QStringLiteral("The records could not be saved to ") +
+                 QDir::toNativeSeparators(file));
             continue;
         }
         ++result.imported;
@@ -425,15 +503,17 @@ void Mail_Import(Collection_Form &form)
     }
 
     QList<Received_Mail> mails;
-    if (!Read_Inbox(account, unread_only,
-                    [](const QString &subject) { return Mail_Kind_Of_Subject(subject) != nullptr; },
-                    &mails, &error)) {
+    if (!Read_Inbox(
+            account, unread_only,
+            [](const QString &subject) { return Mail_Kind_Of_Subject(subject) != nullptr; }, &mails,
+            &error)) {
         Show_MsgL(owner, QStringLiteral("Error ") + error, k_icon_stop, k_layout_ok);
         return;
     }
     QTemporaryDir temp;
     if (!temp.isValid()) {
-        Show_MsgL(owner, QStringLiteral("Error No temporary folder could be made: ") + temp.errorString(),
+        Show_MsgL(owner,
+                  QStringLiteral("Error No temporary folder could be made: ") + temp.errorString(),
                   k_icon_stop, k_layout_ok);
         return;
     }
@@ -441,7 +521,8 @@ void Mail_Import(Collection_Form &form)
     if (!result.failure.isEmpty())
         Show_MsgL(owner, QStringLiteral("Error ") + result.failure, k_icon_stop, k_layout_ok);
     if (result.imported > 0)
-        Show_MsgL(owner, QString::number(result.imported) + QStringLiteral(" Record(s) now Imported"),
+        Show_MsgL(owner,
+                  QString::number(result.imported) + QStringLiteral(" Record(s) now Imported"),
                   k_icon_done, k_layout_ok);
     else
         Show_MsgL(owner, QStringLiteral("No Record available to import"), k_icon_info, k_layout_ok);

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class Collection_Form;
 class QWidget;
@@ -30,6 +31,13 @@ bool Send_With_Window(QWidget *owner, const Mail_Account &account, const Mail_Ou
 // order, through the send window. False with the reason as above.
 bool Mail_To_Address(QWidget *owner, const QString &address, const QString &subject_tail,
                      const QString &note, const QStringList &attachments, QString *error);
+
+// The editor's "&E-Mail" in wish-list mode: picks a contact from the
+// contacts file (picker and messages over editor), then mails the document
+// rendered by render (which writes "Q.jpg" in the data folder: the editor's
+// GetRTF) with the subject the user's name & " is sending you a Wish List".
+// The picture is deleted before the closing message.
+void Mail_Wish_List(QWidget *editor, const std::function<void()> &render);
 
 // The record on show (G_Records(G_Cur_Rec) of kind G_Kind) to a contact
 // picked from the contacts file; a quotation while G_Edit_Quote is set.

@@ -313,7 +313,8 @@ private slots:
     {
         Fake_Collection_Form form;
         open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Dollar"))});
-        const QString aborting = QStringLiteral("Aborting : Please select a receipient before trying again");
+        const QString aborting =
+            QStringLiteral("Aborting : Please select a receipient before trying again");
 
         // No contacts file, and the real picker left with Esc.
         QFile::remove(Contacts_Path());
@@ -336,7 +337,8 @@ private slots:
         picks_ = {QStringLiteral("1")};
         Msg_Script::Queue({});
         Mail_Record(form);
-        QCOMPARE(texts_asked(), QStringList{QStringLiteral("Please enter E-Mail address\r\nbefore trying again")});
+        QCOMPARE(texts_asked(),
+                 QStringList{QStringLiteral("Please enter E-Mail address\r\nbefore trying again")});
         QCOMPARE(book_on, QStringLiteral("9"));
 
         // "No" picks again; Cancel then ends with nothing written.
@@ -348,8 +350,9 @@ private slots:
         QCOMPARE(picker_shown_, 2);
         const QStringList asked = texts_asked();
         QCOMPARE(asked.size(), 2);
-        QCOMPARE(asked[0], QStringLiteral("Mailing Current Record to :\r\nSmith John at Coin Club\r\n"
-                                          "Please press < send > when your e-mail program opens"));
+        QCOMPARE(asked[0],
+                 QStringLiteral("Mailing Current Record to :\r\nSmith John at Coin Club\r\n"
+                                "Please press < send > when your e-mail program opens"));
         QVERIFY(temp_files(G_Data_Dir).isEmpty());
     }
 
@@ -357,8 +360,10 @@ private slots:
     {
         // An account whose servers are never reached.
         settings::setValue(QStringLiteral("Mail"), QStringLiteral("Name"), QStringLiteral("Ann"));
-        settings::setValue(QStringLiteral("Mail"), QStringLiteral("Address"), QStringLiteral("ann@example.org"));
-        settings::setValue(QStringLiteral("Mail"), QStringLiteral("SMTP_Host"), QStringLiteral("127.0.0.1"));
+        settings::setValue(QStringLiteral("Mail"), QStringLiteral("Address"),
+                           QStringLiteral("ann@example.org"));
+        settings::setValue(QStringLiteral("Mail"), QStringLiteral("SMTP_Host"),
+                           QStringLiteral("127.0.0.1"));
         Fake_Collection_Form form;
         Item_Rec music = live_record(QStringLiteral("Blue Disc"));
         music.Media_Type() = 2;
@@ -381,11 +386,13 @@ private slots:
                  for (int i = 0; i < w.Attachment_List()->count(); ++i)
                      attached << w.Attachment_List()->item(i)->text();
                  QCOMPARE(w.To_Box()->text(), k_friend);
-                 QVERIFY(w.grab().save(Test_Env::renderings_dir() + QStringLiteral("/record_mail_send.png")));
+                 QVERIFY(w.grab().save(Test_Env::renderings_dir() +
+                                       QStringLiteral("/record_mail_send.png")));
                  w.Cancel();
              });
         QCOMPARE(attached.size(), 2);
-        QVERIFY(attached[0].startsWith(QStringLiteral("temp_")) && attached[0].endsWith(QStringLiteral("_.zel")));
+        QVERIFY(attached[0].startsWith(QStringLiteral("temp_")) &&
+                attached[0].endsWith(QStringLiteral("_.zel")));
         QVERIFY(attached[1].startsWith(QStringLiteral("temp2_")));
         QCOMPARE(texts_asked().last(), QStringLiteral("Error USER CANCELLED PROCESS"));
         QCOMPARE(temp_files(G_Data_Dir), QStringList());
@@ -486,7 +493,8 @@ private slots:
         send(form, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4")},
              [](Mail_Send_Form &w) { w.Send(); });
         const QString last = texts_asked().last();
-        QVERIFY2(last.startsWith(QStringLiteral("Error 550")) && last.contains(QStringLiteral("refuse@example.org")),
+        QVERIFY2(last.startsWith(QStringLiteral("Error 550")) &&
+                     last.contains(QStringLiteral("refuse@example.org")),
                  qPrintable(last));
         QCOMPARE(temp_files(G_Data_Dir), QStringList());
     }
@@ -515,7 +523,8 @@ private slots:
         };
         G_Edit_Quote = true;
         picks_ = {QStringLiteral("0")};
-        send(form, {QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4")},
+        send(form,
+             {QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4")},
              [](Mail_Send_Form &w) { w.Send(); });
         G_Edit_Quote = false;
         const QStringList asked = texts_asked();
@@ -549,9 +558,11 @@ private slots:
         disc.Main_Pic() = QStringLiteral("cover.jpg");
         write_bytes(G_Pic_Dir + QStringLiteral("V/cover.jpg"), "cover");
         open_collection(QStringLiteral("V"), {disc});
-        const QList<Track_Rec> sent_tracks = {track(QStringLiteral("Blue Disc"), QStringLiteral("One"), 1),
-                                              track(QStringLiteral("Blue Disc"), QStringLiteral("Two"), 2)};
-        write_tracks({track(QStringLiteral("Other"), QStringLiteral("X"), 1), sent_tracks[0], sent_tracks[1]});
+        const QList<Track_Rec> sent_tracks = {
+            track(QStringLiteral("Blue Disc"), QStringLiteral("One"), 1),
+            track(QStringLiteral("Blue Disc"), QStringLiteral("Two"), 2)};
+        write_tracks({track(QStringLiteral("Other"), QStringLiteral("X"), 1), sent_tracks[0],
+                      sent_tracks[1]});
         picks_ = {QStringLiteral("0")};
         send(form, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4")},
              [](Mail_Send_Form &w) { w.Send(); });
@@ -592,8 +603,11 @@ private slots:
             write_bytes(outgoing + QStringLiteral("/temp_1_.zel"), record);
             m.attachments << outgoing + QStringLiteral("/temp_1_.zel");
             for (const auto &p : pictures) {
-                QDir().mkpath(outgoing + QStringLiteral("/p") + QString::number(m.attachments.size()));
-                const QString path = outgoing + QStringLiteral("/p") + QString::number(m.attachments.size()) + QLatin1Char('/') + p.first;
+                QDir().mkpath(outgoing + QStringLiteral("/p") +
+                              QString::number(m.attachments.size()));
+                const QString path = outgoing + QStringLiteral("/p") +
+                                     QString::number(m.attachments.size()) + QLatin1Char('/') +
+                                     p.first;
                 write_bytes(path, p.second);
                 m.attachments << path;
             }
@@ -609,13 +623,16 @@ private slots:
         write_bytes(G_Pic_Dir + QStringLiteral("C/mine.jpg"), "my own");
 
         deliver(mail_of(QStringLiteral("Bob is sending you a Stamp Record"), Item_To_Bytes(stamp),
-                        {{QStringLiteral("black.jpg"), "black"}, {QStringLiteral("xBlack.JPG"), "not it"}}),
+                        {{QStringLiteral("black.jpg"), "black"},
+                         {QStringLiteral("xBlack.JPG"), "not it"}}),
                 QStringLiteral("1.m"));
         deliver(mail_of(QStringLiteral("Bob is sending you a quotation"), Item_To_Bytes(stamp), {}),
                 QStringLiteral("2.m"));
-        deliver(mail_of(QStringLiteral("Bob is sending you a stamp record"), Item_To_Bytes(stamp), {}),
-                QStringLiteral("3.m"));
-        deliver(mail_of(QStringLiteral("Bob is sending you a Stamp Record"), Item_To_Bytes(stamp).chopped(2), {}),
+        deliver(
+            mail_of(QStringLiteral("Bob is sending you a stamp record"), Item_To_Bytes(stamp), {}),
+            QStringLiteral("3.m"));
+        deliver(mail_of(QStringLiteral("Bob is sending you a Stamp Record"),
+                        Item_To_Bytes(stamp).chopped(2), {}),
                 QStringLiteral("4.m"));
         deliver(mail_of(QStringLiteral("Bob is sending you a Coin Record"), Item_To_Bytes(climbing),
                         {{QStringLiteral("x.jpg"), "climbing"}}),
@@ -624,7 +641,8 @@ private slots:
                         {{QStringLiteral("mine.jpg"), "theirs"}}),
                 QStringLiteral("6.m"));
         // One message read before: only "No" (all messages) takes it.
-        deliver(mail_of(QStringLiteral("Bob is sending you a Coin Record"), Item_To_Bytes(read_before), {}),
+        deliver(mail_of(QStringLiteral("Bob is sending you a Coin Record"),
+                        Item_To_Bytes(read_before), {}),
                 QStringLiteral("7.m"));
         QVERIFY(QFile::rename(servers_->maildir() + QStringLiteral("/new/7.m"),
                               servers_->maildir() + QStringLiteral("/cur/7.m:2,S")));
@@ -637,16 +655,21 @@ private slots:
         own.Fields[5] = QStringLiteral("unsaved");
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
-        QCOMPARE(texts_asked(), (QStringList{QStringLiteral("Import newly received Records Only?"),
-                                             QStringLiteral("2 Record(s) now Imported"),
-                                             QStringLiteral("2 received Record(s) could not be read and were left out")}));
+        QCOMPARE(texts_asked(),
+                 (QStringList{
+                     QStringLiteral("Import newly received Records Only?"),
+                     QStringLiteral("2 Record(s) now Imported"),
+                     QStringLiteral("2 received Record(s) could not be read and were left out")}));
         QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Stamps.zel")), QList<Item_Rec>{stamp});
-        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Coins.zel")), (QList<Item_Rec>{own, clash}));
+        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Coins.zel")),
+                 (QList<Item_Rec>{own, clash}));
         QCOMPARE(G_Records.mid(0, G_Rec_Last + 1), (QList<Item_Rec>{own, clash}));
         QCOMPARE(bytes_of(G_Pic_Dir + QStringLiteral("S/Black.JPG")), QByteArray("black"));
-        QCOMPARE(QDir(G_Pic_Dir + QStringLiteral("S")).entryList(QDir::Files), QStringList{"Black.JPG"});
+        QCOMPARE(QDir(G_Pic_Dir + QStringLiteral("S")).entryList(QDir::Files),
+                 QStringList{"Black.JPG"});
         QCOMPARE(bytes_of(G_Pic_Dir + QStringLiteral("C/mine.jpg")), QByteArray("my own"));
-        QCOMPARE(QDir(G_Pic_Dir + QStringLiteral("C")).entryList(QDir::Files), QStringList{"mine.jpg"});
+        QCOMPARE(QDir(G_Pic_Dir + QStringLiteral("C")).entryList(QDir::Files),
+                 QStringList{"mine.jpg"});
         const QString installation = QFileInfo(G_Data_Dir).dir().path();
         QVERIFY(!QFile::exists(installation + QStringLiteral("/x.jpg")));
         QVERIFY(!QFile::exists(G_Pic_Dir + QStringLiteral("x.jpg")));
@@ -661,6 +684,78 @@ private slots:
         QCOMPARE(servers_->Unread_Count(), 6);
     }
 
+    void unsaved_work_is_written_first_or_nothing_happens()
+    {
+        if (!need_servers())
+            QSKIP(qPrintable(servers_->reason()));
+        clear_inbox();
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        use_installation(QStringLiteral("locked"));
+        Mail_Outgoing m;
+        m.from = QStringLiteral("bob@example.org");
+        m.to = QStringLiteral("ann@example.org");
+        m.subject = QStringLiteral("Bob is sending you a Coin Record");
+        write_bytes(root_.filePath(QStringLiteral("coin.zel")),
+                    Item_To_Bytes(live_record(QStringLiteral("Mark"))));
+        m.attachments << root_.filePath(QStringLiteral("coin.zel"));
+        deliver(m, QStringLiteral("1.m"));
+
+        Fake_Collection_Form form;
+        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Penny"))});
+        const QByteArray file_before = bytes_of(G_Data_Dir + QStringLiteral("Coins.zel"));
+        G_Records[0].Fields[5] = QStringLiteral("unsaved");
+        const QList<Item_Rec> in_memory = G_Records;
+        {
+            Read_Only_Folder locked(G_Data_Dir);
+            if (!locked.ok())
+                QSKIP("the data folder cannot be made read-only here");
+            Msg_Script::Queue({QStringLiteral("1")});
+            Mail_Import(form);
+        }
+        const QStringList asked = texts_asked();
+        QCOMPARE(asked.size(), 2);
+        QVERIFY2(asked[1].startsWith(QStringLiteral("Error The records could not be saved")),
+                 qPrintable(asked[1]));
+        QCOMPARE(bytes_of(G_Data_Dir + QStringLiteral("Coins.zel")), file_before);
+        QCOMPARE(G_Records, in_memory);
+        QCOMPARE(servers_->Unread_Count(), 1);
+    }
+
+    void wish_list_goes_as_one_picture()
+    {
+        if (!need_servers())
+            QSKIP(qPrintable(servers_->reason()));
+        clear_inbox();
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        QWidget editor;
+        int rendered = 0;
+        const auto render = [&rendered] {
+            ++rendered;
+            write_bytes(G_Data_Dir + QStringLiteral("Q.jpg"), "wishes");
+        };
+        // Cancel at the confirmation: no picture, nothing sent.
+        picks_ = {QStringLiteral("0")};
+        Msg_Script::Queue({QStringLiteral("2")});
+        Mail_Wish_List(&editor, render);
+        QCOMPARE(rendered, 0);
+        QVERIFY(servers_->Message_Files().isEmpty());
+
+        Msg_Script::Reset();
+        picks_ = {QStringLiteral("0")};
+        Modal_Driver driver;
+        driver.Next<Mail_Send_Form>([](Mail_Send_Form &w) { w.Send(); });
+        Msg_Script::Queue({QStringLiteral("1"), QStringLiteral("4")});
+        Mail_Wish_List(&editor, render);
+        QCOMPARE(texts_asked().last(), QStringLiteral("Wish List Sent"));
+        QVERIFY(!QFile::exists(G_Data_Dir + QStringLiteral("Q.jpg")));
+        const Received_Mail sent = last_delivered();
+        QCOMPARE(sent.subject, QStringLiteral("Ann is sending you a Wish List"));
+        QCOMPARE(sent.note, QStringLiteral("Please see attachment\r\n"));
+        QCOMPARE(sent.attachments.size(), 1);
+        QCOMPARE(sent.attachments[0].file_name, QStringLiteral("Q.jpg"));
+        QCOMPARE(sent.attachments[0].bytes, QByteArray("wishes"));
+    }
+
     void failed_sign_on_or_fetch_is_an_error()
     {
         if (!need_servers())
@@ -673,7 +768,9 @@ private slots:
         Mail_Import(form);
         const QStringList asked = texts_asked();
         QCOMPARE(asked.size(), 2);
-        QVERIFY2(asked[1].startsWith(QStringLiteral("Error ")), qPrintable(asked[1]));
+        QVERIFY2(asked[1].startsWith(QStringLiteral("Error NO ")) &&
+                     asked[1].contains(QStringLiteral("Authentication failed")),
+                 qPrintable(asked[1]));
 
         // Cancel at the question signs off with nothing fetched or written.
         Msg_Script::Reset();
@@ -702,7 +799,8 @@ private slots:
             driver.Next<Mail_Sign_On_Form>([](Mail_Sign_On_Form &f) {
                 QCOMPARE(f.Name_Box()->text(), Login_Full_Name());
                 QCOMPARE(f.Password_Box()->echoMode(), QLineEdit::Password);
-                QVERIFY(f.grab().save(Test_Env::renderings_dir() + QStringLiteral("/record_mail_sign_on.png")));
+                QVERIFY(f.grab().save(Test_Env::renderings_dir() +
+                                      QStringLiteral("/record_mail_sign_on.png")));
                 f.Imap_Host_Box()->setText(QStringLiteral("imap.example.org"));
                 f.Login_Box()->setText(QStringLiteral("ann"));
                 f.Password_Box()->setText(QStringLiteral("pw"));

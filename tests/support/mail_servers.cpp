@@ -153,7 +153,8 @@ bool Mail_Servers::start_imap()
         mail_uid = dovecot_user->pw_uid;
         mail_gid = dovecot_user->pw_gid;
         QProcess::execute(QStringLiteral("chown"),
-                          {QStringLiteral("-R"), QStringLiteral("%1:%2").arg(mail_uid).arg(mail_gid),
+                          {QStringLiteral("-R"),
+                           QStringLiteral("%1:%2").arg(mail_uid).arg(mail_gid),
                            dir_.path() + QStringLiteral("/home")});
     } else {
         const passwd *me = getpwuid(getuid());
