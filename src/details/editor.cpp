@@ -27,6 +27,7 @@
 #include "platform/values.h"
 #include "platform/virtual_keys.h"
 #include "shell/online.h"
+#include "shell/record_mail.h"
 #include "store/state/details_state.h"
 #include "store/state/handovers.h"
 #include "store/state/menu_state.h"
@@ -276,8 +277,10 @@ Editor::Editor(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindow
     connect(mbx_[1], &ZelButton::MouseUp, this, [this] { F_Exit(); });
     connect(mbx_[0], &ZelButton::MouseUp, this, [this] { F_Print(); });
     mbx_[0]->Set_Disabled(!print_ready());
-    // The wish list's e-mail comes with the mail layer.
-    mbx_[2]->Set_Disabled(true);
+    // The wish list travels as its page picture, which the page drawing
+    // renders.
+    connect(mbx_[2], &ZelButton::MouseUp, this, [this] { F_Mail(); });
+    mbx_[2]->Set_Disabled(!G_Handovers.print_rtf);
 
     connect(text1_, &RichTextBox::SelChange, this, &Editor::Text1_SelChange);
     connect(text1_, &RichTextBox::LostFocus, this, &Editor::Text1_LostFocus);
@@ -784,7 +787,9 @@ bool Editor::Form_KeyDown(int key_code, int shift)
         case 'P': // in every mode, the quotation's too
             F_Print();
             return true;
-        case 'M': // the wish list's e-mail comes with the mail layer
+        case 'M': // while the E-Mail button is offered
+            if (!mbx_[2]->isHidden() && !mbx_[2]->Disabled())
+                F_Mail();
             return true;
         }
     }
@@ -1417,6 +1422,12 @@ bool Editor::save_page_picture(const QString &stem)
     // The work file never stays behind.
     QFile::remove(bmp);
     return done;
+}
+
+void Editor::F_Mail()
+{
+    if (G_Handovers.print_rtf)
+        Mail_Wish_List(this, [this] { GetRTF(); });
 }
 
 bool Editor::GetRTF()

@@ -39,6 +39,9 @@ public:
     // Prints the document straight to the report printer, page by page
     // through the page surface Picture5, the mode's heading on page 1.
     void F_Print();
+    // "&E-Mail" (wish-list mode): mails the wish list, rendered as its page
+    // picture, to a contact.
+    void F_Mail();
     // Renders the document's first page as the picture "Q.jpg" in the data
     // folder; false at the first step that fails.
     bool GetRTF();

@@ -4,6 +4,9 @@
 #include "mail_servers.h"
 #include "modal_driver.h"
 
+#include "controls/zel_button.h"
+#include "platform/rich_text_box.h"
+#include "details/editor.h"
 #include "dressing/messages.h"
 #include "platform/files.h"
 #include "platform/mail.h"
@@ -23,6 +26,8 @@
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 #include "store/track_rec.h"
+#include "store/state/stand_ins.h"
+#include "wiring.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -754,6 +759,51 @@ private slots:
         QCOMPARE(sent.attachments.size(), 1);
         QCOMPARE(sent.attachments[0].file_name, QStringLiteral("Q.jpg"));
         QCOMPARE(sent.attachments[0].bytes, QByteArray("wishes"));
+    }
+
+    void editor_mails_its_wish_list()
+    {
+        if (!need_servers())
+            QSKIP(qPrintable(servers_->reason()));
+        clear_inbox();
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        const auto picker = G_Handovers.record_picker;
+        Wire_Program();
+        G_Handovers.record_picker = picker;
+        G_Stand_Ins.online = [] { return false; };
+        G_Kind = QStringLiteral("S");
+        G_Edit_Wish = true;
+        write_bytes(G_Data_Dir + QStringLiteral("SWish.zel"),
+                    "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 A Penny Black, please.\\par}");
+        Editor editor;
+        editor.Form_Load();
+        editor.show();
+        QVERIFY(!editor.MBX(3)->isHidden());
+        QVERIFY(!editor.MBX(3)->Disabled());
+        picks_ = {QStringLiteral("0")};
+        Modal_Driver driver;
+        driver.Next<Mail_Send_Form>([](Mail_Send_Form &w) { w.Send(); });
+        Msg_Script::Queue({QStringLiteral("1"), QStringLiteral("4")});
+        QTest::keyClick(editor.Text1(), Qt::Key_M, Qt::ControlModifier);
+        QCOMPARE(texts_asked().last(), QStringLiteral("Wish List Sent"));
+        const Received_Mail sent = last_delivered();
+        QCOMPARE(sent.attachments.size(), 1);
+        QImage picture;
+        QVERIFY(picture.loadFromData(sent.attachments[0].bytes, "JPG"));
+        QVERIFY(picture.width() > 100);
+        // The page carries the wish list's line at its top left, inside the
+        // page frame: dark ink there.
+        const QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
+        int ink = 0;
+        for (int y = gray.height() * 5 / 100; y < gray.height() * 75 / 1000; ++y)
+            for (int x = gray.width() * 7 / 100; x < gray.width() / 2; ++x)
+                ink += qGray(gray.pixel(x, y)) < 80;
+        QVERIFY(ink > 50);
+        QVERIFY(picture.save(Test_Env::renderings_dir() +
+                             QStringLiteral("/record_mail_wish_list.png")));
+        QVERIFY(!QFile::exists(G_Data_Dir + QStringLiteral("Q.jpg")));
+        QVERIFY(!editor.Unloaded());
+        editor.F_Exit();
     }
 
     void failed_sign_on_or_fetch_is_an_error()
