@@ -107,6 +107,7 @@ public:
     }
 
     CURL *handle() const { return handle_; }
+    bool login_refused() const { return login_refused_; }
     QByteArray &received() { return received_; }
 
     // Runs the transfer set up on the handle; the received bytes are in
@@ -119,6 +120,7 @@ public:
         const CURLcode rc = curl_easy_perform(handle_);
         if (rc == CURLE_OK)
             return true;
+        login_refused_ = rc == CURLE_LOGIN_DENIED;
         if (error) {
             const QString curl_text =
                 errbuf_[0] ? QString::fromUtf8(errbuf_) : QString::fromUtf8(curl_easy_strerror(rc));
@@ -154,6 +156,7 @@ private:
     QByteArray password_;
     QByteArray received_;
     QString last_reply_;
+    bool login_refused_ = false;
 };
 
 QByteArray server_url(const char *plain, const char *secure, const QString &host,
@@ -391,8 +394,9 @@ bool Parse_Mail(const QByteArray &mime, Received_Mail *mail)
 }
 
 bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray &mime,
-               QString *error)
+               QString *error, bool *login_refused)
 {
+    bool refused = false;
     init_libraries();
     if (!plain_address(to.trimmed())) {
         if (error)
@@ -438,19 +442,23 @@ bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray 
         curl_easy_setopt(h, CURLOPT_READDATA, &reader);
         curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(mime.size()));
         ok = session.perform(&failure);
+        refused = session.login_refused();
         curl_slist_free_all(recipients);
     });
     if (!ok && error)
         *error = failure;
+    if (login_refused)
+        *login_refused = refused;
     return ok;
 }
 
 bool Read_Inbox(const Mail_Account &account, bool unread_only,
                 const std::function<bool(const QString &subject)> &wanted,
-                QList<Received_Mail> *mails, QString *error)
+                QList<Received_Mail> *mails, QString *error, bool *login_refused)
 {
     init_libraries();
     bool ok = false;
+    bool refused = false;
     QString failure;
     QList<Received_Mail> got;
     run_off_ui_thread([&] {
@@ -469,8 +477,10 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
         // inbox would be writable again.
         curl_easy_setopt(h, CURLOPT_URL, inbox.constData());
         curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "EXAMINE INBOX");
-        if (!session.perform(&failure))
+        if (!session.perform(&failure)) {
+            refused = session.login_refused();
             return;
+        }
         const auto same_connection = [&] {
             long connects = 0;
             curl_easy_getinfo(h, CURLINFO_NUM_CONNECTS, &connects);
@@ -524,5 +534,7 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
         *mails = std::move(got);
     else if (error)
         *error = failure;
+    if (login_refused)
+        *login_refused = refused;
     return ok;
 }

@@ -82,8 +82,9 @@ bool Parse_Mail(const QByteArray &mime, Received_Mail *mail);
 
 // Sends mime to one recipient. False with the reason (the server's reply
 // where it gave one).
+// *login_refused tells a log-in the server refused (the password is wrong).
 bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray &mime,
-               QString *error);
+               QString *error, bool *login_refused = nullptr);
 
 // Reads the inbox without changing it (opened read-only: nothing is marked
 // read, moved or deleted): the subjects of the unread or of all messages, and
@@ -93,4 +94,4 @@ bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray 
 // fails.
 bool Read_Inbox(const Mail_Account &account, bool unread_only,
                 const std::function<bool(const QString &subject)> &wanted,
-                QList<Received_Mail> *mails, QString *error);
+                QList<Received_Mail> *mails, QString *error, bool *login_refused = nullptr);

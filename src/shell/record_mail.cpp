@@ -133,7 +133,12 @@ bool Send_With_Window(QWidget *owner, const Mail_Account &account, const Mail_Ou
     QByteArray mime;
     if (!Build_Mail(sent, &mime, error))
         return false;
-    return Send_Mail(account, sent.to, mime, error);
+    bool refused = false;
+    const bool sent_ok = Send_Mail(account, sent.to, mime, error, &refused);
+    // A password the server refused is asked for again next time.
+    if (refused)
+        G_Mail_Password.clear();
+    return sent_ok;
 }
 
 bool Mail_To_Address(QWidget *owner, const QString &address, const QString &subject_tail,
@@ -503,10 +508,13 @@ void Mail_Import(Collection_Form &form)
     }
 
     QList<Received_Mail> mails;
+    bool refused = false;
     if (!Read_Inbox(
             account, unread_only,
             [](const QString &subject) { return Mail_Kind_Of_Subject(subject) != nullptr; }, &mails,
-            &error)) {
+            &error, &refused)) {
+        if (refused)
+            G_Mail_Password.clear();
         Show_MsgL(owner, QStringLiteral("Error ") + error, k_icon_stop, k_layout_ok);
         return;
     }

@@ -821,6 +821,8 @@ private slots:
         QVERIFY2(asked[1].startsWith(QStringLiteral("Error NO ")) &&
                      asked[1].contains(QStringLiteral("Authentication failed")),
                  qPrintable(asked[1]));
+        QCOMPARE(G_Mail_Password, QString()); // asked for again at the next sign-on
+        G_Mail_Password = Mail_Servers::password();
 
         // Cancel at the question signs off with nothing fetched or written.
         Msg_Script::Reset();
