@@ -393,7 +393,7 @@ private slots:
                  QCOMPARE(w.To_Box()->text(), k_friend);
                  QVERIFY(w.grab().save(Test_Env::renderings_dir() +
                                        QStringLiteral("/record_mail_send.png")));
-                 w.Cancel();
+                 w.close(); // closing the window cancels, as Cancel does
              });
         QCOMPARE(attached.size(), 2);
         QVERIFY(attached[0].startsWith(QStringLiteral("temp_")) &&
@@ -502,6 +502,19 @@ private slots:
                      last.contains(QStringLiteral("refuse@example.org")),
                  qPrintable(last));
         QCOMPARE(temp_files(G_Data_Dir), QStringList());
+
+        // A server without TLS is never used in the clear when the account
+        // asks for STARTTLS.
+        clear_inbox();
+        settings::setValue(QStringLiteral("Mail"), QStringLiteral("SMTP_Security"),
+                           QStringLiteral("STARTTLS"));
+        Msg_Script::Reset();
+        picks_ = {QStringLiteral("0")};
+        send(form, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4")},
+             [](Mail_Send_Form &w) { w.Send(); });
+        const QString tls = texts_asked().last();
+        QVERIFY2(tls.startsWith(QStringLiteral("Error ")), qPrintable(tls));
+        QVERIFY(servers_->Message_Files().isEmpty());
     }
 
     void quotation_sends_the_editor_pages()
