@@ -338,7 +338,7 @@ private slots:
         init();
         open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Dollar"))});
         QString book_on;
-        G_Handovers.contact_email = [&book_on](QWidget *, const QString &id) { book_on = id; };
+        G_Handovers.contacts_mail = [&book_on](QWidget *, const QString &id) { book_on = id; };
         picks_ = {QStringLiteral("1")};
         Msg_Script::Queue({});
         Mail_Record(form);
