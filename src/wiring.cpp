@@ -31,6 +31,8 @@
 #include "shell/m_help.h"
 #include "shell/m_keys.h"
 #include "slideshow/convert.h"
+#include "slideshow/map_make.h"
+#include "slideshow/map_view.h"
 #include "slideshow/pic_form.h"
 #include "slideshow/scan_form.h"
 #include "store/state/handovers.h"
@@ -90,6 +92,9 @@ void Wire_Program()
     h.picture_chooser = Show_Pic_Form;
     h.scan_form = Show_Scan_Form;
     h.wallpaper = Convert::ToWallPaper;
+    // The map assembly and the map viewer (which prints on report_printer).
+    h.map_make = Show_Map_Make;
+    h.map_view = Show_Map_View;
 
     // The report preview, the one entry every report request calls.
     h.preview = Show_Preview;

@@ -84,6 +84,9 @@ struct Handovers {
 
     // The map viewer, modal, on the picture of G_Records(G_Cur_Rec).
     Opener map_view;
+    // The map assembly ("Assemble Map" of the map form), modal; it sets
+    // G_Kind to "M" when it closes.
+    Opener map_make;
 
     // The report preview, modal, for the request in the report state
     // (G_Report_Kind and the rest).

@@ -8,6 +8,7 @@
 #include "store/state/handovers.h"
 #include "store/state/import_state.h"
 #include "store/state/mail_state.h"
+#include "store/state/map_state.h"
 #include "store/state/menu_state.h"
 #include "store/state/report_state.h"
 #include "store/state/setup_state.h"
@@ -35,6 +36,7 @@ void Reset_Globals()
     TAVRO_GLOBALS_CAL(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_CONTACTS(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_MAIL(TAVRO_RESET_GLOBAL)
+    TAVRO_GLOBALS_MAP(TAVRO_RESET_GLOBAL)
 #undef TAVRO_RESET_GLOBAL
     G_Handovers = {};
     G_Stand_Ins = {};

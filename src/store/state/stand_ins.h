@@ -61,8 +61,9 @@ struct Stand_Ins {
         file_chooser;
     // The folder the spelling dictionary is read from (empty: the system's).
     QString spell_folder;
-    // The printer's own settings dialog of the photo printing, on the printer
-    // about to print: true when confirmed (empty: the system's print dialog).
+    // The printer's own settings dialog of the photo printing and the map
+    // viewer, on the printer about to print: true when confirmed (empty: the
+    // system's print dialog).
     std::function<bool(QWidget *owner, QPrinter &printer)> print_dialog;
     // The contacts book's outside programs: opens an address or document, or
     // starts a program (empty: Launch); the program chooser with its title and
