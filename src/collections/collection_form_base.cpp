@@ -1,6 +1,7 @@
 #include "collections/collection_form_base.h"
 #include "shell/damaged_file.h"
 #include "collections/kinds/kind_definition.h"
+#include "collections/exchange_menu.h"
 #include "collections/picture_menu.h"
 #include "collections/report_menu.h"
 
@@ -125,6 +126,7 @@ Collection_Form_Base::Collection_Form_Base(const Kind_Definition &kind, QWidget 
     menu_bar_ = new QMenuBar(this);
     menu_bar_->setObjectName(QStringLiteral("Menu_Bar"));
     build_menus();
+    Wire_Exchange_Menu(*this);
     if (kind.picture_menu)
         new Picture_Menu(this, *kind.picture_menu);
     if (kind.report_menu)

@@ -23,6 +23,8 @@ struct Record_Button_Kind {
     const char *details_form;    // "Comment" or "Comment2"
     bool accounts_stores_first = false;
     bool accounts_sets_kind = false;
+    // Details stores the screen before it looks at the button's index.
+    bool details_stores_first = false;
     bool quit_ends_show = false;     // G_Show_Direct put back before the main menu shows
     bool redress_after_find = false; // banner and scheme painted again after the picker
     const char *save_face = nullptr; // DMBX1(3)'s face where it is not "&Save All"

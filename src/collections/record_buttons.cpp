@@ -252,9 +252,15 @@ void Collection_Form_Base::MBX1_MouseUp(int index)
     const QString form = details_form();
     // A copy, so a form that registers again does not pull itself away.
     const Handovers::Opener show_details = G_Handovers.details.value(form);
-    if (index != 10 || !show_details || !kind_.details_button)
+    if (!show_details || !kind_.details_button)
         return;
-    if (!Save_Record(G_Cur_Rec))
+    const Record_Button_Kind *bk = button_kind();
+    const bool stores_first = bk && bk->details_stores_first;
+    if (stores_first && !Save_Record(G_Cur_Rec))
+        return;
+    if (index != 10)
+        return;
+    if (!stores_first && !Save_Record(G_Cur_Rec))
         return;
     const QString code = QLatin1String(kind_.code);
     Busy_Pointer();

@@ -694,8 +694,7 @@ private Q_SLOTS:
         QVERIFY(form->Menu_Item(import_name)->isEnabled());
         QVERIFY(form->Menu_Item("frontA")->isEnabled());
         QVERIFY(!form->Menu_Item("mnu_Slideshow")->isEnabled());
-        for (const char *waiting : {"mnu_ImportRecord", "mnu_Mail", "mnu_Quote", "mnu_Gallery",
-                                    "mnu_Review", "mnu_InsVal"})
+        for (const char *waiting : {"mnu_Gallery", "mnu_Review", "mnu_InsVal"})
             QVERIFY2(form->Menu_Item(waiting) && !form->Menu_Item(waiting)->isEnabled(), waiting);
         // The editor is wired: the wish list opens it.
         QVERIFY(form->Menu_Item("mnu_wishlist") && form->Menu_Item("mnu_wishlist")->isEnabled());

@@ -523,14 +523,14 @@ private Q_SLOTS:
         QVERIFY(messages().endsWith(fail));
     }
 
-    // The menus: the exchange items wait for the mail work; "Reports" names
-    // the selected transactions.
+    // The menus: the exchange items under the book form's names; "Reports"
+    // names the selected transactions.
     void menus()
     {
         QVERIFY(open());
-        for (const char *name : {"mnu_Import", "mnu_email", "mnu_Quote"}) {
+        for (const char *name : {"mnu_Import", "mnu_email"}) {
             QAction *a = form->Menu_Item(name);
-            QVERIFY2(a && !a->isEnabled(), name);
+            QVERIFY2(a && a->isEnabled(), name);
         }
         QCOMPARE(form->Menu_Item("mnu_CurrentT")->text(), QString("Selected Transactions"));
         QVERIFY(form->Menu_Item("mnu_rec"));

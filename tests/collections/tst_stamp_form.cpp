@@ -539,8 +539,9 @@ private Q_SLOTS:
         QCOMPARE(form->Menu_Item("pi")->menu()->actions().size(), 8);
         // Nothing pretends to work before its target exists.
         for (const char *item :
-             {"mnu_Gallery", "mnu_InsVal", "mnu_Slideshow", "mnu_PicPrint", "mnu_Mail"})
+             {"mnu_Gallery", "mnu_InsVal", "mnu_Slideshow", "mnu_PicPrint"})
             QVERIFY2(!form->Menu_Item(item)->isEnabled(), item);
+        QVERIFY(form->Menu_Item("mnu_Mail")->isEnabled()); // the mail routines are built
         QVERIFY(form->Menu_Item("mnu_CG")->isEnabled());   // a sub-menu opens
         QVERIFY(form->Menu_Item("mnu_Bugs")->isEnabled()); // its target exists
         QVERIFY(form->MBX1(10)->Disabled());

@@ -635,8 +635,7 @@ private Q_SLOTS:
               "mnu_indWOut",  "mnu_ind"})
             QVERIFY2(form->Menu_Item(QLatin1String(on))->isEnabled(), on);
         for (const char *off : {"mnu_Comp", "mnu_Cat_Print",
-                                "mnu_Import", "mnu_email",
-                                "mnu_Quote", "mnu_Slideshow"})
+                                "mnu_Slideshow"})
             QVERIFY2(!form->Menu_Item(QLatin1String(off))->isEnabled(), off);
         QVERIFY(!form->Menu_Item("mnu_Wall"));
         // Only films are looked up: the music record shown disables it.

@@ -184,6 +184,7 @@ constexpr Kind_Definition k_ceramic{
             .focus_after_new = "Text1(1)",
             .details_form = "Comment2",
             .accounts_sets_kind = true,
+            .details_stores_first = true,
         },
     .five_pictures = &k_pictures,
     .menu_button = Menu_Button::Ceramics,

@@ -99,9 +99,9 @@ constexpr Menu_Row k_import[] = {
     {.parent = "mnu_R",
      .name = "mnu_ICamera",
      .caption = "Import Selected Pictures  from Camera     ."},
-    {.parent = "mnu_R", .name = "mnu_ImportRecord", .caption = "Import from Contact"},
-    {.parent = "mnu_R", .name = "mnu_Mail", .caption = "e-mail to Contact"},
-    {.parent = "mnu_R", .name = "mnu_Quote", .caption = "Send Quote to Contact"},
+    {.parent = "mnu_R", .name = "mnu_ImportRecord", .caption = "Import Record from Contact"},
+    {.parent = "mnu_R", .name = "mnu_Mail", .caption = "e-mail Record to Contact"},
+    {.parent = "mnu_R", .name = "mnuQuote", .caption = "Send Quote to Contact"},
 };
 
 // The pictures as on the art form; the import item has its own name.
