@@ -5,8 +5,10 @@
 #include "modal_driver.h"
 
 #include "controls/zel_button.h"
+#include "controls/zel_label.h"
 #include "platform/rich_text_box.h"
 #include "details/editor.h"
+#include "dressing/dialog.h"
 #include "dressing/messages.h"
 #include "platform/files.h"
 #include "platform/mail.h"
@@ -817,6 +819,143 @@ private slots:
         QVERIFY(!QFile::exists(G_Data_Dir + QStringLiteral("Q.jpg")));
         QVERIFY(!editor.Unloaded());
         editor.F_Exit();
+    }
+
+    // The wish list's way to a contact up to the send, with no account set,
+    // so that any sign-on would show its prompt: the picker's table, the
+    // answers that end it, and a second choice after No that goes on.
+    void wish_list_choices_data()
+    {
+        QTest::addColumn<int>("file"); // 0 three contacts, 1 an empty file, 2 none
+        QTest::addColumn<QStringList>("picks");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<int>("sign_ons");
+        const QString select =
+            QStringLiteral("Aborting : Please select a receipient before trying again");
+        const QString no_address =
+            QStringLiteral("Aborting : Please enter E-Mail address\r\n(open the record in the "
+                           "Address Book) before trying again");
+        const auto confirm = [](const QString &name, const QString &organisation) {
+            return QStringLiteral("Mailing Current Record to :\r\n") + name +
+                   QStringLiteral("\r\nat ") + organisation +
+                   QStringLiteral("\r\nPlease press < send > when your e-mail program opens");
+        };
+        const QString smith = confirm(QStringLiteral("Smith John"), QStringLiteral("Coin Club"));
+        const QString connect =
+            QStringLiteral("You must be connected to the internet to send the message\r\n"
+                           "otherwise the computer will hang");
+        QTest::newRow("picker left")
+            << 0 << QStringList{"-1"} << QStringList{} << QStringList{select} << 0;
+        QTest::newRow("empty contacts file")
+            << 1 << QStringList{} << QStringList{} << QStringList{select} << 0;
+        QTest::newRow("no contacts file")
+            << 2 << QStringList{"-1"} << QStringList{} << QStringList{select} << 0;
+        QTest::newRow("blank address")
+            << 0 << QStringList{"1"} << QStringList{} << QStringList{no_address} << 0;
+        QTest::newRow("cancel") << 0 << QStringList{"0"} << QStringList{"2"} << QStringList{smith}
+                                << 0;
+        QTest::newRow("no, then a second choice goes on")
+            << 0 << QStringList{"0", "2"} << QStringList{"3", "1", "4"}
+            << QStringList{smith, confirm(QString(), QStringLiteral("Club")), connect,
+                           QStringLiteral("Error USER CANCELLED PROCESS")}
+            << 1;
+    }
+    void wish_list_choices()
+    {
+        QFETCH(int, file);
+        QFETCH(QStringList, picks);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, asked);
+        QFETCH(int, sign_ons);
+        // Smith with and without a first name (one with a blank address), and
+        // a record the contacts book would not load, without an id or a name.
+        QList<Contact_Rec> contacts(3);
+        contacts[0].Contact_Id = QStringLiteral("7");
+        contacts[0].Surname = QStringLiteral(" Smith ");
+        contacts[0].First_Name = QStringLiteral(" John");
+        contacts[0].Organisation = QStringLiteral("Coin Club");
+        contacts[0].Email = k_friend;
+        contacts[1].Contact_Id = QStringLiteral("8");
+        contacts[1].Surname = QStringLiteral("Smith");
+        contacts[1].Email = QStringLiteral("  ");
+        contacts[2].Organisation = QStringLiteral("Club");
+        contacts[2].Email = QStringLiteral("club@example.org");
+        Record_Writer out;
+        for (const Contact_Rec &c : contacts)
+            Write_Contact(out, c);
+        if (file == 2)
+            QVERIFY(QFile::remove(Contacts_Path()));
+        else
+            QVERIFY(Write_File_Safely(Contacts_Path(), file == 1 ? QByteArray() : out.bytes()));
+
+        QStringList names;
+        G_Handovers.record_picker = [&](QWidget *) {
+            ++picker_shown_;
+            names.clear();
+            for (int r = 0; r <= G_Sel_Last; ++r)
+                names << G_Table(r, 1);
+            G_Answer = picks_.isEmpty() ? QStringLiteral("-1") : picks_.takeFirst();
+        };
+        int prompts = 0;
+        Modal_Driver driver;
+        driver.Otherwise<Mail_Sign_On_Form>([&prompts](Mail_Sign_On_Form &f) {
+            ++prompts;
+            f.reject();
+        });
+        int rendered = 0;
+        QWidget editor;
+        picks_ = picks;
+        Msg_Script::Queue(answers);
+        Mail_Wish_List(&editor, [&rendered] { ++rendered; });
+        QCOMPARE(texts_asked(), asked);
+        QCOMPARE(picker_shown_, int(picks.size()));
+        if (file == 0)
+            QCOMPARE(names, (QStringList{"Smith John", "Smith", ""}));
+        QCOMPARE(prompts, sign_ons);
+        QCOMPARE(rendered, 0);
+        QVERIFY(!QFile::exists(G_Data_Dir + QStringLiteral("Q.jpg")));
+    }
+
+    // "Q.jpg" is gone before the closing message shows, whether the server
+    // took the message or refused its recipient; a refusal is told as such.
+    void wish_list_picture_gone_before_the_closing_message()
+    {
+        if (!need_servers())
+            QSKIP(qPrintable(servers_->reason()));
+        clear_inbox();
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        const QString picture = G_Data_Dir + QStringLiteral("Q.jpg");
+        QWidget editor;
+        for (const QString &pick : {QStringLiteral("0"), QStringLiteral("2")}) {
+            bool attached = false;
+            QString closing;
+            bool there_at_close = true;
+            picks_ = {pick};
+            Modal_Driver driver;
+            driver.Next<Dialog>([](Dialog &box) { QTest::mouseClick(box.MBX1[2], Qt::LeftButton); })
+                .Next<Dialog>([](Dialog &box) { QTest::mouseClick(box.MBX1[0], Qt::LeftButton); })
+                .Next<Mail_Send_Form>([&](Mail_Send_Form &w) {
+                    attached = QFile::exists(picture);
+                    w.Send();
+                })
+                .Next<Dialog>([&](Dialog &box) {
+                    closing = box.ZelLabel1->Caption();
+                    there_at_close = QFile::exists(picture);
+                    QTest::mouseClick(box.MBX1[0], Qt::LeftButton);
+                });
+            Mail_Wish_List(&editor, [&] { write_bytes(picture, "wishes"); });
+            QCOMPARE(driver.Acted(), 4);
+            QVERIFY(attached);
+            QVERIFY(!there_at_close);
+            if (pick == QLatin1String("0"))
+                QVERIFY2(closing.endsWith(QStringLiteral("Wish List Sent")), qPrintable(closing));
+            else
+                QVERIFY2(closing.contains(QStringLiteral("Error ")) &&
+                             !closing.contains(QStringLiteral("Sent")),
+                         qPrintable(closing));
+        }
+        QCOMPARE(servers_->Message_Files().size(), 1);
     }
 
     void failed_sign_on_or_fetch_is_an_error()
