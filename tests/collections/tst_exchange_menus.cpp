@@ -25,6 +25,7 @@
 #include "store/state/details_state.h"
 #include "store/state/handovers.h"
 #include "store/state/mail_state.h"
+#include "store/state/report_state.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/stand_ins.h"
@@ -496,6 +497,27 @@ private slots:
         QVERIFY(open(QStringLiteral("C")));
         type_into(0, QStringLiteral("sent from the form"));
         const int index = G_Cur_Rec;
+
+        // A quotation sent first; the e-mail after it carries none.
+        G_Handovers.editor = [](QWidget *) {
+            QFile q(G_Data_Dir + QStringLiteral("Q.jpg"));
+            QVERIFY(q.open(QIODevice::WriteOnly) && q.write("quote") == 5);
+            G_Pages = 0;
+        };
+        {
+            Modal_Driver driver;
+            driver.Next<Mail_Send_Form>([](Mail_Send_Form &w) { w.Send(); });
+            Msg_Script::Queue({QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("4"),
+                               QStringLiteral("4")});
+            trigger(QStringLiteral("mnu_Quote"));
+            QCOMPARE(driver.Acted(), 1);
+        }
+        QCOMPARE(texts_asked().last(), QStringLiteral("Quotation Sent"));
+        QVERIFY(!G_Edit_Quote);
+        QCOMPARE(G_Kind, QStringLiteral("C"));
+        for (const QString &f : servers_->Message_Files())
+            QFile::remove(f);
+        Msg_Script::Reset();
         {
             Modal_Driver driver;
             driver.Next<Mail_Send_Form>([](Mail_Send_Form &w) { w.Send(); });
@@ -510,6 +532,8 @@ private slots:
         QVERIFY(Parse_Mail(bytes_of(files[0]), &sent));
         QCOMPARE(sent.subject, QStringLiteral("Ann is sending you a Coin Record"));
         QVERIFY(!sent.attachments.isEmpty());
+        for (const Mail_Part &part : sent.attachments)
+            QVERIFY(part.file_name != QLatin1String("Q.jpg"));
         QCOMPARE(sent.attachments[0].bytes, Item_To_Bytes(G_Records[index]));
         QCOMPARE(G_Records[index].Fields[0], QStringLiteral("sent from the form"));
         close_form();
