@@ -15,9 +15,11 @@
 #include "platform/files.h"
 #include "platform/page_target.h"
 #include "platform/rich_text_box.h"
+#include "platform/rtf_reader.h"
 #include "store/contact_rec.h"
 #include "store/item_rec.h"
 #include "store/money_text.h"
+#include "store/report_options.h"
 #include "store/state/dressing_state.h"
 #include "store/state/report_state.h"
 #include "store/state/shell_state.h"
@@ -31,7 +33,10 @@ namespace {
 constexpr quint32 k_red = 255;
 
 // Every group of kinds with its blocks; a new group is one line here.
-constexpr std::span<const Item_Sheet_Block> (*k_block_groups[])() = {Coin_Sheet_Blocks};
+constexpr std::span<const Item_Sheet_Block> (*k_block_groups[])() = {
+    Coin_Sheet_Blocks, Antique_Sheet_Blocks, Ceramic_Sheet_Blocks,
+    Book_Sheet_Blocks, Photo_Sheet_Blocks,   Video_Sheet_Blocks,
+};
 
 bool one_of(const QString &kind, std::initializer_list<const char *> codes)
 {
@@ -82,17 +87,124 @@ const Item_Sheet_Block *Item_Sheet_Block_Of(const QString &kind)
     return nullptr;
 }
 
+const Item_Sheet_Block *Item_Sheet_Block_For(const QString &kind, const Item_Rec &rec)
+{
+    const Item_Sheet_Block *block = Item_Sheet_Block_Of(kind);
+    if (block && block->variant)
+        if (const Item_Sheet_Block *other = block->variant(rec))
+            return other;
+    return block;
+}
+
+QString Book_Cover_Word(const QString &code)
+{
+    if (code == QLatin1String("H"))
+        return QStringLiteral("Hardcover");
+    if (code == QLatin1String("S"))
+        return QStringLiteral("Soft cover");
+    return QStringLiteral("Paperback");
+}
+
+QString Book_Jacket_Word(qint16 flag)
+{
+    return flag == -1 ? QStringLiteral("Jacket Held") : QStringLiteral("Jacket NOT Held");
+}
+
+QString Book_Edition_Word(qint16 flag)
+{
+    return flag == -1 ? QStringLiteral("1st Edition") : QStringLiteral("Normal Edition");
+}
+
+QString Video_Medium_Word(qint32 media_type)
+{
+    switch (media_type) {
+    case 0:
+        return QStringLiteral("Video");
+    case 1:
+        return QStringLiteral("DVD");
+    case 3:
+        return QStringLiteral("Other");
+    default:
+        return QString::number(media_type);
+    }
+}
+
 QString Sheet_Row_Value(const Item_Rec &rec, const Item_Sheet_Row &row)
 {
+    const auto &f = rec.Fields;
+    const auto yes_no = [](qint16 flag) {
+        return flag != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
+    };
     switch (row.decoding) {
     case Sheet_Decoding::Hinged:
         return rec.Flags[3] == -1 ? QStringLiteral("Hinged") : QStringLiteral("Never Hinged");
+    case Sheet_Decoding::Size_Line:
+        return QStringLiteral("Width/Dia : ") + f[17] + QStringLiteral("     Height : ") + f[18] +
+               QStringLiteral("     Depth : ") + f[19];
+    case Sheet_Decoding::Plain_Text:
+        return row.field >= 0 && row.field < int(f.size()) ? rtf::plainText(f[size_t(row.field)])
+                                                           : QString();
+    case Sheet_Decoding::Jacket:
+        return Book_Jacket_Word(rec.Flags[3]);
+    case Sheet_Decoding::Cover:
+        return Book_Cover_Word(f[18]);
+    case Sheet_Decoding::Edition:
+        return Book_Edition_Word(rec.Flags[4]);
+    case Sheet_Decoding::Medium:
+        return Video_Medium_Word(rec.Numbers[2]);
+    case Sheet_Decoding::Colour:
+        return yes_no(rec.Flags[3]);
+    case Sheet_Decoding::Shortlist:
+        return yes_no(rec.Flags[4]);
+    case Sheet_Decoding::Video_No:
+        return QString::number(rec.Numbers[1]);
+    case Sheet_Decoding::Music:
+        return QStringLiteral("Music");
+    case Sheet_Decoding::Nothing:
+        return QString();
     case Sheet_Decoding::As_Stored:
         break;
     }
-    if (row.field < 0 || row.field >= int(rec.Fields.size()))
+    if (row.field < 0 || row.field >= int(f.size()))
         return QString();
-    return rec.Fields[size_t(row.field)];
+    return f[size_t(row.field)];
+}
+
+QString Sheet_Row_Caption(const Item_Sheet_Row &row)
+{
+    return row.user > 0 ? My_Field_Caption(row.user) : QString::fromLatin1(row.caption);
+}
+
+bool Sheet_Row_Shown(const Item_Rec &rec, const Item_Sheet_Row &row)
+{
+    if (row.user > 0 && Trim_Blanks(My_Field_Caption(row.user)).isEmpty())
+        return false;
+    // Compared as stored: "delete" is a row of stars to the sheet.
+    const bool word =
+        rec.Fields[4] == QLatin1String("Delete") || rec.Fields[4] == QLatin1String("Re-Record");
+    switch (row.when) {
+    case Sheet_Row_When::Rating_Word:
+        return word;
+    case Sheet_Row_When::Not_Rating_Word:
+        return !word;
+    case Sheet_Row_When::Always:
+        break;
+    }
+    return true;
+}
+
+QString Sheet_Section_Text(const Item_Rec &rec, const Sheet_Section &section)
+{
+    const auto &f = rec.Fields;
+    if (section.citation > 0) {
+        const size_t n = size_t(section.citation);
+        return QStringLiteral("Book : ") + f[30 + n] + QLatin1Char('\t') +
+               QStringLiteral("Page : ") + f[33 + n] + QStringLiteral("\t\t") +
+               QStringLiteral("Plate : ") + f[36 + n];
+    }
+    if (section.field < 0 || section.field >= int(f.size()))
+        return QString();
+    return f[size_t(section.field)];
 }
 
 QString Sheet_Report_Title(const QString &kind)
@@ -347,19 +459,34 @@ void Preview::sheet(Page_Target &X, const Item_Rec *rec, const Contact_Rec *cont
                        Sheet_X[size_t(c.right)], Sheet_X[6] + dy, lines,
                        QString::fromLatin1(caption), value);
     };
-    const Item_Sheet_Block *block = contact ? nullptr : Item_Sheet_Block_Of(kind);
+    const Item_Sheet_Block *block = contact ? nullptr : Item_Sheet_Block_For(kind, item);
     if (contact) {
         for (const Contact_Sheet_Row &row : Contact_Sheet_Rows()) {
             Sheet_Text = row.value(person);
             labelled(row.columns, row.dy, row.lines, row.caption, Sheet_Text);
         }
     } else {
+        if (block && block->draw)
+            block->draw(*this, X, item);
         if (block)
             for (const Item_Sheet_Row &row : block->rows) {
+                if (!Sheet_Row_Shown(item, row))
+                    continue;
                 Sheet_Text = Sheet_Row_Value(item, row);
-                labelled(row.columns, row.dy, row.lines, row.caption, Sheet_Text);
+                if (row.colour != 0)
+                    X.Set_ForeColor(row.colour);
+                if (row.size > 0)
+                    X.Set_FontSize(row.size * (row.scaled ? G_Scale_Y : 1.0));
+                const Sheet_Columns &c = row.columns;
+                Print_Labelled(X, Sheet_X[size_t(c.caption)] + c.caption_dx,
+                               Sheet_X[size_t(c.value)] + c.value_dx, Sheet_X[size_t(c.right)],
+                               Sheet_X[6] + row.dy, row.lines, Sheet_Row_Caption(row), Sheet_Text);
+                if (row.colour != 0 || row.size > 0) {
+                    X.Set_ForeColor(0);
+                    X.Set_FontSize(G_Label_Size);
+                }
             }
-        if (kind != QLatin1String("V")) {
+        if (!block || block->value_block) {
             if (z < 0)
                 PrintCurrent(X);
             else
@@ -393,7 +520,24 @@ void Preview::sheet(Page_Target &X, const Item_Rec *rec, const Contact_Rec *cont
         G_Page_No = 1;
     }
 
-    // 10. Detail sections.
+    // 10. Pages of the block's own (the disc's further tracks), each shown
+    // on the canvas when it is the page asked for.
+    const int extra = block && block->extra_pages && block->draw_extra ? block->extra_pages() : 0;
+    for (int n = 1; n <= extra; ++n) {
+        ++G_Page_No;
+        if (printer)
+            X.NewPage();
+        else
+            X.Cls();
+        Border_Page(X);
+        block->draw_extra(*this, X, n);
+        if (canvas_stops_at(G_Page_No)) {
+            ResizeDisplay_Dis();
+            return;
+        }
+    }
+
+    // Detail sections.
     RB->setSelBold(true);
     RB->setSelFontName(G_Label_Font);
     RB->setSelFontSize(G_Label_Size);
@@ -405,7 +549,7 @@ void Preview::sheet(Page_Target &X, const Item_Rec *rec, const Contact_Rec *cont
         const auto &s = block->sections;
         TextAdd(QString::fromLatin1(s[0].caption), QString());
         for (size_t i = 0; i < s.size(); ++i) {
-            TextAdd_1(item.Fields[size_t(s[i].field)]);
+            TextAdd_1(Sheet_Section_Text(item, s[i]));
             const QString next =
                 i + 1 < s.size() ? QString::fromLatin1(s[i + 1].caption) : QString();
             TextAdd(QString::fromLatin1(s[i].closing), next);

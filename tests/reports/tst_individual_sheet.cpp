@@ -395,7 +395,7 @@ private Q_SLOTS:
             rec.Fields[size_t(slot)].clear();
         rec.Fields[29] = Picture_Name("A", 0, 4);
         auto p = show_sheet();
-        QCOMPARE(G_Pages, 2); // no sections of this kind yet: field and picture page
+        QCOMPARE(G_Pages, 3); // field page, picture page, one page of sections
         QVERIFY(p->Image[2]->isVisible());
         const QList<Page_Drawn> drawn = page_drawn(*p, 2);
         QCOMPARE(G_Page_No, 2);
