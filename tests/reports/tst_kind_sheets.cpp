@@ -172,8 +172,8 @@ QList<Section> sections_of(const QString &kind)
     return k_video_sections;
 }
 
-// What RB holds: every caption in bold type, each member's plain text, each
-// closing line, an empty line between two sections.
+// What RB holds as plain text: each caption, the member (rich_plain for the
+// k_rich member), the closing line, an empty line between two sections.
 QString expected_sections(const QList<Section> &sections, const Item_Rec &rec,
                           const QString &rich_plain)
 {
@@ -187,7 +187,9 @@ QString expected_sections(const QList<Section> &sections, const Item_Rec &rec,
                      "\tPage : " + rec.Fields[size_t(33 + n)] +
                      "\t\tPlate : " + rec.Fields[size_t(36 + n)];
         } else {
-            member = i == 0 ? rich_plain : rec.Fields[size_t(s.field)];
+            member = rec.Fields[size_t(s.field)];
+            if (member == k_rich)
+                member = rich_plain;
         }
         out += QString::fromLatin1(s.caption) + k_crlf + member + k_crlf +
                QString::fromLatin1(s.closing) + k_crlf;
@@ -249,35 +251,38 @@ private Q_SLOTS:
     void printed_rows_and_sections_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QStringList>("rows"); // caption word | field | caption x | value x | y
+        QTest::addColumn<QStringList>(
+            "rows"); // caption word | value word | caption x | value x | y
         QTest::newRow("antiques") << "A"
-                                  << QStringList{"Reference|0|8|27|53", "Period|17|51|68|57",
-                                                 "Condition|14|8|27|63", "Location|15|8|27|65"};
+                                  << QStringList{"Reference|f0|8|27|53", "Period|f17|51|68|57",
+                                                 "Condition|f14|8|27|63", "Location|f15|8|27|65"};
         QTest::newRow("art") << "R"
-                             << QStringList{"Collection|11|8|27|57", "Artist|9|51|68|57",
-                                            "Crated|16|51|68|65", "Signature|18|8|27|67"};
+                             << QStringList{"Collection|f11|8|27|57", "Artist|f9|51|68|57",
+                                            "Crated|f16|51|68|65", "Signature|f18|8|27|67"};
+        // The condition row shows the plain text of its rich text.
         QTest::newRow("ceramics") << "E"
-                                  << QStringList{"Category|3|8|27|53", "Designer|7|51|68|59",
-                                                 "Size|-1|8|27|63", "Glaze/Deco|26|8|27|69"};
+                                  << QStringList{"Category|f3|8|27|53", "Designer|f7|51|68|59",
+                                                 "Size|Width/Dia|8|27|63", "Condition|Rich|8|27|67",
+                                                 "Glaze/Deco|f26|8|27|69"};
         QTest::newRow("carnival glass")
             << "K"
-            << QStringList{"Reference|26|8|27|53", "Country|7|51|68|53", "Location|12|8|27|65"};
+            << QStringList{"Reference|f26|8|27|53", "Country|f7|51|68|53", "Location|f12|8|27|65"};
         QTest::newRow("books") << "B"
-                               << QStringList{"ISBN|9|8|27|53", "Author|3|51|68|57",
-                                              "Printing|31|8|27|69"};
+                               << QStringList{"ISBN|f9|8|27|53", "Author|f3|51|68|57",
+                                              "Printing|f31|8|27|69"};
         QTest::newRow("free-form")
             << "MY"
-            << QStringList{"Reference|0|8|27|53", "Collection|11|8|27|57", "Location|13|51|68|63",
-                           "|9|51|68|57", "|18|8|27|67"};
+            << QStringList{"Reference|f0|8|27|53", "Collection|f11|8|27|57",
+                           "Location|f13|51|68|63", "|f9|51|68|57", "|f18|8|27|67"};
         QTest::newRow("photos") << "P"
-                                << QStringList{"Reference|0|8|27|55", "Apperture|17|51|68|63",
-                                               "Category|10|8|27|61"};
+                                << QStringList{"Reference|f0|8|27|55", "Apperture|f17|51|68|63",
+                                               "Category|f10|8|27|61"};
         QTest::newRow("maps") << "M"
-                              << QStringList{"Reference|0|8|27|53", "Scale|13|51|68|61",
-                                             "Location|15|8|27|65"};
+                              << QStringList{"Reference|f0|8|27|53", "Scale|f13|51|68|61",
+                                             "Location|f15|8|27|65"};
         QTest::newRow("videos") << "V"
-                                << QStringList{"Reference|0|8|27|57", "Medium|-1|51|68|61",
-                                               "Category|10|8|27|77", "Start|3|51|68|65"};
+                                << QStringList{"Reference|f0|8|27|57", "Medium|Video|51|68|61",
+                                               "Category|f10|8|27|77", "Start|f3|51|68|65"};
     }
 
     void printed_rows_and_sections()
@@ -288,6 +293,8 @@ private Q_SLOTS:
         Item_Rec &rec = G_Records[G_Cur_Rec];
         const QList<Section> sections = sections_of(kind);
         rec.Fields[size_t(sections[0].field)] = k_rich;
+        if (kind == "E")
+            rec.Fields[11] = k_rich;
         // Citation lines of the ceramics: book 2 has a title only.
         rec.Fields[32] = "Pottery Marks";
         rec.Fields[35].clear();
@@ -311,7 +318,7 @@ private Q_SLOTS:
         for (const QString &spec : rows) {
             const QStringList r = spec.split('|');
             const QString caption = r[0];
-            const int field = r[1].toInt();
+            const QString value_word = r[1];
             const double cx = r[2].toDouble(), vx = r[3].toDouble(), y = r[4].toDouble();
             const double right = vx < 60 ? 51 : 90;
             if (!caption.isEmpty()) {
@@ -322,11 +329,7 @@ private Q_SLOTS:
                 }
                 QVERIFY2(found, qPrintable(spec));
             }
-            // The value: its slot's word on the row's line, inside its column;
-            // the ceramics' size line and the video's medium are words of their own.
-            const QString value_word = field >= 0    ? QStringLiteral("f%1").arg(field)
-                                       : kind == "E" ? QStringLiteral("Width/Dia")
-                                                     : QStringLiteral("Video");
+            // The value on the row's line, inside its column.
             bool found = false;
             for (const Pdf_Word &w : page.find(value_word)) {
                 const QPointF at = place(w);
@@ -720,6 +723,40 @@ private Q_SLOTS:
             QVERIFY2(composer_end > 80 && composer_end <= 92.1 + blank,
                      qPrintable(QString::number(composer_end)));
         }
+    }
+
+    // The catalogue's twin takes every row, the disc's tracks and every
+    // section from record z, whichever record is on show.
+    void catalogue_twin_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"A", "E", "MY", "V"})
+            QTest::newRow(kind) << kind;
+    }
+
+    void catalogue_twin()
+    {
+        QFETCH(QString, kind);
+        Load_Kind(kind);
+        G_Sel = {G_Records[1], G_Records[0]};
+        G_Sel_Last = 1;
+        G_Cur_Rec = 1;
+        G_Report_Kind = QStringLiteral("Individual");
+        Preview p;
+        Printer_Setup(&p, 1);
+        G_Count_Pages = 0;
+        G_Page = 1;
+        p.Pic->Set_Recording(true);
+        p.Ind_2(*p.Pic, 1);
+        const QString text = text_of(p.Pic->Recorded());
+        QVERIFY(text.contains(" " + kind + "0|"));
+        QVERIFY(!text.contains(" " + kind + "1|"));
+        G_Page = 999; // no page stops the run: the sections are gathered
+        p.Ind_2(*p.Pic, 1);
+        QVERIFY(p.RB->Text().contains(kind + "0 f"));
+        QVERIFY(!p.RB->Text().contains(kind + "1 f"));
+        if (kind == "V") // the disc's own tracks
+            QVERIFY(text.contains("Opening") && text.contains("Finale"));
     }
 
     void renderings_data()
