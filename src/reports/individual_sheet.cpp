@@ -1,8 +1,8 @@
 // The individual record sheet: one item (or one contact) whole. A run draws
 // from the start every time: the field page with header, title, pictures,
 // field block and value block; for some kinds a page of four more pictures;
-// then the detail sections gathered in RB and paginated by the rich-text
-// pages. On the canvas the run stops at the page asked for; on the printer
+// a block's pages of its own (a music disc's further tracks); then the
+// detail sections gathered in RB and paginated by the rich-text pages. On the canvas the run stops at the page asked for; on the printer
 // it prints every page. The kinds' rows are data (sheet_rows.h).
 
 #include "reports/framed_pictures.h"
