@@ -9,9 +9,12 @@
 #include "platform/busy_pointer.h"
 #include "platform/form_controls.h"
 #include "platform/values.h"
+#include "store/record_pics.h"
 #include "store/state/handovers.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
+
+#include <QAction>
 
 namespace {
 
@@ -47,6 +50,40 @@ Map::Map(const Kind_Definition &kind, QWidget *parent) : Collection_Form_Base(ki
     Place(mbx3_, 1128, 13404, 1392, 276);
     mbx3_->Set_Disabled(true);
     connect(mbx3_, &ZelButton::MouseDown, this, [this] { MBX3_MouseDown(); });
+
+    // Each is there once its form is registered.
+    if (QAction *scan = Menu_Item(QStringLiteral("mnu_SC_Assembly"))) {
+        scan->setEnabled(bool(G_Handovers.scan_form));
+        connect(scan, &QAction::triggered, this, [this] { Scan_For_Assembly(); });
+    }
+    if (QAction *assemble = Menu_Item(QStringLiteral("mnu_assemble"))) {
+        assemble->setEnabled(bool(G_Handovers.map_make));
+        connect(assemble, &QAction::triggered, this, [this] { Assemble_Map(); });
+    }
+}
+
+void Map::Scan_For_Assembly()
+{
+    const Handovers::Opener scan = G_Handovers.scan_form;
+    if (!scan)
+        return;
+    // The scanning form files each sheet in the folder of G_Kind, where the
+    // assembly looks for the pieces. The record is left as it is.
+    const QString code = QLatin1String(Kind().code);
+    G_Kind = code;
+    G_Folder = Pic_Kind_Folder(code);
+    scan(this);
+    G_Kind = code;
+}
+
+void Map::Assemble_Map()
+{
+    const Handovers::Opener assemble = G_Handovers.map_make;
+    if (!assemble)
+        return;
+    const QString code = QLatin1String(Kind().code);
+    assemble(this);
+    G_Kind = code;
 }
 
 void Map::Load_Kind()

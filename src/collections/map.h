@@ -5,7 +5,7 @@
 // The map collection: kind "M", "Map.zel", one picture a record, sorted on
 // the caption (Fields(10)). Its own: the "&View Map" button, which hands the
 // record's picture to the map viewer, and a capital first letter in every box
-// the user leaves.
+// the user leaves, and the two map assembly items of "Import/Export".
 class Map : public Collection_Form_Base {
     Q_OBJECT
 
@@ -16,6 +16,10 @@ public:
     // "&View Map", acting on the press.
     void MBX3_MouseDown();
     void set_schema() override;
+    // "Import/Export": scanning map pieces into the map picture folder, and
+    // the map assembly that finds them there.
+    void Scan_For_Assembly();
+    void Assemble_Map();
     bool Key_Down(int key_code, int shift) override;
 
 protected:

@@ -15,7 +15,6 @@
 #include "store/state/start_state.h"
 #include "store/state/store_state.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QTextBlockFormat>
@@ -66,19 +65,6 @@ Photo::Photo(const Kind_Definition &kind, QWidget *parent) : Collection_Form_Bas
     ucd_->Set_AutoSize(false);
     ucd_->Set_Alignment(2);
     Place(ucd_, 495, 10800, 5820, 360);
-
-    // "Print Picture Only" hands the album's picture over as it stands; the
-    // print form reports a missing one.
-    if (QAction *print = Menu_Item(QStringLiteral("mnu_PrintPic"))) {
-        print->setEnabled(bool(G_Handovers.photo_print));
-        connect(print, &QAction::triggered, this, [this] {
-            const auto handover = G_Handovers.photo_print;
-            if (!handover || G_Cur_Rec < 0 || G_Cur_Rec >= G_Records.size())
-                return;
-            G_Print_Pic = Picture_Path(G_Records[G_Cur_Rec].Fields[8]);
-            handover();
-        });
-    }
 }
 
 void Photo::Load_Kind()

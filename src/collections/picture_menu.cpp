@@ -3,6 +3,7 @@
 #include "collections/collection_form_base.h"
 #include "controls/zel_zoom.h"
 #include "dressing/messages.h"
+#include "platform/busy_pointer.h"
 #include "platform/files.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
@@ -28,9 +29,6 @@ bool on_record()
     return G_Cur_Rec >= 0 && G_Cur_Rec < G_Records.size();
 }
 
-// The stamp view's face without a picture, at its 2300-twip start size.
-constexpr int k_empty_start_size = 2300;
-
 } // namespace
 
 Picture_Menu::Picture_Menu(Collection_Form_Base *form, const Picture_Menu_Spec &spec)
@@ -47,15 +45,19 @@ Picture_Menu::Picture_Menu(Collection_Form_Base *form, const Picture_Menu_Spec &
             action->setEnabled(bool(G_Handovers.wallpaper));
         else if (item.action == Pic_Action::Print)
             action->setEnabled(bool(G_Handovers.photo_print));
+        else if (item.action == Pic_Action::Slideshow)
+            action->setEnabled(bool(G_Handovers.slide_show));
         else
             action->setEnabled(true);
         const int side = item.side;
         switch (item.action) {
         case Pic_Action::Scan:
-            connect(action, &QAction::triggered, this, [this, side] { Scan_Picture(side); });
+            connect(action, &QAction::triggered, this,
+                    [this, side, slot = item.scan_slot] { Scan_Picture(side, slot); });
             break;
         case Pic_Action::Add:
-            connect(action, &QAction::triggered, this, [this, side] { Add_Picture(side); });
+            connect(action, &QAction::triggered, this,
+                    [this, side, slot = item.add_slot] { Add_Picture(side, slot); });
             break;
         case Pic_Action::Refresh:
             connect(action, &QAction::triggered, this,
@@ -79,23 +81,30 @@ Picture_Menu::Picture_Menu(Collection_Form_Base *form, const Picture_Menu_Spec &
         case Pic_Action::Print:
             connect(action, &QAction::triggered, this, [this, side] { Print_Picture(side); });
             break;
+        case Pic_Action::Slideshow:
+            connect(action, &QAction::triggered, this, [this] { Slideshow(); });
+            break;
         }
     }
 }
 
-void Picture_Menu::Scan_Picture(int side)
+void Picture_Menu::Scan_Picture(int side, int slot)
 {
     if (!form_->Save_Record(G_Cur_Rec))
         return;
-    Scan_Pic(*form_, QLatin1String(form_->Kind().code), side == 2 ? 5 : 1);
+    if (slot < 0)
+        slot = side == 2 ? 5 : 1;
+    Scan_Pic(*form_, QLatin1String(form_->Kind().code), slot);
 }
 
-void Picture_Menu::Add_Picture(int side)
+void Picture_Menu::Add_Picture(int side, int slot)
 {
     if (!form_->Save_Record(G_Cur_Rec))
         return;
     G_Kind = QLatin1String(form_->Kind().code);
-    Add_Pic(*form_, side, 5);
+    Add_Pic(*form_, side, slot);
+    if (spec_.add_shows_again)
+        form_->Get_Record(G_Cur_Rec);
 }
 
 void Picture_Menu::Refresh_Picture(int slot)
@@ -136,8 +145,8 @@ void Picture_Menu::Delete_Picture(int side)
     case After_Delete::Reset_Stamp_View:
         if (ZELZoom *view = form_->My_Zoom(1)) {
             view->Set_Picture(slot);
-            view->Set_Start_SizeX(qint16(Round_Even_Int(k_empty_start_size * G_Scale_X)));
-            view->Set_Start_SizeY(qint16(Round_Even_Int(k_empty_start_size * G_Scale_Y)));
+            view->Set_Start_SizeX(qint16(Round_Even_Int(spec_.empty_view_size * G_Scale_X)));
+            view->Set_Start_SizeY(qint16(Round_Even_Int(spec_.empty_view_size * G_Scale_Y)));
         }
         break;
     case After_Delete::Show_Pictures:
@@ -158,6 +167,8 @@ void Picture_Menu::Edit_Picture(int side)
                  1, 1);
         return;
     }
+    if (spec_.edit_saves && !form_->Save_Record(G_Cur_Rec))
+        return;
     if (!on_record())
         return;
     const QString &name = G_Records[G_Cur_Rec].Fields[size_t(k_slot_of_side[side])];
@@ -197,7 +208,7 @@ void Picture_Menu::Print_Picture(int side)
     const auto handover = G_Handovers.photo_print;
     if (!handover)
         return;
-    if (spec_.print_checks_slot && !form_->Save_Record(G_Cur_Rec))
+    if (spec_.print_checks_slot && !spec_.print_keeps_screen && !form_->Save_Record(G_Cur_Rec))
         return;
     if (!on_record())
         return;
@@ -208,4 +219,17 @@ void Picture_Menu::Print_Picture(int side)
     }
     G_Print_Pic = form_->Picture_Path(name);
     handover();
+}
+
+void Picture_Menu::Slideshow()
+{
+    const auto show = G_Handovers.slide_show;
+    if (!show)
+        return;
+    const QString code = QLatin1String(form_->Kind().code);
+    G_Kind = code;
+    G_Show_Direct = true;
+    Busy_Pointer();
+    show(form_);
+    G_Kind = code;
 }

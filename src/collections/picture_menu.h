@@ -6,12 +6,23 @@
 class Collection_Form_Base;
 
 // The "Pictures" menu and the two picture imports of the collection forms
-// with one or two pictures a record (stamps, coins, currency), driven by the
-// kind's row below. Each handler stores the screen where the kind asks for it
+// with one or two pictures a record (stamps, coins, currency, maps, photos),
+// driven by the kind's row below. Each handler stores the screen where the kind asks for it
 // and hands over to the store's picture routines, the wallpaper or the user's
 // drawing program.
 
-enum class Pic_Action { Scan, Add, Delete, Edit, Refresh, Wallpaper, Import, Camera, Print };
+enum class Pic_Action {
+    Scan,
+    Add,
+    Delete,
+    Edit,
+    Refresh,
+    Wallpaper,
+    Import,
+    Camera,
+    Print,
+    Slideshow,
+};
 
 struct Pic_Item {
     const char *item; // the menu entry's name
@@ -20,9 +31,14 @@ struct Pic_Item {
     // Refresh: the slot handed over (both sides of a coin or note are shown
     // again whatever it is).
     int refresh_slot = 5;
+    // Scan: the slot handed to the scan routine (-1: 1 for the front, 5 for
+    // the reverse); Add: the slot handed to the add routine.
+    int scan_slot = -1;
+    int add_slot = 5;
 };
 
 // What the view shows after a picture was deleted.
+// Reset_Stamp_View empties the view at its empty start size.
 enum class After_Delete { Reset_Stamp_View, Show_Pictures, Get_Record };
 
 struct Picture_Menu_Spec {
@@ -35,6 +51,16 @@ struct Picture_Menu_Spec {
     // Coins and currency store the screen and refuse an empty side before
     // printing; the stamp form hands its slot over as it is.
     bool print_checks_slot = false;
+    // The photo album refuses an empty picture before printing without
+    // storing its screen.
+    bool print_keeps_screen = false;
+    // The view's start size without a picture, designed twips (maps 4000).
+    int empty_view_size = 2300;
+    // The record is shown again after a picture was added (the photo form's
+    // picture size caption follows it).
+    bool add_shows_again = false;
+    // The map form stores its screen before looking for the picture to edit.
+    bool edit_saves = false;
 };
 
 class Picture_Menu : public QObject {
@@ -45,12 +71,13 @@ public:
 
     // What each action does, by the kind's table: side 1 is the front (or the
     // only) picture, 2 the reverse.
-    void Scan_Picture(int side);
-    void Add_Picture(int side);
+    void Scan_Picture(int side, int slot = -1);
+    void Add_Picture(int side, int slot = 5);
     void Delete_Picture(int side);
     void Edit_Picture(int side);
     void Set_As_Wallpaper(int side);
     void Print_Picture(int side);
+    void Slideshow();
     // slot: what the refresh routine is handed (5, or 1 for a coin's front).
     void Refresh_Picture(int slot);
     void Import_Directory();

@@ -48,6 +48,11 @@ const char *shared_report_kind(Report_Action action)
     }
 }
 
+QString code_of(const Collection_Form_Base &form)
+{
+    return QLatin1String(form.Kind().code);
+}
+
 } // namespace
 
 bool Report_Menu::Available(const Report_Item &item)
@@ -56,7 +61,8 @@ bool Report_Menu::Available(const Report_Item &item)
     case Report_Action::Own:
         return item.run && (!item.report_kind || preview_draws(item.report_kind)) &&
                (!item.uses_options || G_Handovers.options_small) &&
-               (!item.uses_catalogue || G_Handovers.catalog);
+               (!item.uses_catalogue || G_Handovers.catalog) &&
+               (!item.uses_report_options || G_Handovers.report_options);
     case Report_Action::Global_Search:
         return bool(G_Handovers.text_search);
     case Report_Action::Label_Printing:
@@ -127,21 +133,15 @@ void Report_Menu::Run(const Report_Item &item)
         label_printing();
         break;
     }
+    // Whatever the reports' forms did with it, the kind on show is current
+    // again.
+    G_Kind = code_of(*form_);
 }
 
-namespace {
-
-QString code_of(const Collection_Form_Base &form)
+QString Report_Menu::accounts_sub() const
 {
-    return QLatin1String(form.Kind().code);
+    return QLatin1String(spec_.accounts_sub ? spec_.accounts_sub : form_->Kind().title);
 }
-
-QString collection_name(const Collection_Form_Base &form)
-{
-    return QLatin1String(form.Kind().title);
-}
-
-} // namespace
 
 void Report_Menu::no_records()
 {
@@ -152,7 +152,8 @@ void Report_Menu::no_records()
 void Report_Menu::individual(bool with_background)
 {
     G_With_Back = with_background;
-    G_Report_Layout = QLatin1String(spec_.individual_layout);
+    if (spec_.individual_layout)
+        G_Report_Layout = QLatin1String(spec_.individual_layout);
     Busy_Pointer();
     G_Report_Kind = QStringLiteral("Individual");
     G_Kind = code_of(*form_);
@@ -166,7 +167,7 @@ void Report_Menu::current_values()
     if (Report_Value(form_) <= 0)
         return;
     G_Report_Title = QStringLiteral("The Current Collection");
-    G_Report_Sub = collection_name(*form_);
+    G_Report_Sub = accounts_sub();
     G_Report_Kind = QStringLiteral("Accounts");
     Request_Preview(form_);
     G_Kind = code_of(*form_);
@@ -178,7 +179,7 @@ void Report_Menu::insured_value()
     if (Report_Insurance(form_, 1) <= 0)
         return;
     G_Report_Title = QStringLiteral("The Insured Value Listing");
-    G_Report_Sub = collection_name(*form_);
+    G_Report_Sub = accounts_sub();
     G_Report_Kind = QStringLiteral("Accounts");
     Request_Preview(form_);
     G_Kind = code_of(*form_);
@@ -192,7 +193,7 @@ void Report_Menu::insured_by()
         return;
     if (Report_Insurance(form_, 2) <= 0)
         return;
-    G_Report_Sub = collection_name(*form_);
+    G_Report_Sub = accounts_sub();
     G_Report_Kind = QStringLiteral("Accounts");
     Request_Preview(form_);
     G_Kind = code_of(*form_);
@@ -206,7 +207,7 @@ void Report_Menu::current_transactions()
     if (chosen == 0)
         return no_records();
     G_Sel_Last = chosen - 1;
-    G_Report_Sub = collection_name(*form_);
+    G_Report_Sub = accounts_sub();
     G_Report_Layout = QStringLiteral("CURR");
     G_Kind = code_of(*form_);
     List_Purchases(form_);

@@ -38,6 +38,8 @@ struct Report_Item {
     const char *report_kind = nullptr;
     bool uses_options = false;
     bool uses_catalogue = false;
+    // Own: the collections' report options dialog is what it opens.
+    bool uses_report_options = false;
 };
 
 // The kind's words in its reports; the collection's name ("The Video
@@ -46,7 +48,12 @@ struct Report_Menu_Spec {
     std::span<const Report_Item> items;
     const char *all_transactions_title; // "All Video Transactions"
     const char *loans_word;             // "Videos": "Videos On Loan", "Videos - Overdue Loans"
-    const char *individual_layout;      // "Video_Individual"
+    // "Video_Individual"; nullptr where the sheet needs none (the layout is
+    // left as it is).
+    const char *individual_layout;
+    // The accounts reports' sub-heading where it is not the kind's title
+    // (the photo album's "The Photo Album"); nullptr for the title.
+    const char *accounts_sub = nullptr;
 };
 
 class Report_Menu : public QObject {
@@ -74,6 +81,7 @@ private:
     void global_search();
     void label_printing();
     void no_records();
+    QString accounts_sub() const;
 
     Collection_Form_Base *form_;
     const Report_Menu_Spec &spec_;

@@ -295,9 +295,9 @@ private Q_SLOTS:
         QCOMPARE(G_Records[0].Memo_Color(), qint32(0x0000FF));
     }
 
-    // "Print Picture Only" hands the album picture's full path over as it
-    // stands, an empty one too (the print form reports it); it stays
-    // disabled while no print form is registered.
+    // "Print Picture Only" hands the album picture's full path over; a record
+    // without a picture is refused with a message. It stays disabled while no
+    // print form is registered.
     void print_picture_only()
     {
         Item_Rec r = live_record();
@@ -317,11 +317,12 @@ private Q_SLOTS:
         G_Cur_Rec = pictured;
         form->Get_Record(G_Cur_Rec);
         print->trigger();
+        Msg_Script::Queue({});
         G_Cur_Rec = 1 - pictured;
         form->Get_Record(G_Cur_Rec);
         print->trigger();
-        QCOMPARE(handed, (QStringList{G_Pic_Dir + "P/harbour.png", G_Pic_Dir + "P/"}));
-        QVERIFY(Asked_Texts().isEmpty());
+        QCOMPARE(handed, QStringList{G_Pic_Dir + "P/harbour.png"});
+        QCOMPARE(Asked_Texts(), QStringList{"Cannot Print - No Picture Loaded"});
     }
 
     // A picture name of blanks is no picture: the empty view at 4000 by 4000

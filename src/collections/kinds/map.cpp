@@ -3,6 +3,9 @@
 
 #include "collections/kinds/kind_definition.h"
 #include "collections/map.h"
+#include "collections/options_reports.h"
+#include "collections/picture_menu.h"
+#include "collections/report_menu.h"
 
 namespace {
 
@@ -104,6 +107,76 @@ constexpr Menu_Row k_picture_rows[] = {
     {.parent = "mnu_P", .name = "mnu_Slideshow", .caption = "Slideshow"},
 };
 
+// The picture items and the two picture imports: scans need no slot here,
+// an added picture goes to the one view.
+constexpr Pic_Item k_picture_items[] = {
+    {.item = "sc", .action = Pic_Action::Scan, .scan_slot = 0},
+    {.item = "frontA", .action = Pic_Action::Add, .add_slot = 1},
+    {.item = "Del_pic", .action = Pic_Action::Delete},
+    {.item = "mnu_Edit_Pic", .action = Pic_Action::Edit},
+    {.item = "mnu_refresh", .action = Pic_Action::Refresh, .refresh_slot = 0},
+    {.item = "mnu_Wall", .action = Pic_Action::Wallpaper},
+    {.item = "mnu_Slideshow", .action = Pic_Action::Slideshow},
+    {.item = "mnu_ImportDir", .action = Pic_Action::Import},
+    {.item = "mnu_ICamera", .action = Pic_Action::Camera},
+};
+// A deleted picture leaves the empty view in its place; "&View Map" follows
+// at the next showing of the record.
+constexpr Picture_Menu_Spec k_picture_menu{
+    .items = k_picture_items,
+    .delete_question = "Are you certain you wish to delete this picture ?",
+    .front_delete_saves = true,
+    .after_delete = After_Delete::Reset_Stamp_View,
+    .wallpaper_checks_slot = true,
+    .import_mode = 0,
+    .empty_view_size = 4000,
+    .edit_saves = true,
+};
+
+// The "Reports" items of the shared tree; wish list, notes, the front page
+// and feedback are the pattern's. Here "mnu_ind" is the sheet without the
+// background.
+using A = Report_Action;
+constexpr Report_Item k_report_items[] = {
+    {.item = "mnu_Gallery", .action = A::Gallery},
+    {.item = "mnuGlobalFind", .action = A::Global_Search},
+    {.item = "mnu_Review",
+     .action = A::Own,
+     .arg = 0,
+     .run = Options_Report,
+     .report_kind = "Review",
+     .uses_report_options = true},
+    {.item = "mnu_Comprhensive",
+     .action = A::Own,
+     .arg = 1,
+     .run = Options_Report,
+     .report_kind = "LongList",
+     .uses_report_options = true},
+    {.item = "mnu_Cat_Print",
+     .action = A::Own,
+     .arg = 2,
+     .run = Options_Report,
+     .uses_catalogue = true,
+     .uses_report_options = true},
+    {.item = "mnu_ind", .action = A::Individual, .arg = 0},
+    {.item = "mnu_W_Back", .action = A::Individual, .arg = 1},
+    {.item = "mnu_insurance", .action = A::Current_Values},
+    {.item = "mnu_InsVal", .action = A::Insured_Value},
+    {.item = "mnu_InsCo", .action = A::Insured_By},
+    {.item = "mnu_CurrentT", .action = A::Current_Transactions},
+    {.item = "mnu_AllT", .action = A::All_Transactions},
+    {.item = "mnu_InventSumm", .action = A::Inventory_Summary},
+    {.item = "mnu_OnLoan", .action = A::On_Loan},
+    {.item = "mnu_OverDue", .action = A::Overdue_Loans},
+};
+
+constexpr Report_Menu_Spec k_report_menu{
+    .items = k_report_items,
+    .all_transactions_title = "All Map Transactions",
+    .loans_word = "Maps",
+    .individual_layout = nullptr,
+};
+
 } // namespace
 
 extern const Kind_Definition k_map;
@@ -147,6 +220,8 @@ constexpr Kind_Definition k_map{
             .details_form = "Comment",
             .accounts_stores_first = true,
         },
+    .picture_menu = &k_picture_menu,
+    .report_menu = &k_report_menu,
     .menu_button = Menu_Button::Maps,
     .make = [](const Kind_Definition &kind) -> Collection_Form_Base * { return new Map(kind); },
 };

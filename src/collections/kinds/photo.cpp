@@ -2,7 +2,10 @@
 // (collections/photo.cpp).
 
 #include "collections/kinds/kind_definition.h"
+#include "collections/options_reports.h"
 #include "collections/photo.h"
+#include "collections/picture_menu.h"
+#include "collections/report_menu.h"
 
 namespace {
 
@@ -124,6 +127,79 @@ constexpr Menu_Row k_picture_rows[] = {
     {.parent = "mnu_pic", .name = "mnu_PrintPic", .caption = "Print Picture Only"},
 };
 
+// The picture items and the two picture imports.
+constexpr Pic_Item k_picture_items[] = {
+    {.item = "mnu_scan", .action = Pic_Action::Scan, .scan_slot = 1},
+    {.item = "mnu_Add_pic", .action = Pic_Action::Add, .add_slot = 5},
+    {.item = "mnu_del_pic", .action = Pic_Action::Delete},
+    {.item = "mnu_Edit", .action = Pic_Action::Edit},
+    {.item = "mnu_Refresh", .action = Pic_Action::Refresh, .refresh_slot = 0},
+    {.item = "mnu_Wall", .action = Pic_Action::Wallpaper},
+    {.item = "mnu_Slideshow", .action = Pic_Action::Slideshow},
+    {.item = "mnu_PrintPic", .action = Pic_Action::Print},
+    {.item = "mnu_AllImport", .action = Pic_Action::Import},
+    {.item = "mnu_ICamera", .action = Pic_Action::Camera},
+};
+// The record is shown again after a picture is added or deleted, so the
+// picture's size under the view follows. "Print Picture Only" refuses a
+// record without a picture, as the other forms do, and leaves the screen
+// unstored.
+constexpr Picture_Menu_Spec k_picture_menu{
+    .items = k_picture_items,
+    .delete_question = "Are you certain you wish to delete this picture ?",
+    .front_delete_saves = true,
+    .after_delete = After_Delete::Get_Record,
+    .wallpaper_checks_slot = true,
+    .import_mode = 0,
+    .print_checks_slot = true,
+    .print_keeps_screen = true,
+    .add_shows_again = true,
+};
+
+// The album's "Reports" items; wish list, notes, the front page and feedback
+// are the pattern's.
+using A = Report_Action;
+constexpr Report_Item k_report_items[] = {
+    {.item = "mnu_Gallery", .action = A::Gallery},
+    {.item = "mnu_GlobalFind", .action = A::Global_Search},
+    {.item = "mnu_Review",
+     .action = A::Own,
+     .arg = 0,
+     .run = Options_Report,
+     .report_kind = "Review",
+     .uses_report_options = true},
+    {.item = "mnu_C",
+     .action = A::Own,
+     .arg = 1,
+     .run = Options_Report,
+     .report_kind = "LongList",
+     .uses_report_options = true},
+    {.item = "mnu_Cat_Print",
+     .action = A::Own,
+     .arg = 2,
+     .run = Options_Report,
+     .uses_catalogue = true,
+     .uses_report_options = true},
+    {.item = "mnu_indWOut", .action = A::Individual, .arg = 0},
+    {.item = "mnu_ind", .action = A::Individual, .arg = 1},
+    {.item = "mnu_insurance", .action = A::Current_Values},
+    {.item = "mnu_InsVal", .action = A::Insured_Value},
+    {.item = "mnu_InsCo", .action = A::Insured_By},
+    {.item = "mnu_CurrentT", .action = A::Current_Transactions},
+    {.item = "mnu_AllT", .action = A::All_Transactions},
+    {.item = "mnu_Fin", .action = A::Inventory_Summary},
+    {.item = "mnu_OnLoan", .action = A::On_Loan},
+    {.item = "mnu_OverDue", .action = A::Overdue_Loans},
+};
+
+constexpr Report_Menu_Spec k_report_menu{
+    .items = k_report_items,
+    .all_transactions_title = "All Photo Album Transactions",
+    .loans_word = "Pictures",
+    .individual_layout = "Photo_Individual",
+    .accounts_sub = "The Photo Album",
+};
+
 } // namespace
 
 extern const Kind_Definition k_photo;
@@ -169,6 +245,8 @@ constexpr Kind_Definition k_photo{
             .focus_after_new = "Text1(0)",
             .details_form = "Comment",
         },
+    .picture_menu = &k_picture_menu,
+    .report_menu = &k_report_menu,
     .menu_button = Menu_Button::Photos,
     .make = [](const Kind_Definition &kind) -> Collection_Form_Base * { return new Photo(kind); },
 };
