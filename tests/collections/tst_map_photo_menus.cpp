@@ -17,6 +17,8 @@
 #include "dressing/messages.h"
 #include "platform/values.h"
 #include "reports/preview.h"
+#include "shell/mail_forms.h"
+#include "slideshow/map_make.h"
 #include "slideshow/scan_form.h"
 #include "store/state/details_state.h"
 #include "store/state/handovers.h"
@@ -608,6 +610,67 @@ private Q_SLOTS:
         QCOMPARE(G_Records[1].Main_Pic(), before.Fields[8]);
     }
 
+    // "Assemble Map" opens the real assembly, which hands nothing back; the
+    // map form's kind is current once it has closed.
+    void assemble_map()
+    {
+        QVERIFY(open("M"));
+        QString kind_while_open;
+        Modal_Driver driver;
+        driver.Next<MapMake>([&](MapMake &make) {
+            kind_while_open = G_Kind;
+            make.MBX1_MouseDown();
+        });
+        trigger("mnu_assemble");
+        QCOMPARE(driver.Acted(), 1);
+        QCOMPARE(kind_while_open, QString("MAPM"));
+        QCOMPARE(G_Kind, QString("M"));
+    }
+
+    // The exchange items store the screen and hand over to the record mail:
+    // the mail and the quotation reach the contact picker (the quotation
+    // flag set only for the quotation, and cleared after it); an import
+    // whose sign-on is cancelled still ends on record 0 of the sorted
+    // records.
+    void record_exchange_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("items"); // import, e-mail, quotation
+        QTest::newRow("map") << "M" << QStringList{"mnu_ImportRecord", "mnu_Mail", "mnu_Quote"};
+        QTest::newRow("photo") << "P" << QStringList{"mnu_Import", "mnu_email", "mnu_Quote"};
+    }
+    void record_exchange()
+    {
+        QFETCH(QString, code);
+        QFETCH(QStringList, items);
+        QList<bool> quoting;
+        G_Handovers.record_picker = [&](QWidget *) {
+            reached("picker", true);
+            quoting << G_Edit_Quote;
+            G_Answer.clear();
+        };
+        QVERIFY(open(code));
+        for (const QString &item : {items[1], items[2]}) {
+            type_reference(k_typed + item);
+            trigger(item);
+            QCOMPARE(seen.last().reference, k_typed + item);
+            QCOMPARE(seen.last().kind, code);
+            QCOMPARE(G_Edit_Quote, false);
+        }
+        QCOMPARE(quoting, (QList<bool>{false, true}));
+        QCOMPARE(Asked_Texts(),
+                 QStringList(2, "Aborting : Please select a receipient before trying again"));
+
+        type_reference(k_typed);
+        Modal_Driver driver;
+        driver.Next<Mail_Sign_On_Form>([](Mail_Sign_On_Form &sign_on) { sign_on.reject(); });
+        trigger(items[0]);
+        QCOMPARE(driver.Acted(), 1);
+        QCOMPARE(G_Cur_Rec, 0);
+        QCOMPARE(form->Text1_Text(1), QString("Apple"));
+        QCOMPARE(G_Records[1].Fields[0], k_typed);
+    }
+
     // With the program's own registrations: what exists is enabled, what has
     // not landed stays disabled.
     void items_enabled_data()
@@ -615,25 +678,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QStringList>("on");
         QTest::addColumn<QStringList>("off");
+        // clang-format off
         const QStringList shared_on = {
-            "mnu_Gallery", "mnu_Review",   "mnu_insurance", "mnu_InsVal",
-            "mnu_InsCo",   "mnu_CurrentT", "mnu_AllT",      "mnu_OnLoan",
-            "mnu_OverDue", "mnu_wishlist", "mnu_Notes",     "mnu_Cat_Front",
-            "mnu_Bugs",    "mnu_ICamera",  "mnu_Wall",      "mnu_ind"};
-        QTest::newRow("map") << "M" << shared_on + QStringList{"mnuGlobalFind",  "mnu_W_Back",
-                                                               "mnu_InventSumm", "sc",
-                                                               "frontA",         "Del_pic",
-                                                               "mnu_Edit_Pic",   "mnu_refresh",
-                                                               "mnu_ImportDir",  "mnu_SC_Assembly"}
-                             << QStringList{"mnu_Comprhensive", "mnu_Cat_Print", "mnu_Slideshow",
-                                            "mnu_ImportRecord", "mnu_Mail",      "mnu_Quote"};
-        QTest::newRow("photo") << "P" << shared_on + QStringList{"mnu_GlobalFind", "mnu_indWOut",
-                                                                 "mnu_Fin",        "mnu_scan",
-                                                                 "mnu_Add_pic",    "mnu_del_pic",
-                                                                 "mnu_Edit",       "mnu_Refresh",
-                                                                 "mnu_AllImport",  "mnu_PrintPic"}
-                               << QStringList{"mnu_C",      "mnu_Cat_Print", "mnu_Slideshow",
-                                              "mnu_Import", "mnu_email",     "mnu_Quote"};
+            "mnu_Gallery", "mnu_Review", "mnu_insurance", "mnu_InsVal", "mnu_InsCo",
+            "mnu_CurrentT", "mnu_AllT", "mnu_OnLoan", "mnu_OverDue", "mnu_wishlist", "mnu_Notes",
+            "mnu_Cat_Front", "mnu_Bugs", "mnu_ICamera", "mnu_Wall", "mnu_ind", "mnu_Quote"};
+        QTest::newRow("map")
+            << "M"
+            << shared_on + QStringList{"mnuGlobalFind", "mnu_W_Back", "mnu_InventSumm", "sc",
+                                       "frontA", "Del_pic", "mnu_Edit_Pic", "mnu_refresh",
+                                       "mnu_ImportDir", "mnu_SC_Assembly", "mnu_assemble",
+                                       "mnu_ImportRecord", "mnu_Mail"}
+            << QStringList{"mnu_Comprhensive", "mnu_Cat_Print", "mnu_Slideshow"};
+        QTest::newRow("photo")
+            << "P"
+            << shared_on + QStringList{"mnu_GlobalFind", "mnu_indWOut", "mnu_Fin", "mnu_scan",
+                                       "mnu_Add_pic", "mnu_del_pic", "mnu_Edit", "mnu_Refresh",
+                                       "mnu_AllImport", "mnu_PrintPic", "mnu_Import",
+                                       "mnu_email"}
+            << QStringList{"mnu_C", "mnu_Cat_Print", "mnu_Slideshow"};
+        // clang-format on
     }
     void items_enabled()
     {
@@ -641,9 +705,6 @@ private Q_SLOTS:
         QFETCH(QStringList, on);
         QFETCH(QStringList, off);
         QVERIFY(open(code));
-        // The map assembly is there once its form is registered.
-        if (code == "M")
-            (G_Handovers.map_make ? on : off) << "mnu_assemble";
         for (const QString &item : on) {
             QAction *action = form->Menu_Item(item);
             QVERIFY2(action && action->isEnabled(), qPrintable(item));
