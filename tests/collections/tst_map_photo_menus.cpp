@@ -518,6 +518,31 @@ private Q_SLOTS:
         QCOMPARE(Asked_Texts(), QStringList{"Cannot Delete - No Picture Loaded"});
     }
 
+    // "Refresh Edited Picture" shows the picture as the drawing program left
+    // it on disk.
+    void refresh_edited_picture_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("map") << "M"
+                             << "mnu_refresh";
+        QTest::newRow("photo") << "P"
+                               << "mnu_Refresh";
+    }
+    void refresh_edited_picture()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, item);
+        QVERIFY(open(code));
+        ZELZoom *view = form->My_Zoom(1);
+        QCOMPARE(view->Orig_Width() * 30, view->Orig_Height() * 40);
+        Write_Picture(G_Pic_Dir + code + "/harbour.png", QSize(80, 20));
+        trigger(item);
+        QCOMPARE(form->Zoom_Picture(1), G_Pic_Dir + code + "/harbour.png");
+        QCOMPARE(view->Orig_Width(), view->Orig_Height() * 4);
+        QCOMPARE(G_Kind, code);
+    }
+
     // The refusals: a wallpaper from a name of blanks, an edit with no
     // drawing program (even without a picture), a photo print without one.
     void picture_refusals_data()
