@@ -7,9 +7,9 @@ class Collection_Form_Base;
 
 // The "Pictures" menu and the two picture imports of the collection forms
 // with one or two pictures a record (stamps, coins, currency, maps, photos),
-// driven by the kind's row below. Each handler stores the screen where the kind asks for it
-// and hands over to the store's picture routines, the wallpaper or the user's
-// drawing program.
+// driven by the kind's row below. Each handler stores the screen where the
+// kind asks for it and hands over to the store's picture routines, the
+// wallpaper, the slide show, the photo printing or the user's drawing program.
 
 enum class Pic_Action {
     Scan,
@@ -37,8 +37,8 @@ struct Pic_Item {
     int add_slot = 5;
 };
 
-// What the view shows after a picture was deleted.
-// Reset_Stamp_View empties the view at its empty start size.
+// What the view shows after a picture was deleted; Reset_Stamp_View empties
+// the view at the kind's empty start size.
 enum class After_Delete { Reset_Stamp_View, Show_Pictures, Get_Record };
 
 struct Picture_Menu_Spec {
