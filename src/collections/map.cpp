@@ -1,7 +1,6 @@
 #include "collections/map.h"
 
 #include "collections/first_capital.h"
-#include "collections/record_exchange.h"
 #include "controls/zel_button.h"
 #include "controls/zel_combo.h"
 #include "controls/zel_zoom.h"
@@ -61,7 +60,6 @@ Map::Map(const Kind_Definition &kind, QWidget *parent) : Collection_Form_Base(ki
         assemble->setEnabled(bool(G_Handovers.map_make));
         connect(assemble, &QAction::triggered, this, [this] { Assemble_Map(); });
     }
-    Wire_Record_Exchange(this, "mnu_ImportRecord", "mnu_Mail", "mnu_Quote");
 }
 
 void Map::Scan_For_Assembly()

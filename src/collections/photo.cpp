@@ -1,6 +1,5 @@
 #include "collections/photo.h"
 
-#include "collections/record_exchange.h"
 #include "controls/zel_combo.h"
 #include "controls/zel_label.h"
 #include "controls/zel_zoom.h"
@@ -66,8 +65,6 @@ Photo::Photo(const Kind_Definition &kind, QWidget *parent) : Collection_Form_Bas
     ucd_->Set_AutoSize(false);
     ucd_->Set_Alignment(2);
     Place(ucd_, 495, 10800, 5820, 360);
-
-    Wire_Record_Exchange(this, "mnu_Import", "mnu_email", "mnu_Quote");
 }
 
 void Photo::Load_Kind()
