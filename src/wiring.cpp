@@ -23,6 +23,8 @@
 #include "reports/preview.h"
 #include "reports/printer_setup.h"
 #include "reports/rich_text_pages.h"
+#include "setup/cat_sel.h"
+#include "setup/col_sel.h"
 #include "setup/def_grad.h"
 #include "setup/select_my_coll.h"
 #include "setup/set_pass.h"
@@ -33,6 +35,7 @@
 #include "slideshow/convert.h"
 #include "slideshow/map_make.h"
 #include "slideshow/map_view.h"
+#include "slideshow/form2.h"
 #include "slideshow/pic_form.h"
 #include "slideshow/scan_form.h"
 #include "store/state/handovers.h"
@@ -95,6 +98,18 @@ void Wire_Program()
     // The map assembly and the map viewer (which prints on report_printer).
     h.map_make = Show_Map_Make;
     h.map_view = Show_Map_View;
+    // The slide show, from the main menu and from every collection form's
+    // "Slideshow", with its colour and group choosers.
+    h.menu[size_t(Menu_Button::Slide_Show)] = Show_Slide_Show;
+    h.slide_show = Show_Slide_Show;
+    h.colour_chooser = [](QWidget *owner) {
+        ColSel chooser(owner);
+        chooser.exec();
+    };
+    h.group_chooser = [](QWidget *owner) {
+        Cat_Sel chooser(owner);
+        chooser.exec();
+    };
 
     // The report preview, the one entry every report request calls.
     h.preview = Show_Preview;

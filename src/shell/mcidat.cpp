@@ -132,6 +132,19 @@ void Save_Recording(QString &name)
              recorder().errorString());
 }
 
+void Discard_Recording()
+{
+    if (Rec_Alias.isEmpty())
+        return;
+    Rec_Alias.clear();
+    recorder().discard();
+}
+
+bool Recording_Running()
+{
+    return !Rec_Alias.isEmpty();
+}
+
 void Run_Player()
 {
     QString program = G_Vol_Prog;

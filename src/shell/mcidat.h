@@ -21,6 +21,12 @@ void Start_Recording();
 // of that name. The caller's name is changed to the stored form.
 void Save_Recording(QString &name);
 
+// Ends a recording still running without saving it, so the microphone is
+// released; nothing when none runs.
+void Discard_Recording();
+// Whether a recording runs.
+bool Recording_Running();
+
 // Starts the volume control program (G_Vol_Prog, or the desktop's own when
 // that is empty); does not wait for it.
 void Run_Player();

@@ -165,6 +165,7 @@ constexpr Pic_Item k_picture_items[] = {
     {.item = "mnu_Wall_R", .action = Pic_Action::Wallpaper, .side = 2},
     {.item = "mnu_ImportAversDir", .action = Pic_Action::Import},
     {.item = "mnu_ICameraR", .action = Pic_Action::Camera},
+    {.item = "mnu_Slideshow", .action = Pic_Action::Slideshow},
     {.item = "mnu_PicPrintA", .action = Pic_Action::Print},
     {.item = "mnu_PicPrintR", .action = Pic_Action::Print, .side = 2},
 };

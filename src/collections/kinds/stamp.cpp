@@ -162,6 +162,7 @@ constexpr Pic_Item k_picture_items[] = {
     {.item = "mnu_Wall", .action = Pic_Action::Wallpaper},
     {.item = "mnu_ImportDir", .action = Pic_Action::Import},
     {.item = "mnu_ICamera", .action = Pic_Action::Camera},
+    {.item = "mnu_Slideshow", .action = Pic_Action::Slideshow},
     {.item = "mnu_PicPrint", .action = Pic_Action::Print},
 };
 constexpr Picture_Menu_Spec k_picture_menu{

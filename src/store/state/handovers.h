@@ -171,6 +171,12 @@ struct Handovers {
     std::function<void(QWidget *owner, int field)> wallpaper;
     // The slide show of G_Records, modeless (G_Show_Direct set).
     Opener slide_show;
+    // The slide show's choosers, modal: the colour chooser in the mode
+    // G_Col_Mode (the colour in G_Answer as decimal text, "" for none) and
+    // the one-group chooser for G_Kind (sets G_Group_Field, the group in
+    // G_Answer).
+    Opener colour_chooser;
+    Opener group_chooser;
     // Prints the picture G_Print_Pic, modal.
     std::function<void()> photo_print;
     // The video label sheets, modal, for the videos in G_Records(0..G_Rec_Last).

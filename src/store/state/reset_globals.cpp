@@ -13,6 +13,7 @@
 #include "store/state/report_state.h"
 #include "store/state/setup_state.h"
 #include "store/state/shell_state.h"
+#include "store/state/slide_state.h"
 #include "store/state/stand_ins.h"
 #include "store/state/start_state.h"
 #include "store/state/store_state.h"
@@ -37,6 +38,7 @@ void Reset_Globals()
     TAVRO_GLOBALS_CONTACTS(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_MAIL(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_MAP(TAVRO_RESET_GLOBAL)
+    TAVRO_GLOBALS_SLIDE(TAVRO_RESET_GLOBAL)
 #undef TAVRO_RESET_GLOBAL
     G_Handovers = {};
     G_Stand_Ins = {};
