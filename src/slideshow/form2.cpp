@@ -251,6 +251,8 @@ void Form2::build()
     UC->Set_ShadowType(2);
     ZelLabel2 = label("ZelLabel2", QStringLiteral("Adjust Delay :"));
     ZelLabel3 = label("ZelLabel3", QStringLiteral("Adjust"));
+    ZelLabel2->Set_AutoSize(true);
+    ZelLabel3->Set_AutoSize(true);
     Shape1 = new QWidget(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setStyleSheet(QStringLiteral("border: 2px solid #C0C0C0;"));
@@ -284,12 +286,14 @@ void Form2::lay_out_strip()
     Status->setGeometry(0, status_top, width(), status_h);
     const int top = status_top + px(150 * sy);
     UC->setGeometry(px(120 * sx), top, px(9132 * sx), px(360 * sy));
-    ZelLabel2->setGeometry(px(9600 * sx), top, px(2200 * sx), px(360 * sy));
-    ZelLabel3->setGeometry(px(11800 * sx), top, px(700 * sx), px(360 * sy));
-    SliderA->setGeometry(px(12600 * sx), status_top + px(180 * sy), px(2688 * sx), px(300 * sy));
-    Shape1->setGeometry(SliderA->geometry().adjusted(-2, -px(15 * sy), 2, 2));
+    // Buttons, delay label and slider side by side: a collection form's show
+    // has both at once.
     for (int i = 0; i < 5; ++i)
-        Images[size_t(i)]->setGeometry(px((12600 + i * 540) * sx), top, px(360 * sx), px(360 * sy));
+        Images[size_t(i)]->setGeometry(px((9400 + i * 540) * sx), top, px(360 * sx), px(360 * sy));
+    ZelLabel2->move(px(12100 * sx), top);
+    ZelLabel3->move(px(14300 * sx), top);
+    SliderA->setGeometry(px(15000 * sx), status_top + px(180 * sy), px(2300 * sx), px(300 * sy));
+    Shape1->setGeometry(SliderA->geometry().adjusted(-2, -px(15 * sy), 2, 2));
     MBX1->setGeometry(width() - px(1700 * sx), top, px(1500 * sx), px(336 * sy));
     Status->lower();
     Slide->raise();

@@ -35,18 +35,21 @@ private Q_SLOTS:
         QTest::addColumn<double>("factor");
         QTest::addColumn<bool>("stock");
         QTest::addColumn<QSize>("expected");
-        QTest::newRow("landscape small") << 800.0 << 600.0 << 7000 << 1.0 << false << QSize(7000, 5250);
+        QTest::newRow("landscape small")
+            << 800.0 << 600.0 << 7000 << 1.0 << false << QSize(7000, 5250);
         QTest::newRow("landscape full, four shrinks")
             << 800.0 << 600.0 << 19000 << 1.0 << false << QSize(17525, 13144);
         QTest::newRow("upright full, eighteen shrinks")
             << 600.0 << 800.0 << 19000 << 1.0 << false << QSize(9906, 13208);
-        QTest::newRow("square medium") << 500.0 << 500.0 << 10000 << 1.0 << false << QSize(10000, 10000);
+        QTest::newRow("square medium")
+            << 500.0 << 500.0 << 10000 << 1.0 << false << QSize(10000, 10000);
         QTest::newRow("stock picture ignores size and aspect")
             << 300.0 << 100.0 << 19000 << 1.0 << true << QSize(5000, 5000);
         // Twice the screen: sizes past 32767 twips hold.
         QTest::newRow("factor 2 without overflow")
             << 800.0 << 600.0 << 19000 << 2.0 << false << QSize(35050, 26288);
-        QTest::newRow("stock at factor 2") << 1.0 << 1.0 << 7000 << 2.0 << true << QSize(10000, 10000);
+        QTest::newRow("stock at factor 2")
+            << 1.0 << 1.0 << 7000 << 2.0 << true << QSize(10000, 10000);
     }
     void window_sizes()
     {
@@ -90,24 +93,38 @@ private Q_SLOTS:
         QTest::addColumn<Item_Rec>("rec");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("note");
-        const Item_Rec common = with({{3, "F3"}, {4, "F4"}, {7, "F7"}, {10, "F10"}, {11, "F11"},
-                                      {15, "F15"}, {20, "F20"}});
-        QTest::newRow("A") << "A" << common << "Category F7 : F10" << "F10.wav";
-        QTest::newRow("E") << "E" << common << "Category F3 : F10" << "F10.wav";
-        QTest::newRow("K") << "K" << common << "Function F20 : F10" << "F10.wav";
-        QTest::newRow("R") << "R" << common << "Collection F11 : F7" << "F7.wav";
-        QTest::newRow("MY") << "MY" << common << "Collection F11 : F7" << "F7.wav";
-        QTest::newRow("B") << "B" << common << "Author F3 : F7" << "F7.wav";
-        QTest::newRow("S") << "S" << common << "Country F7 F10      F3  F4" << "F3  F4.wav";
+        const Item_Rec common = with(
+            {{3, "F3"}, {4, "F4"}, {7, "F7"}, {10, "F10"}, {11, "F11"}, {15, "F15"}, {20, "F20"}});
+        QTest::newRow("A") << "A" << common << "Category F7 : F10"
+                           << "F10.wav";
+        QTest::newRow("E") << "E" << common << "Category F3 : F10"
+                           << "F10.wav";
+        QTest::newRow("K") << "K" << common << "Function F20 : F10"
+                           << "F10.wav";
+        QTest::newRow("R") << "R" << common << "Collection F11 : F7"
+                           << "F7.wav";
+        QTest::newRow("MY") << "MY" << common << "Collection F11 : F7"
+                            << "F7.wav";
+        QTest::newRow("B") << "B" << common << "Author F3 : F7"
+                           << "F7.wav";
+        QTest::newRow("S") << "S" << common << "Country F7 F10      F3  F4"
+                           << "F3  F4.wav";
         QTest::newRow("C") << "C"
                            << with({{3, "Mi 12"}, {4, "1 Mark"}, {7, "Germany"}, {10, "1924"}})
-                           << "Country Germany 1924      Mi 12  1 Mark" << "Mi 12  1 Mark.wav";
-        QTest::newRow("N") << "N" << common << "Country F7 F10      F15  F4" << "F15  F4.wav";
-        QTest::newRow("M") << "M" << common << "Category F7 : F10" << "F10.wav";
-        QTest::newRow("P") << "P" << common << "Category F10 : F7" << "F7.wav";
-        QTest::newRow("V dvd") << "V" << with({{7, "Title"}}, 1) << "DVD : Title" << "Title.wav";
-        QTest::newRow("V media 4") << "V" << with({{7, "Title"}}, 4) << " : Title" << "Title.wav";
-        QTest::newRow("MAIN") << "MAIN" << common << "" << "";
+                           << "Country Germany 1924      Mi 12  1 Mark"
+                           << "Mi 12  1 Mark.wav";
+        QTest::newRow("N") << "N" << common << "Country F7 F10      F15  F4"
+                           << "F15  F4.wav";
+        QTest::newRow("M") << "M" << common << "Category F7 : F10"
+                           << "F10.wav";
+        QTest::newRow("P") << "P" << common << "Category F10 : F7"
+                           << "F7.wav";
+        QTest::newRow("V dvd") << "V" << with({{7, "Title"}}, 1) << "DVD : Title"
+                               << "Title.wav";
+        QTest::newRow("V media 4") << "V" << with({{7, "Title"}}, 4) << " : Title"
+                                   << "Title.wav";
+        QTest::newRow("MAIN") << "MAIN" << common << ""
+                              << "";
     }
     void captions()
     {
@@ -241,10 +258,12 @@ private Q_SLOTS:
         using A = std::array<bool, k_sound_items>;
         QCOMPARE(Sound_Enables_At_Load(), (A{true, false, true, false, true, false}));
         QCOMPARE(Sound_Enables(Sound_Item::Play_CD), (A{false, true, false, false, false, false}));
-        QCOMPARE(Sound_Enables(Sound_Item::Play_Voice), (A{false, false, false, true, false, false}));
+        QCOMPARE(Sound_Enables(Sound_Item::Play_Voice),
+                 (A{false, false, false, true, false, false}));
         QCOMPARE(Sound_Enables(Sound_Item::Record_Voice),
                  (A{false, false, false, false, false, true}));
-        for (Sound_Item stop : {Sound_Item::Stop_CD, Sound_Item::Stop_Voice, Sound_Item::Stop_Recording})
+        for (Sound_Item stop :
+             {Sound_Item::Stop_CD, Sound_Item::Stop_Voice, Sound_Item::Stop_Recording})
             QCOMPARE(Sound_Enables(stop), Sound_Enables_At_Load());
     }
 };
