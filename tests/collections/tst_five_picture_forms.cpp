@@ -491,7 +491,7 @@ private Q_SLOTS:
         r.Fields[30] = " five.jpg";
         Write_Records(G_Data_Dir + "K.zel", {r});
         QVERIFY(open("K"));
-        QVERIFY(!form->Menu_Item("mnu_Slideshow")->isEnabled());
+        QVERIFY(form->Menu_Item("mnu_Slideshow")->isEnabled());
 
         click_toggle(4);
         trigger("mnu_PicPrint");

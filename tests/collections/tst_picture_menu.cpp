@@ -85,8 +85,20 @@ private Q_SLOTS:
         for (const char *live : {"sc", "frontA", "Del_pic", "mnu_Edit_Pic", "mnu_refresh_Pic",
                                  "mnu_Wall", "mnu_ImportDir", "mnu_ICamera", "mnu_PicPrint"})
             QVERIFY2(form->Menu_Item(QLatin1String(live))->isEnabled(), live);
-        // The slide-show form does not exist yet.
-        QVERIFY(!form->Menu_Item("mnu_Slideshow")->isEnabled());
+        // The slide show opens over the form on its records, the collection
+        // fixed, without storing the screen.
+        QVERIFY(form->Menu_Item("mnu_Slideshow")->isEnabled());
+        static QWidget *owner;
+        owner = nullptr;
+        G_Handovers.slide_show = [](QWidget *o) {
+            owner = o;
+            QCOMPARE(G_Kind, QString("S"));
+            QVERIFY(G_Show_Direct);
+            G_Kind = QStringLiteral("X");
+        };
+        form->Menu_Item("mnu_Slideshow")->trigger();
+        QCOMPARE(owner, static_cast<QWidget *>(form));
+        QCOMPARE(G_Kind, QString("S"));
     }
 
     // "Print Picture Only" hands the side's full path to the photo printing;
