@@ -390,12 +390,14 @@ void Form2::Form_Load()
         slide_rec_ = 0;
         one->setEnabled(true);
         show();
+        Default_Pointer(); // the opener put up the hourglass
         Slide->show();
         if (direct)
             Get_Pic();
     } else {
         one->setEnabled(false);
         show();
+        Default_Pointer(); // the opener put up the hourglass
         Show_Msg(this,
                  QStringLiteral("Please Select the Vantrel") + crlf +
                      QStringLiteral("From the Menu"),
