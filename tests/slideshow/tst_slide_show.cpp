@@ -423,18 +423,18 @@ private Q_SLOTS:
         // "12000": that width, the five marks as designed; no "backCol": grey.
         settings::setValue(k_init, "sz", "12000");
         settings::remove(k_init, "backCol");
-        settings::setValue(k_init, "inter", "250");
+        settings::setValue(k_init, "inter", "3");
         G_Show_Direct = true;
         QVERIFY(open_direct());
         QCOMPARE(G_Slide_Size, 12000);
         for (const char *n : {"mnu2", "mnu5", "mnu_100", "mnuHalf", "mnu02"})
             QVERIFY2(show_->Item(n)->isChecked(), n);
         QCOMPARE(show_->Back_Colour(), QColor(0xE0, 0xE0, 0xE0));
+        QCOMPARE(show_->ZelLabel3->Caption(), QString("3"));
+        show_->SliderA->setValue(250);
+        QCOMPARE(show_->Slide_Delay(), 250);
+        QCOMPARE(settings::value(k_init, "inter"), QString("250"));
         QCOMPARE(show_->ZelLabel3->Caption(), QString("250"));
-        show_->SliderA->setValue(300);
-        QCOMPARE(show_->Slide_Delay(), 300);
-        QCOMPARE(settings::value(k_init, "inter"), QString("300"));
-        QCOMPARE(show_->ZelLabel3->Caption(), QString("300"));
         show_->MBX1_MouseUp();
         flush_deletes();
 
