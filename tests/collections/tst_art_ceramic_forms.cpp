@@ -693,7 +693,7 @@ private Q_SLOTS:
                               : QString("Import Selected Picture  from Camera"));
         QVERIFY(form->Menu_Item(import_name)->isEnabled());
         QVERIFY(form->Menu_Item("frontA")->isEnabled());
-        QVERIFY(!form->Menu_Item("mnu_Slideshow")->isEnabled());
+        QVERIFY(form->Menu_Item("mnu_Slideshow")->isEnabled());
         for (const char *waiting : {"mnu_Gallery", "mnu_Review", "mnu_InsVal"})
             QVERIFY2(form->Menu_Item(waiting) && !form->Menu_Item(waiting)->isEnabled(), waiting);
         // The editor is wired: the wish list opens it.
