@@ -290,9 +290,9 @@ void Form2::lay_out_strip()
     // has both at once.
     for (int i = 0; i < 5; ++i)
         Images[size_t(i)]->setGeometry(px((9400 + i * 540) * sx), top, px(360 * sx), px(360 * sy));
-    ZelLabel2->move(px(12100 * sx), top);
-    ZelLabel3->move(px(14300 * sx), top);
-    SliderA->setGeometry(px(15000 * sx), status_top + px(180 * sy), px(2300 * sx), px(300 * sy));
+    ZelLabel2->move(px(12000 * sx), top);
+    ZelLabel3->move(px(14150 * sx), top);
+    SliderA->setGeometry(px(14720 * sx), status_top + px(180 * sy), px(2688 * sx), px(300 * sy));
     Shape1->setGeometry(SliderA->geometry().adjusted(-2, -px(15 * sy), 2, 2));
     MBX1->setGeometry(width() - px(1700 * sx), top, px(1500 * sx), px(336 * sy));
     Status->lower();

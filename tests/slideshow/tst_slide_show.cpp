@@ -9,6 +9,8 @@
 #include "dressing/messages.h"
 #include "dressing/picture_stores.h"
 #include "platform/settings.h"
+#include "platform/sound_player.h"
+#include "platform/wave_file.h"
 #include "shell/mcidat.h"
 #include "slideshow/form1b.h"
 #include "slideshow/form2.h"
@@ -546,6 +548,44 @@ private Q_SLOTS:
         show_->Sound_Click(int(Sound_Item::Stop_Voice));
         QVERIFY(!G_Slide_Voice_On);
         QCOMPARE(enabled(), rest);
+    }
+
+    // With "Play Voice" on, a main picture's note plays to its end; the
+    // name is left in its stored form.
+    void voice_note_plays_before_the_wait()
+    {
+        if (QMediaDevices::defaultAudioOutput().isNull())
+            QSKIP(qPrintable(QStringLiteral("no sound output here: ") + server_->reason()));
+        three_records();
+        G_Records[0].Fields[8].clear(); // the note alone brings the slide up
+        QVERIFY(open_direct());
+        QVERIFY(show_->Shown().isEmpty()); // stopped: an empty main picture is skipped
+        const QString note = G_Data_Dir + "Sound/Mi_12__1_Mark.wav";
+        wave::Format f;
+        f.sampleRate = 8000;
+        QFile file(note);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(wave::header(f, 3200) + QByteArray(3200, '\0'));
+        file.close();
+        show_->Sound_Click(int(Sound_Item::Play_Voice));
+        // Running, the record with no picture but a note shows the stock
+        // picture and plays the note; a Stop queued for the wait ends the show.
+        show_->Clear_Shown();
+        QString in_wait;
+        QMetaObject::invokeMethod(
+            show_,
+            [&] {
+                in_wait = G_File_Path;
+                show_->mnu_Stop_Click();
+            },
+            Qt::QueuedConnection);
+        show_->Set_Slide_Rec(0);
+        show_->mnu_Start_Click();
+        QCOMPARE(show_->Shown(), (QList<QPair<int, int>>{{0, 8}}));
+        QVERIFY(show_->Slide->Stock());
+        // Played to its end before the show went on.
+        QVERIFY(!sound_player::isPlaying());
+        QCOMPARE(in_wait, QString("Mi_12__1_Mark.wav"));
     }
 
     // "Record Voice" stops a running show after the picture on show; "Stop
