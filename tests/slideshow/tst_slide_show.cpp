@@ -336,6 +336,32 @@ private Q_SLOTS:
         QVERIFY(!form);
     }
 
+    // The keys work whichever window has them; other shift states do nothing.
+    void keys_on_either_window()
+    {
+        static QStringList opened;
+        opened.clear();
+        G_Handovers.help = [](QWidget *) { opened << QStringLiteral("help %1").arg(G_Help_Topic); };
+        G_Handovers.keys = [](QWidget *) { opened << QStringLiteral("keys %1").arg(G_Keys_Page); };
+        three_records();
+        QVERIFY(open_direct());
+        QTest::keyClick(show_, Qt::Key_F1);
+        QTest::keyClick(show_->Slide, Qt::Key_F4);
+        QCOMPARE(opened, (QStringList{"help 15", "keys 19"}));
+        QTest::keyClick(show_->Slide, Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(show_->Slide_Rec(), 1);
+        QTest::keyClick(show_, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(show_, Qt::Key_Right, Qt::AltModifier);
+        QTest::keyClick(show_, Qt::Key_Right);
+        QCOMPARE(show_->Slide_Rec(), 1);
+        QPointer<Form2> form = show_;
+        QTest::keyClick(show_->Slide, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(form->Quitting());
+        flush_deletes();
+        QVERIFY(!form);
+        QVERIFY(!G_Show_Direct);
+    }
+
     void start_with_one_record()
     {
         G_Records = {stamp("Austria", "Mi 12", "1 Mark", "land.png")};
