@@ -707,21 +707,22 @@ private Q_SLOTS:
         const QStringList shared_on = {
             "mnu_Gallery", "mnu_Review", "mnu_insurance", "mnu_InsVal", "mnu_InsCo",
             "mnu_CurrentT", "mnu_AllT", "mnu_OnLoan", "mnu_OverDue", "mnu_wishlist", "mnu_Notes",
-            "mnu_Cat_Front", "mnu_Bugs", "mnu_ICamera", "mnu_Wall", "mnu_ind", "mnu_Quote"};
+            "mnu_Cat_Front", "mnu_Bugs", "mnu_ICamera", "mnu_Wall", "mnu_ind", "mnu_Quote",
+            "mnu_Slideshow"};
         QTest::newRow("map")
             << "M"
             << shared_on + QStringList{"mnuGlobalFind", "mnu_W_Back", "mnu_InventSumm", "sc",
                                        "frontA", "Del_pic", "mnu_Edit_Pic", "mnu_refresh",
                                        "mnu_ImportDir", "mnu_SC_Assembly", "mnu_assemble",
                                        "mnu_ImportRecord", "mnu_Mail"}
-            << QStringList{"mnu_Comprhensive", "mnu_Cat_Print", "mnu_Slideshow"};
+            << QStringList{"mnu_Comprhensive", "mnu_Cat_Print"};
         QTest::newRow("photo")
             << "P"
             << shared_on + QStringList{"mnu_GlobalFind", "mnu_indWOut", "mnu_Fin", "mnu_scan",
                                        "mnu_Add_pic", "mnu_del_pic", "mnu_Edit", "mnu_Refresh",
                                        "mnu_AllImport", "mnu_PrintPic", "mnu_Import",
                                        "mnu_email"}
-            << QStringList{"mnu_C", "mnu_Cat_Print", "mnu_Slideshow"};
+            << QStringList{"mnu_C", "mnu_Cat_Print"};
         // clang-format on
     }
     void items_enabled()
