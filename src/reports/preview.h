@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/listing_rows.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QSizeF>
@@ -130,6 +132,10 @@ public:
     void PrintCurrent_2(Page_Target &X, int z);
     std::array<double, 26> Sheet_X{}; // used from 1 to 25
     QString Sheet_Text;
+    // The comprehensive listing: page G_Page, one record of G_Sel (one
+    // contact of G_Adr_Sel for "ADR") with every row of its kind.
+    void L_List(Page_Target &obj);
+    Listing_Table Listing_Rows{};
 
     // Form state of the listings.
     std::array<double, 11> List_Col_X{};
