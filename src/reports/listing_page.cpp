@@ -146,10 +146,8 @@ void Preview::L_List(Page_Target &obj)
         for (const Listing_Picture &p : Listing_Pictures(shape, rec))
             Print_Picture(*this, obj, Listing_Rows[size_t(p.row)][1], p.x, p.y, p.w, p.h);
         obj.Set_DrawWidth(1);
-        if (layout == Listing_Layout::Side_Picture)
-            obj.Line(29, 15, 29, 95, 0);
-        else
-            obj.Line(2, 33.5, 98, 33.5, 0);
+        const Listing_Rule rule = Rule_Of(layout);
+        obj.Line(rule.x1, rule.y1, rule.x2, rule.y2, 0);
 
         obj.Set_FontName(G_Label_Font);
         obj.Set_FontSize(8);

@@ -624,13 +624,26 @@ Listing_Layout Layout_Of(Listing_Shape shape)
     return d ? d->layout : Listing_Layout::Picture_Strip;
 }
 
-Layout_Stops Stops_Of(Listing_Layout layout)
+namespace {
+
+// The two page layouts: x stops, the first row line (a whole number of lines,
+// or the lines that fit a height of the page) and the rule.
+struct Layout_Def {
+    Layout_Stops stops;
+    int start_lines;     // -1: from start_height
+    double start_height; // percent of the page
+    Listing_Rule rule;
+};
+
+constexpr Layout_Def k_side{{30, 50, 98}, 2, 0, {29, 15, 29, 95}};
+constexpr Layout_Def k_strip{{2, 20, 98}, -1, 23, {2, 33.5, 98, 33.5}};
+constexpr double k_row_area = 84.6; // percent of the page below the header
+
+const Layout_Def &layout_def(Listing_Layout layout)
 {
-    return layout == Listing_Layout::Side_Picture ? Layout_Stops{30, 50, 98}
-                                                  : Layout_Stops{2, 20, 98};
+    return layout == Listing_Layout::Side_Picture ? k_side : k_strip;
 }
 
-namespace {
 // Whole lines of height h in extent, as the page counts them.
 int whole_lines(double extent, double h)
 {
@@ -638,16 +651,28 @@ int whole_lines(double extent, double h)
         return 0;
     return int(std::clamp(std::floor(extent / h), 0.0, 32767.0));
 }
+
 } // namespace
+
+Layout_Stops Stops_Of(Listing_Layout layout)
+{
+    return layout_def(layout).stops;
+}
+
+Listing_Rule Rule_Of(Listing_Layout layout)
+{
+    return layout_def(layout).rule;
+}
 
 int Listing_Start_Line(Listing_Layout layout, double h)
 {
-    return layout == Listing_Layout::Side_Picture ? 2 : whole_lines(23, h);
+    const Layout_Def &d = layout_def(layout);
+    return d.start_lines >= 0 ? d.start_lines : whole_lines(d.start_height, h);
 }
 
 int Listing_Rows_Left(Listing_Layout layout, double h)
 {
-    return whole_lines(84.6, h) - Listing_Start_Line(layout, h);
+    return whole_lines(k_row_area, h) - Listing_Start_Line(layout, h);
 }
 
 int Listing_Allowance(Listing_Shape shape, int row)

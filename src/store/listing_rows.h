@@ -51,6 +51,11 @@ struct Layout_Stops {
     double stop1, stop2, stop3;
 };
 Layout_Stops Stops_Of(Listing_Layout layout);
+// The black line between the pictures and the rows.
+struct Listing_Rule {
+    double x1, y1, x2, y2;
+};
+Listing_Rule Rule_Of(Listing_Layout layout);
 int Listing_Start_Line(Listing_Layout layout, double h);
 int Listing_Rows_Left(Listing_Layout layout, double h);
 

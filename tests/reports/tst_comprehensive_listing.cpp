@@ -423,7 +423,7 @@ private Q_SLOTS:
         // title, artist and composer in three columns, trimmed.
         QList<Track_Rec> tracks;
         for (int n = 1; n <= 14; ++n)
-            tracks << track(QStringLiteral("Big Disc"), n);
+            tracks << track(n == 5 ? QStringLiteral(" Big Disc ") : QStringLiteral("Big Disc"), n);
         tracks.insert(3, track(QStringLiteral("big disc"), 99)); // another disc
         Record_Writer out;
         for (const Track_Rec &t : tracks)
@@ -564,14 +564,27 @@ private Q_SLOTS:
         }
         Preview p;
         p.SelCase(*p.Pic, -1);
-        const QList<QPointF> got = picture_centres(draw(p));
+        const QList<Page_Drawn> drawn = draw(p);
+        const QList<QPointF> got = picture_centres(drawn);
         QVERIFY2(near(got, centres), qPrintable(show(got)));
+        // The rule beside the side picture, or under the strip.
+        const bool side = centres.size() == 1 && centres[0].x() == 14.5;
+        const QLineF rule = side ? QLineF(29, 15, 29, 95) : QLineF(2, 33.5, 98, 33.5);
+        int rules = 0;
+        for (const Page_Drawn &d : drawn)
+            rules += d.what == Page_Drawn::What::Line && d.colour == 0 &&
+                     QLineF(d.x, d.y, d.x + d.w, d.y + d.h) == rule;
+        QCOMPARE(rules, 1);
         if (kind == QLatin1String("ADR"))
             QCOMPARE(p.Listing_Rows[21][1], G_People_Dir);
     }
 
     void conversions()
     {
+        // Month names are English whatever the user's language.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const auto english_again = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+        QCOMPARE(Listing_Date(day(2004, 12, 5)), QStringLiteral("05 Dec 2004"));
         QCOMPARE(Listing_Date(0), QString());
         QCOMPARE(Listing_Date(day(2004, 3, 5) + 0.999), QStringLiteral("05 Mar 2004"));
         QCOMPARE(Listing_Date_Text(QStringLiteral("05-Mar-1960")), QStringLiteral("05 Mar 1960"));
