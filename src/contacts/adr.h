@@ -81,6 +81,7 @@ public:
     void mnu_ListAll_Click();
     void get_set_students();
     void mnu_Review_Click();
+    void mnu_LongList_Click();
     void Personal_Report_Click(bool with_back);
     void Find_Order_Click(int order);
     // Pictures.

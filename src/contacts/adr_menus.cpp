@@ -64,9 +64,11 @@ void ADR::connect_menus()
         return h.preview && (!h.preview_draws || h.preview_draws(QLatin1String(kind)));
     };
 
-    // Lists. The comprehensive listing is not here yet and stays disabled.
+    // Lists.
     if (draws("Short_ADR"))
         on("mnu_ListAll", [this] { mnu_ListAll_Click(); });
+    if (draws("Long_ADR"))
+        on("mnu_LongList", [this] { mnu_LongList_Click(); });
     if (draws("Review"))
         on("mnu_Review", [this] { mnu_Review_Click(); });
     if (draws("Individual")) {
@@ -373,6 +375,24 @@ void ADR::mnu_Review_Click()
     Save_Record(G_Cur_Adr);
     G_Kind = QStringLiteral("ADR");
     G_Report_Kind = QStringLiteral("Review");
+    Request_Preview(this);
+    G_Cur_Adr = 0;
+    Get_Record(G_Cur_Adr);
+}
+
+// One contact a page, in the find order; the first contact is shown after.
+void ADR::mnu_LongList_Click()
+{
+    Save_Record(G_Cur_Adr);
+    const int order = Find_Order();
+    Busy_Pointer();
+    Fill_Adr_Sel(order);
+    if (order >= 1 && order <= 3)
+        G_Report_Sub = Long_List_Sub(order);
+    G_Report_Title = QStringLiteral(" My Contacts");
+    G_Kind = QStringLiteral("ADR");
+    G_Report_Kind = QStringLiteral("Long_ADR");
+    G_Sel_Last = G_Adr_Last;
     Request_Preview(this);
     G_Cur_Adr = 0;
     Get_Record(G_Cur_Adr);

@@ -11,6 +11,7 @@
 #include "contacts/account.h"
 #include "contacts/adr.h"
 #include "controls/zel_button.h"
+#include "controls/zel_label.h"
 #include "controls/zel_toggle.h"
 #include "controls/zel_zoom.h"
 #include "dressing/messages.h"
@@ -529,7 +530,7 @@ private slots:
         };
         ADR *f = book();
         QVERIFY(f->Menu_Item("mnu_ListAll")->isEnabled());
-        QVERIFY(!f->Menu_Item("mnu_LongList")->isEnabled());
+        QVERIFY(f->Menu_Item("mnu_LongList")->isEnabled());
         QVERIFY(f->Menu_Item("mnu_PersNo")->isEnabled());
         QVERIFY(!f->Menu_Item("mnu_PicPrint")->isEnabled());
         f->DMBX1_MouseUp(6);
@@ -617,6 +618,50 @@ private slots:
         QCOMPARE(G_Contacts[1].Organisation, QString("Typed"));
         QCOMPARE(G_Cur_Adr, 0);
         QCOMPARE(f->Text1(1)->text(), QString("Abel"));
+    }
+
+    // One contact a page in the find order, the screen stored first, printed
+    // through the real preview; the first contact is shown afterwards.
+    void comprehensive_list_one_contact_a_page()
+    {
+        write_contacts({contact("Moss", "Eve"), contact("Abbot", "Dora"), contact("Young", "Ann")});
+        QString caption, kind, title, sub;
+        int sel_last = -1;
+        G_Handovers.preview = [&](QWidget *) {
+            kind = G_Report_Kind;
+            title = G_Report_Title;
+            sub = G_Report_Sub;
+            sel_last = G_Sel_Last;
+            Preview p;
+            p.SelCase(*p.Pic, -1);
+            caption = p.ZelLabel1->Caption();
+            Msg_Script::Queue({"1", "3"});
+            p.ZelButton2_MouseUp();
+        };
+        G_Handovers.preview_draws = Preview_Draws;
+        ADR *f = book();
+        QVERIFY(f->Menu_Item("mnu_LongList")->isEnabled());
+        f->Menu_Item("mnu_SortSur")->trigger();
+        f->DMBX1_MouseUp(6);
+        f->Text1(3)->setText("Typed");
+        const QString pdf = QDir(Test_Env::renderings_dir()).filePath("contacts_long_list.pdf");
+        QDir().mkpath(Test_Env::renderings_dir());
+        const QStringList pages =
+            Print_And_Read_Back(pdf, [&] { f->Menu_Item("mnu_LongList")->trigger(); });
+        QCOMPARE(kind, QString("Long_ADR"));
+        QCOMPARE(title, QString(" My Contacts"));
+        QCOMPARE(sub, QString("Surname sorted"));
+        QCOMPARE(sel_last, 2);
+        QCOMPARE(caption, QString(" My Contacts Page 1 of 3"));
+        QCOMPARE(pages.size(), 3);
+        const char *order[] = {"Abbot", "Moss", "Young"};
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY2(pages[i].contains(order[i]), order[i]);
+            QVERIFY(pages[i].contains(QStringLiteral("Page %1").arg(i + 1)));
+        }
+        QVERIFY(pages.join("").contains("Typed"));
+        QCOMPARE(G_Cur_Adr, 0);
+        QCOMPARE(f->Text1(1)->text(), G_Contacts[0].Surname);
     }
 
     // The personal sheet of the contact on show, the screen stored first,
