@@ -169,30 +169,7 @@ void Collection_Form_Base::Place(QWidget *w, int left, int top, int width, int h
 
 void Collection_Form_Base::build_menus()
 {
-    const QList<Menu_Row> rows = Menu_Rows(kind_);
-    QSet<QString> parents;
-    for (const Menu_Row &r : rows)
-        parents.insert(QString::fromLatin1(r.parent).toLower());
-    QHash<QString, QMenu *> menus;
-    for (const Menu_Row &r : rows) {
-        const QString name = QString::fromLatin1(r.name);
-        const QString caption = QString::fromLatin1(r.caption);
-        const QString parent = QString::fromLatin1(r.parent).toLower();
-        QAction *action = nullptr;
-        if (parents.contains(name.toLower())) {
-            QMenu *menu = parent.isEmpty() ? menu_bar_->addMenu(caption)
-                                           : menus.value(parent)->addMenu(caption);
-            menu->setObjectName(name);
-            menus.insert(name.toLower(), menu);
-            action = menu->menuAction();
-        } else {
-            action = menus.value(parent)->addAction(caption);
-            // Each item stays disabled until the work behind it is built.
-            action->setEnabled(false);
-        }
-        action->setObjectName(name);
-        menu_items_.insert(name.toLower(), action);
-    }
+    Build_Menus(menu_bar_, Menu_Rows(kind_), &menu_items_);
     // The editor's documents of this collection.
     const std::pair<const char *, bool *> documents[] = {
         {"mnu_wishlist", &G_Edit_Wish},

@@ -407,29 +407,7 @@ void ADR::build_controls()
 
 void ADR::build_menus()
 {
-    QSet<QString> parents;
-    for (const Menu_Row &r : k_menus)
-        parents.insert(QString::fromLatin1(r.parent).toLower());
-    QHash<QString, QMenu *> menus;
-    for (const Menu_Row &r : k_menus) {
-        const QString name = QString::fromLatin1(r.name);
-        const QString caption = QString::fromLatin1(r.caption);
-        const QString parent = QString::fromLatin1(r.parent).toLower();
-        QAction *action = nullptr;
-        if (parents.contains(name.toLower())) {
-            QMenu *menu = parent.isEmpty() ? menu_bar_->addMenu(caption)
-                                           : menus.value(parent)->addMenu(caption);
-            menu->setObjectName(name);
-            menus.insert(name.toLower(), menu);
-            action = menu->menuAction();
-        } else {
-            action = menus.value(parent)->addAction(caption);
-            // Enabled by connect_menus once the work behind it is there.
-            action->setEnabled(false);
-        }
-        action->setObjectName(name);
-        menu_items_.insert(name.toLower(), action);
-    }
+    Build_Menus(menu_bar_, k_menus, &menu_items_);
     for (const char *item : k_sort_items)
         Menu_Item(QLatin1String(item))->setCheckable(true);
 }

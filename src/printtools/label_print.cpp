@@ -358,36 +358,13 @@ void Label_Print::Text1_LostFocus(int index)
 
 bool Label_Print::form_key(QKeyEvent *key)
 {
-    const Qt::KeyboardModifiers shift = key->modifiers() & ~Qt::KeypadModifier;
-    if (shift == Qt::ControlModifier) {
-        if (key->key() == Qt::Key_P) {
-            MBX1_MouseUp(0);
-            return true;
-        }
-        if (key->key() == Qt::Key_C) {
-            MBX1_MouseUp(1);
-            return true;
-        }
-        return false;
-    }
-    if (shift != Qt::NoModifier)
-        return false;
-    switch (key->key()) {
-    case Qt::Key_F1:
-        Help_Keys::Show_Help(this, k_help_topic);
-        return true;
-    case Qt::Key_F4:
-        Help_Keys::Show_Keys(this, k_keys_page);
-        return true;
-    case Qt::Key_Up:
-        focusNextPrevChild(false);
-        return true;
-    case Qt::Key_Down:
-        focusNextPrevChild(true);
-        return true;
-    default:
-        return false;
-    }
+    return Help_Keys::Take_Key(this, key, k_help_topic, k_keys_page,
+                               {
+                                   {Qt::Key_P, true, [this] { MBX1_MouseUp(0); }},
+                                   {Qt::Key_C, true, [this] { MBX1_MouseUp(1); }},
+                                   {Qt::Key_Up, false, [this] { focusNextPrevChild(false); }},
+                                   {Qt::Key_Down, false, [this] { focusNextPrevChild(true); }},
+                               });
 }
 
 bool Label_Print::eventFilter(QObject *watched, QEvent *event)

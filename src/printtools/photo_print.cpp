@@ -298,34 +298,13 @@ void PhotoPrint2::ZelButton2_MouseUp()
 
 bool PhotoPrint2::form_key(QKeyEvent *key)
 {
-    const Qt::KeyboardModifiers shift = key->modifiers() & ~Qt::KeypadModifier;
-    if (shift == Qt::ControlModifier) {
-        if (key->key() == Qt::Key_P) {
-            ZelButton1_MouseUp();
-            return true;
-        }
-        if (key->key() == Qt::Key_Q) {
-            ZelButton2_MouseUp();
-            return true;
-        }
-        return false;
-    }
-    if (shift != Qt::NoModifier)
-        return false;
-    switch (key->key()) {
-    case Qt::Key_F1:
-        Help_Keys::Show_Help(this, k_help_topic);
-        return true;
-    case Qt::Key_F4:
-        Help_Keys::Show_Keys(this, k_keys_page);
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        ZelButton2_MouseUp();
-        return true;
-    default:
-        return false;
-    }
+    return Help_Keys::Take_Key(this, key, k_help_topic, k_keys_page,
+                               {
+                                   {Qt::Key_P, true, [this] { ZelButton1_MouseUp(); }},
+                                   {Qt::Key_Q, true, [this] { ZelButton2_MouseUp(); }},
+                                   {Qt::Key_Return, false, [this] { ZelButton2_MouseUp(); }},
+                                   {Qt::Key_Enter, false, [this] { ZelButton2_MouseUp(); }},
+                               });
 }
 
 bool PhotoPrint2::eventFilter(QObject *watched, QEvent *event)

@@ -80,28 +80,6 @@ QList<Listing_Placed> Print_Listing_Rows(Page_Target &X, const Listing_Table &ro
     return placed;
 }
 
-namespace {
-
-void set_up_target(Page_Target &X)
-{
-    X.Set_DrawWidth(1);
-    if (X.Is_Printer()) {
-        X.Set_Orientation(G_Orient);
-        X.Scale_Percent();
-    } else {
-        X.Set_Size_Twips(G_Page_W, G_Page_H);
-        X.Scale_Percent();
-    }
-    X.Set_FontName(G_Label_Font);
-    X.Set_FontSize(8);
-    X.Set_FontBold(true);
-    if (!X.Is_Printer())
-        X.Cls();
-    X.Set_FontTransparent(true);
-}
-
-} // namespace
-
 void Preview::L_List(Page_Target &obj)
 {
     Listing_Rows = {};
@@ -122,7 +100,7 @@ void Preview::L_List(Page_Target &obj)
         rec || contact ? Listing_Shape_Of(G_Kind, rec) : Listing_Shape::None;
     Fill_Listing_Captions(shape, Listing_Rows, My_Field_Caption);
 
-    set_up_target(obj);
+    Set_Up_Label_Page(obj);
     const double h = obj.TextHeight(QStringLiteral("Hy"));
     G_Pages = G_Sel_Last + 1;
     // The page being drawn, also while it is printed.

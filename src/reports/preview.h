@@ -94,6 +94,11 @@ public:
     // 0 the headings, row 1 the values of the record being drawn; column 0
     // the picture, 11 the reverse picture of coins and bank notes.
     void Review_P(Page_Target &X);
+    // The page set-up the short review and the comprehensive listing share:
+    // the printer turned to G_Orient or the canvas sized to the page, percent
+    // scale, the label font at 8 points bold drawn transparent, the canvas
+    // cleared.
+    static void Set_Up_Label_Page(Page_Target &X);
     void Review_Headings();
     void Review_Values(int index);
     std::array<std::array<QString, 2>, 12> Review_Cells{};

@@ -352,7 +352,7 @@ void Preview::review_pictures(Page_Target &X, double top)
     }
 }
 
-void Preview::Review_P(Page_Target &X)
+void Preview::Set_Up_Label_Page(Page_Target &X)
 {
     X.Set_DrawWidth(1);
     if (X.Is_Printer()) {
@@ -368,6 +368,11 @@ void Preview::Review_P(Page_Target &X)
     if (!X.Is_Printer())
         X.Cls();
     X.Set_FontTransparent(true);
+}
+
+void Preview::Review_P(Page_Target &X)
+{
+    Set_Up_Label_Page(X);
     // The line step is measured in the cell font, so a cell keeps its lines
     // at every screen factor.
     X.Set_FontSize(10 * G_Scale_Y);
