@@ -116,6 +116,8 @@ void Wire_Program()
     h.preview_draws = Preview_Draws;
     h.report_options = Show_Report_Options;
     h.options_small = Show_Options_Small;
+    // "Print Catalog": the options dialog hands the selection to it.
+    h.catalog = Show_Catalog;
     h.printer_setup = [](QWidget *owner, int orientation) { Printer_Setup(owner, orientation); };
     // The editor prints and makes its page pictures through the engine's
     // printer and rich-text page passes, on its own page surface.

@@ -176,8 +176,16 @@ void Collection_Form_Base::build_menus()
         {"mnu_Notes", &G_Edit_Notes},
         {"mnu_Cat_Front", &G_Edit_Front},
     };
+    // A document item of the kind's report table is the table's.
+    const auto in_report_table = [this](const char *item) {
+        if (definition_.report_menu)
+            for (const Report_Item &row : definition_.report_menu->items)
+                if (qstricmp(row.item, item) == 0)
+                    return true;
+        return false;
+    };
     for (const auto &[item, flag] : documents)
-        if (QAction *action = Menu_Item(QLatin1String(item))) {
+        if (QAction *action = Menu_Item(QLatin1String(item)); action && !in_report_table(item)) {
             action->setEnabled(bool(G_Handovers.editor));
             connect(action, &QAction::triggered, this, [this, flag] { Edit_Document(flag); });
         }

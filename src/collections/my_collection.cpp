@@ -8,6 +8,7 @@
 #include "platform/form_controls.h"
 #include "platform/settings.h"
 #include "platform/values.h"
+#include "store/report_options.h"
 #include "store/state/handovers.h"
 #include "store/state/shell_state.h"
 
@@ -81,6 +82,13 @@ void MyCollection::set_schema()
     Apply_Schema(this, false, Kind().dressing);
     int size = k_title_size;
     Draw_Title(this, size, title, Round_Even_Int(k_title_top * G_Scale_Y));
+}
+
+void MyCollection::Dress_Again()
+{
+    Apply_Schema(this, false, Kind().dressing);
+    int size = k_title_size;
+    Draw_Title(this, size, My_Collection_Title(), Round_Even_Int(k_title_top * G_Scale_Y));
 }
 
 void MyCollection::Load_Kind()

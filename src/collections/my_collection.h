@@ -15,6 +15,8 @@ public:
     // field whose caption is blank is hidden with its list icon, its value
     // still shown and stored), the dressing, and the title banner.
     void set_schema() override;
+    // The dressing and the title banner with the collection's name in force.
+    void Dress_Again() override;
 
     // "Design Form": the designer, then set_schema whatever its answer.
     void mnu_FormDesign_Click();

@@ -5,7 +5,9 @@
 #include "platform/busy_pointer.h"
 #include "platform/values.h"
 #include "shell/report_requests.h"
+#include "store/report_options.h"
 #include "store/report_select.h"
+#include "store/state/details_state.h"
 #include "store/state/handovers.h"
 #include "store/state/report_state.h"
 #include "store/state/shell_state.h"
@@ -67,6 +69,14 @@ bool Report_Menu::Available(const Report_Item &item)
         return bool(G_Handovers.text_search);
     case Report_Action::Label_Printing:
         return bool(G_Handovers.label_print);
+    case Report_Action::Review:
+        return G_Handovers.report_options && preview_draws("Review");
+    case Report_Action::Comprehensive:
+        return G_Handovers.report_options && preview_draws("LongList");
+    case Report_Action::Print_Catalog:
+        return G_Handovers.report_options && G_Handovers.catalog;
+    case Report_Action::Front_Page:
+        return bool(G_Handovers.editor);
     default:
         return preview_draws(shared_report_kind(item.action));
     }
@@ -89,8 +99,10 @@ void Report_Menu::Run(const Report_Item &item)
 {
     if (!Available(item))
         return;
-    // Every item works on what is typed: a refused screen stops it.
-    if (!form_->Save_Record(G_Cur_Rec))
+    // The items work on what is typed. A refused screen (the form has said
+    // why) stops an item that would show a record over the edit afterwards.
+    if (stores_first(item) && !form_->Save_Record(G_Cur_Rec) &&
+        (spec_.refusal_stops_all || shows_record_after(item)))
         return;
     switch (item.action) {
     case Report_Action::Own:
@@ -132,15 +144,69 @@ void Report_Menu::Run(const Report_Item &item)
     case Report_Action::Label_Printing:
         label_printing();
         break;
+    case Report_Action::Review:
+        options("Review", true);
+        break;
+    case Report_Action::Comprehensive:
+        options("LongList", true);
+        break;
+    case Report_Action::Print_Catalog:
+        options("CAT", false);
+        break;
+    case Report_Action::Front_Page:
+        front_page();
+        break;
     }
     // Whatever the reports' forms did with it, the kind on show is current
     // again.
     G_Kind = code_of(*form_);
 }
 
+bool Report_Menu::stores_first(const Report_Item &item) const
+{
+    if (item.action != Report_Action::Individual)
+        return true;
+    return item.arg != 0 ? spec_.stores_before_backed_sheet : spec_.stores_before_sheet;
+}
+
+bool Report_Menu::shows_record_after(const Report_Item &item) const
+{
+    switch (item.action) {
+    case Report_Action::Review:
+    case Report_Action::Comprehensive:
+    case Report_Action::Global_Search:
+        return true;
+    case Report_Action::Gallery:
+        return spec_.gallery_shows_record;
+    default:
+        return false;
+    }
+}
+
 QString Report_Menu::accounts_sub() const
 {
-    return QLatin1String(spec_.accounts_sub ? spec_.accounts_sub : form_->Kind().title);
+    return spec_.accounts_sub ? QLatin1String(spec_.accounts_sub) : collection_name();
+}
+
+QString Report_Menu::collection_name() const
+{
+    if (spec_.user_title)
+        return My_Collection_Title();
+    return QLatin1String(form_->Kind().title);
+}
+
+QString Report_Menu::loans_word() const
+{
+    if (spec_.user_title)
+        return My_Collection_Title() + QLatin1Char('s');
+    return QLatin1String(spec_.loans_word);
+}
+
+QString Report_Menu::all_transactions_title() const
+{
+    if (spec_.user_title)
+        return My_Collection_Title() + QStringLiteral("'s Transactions");
+    return QLatin1String(spec_.all_transactions_title);
 }
 
 void Report_Menu::no_records()
@@ -204,9 +270,9 @@ void Report_Menu::current_transactions()
     Busy_Pointer();
     // The month's selection answers its count.
     const int chosen = Select_Month(form_);
+    G_Sel_Last = chosen - 1;
     if (chosen == 0)
         return no_records();
-    G_Sel_Last = chosen - 1;
     G_Report_Sub = accounts_sub();
     G_Report_Layout = QStringLiteral("CURR");
     G_Kind = code_of(*form_);
@@ -220,7 +286,7 @@ void Report_Menu::all_transactions()
     G_Sel_Last = Select_Traded();
     if (G_Sel_Last < 0)
         return no_records();
-    G_Report_Title = QLatin1String(spec_.all_transactions_title);
+    G_Report_Title = all_transactions_title();
     G_Report_Sub = QStringLiteral("All Transactions sorted by Purchase Date");
     G_Report_Layout = QStringLiteral("ALL");
     G_Kind = code_of(*form_);
@@ -241,10 +307,10 @@ void Report_Menu::loans(bool overdue)
     G_Sel_Last = overdue ? Select_Overdue() : Select_OnLoan();
     if (G_Sel_Last < 0)
         return no_records();
-    const QString word = QLatin1String(spec_.loans_word);
+    const QString word = loans_word();
     G_Report_Title =
         overdue ? word + QStringLiteral(" - Overdue Loans") : word + QStringLiteral(" On Loan");
-    G_Report_Sub = overdue ? QStringLiteral("Overdue Loans sorted by Return Date Required")
+    G_Report_Sub = overdue ? QLatin1String(spec_.overdue_sub)
                            : QStringLiteral("Outstanding Loans sorted by Date Lent");
     G_Report_Layout = QStringLiteral("Loans");
     G_Kind = code_of(*form_);
@@ -258,7 +324,8 @@ void Report_Menu::gallery()
     G_Kind = code_of(*form_);
     G_Report_Kind = QStringLiteral("Gallery");
     Request_Preview(form_);
-    form_->Get_Record(G_Cur_Rec);
+    if (spec_.gallery_shows_record)
+        form_->Get_Record(G_Cur_Rec);
 }
 
 void Report_Menu::global_search()
@@ -281,4 +348,27 @@ void Report_Menu::label_printing()
     Normal_Pointer();
     G_Cur_Rec = 0;
     form_->Get_Record(G_Cur_Rec);
+}
+
+// The short review, the comprehensive listing and the catalogue: the options
+// dialog selects, orders and starts the report itself.
+void Report_Menu::options(const char *report_kind, bool shows_first_record)
+{
+    G_Kind = code_of(*form_);
+    G_Report_Kind = QLatin1String(report_kind);
+    if (const Handovers::Opener show = G_Handovers.report_options)
+        show(nullptr);
+    // The catalogue leaves the record on show.
+    if (!shows_first_record)
+        return;
+    G_Cur_Rec = 0;
+    form_->Get_Record(G_Cur_Rec);
+}
+
+void Report_Menu::front_page()
+{
+    G_Kind = code_of(*form_);
+    G_Edit_Front = true;
+    if (const Handovers::Opener edit = G_Handovers.editor)
+        edit(form_);
 }

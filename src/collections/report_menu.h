@@ -25,6 +25,10 @@ enum class Report_Action {
     Gallery,
     Global_Search,
     Label_Printing,
+    Review,        // the options dialog, then the short review
+    Comprehensive, // the options dialog, then the comprehensive listing
+    Print_Catalog, // the options dialog, then the catalogue on the printer
+    Front_Page,    // the editor on a catalogue front page
 };
 
 struct Report_Item {
@@ -42,8 +46,9 @@ struct Report_Item {
     bool uses_report_options = false;
 };
 
-// The kind's words in its reports; the collection's name ("The Video
-// Vantrel") is the kind's title.
+// The kind's words in its reports and where its form's items differ; the
+// collection's name ("The Video Vantrel") is the kind's title. The defaults
+// are the video form's.
 struct Report_Menu_Spec {
     std::span<const Report_Item> items;
     const char *all_transactions_title; // "All Video Transactions"
@@ -54,6 +59,19 @@ struct Report_Menu_Spec {
     // The accounts reports' sub-heading where it is not the kind's title
     // (the photo album's "The Photo Album"); nullptr for the title.
     const char *accounts_sub = nullptr;
+    const char *overdue_sub = "Overdue Loans sorted by Return Date Required";
+    // The free-form collection: its name, read from the settings at each
+    // request, stands for the kind's title, and the words above come from
+    // it ("Coins On Loan", "Coin's Transactions").
+    bool user_title = false;
+    // A refused screen stops every item; otherwise only the items that show
+    // a record afterwards stop, so the form never drops what is typed.
+    bool refusal_stops_all = true;
+    // The individual sheets store the screen first (without, with background).
+    bool stores_before_sheet = true;
+    bool stores_before_backed_sheet = true;
+    // The gallery shows the record on show again afterwards.
+    bool gallery_shows_record = true;
 };
 
 class Report_Menu : public QObject {
@@ -80,8 +98,17 @@ private:
     void gallery();
     void global_search();
     void label_printing();
+    void options(const char *report_kind, bool shows_first_record);
+    void front_page();
     void no_records();
     QString accounts_sub() const;
+    // What the item does before its own steps.
+    bool stores_first(const Report_Item &item) const;
+    bool shows_record_after(const Report_Item &item) const;
+    // The collection's name and the words built from it, read now.
+    QString collection_name() const;
+    QString loans_word() const;
+    QString all_transactions_title() const;
 
     Collection_Form_Base *form_;
     const Report_Menu_Spec &spec_;

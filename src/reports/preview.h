@@ -148,6 +148,13 @@ public:
     int List_Rows = 0;
     int List_Row = 0;
 
+    // The printed catalogue of G_Sel(0..G_Sel_Last) for G_Kind: asks which
+    // form, then prints its front page, body and back page as one job.
+    void Catalog();
+    // The routine that draws a page of a report kind; nullptr for none.
+    using Page_Routine = void (Preview::*)(Page_Target &);
+    static Page_Routine Report_Routine(const QString &report_kind);
+
     bool Closed() const { return closed_; }
 
 protected:
@@ -185,6 +192,9 @@ void Show_Preview(QWidget *owner);
 // and the number of records it lists.
 QString Review_Title(const QString &kind);
 int Review_Records();
+
+// The catalogue on a preview that is never shown ("CAT").
+void Show_Catalog();
 
 // Whether the preview draws a report kind (a kind whose routine is still to
 // come shows an empty page).

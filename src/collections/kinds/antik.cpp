@@ -1,6 +1,7 @@
 // The antiques collection: five pictures a record (collections/antik.cpp).
 
 #include "collections/kinds/kind_definition.h"
+#include "collections/kinds/report_menus.h"
 #include "collections/antik.h"
 
 namespace {
@@ -159,6 +160,7 @@ constexpr Kind_Definition k_antik{
             .details_form = "Comment",
         },
     .five_pictures = &k_pictures,
+    .report_menu = &k_antik_reports,
     .menu_button = Menu_Button::Antiques,
     .make = [](const Kind_Definition &kind) -> Collection_Form_Base * { return new Antik(kind); },
 };

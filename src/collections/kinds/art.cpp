@@ -2,6 +2,7 @@
 
 #include "collections/art.h"
 #include "collections/kinds/kind_definition.h"
+#include "collections/kinds/report_menus.h"
 
 namespace {
 
@@ -174,6 +175,7 @@ constexpr Kind_Definition k_art{
             .details_form = "Comment",
         },
     .five_pictures = &k_pictures,
+    .report_menu = &k_art_reports,
     .menu_button = Menu_Button::Art,
     .make = [](const Kind_Definition &kind) -> Collection_Form_Base * { return new Art(kind); },
 };

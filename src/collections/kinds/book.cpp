@@ -2,6 +2,7 @@
 
 #include "collections/book.h"
 #include "collections/kinds/kind_definition.h"
+#include "collections/kinds/report_menus.h"
 
 namespace {
 
@@ -192,6 +193,7 @@ constexpr Kind_Definition k_book{
             .details_form = "Comment",
         },
     .five_pictures = &k_pictures,
+    .report_menu = &k_book_reports,
     .menu_button = Menu_Button::Books,
     .make = [](const Kind_Definition &kind) -> Collection_Form_Base * { return new Book(kind); },
 };

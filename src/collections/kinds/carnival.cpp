@@ -1,6 +1,7 @@
 // The carnival glass collection: five pictures a record (collections/carnival.cpp).
 
 #include "collections/kinds/kind_definition.h"
+#include "collections/kinds/report_menus.h"
 #include "collections/carnival.h"
 
 namespace {
@@ -179,6 +180,7 @@ constexpr Kind_Definition k_carnival{
             .accounts_sets_kind = true,
         },
     .five_pictures = &k_pictures,
+    .report_menu = &k_carnival_reports,
     .menu_button = Menu_Button::Carnival_Glass,
     .make = [](const Kind_Definition &kind) -> Collection_Form_Base * {
         return new Carnival(kind);

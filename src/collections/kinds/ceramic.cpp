@@ -2,6 +2,7 @@
 
 #include "collections/ceramic.h"
 #include "collections/kinds/kind_definition.h"
+#include "collections/kinds/report_menus.h"
 
 namespace {
 
@@ -187,6 +188,7 @@ constexpr Kind_Definition k_ceramic{
             .details_stores_first = true,
         },
     .five_pictures = &k_pictures,
+    .report_menu = &k_ceramic_reports,
     .menu_button = Menu_Button::Ceramics,
     .make = [](const Kind_Definition &kind) -> Collection_Form_Base * { return new Ceramic(kind); },
 };

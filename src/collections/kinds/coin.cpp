@@ -2,6 +2,7 @@
 // (collections/coin.cpp).
 
 #include "collections/kinds/kind_definition.h"
+#include "collections/kinds/report_menus.h"
 #include "collections/picture_menu.h"
 #include "collections/coin.h"
 
@@ -227,6 +228,7 @@ constexpr Kind_Definition k_coin{
             .quit_ends_show = true,
         },
     .picture_menu = &k_picture_menu,
+    .report_menu = &k_coin_reports,
     .menu_button = Menu_Button::Coins,
     .make = [](const Kind_Definition &kind) -> Collection_Form_Base * { return new Coin(kind); },
 };

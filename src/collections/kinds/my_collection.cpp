@@ -2,6 +2,7 @@
 // fields named by the user (collections/my_collection.cpp).
 
 #include "collections/kinds/kind_definition.h"
+#include "collections/kinds/report_menus.h"
 #include "collections/my_collection.h"
 
 namespace {
@@ -179,6 +180,7 @@ constexpr Kind_Definition k_my_collection{
             .save_face = "&Save",
         },
     .five_pictures = &k_pictures,
+    .report_menu = &k_my_collection_reports,
     .menu_button = Menu_Button::My_Collection,
     .make = [](const Kind_Definition &kind) -> Collection_Form_Base * {
         return new MyCollection(kind);

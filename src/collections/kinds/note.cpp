@@ -2,6 +2,7 @@
 // text (collections/note.cpp).
 
 #include "collections/kinds/kind_definition.h"
+#include "collections/kinds/report_menus.h"
 #include "collections/picture_menu.h"
 #include "collections/note.h"
 
@@ -222,6 +223,7 @@ constexpr Kind_Definition k_note{
             .redress_after_find = true,
         },
     .picture_menu = &k_picture_menu,
+    .report_menu = &k_note_reports,
     .menu_button = Menu_Button::Currency,
     .make = [](const Kind_Definition &kind) -> Collection_Form_Base * { return new Note(kind); },
 };

@@ -2,6 +2,7 @@
 // date are the form's own (collections/stamp.cpp).
 
 #include "collections/kinds/kind_definition.h"
+#include "collections/kinds/report_menus.h"
 #include "collections/picture_menu.h"
 #include "collections/stamp.h"
 
@@ -222,6 +223,7 @@ constexpr Kind_Definition k_stamp{
             .accounts_stores_first = true,
         },
     .picture_menu = &k_picture_menu,
+    .report_menu = &k_stamp_reports,
     .menu_button = Menu_Button::Stamps,
     .make = [](const Kind_Definition &kind) -> Collection_Form_Base * { return new Stamp(kind); },
 };
