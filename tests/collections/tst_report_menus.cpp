@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -457,6 +458,77 @@ private Q_SLOTS:
         trigger("mnu_AllT");
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].report_kind, QString("Accounts"));
+    }
+
+    // Printed through the real preview: "With Background" stores what is
+    // typed on the ceramics form first and prints it, the art form prints the
+    // record as last stored; the gallery and the summary print from their
+    // items.
+    void printed_reports_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("typed_slot");
+        // Answers of the print run ("P": the page count); what the pages
+        // show and what they must not.
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("shows");
+        QTest::addColumn<QString>("not_shown");
+        QTest::newRow("ceramics sheet, typed title")
+            << "E"
+            << "mnu_W_Back" << 10 << QStringList{} << QStringList{"Typed Vase"} << "Alpha";
+        QTest::newRow("art sheet, stored title")
+            << "R"
+            << "mnu_W_Back" << 7 << QStringList{} << QStringList{"Alpha"} << "Typed Vase";
+        QTest::newRow("stamp gallery")
+            << "S"
+            << "mnu_Gallery" << -1 << QStringList{"3", "1", "P"}
+            << QStringList{"The Stamp Vantrel's Gallery", "Page 1"} << "";
+        QTest::newRow("book summary")
+            << "B"
+            << "mnu_InventSumm" << -1 << QStringList{}
+            << QStringList{"The Accounts Summary", "Inventory Value"} << "";
+    }
+    void printed_reports()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, item);
+        QFETCH(int, typed_slot);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, shows);
+        QFETCH(QString, not_shown);
+        G_Stand_Ins.printer_names = [] { return QStringList(); };
+        G_Label_Font = "DejaVu Sans";
+        G_Report_Font = "DejaVu Serif";
+        G_Prog_Name = "Tavro";
+        const QString pdf = QDir(Test_Env::renderings_dir())
+                                .filePath(QStringLiteral("report_menu_%1_%2.pdf").arg(code, item));
+        QStringList pages;
+        G_Handovers.preview = [&](QWidget *owner) {
+            Preview p(owner);
+            p.SelCase(*p.Pic, -1);
+            pages = Print_And_Read_Back(pdf, [&] {
+                QStringList run = answers;
+                run.replaceInStrings(QRegularExpression("^P$"), QString::number(G_Pages));
+                Msg_Script::Queue(run);
+                p.ZelButton2_MouseUp();
+            });
+        };
+        QVERIFY(open(code));
+        show(0);
+        if (typed_slot >= 0) {
+            QLineEdit *box = box_of_slot(*form, typed_slot);
+            QVERIFY(box);
+            box->setText("Typed Vase");
+        }
+        trigger(item);
+        QVERIFY(!pages.isEmpty());
+        const QString all = pages.join('\n');
+        for (const QString &text : shows)
+            QVERIFY2(all.contains(text), qPrintable(text));
+        if (!not_shown.isEmpty())
+            QVERIFY2(!pages[0].contains(not_shown), qPrintable(not_shown));
+        QCOMPARE(G_Kind, code);
     }
 
     // The free-form titles read the settings at each request: with none set,
