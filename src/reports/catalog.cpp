@@ -119,7 +119,10 @@ void Preview::Catalog()
             Review_P(printer);
         break;
     }
-    printer.NewPage();
+    // An empty selection leaves the page the body would have started on for
+    // the back page.
+    if (G_Sel_Last >= 0)
+        printer.NewPage();
 
     // The back page, in the percent scale the rich-text pages left.
     G_Page_No = 10;
