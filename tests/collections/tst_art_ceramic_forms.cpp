@@ -694,8 +694,9 @@ private Q_SLOTS:
         QVERIFY(form->Menu_Item(import_name)->isEnabled());
         QVERIFY(form->Menu_Item("frontA")->isEnabled());
         QVERIFY(form->Menu_Item("mnu_Slideshow")->isEnabled());
-        for (const char *waiting : {"mnu_Gallery", "mnu_Review", "mnu_InsVal"})
-            QVERIFY2(form->Menu_Item(waiting) && !form->Menu_Item(waiting)->isEnabled(), waiting);
+        // The report menu is wired.
+        for (const char *on : {"mnu_Gallery", "mnu_Review", "mnu_InsVal"})
+            QVERIFY2(form->Menu_Item(on) && form->Menu_Item(on)->isEnabled(), on);
         // The editor is wired: the wish list opens it.
         QVERIFY(form->Menu_Item("mnu_wishlist") && form->Menu_Item("mnu_wishlist")->isEnabled());
         const char *search = kind != "E" ? "mnu_GlobalFind" : "mnuGlobalFind";

@@ -632,10 +632,8 @@ private Q_SLOTS:
               "mnu_Bugs",     "mnu_scan",       "mnu_Add_pic",   "mnu_del_pic",  "mnuMedia",
               "mnu_Edit",     "mnu_Refresh",    "mnu_ImportDir", "mnu_ICamera",  "mnu_OtherInter",
               "pr",           "mnu_PicPrint",   "mnu_InventSumm", "mnu_Gallery",
-              "mnu_indWOut",  "mnu_ind", "mnu_Slideshow", "mnu_Comp"})
+              "mnu_indWOut",  "mnu_ind", "mnu_Slideshow", "mnu_Comp", "mnu_Cat_Print"})
             QVERIFY2(form->Menu_Item(QLatin1String(on))->isEnabled(), on);
-        for (const char *off : {"mnu_Cat_Print"})
-            QVERIFY2(!form->Menu_Item(QLatin1String(off))->isEnabled(), off);
         QVERIFY(!form->Menu_Item("mnu_Wall"));
         // Only films are looked up: the music record shown disables it.
         QCOMPARE(G_Records[0].Numbers[2], 2);

@@ -273,13 +273,18 @@ private Q_SLOTS:
             QVERIFY(!img.isNull());
             QVERIFY(img.height() > img.width());
         }
-        // The back page: the background design fills it (not white paper)
-        // and the words sit in the middle.
-        int coloured = 0;
-        for (int y = back.height() / 10; y < back.height() * 9 / 10; y += 7)
-            for (int x = back.width() / 10; x < back.width() * 9 / 10; x += 7)
-                coloured += back.pixelColor(x, y) != QColor(Qt::white);
-        QVERIFY(coloured > 0);
+        // The back page: the background design under the whole page (no white
+        // paper inside the frame) and dark words in its middle band only.
+        const auto dark_in = [&back](double top, double bottom) {
+            int dark = 0;
+            for (int y = int(back.height() * top); y < int(back.height() * bottom); ++y)
+                for (int x = back.width() / 10; x < back.width() * 9 / 10; ++x)
+                    dark += back.pixelColor(x, y).lightness() < 100;
+            return dark;
+        };
+        QVERIFY(back.pixelColor(back.width() / 5, back.height() / 5) != QColor(Qt::white));
+        QVERIFY(dark_in(0.45, 0.55) > 0);
+        QCOMPARE(dark_in(0.1, 0.45) + dark_in(0.55, 0.9), 0);
     }
 };
 
