@@ -456,8 +456,13 @@ private Q_SLOTS:
         Msg_Script::Reset();
         Msg_Script::Queue({""});
         trigger("mnu_AllT");
-        QCOMPARE(seen.size(), 1);
+        type(4, "abc");
+        Msg_Script::Queue({""});
+        trigger("mnu_Cat_Front");
+        QCOMPARE(seen.size(), 2);
         QCOMPARE(seen[0].report_kind, QString("Accounts"));
+        QCOMPARE(seen[1].shown_by, QString("editor"));
+        QCOMPARE(G_Kind, QString("B"));
     }
 
     // Printed through the real preview: "With Background" stores what is
