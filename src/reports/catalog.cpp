@@ -112,7 +112,7 @@ void Preview::Catalog()
                 (this->*listing)(printer);
         break;
     default:
-        // Whole pages of seven; an empty selection has none.
+        // Seven records a page; an empty selection has no page.
         G_Last_Page = int(std::floor(G_Sel_Last / double(k_review_rows))) + 1;
         G_First_Page = 1;
         for (G_Page = 1; G_Page <= G_Last_Page; ++G_Page)
