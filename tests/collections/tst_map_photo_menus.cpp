@@ -714,15 +714,16 @@ private Q_SLOTS:
             << shared_on + QStringList{"mnuGlobalFind", "mnu_W_Back", "mnu_InventSumm", "sc",
                                        "frontA", "Del_pic", "mnu_Edit_Pic", "mnu_refresh",
                                        "mnu_ImportDir", "mnu_SC_Assembly", "mnu_assemble",
-                                       "mnu_ImportRecord", "mnu_Mail", "mnu_Comprhensive"}
-            << QStringList{"mnu_Cat_Print"};
+                                       "mnu_ImportRecord", "mnu_Mail", "mnu_Comprhensive",
+                                       "mnu_Cat_Print"}
+            << QStringList{};
         QTest::newRow("photo")
             << "P"
             << shared_on + QStringList{"mnu_GlobalFind", "mnu_indWOut", "mnu_Fin", "mnu_scan",
                                        "mnu_Add_pic", "mnu_del_pic", "mnu_Edit", "mnu_Refresh",
                                        "mnu_AllImport", "mnu_PrintPic", "mnu_Import",
-                                       "mnu_email", "mnu_C"}
-            << QStringList{"mnu_Cat_Print"};
+                                       "mnu_email", "mnu_C", "mnu_Cat_Print"}
+            << QStringList{};
         // clang-format on
     }
     void items_enabled()

@@ -81,9 +81,6 @@ struct Form_Words {
     const char *overdue;
     const char *overdue_sub;
     const char *all_transactions;
-    // The art, ceramics, book and free-form pattern: the kind code is back
-    // after every item, the preview's leaving it or not.
-    bool kind_back_always;
 };
 
 constexpr const char *k_overdue_sub = "Overdue Loans sorted by Return Date Required";
@@ -92,24 +89,23 @@ constexpr const char *k_outstanding_sub = "Outstanding Loans sorted by Return Da
 // The free-form collection is named "Coin" for the table.
 constexpr Form_Words k_forms[] = {
     {"S", "The Stamp Vantrel", "Stamps On Loan", "Stamps - Overdue Loans", k_overdue_sub,
-     "All Stamp Transactions", false},
+     "All Stamp Transactions"},
     {"C", "The Coin Vantrel", "Coins On Loan", "Coins - Overdue Loans", k_overdue_sub,
-     "All Coin Transactions", false},
+     "All Coin Transactions"},
     {"N", "The Currency Vantrel", "Bank Notes On Loan", "Bank Notes - Overdue Loans", k_overdue_sub,
-     "Currency Transactions", false},
+     "Currency Transactions"},
     {"K", "The Carnival Glass Vantrel", "Carnival Glass Items On Loan",
-     "Carnival Glass Items - Overdue Loans", k_overdue_sub, "All Carnival Glass Transactions",
-     false},
+     "Carnival Glass Items - Overdue Loans", k_overdue_sub, "All Carnival Glass Transactions"},
     {"A", "The Antiques Vantrel", "Antiques On Loan", "Antiques - Overdue Loans", k_overdue_sub,
-     "All Antiques Transactions", false},
+     "All Antiques Transactions"},
     {"R", "The Art Vantrel", "Art Objects On Loan", "Art Objects - Overdue Loans",
-     k_outstanding_sub, "All Art Transactions", true},
+     k_outstanding_sub, "All Art Transactions"},
     {"E", "The Ceramics Vantrel", "Ceramics On Loan", "Ceramics - Overdue Loans", k_overdue_sub,
-     "All Ceramics Transactions", true},
+     "All Ceramics Transactions"},
     {"B", "The Book Vantrel", "Books On Loan", "Books - Overdue Loans", k_overdue_sub,
-     "All Book Transactions", true},
+     "All Book Transactions"},
     {"MY", "Coin", "Coins On Loan", "Coins - Overdue Loans", k_outstanding_sub,
-     "Coin's Transactions", true},
+     "Coin's Transactions"},
 };
 
 // What the preview, the options dialog or the editor found when shown.
@@ -247,69 +243,51 @@ private Q_SLOTS:
             // by, report kind, title, sub, G_Kind at the hand-over; layout
             QStringList want;
             const char *layout;
-            int sel_last;                   // -2: not looked at
-            const char *kind_after_preview; // where the preview's leaving stays
+            int sel_last; // -2: not looked at
         };
         const QString c = code;
-        const QString kept = w.kind_back_always ? c : QStringLiteral("PREV");
         const QString all_sub = "All Transactions sorted by Purchase Date";
         const QString loan_sub = "Outstanding Loans sorted by Date Lent";
         const QList<Row> rows = {
-            {"mnu_Gallery", {}, {"preview", "Gallery", "", "", c}, "", -2, nullptr},
-            {"mnu_ind", {}, {"preview", "Individual", "", "", c}, "", -2, "code"},
-            {"mnu_W_Back", {}, {"preview", "Individual", "", "", c}, "", -2, "code"},
+            {"mnu_Gallery", {}, {"preview", "Gallery", "", "", c}, "", -2},
+            {"mnu_ind", {}, {"preview", "Individual", "", "", c}, "", -2},
+            {"mnu_W_Back", {}, {"preview", "Individual", "", "", c}, "", -2},
             {"mnu_insurance",
              {},
              {"preview", "Accounts", "The Current Collection", title, "ACC"},
              "",
-             10,
-             "code"},
+             10},
             {"mnu_InsVal",
              {},
              {"preview", "Accounts", "The Insured Value Listing", title, c},
              "",
-             10,
-             "code"},
+             10},
             {"mnu_InsCo",
              {"acme insurance"},
              {"preview", "Accounts", "Insured By Acme insurance", title, c},
              "",
-             10,
-             "code"},
+             10},
             {"mnu_CurrentT",
              {"3", "2003"},
              {"preview", "Accounts", "Transactions for Mar-2003", title, c},
              "CURR",
-             1,
-             "code"},
+             1},
             {"mnu_AllT",
              {},
              {"preview", "Accounts", QLatin1String(w.all_transactions), all_sub, c},
              "ALL",
-             1,
-             "code"},
-            {"mnu_InventSumm", {}, {"preview", "Summs", "", "", c}, "", -2, nullptr},
-            {"mnu_OnLoan",
-             {},
-             {"preview", "Loans", QLatin1String(w.on_loan), loan_sub, c},
-             "",
-             0,
-             "code"},
+             1},
+            {"mnu_InventSumm", {}, {"preview", "Summs", "", "", c}, "", -2},
+            {"mnu_OnLoan", {}, {"preview", "Loans", QLatin1String(w.on_loan), loan_sub, c}, "", 0},
             {"mnu_OverDue",
              {},
              {"preview", "Loans", QLatin1String(w.overdue), QLatin1String(w.overdue_sub), c},
              "",
-             0,
-             "code"},
-            {"mnu_Review", {}, {"options", "Review", "", "", c}, "", -2, nullptr},
-            {form->Kind().comprehensive_item,
-             {},
-             {"options", "LongList", "", "", c},
-             "",
-             -2,
-             nullptr},
-            {"mnu_Cat_Print", {}, {"options", "CAT", "", "", c}, "", -2, "code"},
-            {"mnu_Cat_Front", {}, {"editor", "", "", "", c}, "", -2, "code"},
+             0},
+            {"mnu_Review", {}, {"options", "Review", "", "", c}, "", -2},
+            {form->Kind().comprehensive_item, {}, {"options", "LongList", "", "", c}, "", -2},
+            {"mnu_Cat_Print", {}, {"options", "CAT", "", "", c}, "", -2},
+            {"mnu_Cat_Front", {}, {"editor", "", "", "", c}, "", -2},
         };
         for (const Row &row : rows) {
             const QString item = QLatin1String(row.item);
@@ -333,7 +311,9 @@ private Q_SLOTS:
                 QCOMPARE(s.sel_last, row.sel_last);
             QCOMPARE(s.with_back, item == "mnu_W_Back");
             QCOMPARE(s.edit_front, item == "mnu_Cat_Front");
-            QCOMPARE(G_Kind, row.kind_after_preview ? c : kept);
+            // The form's kind is back whatever the preview or the options
+            // dialog left in it.
+            QCOMPARE(G_Kind, c);
             // Only the review and the listing move the form to its first record.
             const bool to_first = s.report_kind == "Review" || s.report_kind == "LongList";
             QCOMPARE(G_Cur_Rec, to_first ? 0 : 2);
@@ -481,7 +461,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("not_shown");
         QTest::newRow("ceramics sheet, typed title")
             << "E"
-            << "mnu_W_Back" << 10 << QStringList{} << QStringList{"Typed Vase"} << "Alpha";
+            << "mnu_W_Back" << 10 << QStringList{} << QStringList{"Typed Vase"} << "";
         QTest::newRow("art sheet, stored title")
             << "R"
             << "mnu_W_Back" << 7 << QStringList{} << QStringList{"Alpha"} << "Typed Vase";
