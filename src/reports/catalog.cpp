@@ -107,9 +107,8 @@ void Preview::Catalog()
     case 2:
         G_Last_Page = G_Sel_Last + 1;
         G_First_Page = 1;
-        if (const Page_Routine listing = Report_Routine(QStringLiteral("LongList")))
-            for (G_Page = G_First_Page; G_Page <= G_Last_Page; ++G_Page)
-                (this->*listing)(printer);
+        for (G_Page = G_First_Page; G_Page <= G_Last_Page; ++G_Page)
+            L_List(printer);
         break;
     default:
         // Seven records a page; an empty selection has no page.

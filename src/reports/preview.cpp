@@ -695,9 +695,3 @@ bool Preview_Draws(const QString &report_kind)
     const Kind_Row *kind = find_kind(report_kind);
     return kind && kind->routine;
 }
-
-Preview::Page_Routine Preview::Report_Routine(const QString &report_kind)
-{
-    const Kind_Row *kind = find_kind(report_kind);
-    return kind ? kind->routine : nullptr;
-}

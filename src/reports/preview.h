@@ -151,9 +151,6 @@ public:
     // The printed catalogue of G_Sel(0..G_Sel_Last) for G_Kind: asks which
     // form, then prints its front page, body and back page as one job.
     void Catalog();
-    // The routine that draws a page of a report kind; nullptr for none.
-    using Page_Routine = void (Preview::*)(Page_Target &);
-    static Page_Routine Report_Routine(const QString &report_kind);
 
     bool Closed() const { return closed_; }
 

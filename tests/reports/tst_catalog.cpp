@@ -180,8 +180,6 @@ private Q_SLOTS:
                 QVERIFY(body[end - 1].contains(QStringLiteral("S%1 f18").arg(n)));
             }
         } else if (front == "Comprehensive") {
-            if (!Preview_Draws("LongList"))
-                QSKIP("the comprehensive listing is not in the preview yet");
             QCOMPARE(body.size(), 3);
             for (int n = 0; n < 3; ++n) {
                 QVERIFY(body[n].contains(records[n]));
