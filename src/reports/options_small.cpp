@@ -204,39 +204,18 @@ bool Options_Small::eventFilter(QObject *watched, QEvent *event)
         static_cast<QWidget *>(watched)->window() != this || !isVisible())
         return QDialog::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    if (mods == Qt::NoModifier) {
-        switch (key->key()) {
-        case Qt::Key_F1:
-            Help_Keys::Show_Help(this, k_help_topic);
-            return true;
-        case Qt::Key_F4:
-            Help_Keys::Show_Keys(this, k_keys_page);
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            return true; // Enter and Esc alone do nothing here
-        default:
-            return false;
-        }
-    }
-    if (mods == Qt::ControlModifier) {
-        switch (key->key()) {
-        case Qt::Key_S:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            MBX1_MouseUp();
-            return true;
-        case Qt::Key_C:
-        case Qt::Key_Escape:
-            MBX2_MouseDown();
-            return true;
-        default:
-            return false;
-        }
-    }
-    return false;
+    // Enter and Esc alone do nothing here.
+    return Help_Keys::Take_Key(this, key, k_help_topic, k_keys_page,
+                               {
+                                   {Qt::Key_Return, false, [] {}},
+                                   {Qt::Key_Enter, false, [] {}},
+                                   {Qt::Key_Escape, false, [] {}},
+                                   {Qt::Key_S, true, [this] { MBX1_MouseUp(); }},
+                                   {Qt::Key_Return, true, [this] { MBX1_MouseUp(); }},
+                                   {Qt::Key_Enter, true, [this] { MBX1_MouseUp(); }},
+                                   {Qt::Key_C, true, [this] { MBX2_MouseDown(); }},
+                                   {Qt::Key_Escape, true, [this] { MBX2_MouseDown(); }},
+                               });
 }
 
 void Show_Options_Small(QWidget *owner)

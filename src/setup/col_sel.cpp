@@ -202,7 +202,6 @@ bool ColSel::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress || !Key_For(this, watched) || answered_)
         return QDialog::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
-    const Qt::KeyboardModifiers shift = Key_Shift(key);
     // "+" and "-" typed on a slider move it by one, within 0 to 255.
     for (QSlider *s : Slider1)
         if (watched == s &&
@@ -211,36 +210,14 @@ bool ColSel::eventFilter(QObject *watched, QEvent *event)
             draw();
             return true;
         }
-    if (shift == Qt::ControlModifier) {
-        if (key->key() == Qt::Key_O) {
-            ZelButton2_MouseUp();
-            return true;
-        }
-        if (key->key() == Qt::Key_C) {
-            ZelButton1_MouseUp();
-            return true;
-        }
-        return false;
-    }
-    if (shift != Qt::NoModifier)
-        return false;
-    switch (key->key()) {
-    case Qt::Key_F1:
-        Help_Keys::Show_Help(this, 16);
-        return true;
-    case Qt::Key_F4:
-        Help_Keys::Show_Keys(this, 10);
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        ZelButton2_MouseUp();
-        return true;
-    case Qt::Key_Escape:
-        ZelButton1_MouseUp();
-        return true;
-    default:
-        return false;
-    }
+    return Help_Keys::Take_Key(this, key, 16, 10,
+                               {
+                                   {Qt::Key_O, true, [this] { ZelButton2_MouseUp(); }},
+                                   {Qt::Key_C, true, [this] { ZelButton1_MouseUp(); }},
+                                   {Qt::Key_Return, false, [this] { ZelButton2_MouseUp(); }},
+                                   {Qt::Key_Enter, false, [this] { ZelButton2_MouseUp(); }},
+                                   {Qt::Key_Escape, false, [this] { ZelButton1_MouseUp(); }},
+                               });
 }
 
 void ColSel::done(int result)

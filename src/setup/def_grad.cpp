@@ -430,44 +430,17 @@ void DefGrad::set_new_caption(const QString &caption)
 
 bool DefGrad::form_key(QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (mods == Qt::NoModifier) {
-        switch (event->key()) {
-        case Qt::Key_F1:
-            Help_Keys::Show_Help(this, k_help_topic);
-            return true;
-        case Qt::Key_F4:
-            Help_Keys::Show_Keys(this, k_keys_page);
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            Quit();
-            return true;
-        default:
-            return false;
-        }
-    }
-    if (mods == Qt::ControlModifier) {
-        switch (event->key()) {
-        case Qt::Key_Q:
-            Quit();
-            return true;
-        case Qt::Key_S:
-            Sort();
-            return true;
-        case Qt::Key_D:
-            Delete();
-            return true;
-        case Qt::Key_N:
-        case Qt::Key_V:
-            New_Or_Save();
-            return true;
-        default:
-            return false;
-        }
-    }
-    return false;
+    return Help_Keys::Take_Key(this, event, k_help_topic, k_keys_page,
+                               {
+                                   {Qt::Key_Return, false, [this] { Quit(); }},
+                                   {Qt::Key_Enter, false, [this] { Quit(); }},
+                                   {Qt::Key_Escape, false, [this] { Quit(); }},
+                                   {Qt::Key_Q, true, [this] { Quit(); }},
+                                   {Qt::Key_S, true, [this] { Sort(); }},
+                                   {Qt::Key_D, true, [this] { Delete(); }},
+                                   {Qt::Key_N, true, [this] { New_Or_Save(); }},
+                                   {Qt::Key_V, true, [this] { New_Or_Save(); }},
+                               });
 }
 
 bool DefGrad::eventFilter(QObject *watched, QEvent *event)

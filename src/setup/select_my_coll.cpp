@@ -141,45 +141,16 @@ void SelectMyColl::MBX1_MouseUp()
 
 bool SelectMyColl::form_key(QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (mods == Qt::NoModifier) {
-        switch (event->key()) {
-        case Qt::Key_F1:
-            Help_Keys::Show_Help(this, k_help_topic);
-            return true;
-        case Qt::Key_F4:
-            Help_Keys::Show_Keys(this, k_keys_page);
-            return true;
-        case Qt::Key_Up:
-            focusNextPrevChild(false);
-            return true;
-        case Qt::Key_Down:
-            focusNextPrevChild(true);
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            MBX2_MouseUp();
-            return true;
-        case Qt::Key_Escape:
-            MBX1_MouseUp();
-            return true;
-        default:
-            return false;
-        }
-    }
-    if (mods == Qt::ControlModifier) {
-        switch (event->key()) {
-        case Qt::Key_O:
-            MBX2_MouseUp();
-            return true;
-        case Qt::Key_C:
-            MBX1_MouseUp();
-            return true;
-        default:
-            return false;
-        }
-    }
-    return false;
+    return Help_Keys::Take_Key(this, event, k_help_topic, k_keys_page,
+                               {
+                                   {Qt::Key_Up, false, [this] { focusNextPrevChild(false); }},
+                                   {Qt::Key_Down, false, [this] { focusNextPrevChild(true); }},
+                                   {Qt::Key_Return, false, [this] { MBX2_MouseUp(); }},
+                                   {Qt::Key_Enter, false, [this] { MBX2_MouseUp(); }},
+                                   {Qt::Key_Escape, false, [this] { MBX1_MouseUp(); }},
+                                   {Qt::Key_O, true, [this] { MBX2_MouseUp(); }},
+                                   {Qt::Key_C, true, [this] { MBX1_MouseUp(); }},
+                               });
 }
 
 bool SelectMyColl::eventFilter(QObject *watched, QEvent *event)

@@ -167,40 +167,15 @@ bool SetPass::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress || !Key_For(this, watched) || answered_)
         return QDialog::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
-    const Qt::KeyboardModifiers shift = Key_Shift(key);
-    if (shift == Qt::ControlModifier) {
-        if (key->key() == Qt::Key_O) {
-            MBX1_MouseUp();
-            return true;
-        }
-        if (key->key() == Qt::Key_C) {
-            MBX2_MouseUp();
-            return true;
-        }
-        return false;
-    }
-    if (shift != Qt::NoModifier)
-        return false;
-    switch (key->key()) {
-    case Qt::Key_F1:
-        Help_Keys::Show_Help(this, 29);
-        return true;
-    case Qt::Key_F4:
-        Help_Keys::Show_Keys(this, 43);
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        MBX1_MouseUp();
-        return true;
-    case Qt::Key_Up:
-        focusNextPrevChild(false);
-        return true;
-    case Qt::Key_Down:
-        focusNextPrevChild(true);
-        return true;
-    default:
-        return false;
-    }
+    return Help_Keys::Take_Key(this, key, 29, 43,
+                               {
+                                   {Qt::Key_O, true, [this] { MBX1_MouseUp(); }},
+                                   {Qt::Key_C, true, [this] { MBX2_MouseUp(); }},
+                                   {Qt::Key_Return, false, [this] { MBX1_MouseUp(); }},
+                                   {Qt::Key_Enter, false, [this] { MBX1_MouseUp(); }},
+                                   {Qt::Key_Up, false, [this] { focusNextPrevChild(false); }},
+                                   {Qt::Key_Down, false, [this] { focusNextPrevChild(true); }},
+                               });
 }
 
 void SetPass::done(int result)
@@ -276,27 +251,12 @@ bool EnterPass::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress || !Key_For(this, watched) || passed_)
         return QDialog::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
-    const Qt::KeyboardModifiers shift = Key_Shift(key);
-    if (shift == Qt::ControlModifier && key->key() == Qt::Key_O) {
-        MBX1_MouseUp();
-        return true;
-    }
-    if (shift != Qt::NoModifier)
-        return false;
-    switch (key->key()) {
-    case Qt::Key_F1:
-        Help_Keys::Show_Help(this, 29);
-        return true;
-    case Qt::Key_F4:
-        Help_Keys::Show_Keys(this, 18);
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        MBX1_MouseUp();
-        return true;
-    default:
-        return false;
-    }
+    return Help_Keys::Take_Key(this, key, 29, 18,
+                               {
+                                   {Qt::Key_O, true, [this] { MBX1_MouseUp(); }},
+                                   {Qt::Key_Return, false, [this] { MBX1_MouseUp(); }},
+                                   {Qt::Key_Enter, false, [this] { MBX1_MouseUp(); }},
+                               });
 }
 
 void Show_Set_Pass(QWidget *owner)
