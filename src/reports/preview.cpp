@@ -115,14 +115,6 @@ constexpr Page_Image_Row k_page_images[] = {
     {3, "ARR", "BRR", Preview::Page_Command::Last, 15168},
 };
 
-const Page_Image_Row *image_row(int index)
-{
-    for (const Page_Image_Row &row : k_page_images)
-        if (row.index == index)
-            return &row;
-    return nullptr;
-}
-
 QPixmap face(const char *key)
 {
     return QPixmap::fromImage(Store_Start::SliderL(QString::fromLatin1(key)));
