@@ -130,11 +130,6 @@ quint32 bgr(const QColor &c)
     return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
 }
 
-qint16 scaled(double twips, double factor)
-{
-    return qint16(Round_Even_Int(twips * factor));
-}
-
 void set_box_font(QWidget *box, double points)
 {
     if (!box)

@@ -21,9 +21,9 @@ enum class Rop { Src_Copy, Src_And, Src_Paint };
 struct Page_Drawn {
     enum class What { Text, Line, Box, Fill, Picture };
     What what = What::Text;
-    QString text;
+    QString text{};
     double x = 0, y = 0, w = 0, h = 0; // scale units; a line runs (x, y) to (x + w, y + h)
-    QString font_name;
+    QString font_name{};
     double font_size = 0;
     bool bold = false;
     bool italic = false;
