@@ -117,6 +117,9 @@ constexpr const char *k_tab_order[] = {
     "Text1(3)",      "Combo5",        "Combo4",        "Text1(5)", "ZELToggle1(0)", "ZELToggle1(1)",
     "ZELToggle1(2)", "ZELToggle1(3)", "ZELToggle1(4)", "My_Zoom1"};
 
+constexpr Report_Menu_Spec k_report_menu = report_menus::First_Pattern(
+    report_menus::k_find_items_2, "All Antiques Transactions", "Antiques");
+
 } // namespace
 
 extern const Kind_Definition k_antik;
@@ -160,7 +163,7 @@ constexpr Kind_Definition k_antik{
             .details_form = "Comment",
         },
     .five_pictures = &k_pictures,
-    .report_menu = &k_antik_reports,
+    .report_menu = &k_report_menu,
     .menu_button = Menu_Button::Antiques,
     .make = [](const Kind_Definition &kind) -> Collection_Form_Base * { return new Antik(kind); },
 };

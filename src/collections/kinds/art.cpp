@@ -132,6 +132,10 @@ constexpr const char *k_tab_order[] = {
     "Text1(8)",      "Text1(3)",      "Text1(2)",      "My_Zoom1",     "ZELToggle1(1)",
     "ZELToggle1(2)", "ZELToggle1(4)", "ZELToggle1(3)", "ZELToggle1(0)"};
 
+constexpr Report_Menu_Spec k_report_menu =
+    report_menus::Second_Pattern(report_menus::k_find_items, "All Art Transactions", "Art Objects",
+                                 {false, false, false, report_menus::k_outstanding});
+
 } // namespace
 
 extern const Kind_Definition k_art;
@@ -175,7 +179,7 @@ constexpr Kind_Definition k_art{
             .details_form = "Comment",
         },
     .five_pictures = &k_pictures,
-    .report_menu = &k_art_reports,
+    .report_menu = &k_report_menu,
     .menu_button = Menu_Button::Art,
     .make = [](const Kind_Definition &kind) -> Collection_Form_Base * { return new Art(kind); },
 };

@@ -148,6 +148,10 @@ constexpr const char *k_tab_order[] = {
     "Text1(0)", "Text1(3)", "Text1(1)", "Combo1",   "Combo3",   "Combo2",   "Combo5",   "Combo6",
     "Combo7",   "Combo4",   "Text1(7)", "Text1(2)", "Text1(4)", "Text1(5)", "Text1(8)", "Text1(9)"};
 
+constexpr Report_Menu_Spec k_report_menu =
+    report_menus::Second_Pattern(report_menus::k_find_items, "All Book Transactions", "Books",
+                                 {false, true, true, report_menus::k_overdue});
+
 } // namespace
 
 extern const Kind_Definition k_book;
@@ -193,7 +197,7 @@ constexpr Kind_Definition k_book{
             .details_form = "Comment",
         },
     .five_pictures = &k_pictures,
-    .report_menu = &k_book_reports,
+    .report_menu = &k_report_menu,
     .menu_button = Menu_Button::Books,
     .make = [](const Kind_Definition &kind) -> Collection_Form_Base * { return new Book(kind); },
 };

@@ -136,6 +136,9 @@ constexpr const char *k_tab_order[] = {
     "Text1(7)",      "Text1(9)",      "Text1(0)",     "My_Zoom1", "ZELToggle1(3)", "ZELToggle1(4)",
     "ZELToggle1(0)", "ZELToggle1(1)", "ZELToggle1(2)"};
 
+constexpr Report_Menu_Spec k_report_menu = report_menus::First_Pattern(
+    report_menus::k_find_items_2, "All Carnival Glass Transactions", "Carnival Glass Items");
+
 } // namespace
 
 extern const Kind_Definition k_carnival;
@@ -180,7 +183,7 @@ constexpr Kind_Definition k_carnival{
             .accounts_sets_kind = true,
         },
     .five_pictures = &k_pictures,
-    .report_menu = &k_carnival_reports,
+    .report_menu = &k_report_menu,
     .menu_button = Menu_Button::Carnival_Glass,
     .make = [](const Kind_Definition &kind) -> Collection_Form_Base * {
         return new Carnival(kind);

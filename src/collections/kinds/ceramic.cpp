@@ -143,6 +143,10 @@ constexpr const char *k_tab_order[] = {
     "Text1(6)",      "Text1(7)",      "Text1(9)",      "Text1(0)",     "My_Zoom1", "ZELToggle1(3)",
     "ZELToggle1(4)", "ZELToggle1(0)", "ZELToggle1(1)", "ZELToggle1(2)"};
 
+constexpr Report_Menu_Spec k_report_menu =
+    report_menus::Second_Pattern(report_menus::k_find_items_2, "All Ceramics Transactions",
+                                 "Ceramics", {true, true, true, report_menus::k_overdue});
+
 } // namespace
 
 extern const Kind_Definition k_ceramic;
@@ -188,7 +192,7 @@ constexpr Kind_Definition k_ceramic{
             .details_stores_first = true,
         },
     .five_pictures = &k_pictures,
-    .report_menu = &k_ceramic_reports,
+    .report_menu = &k_report_menu,
     .menu_button = Menu_Button::Ceramics,
     .make = [](const Kind_Definition &kind) -> Collection_Form_Base * { return new Ceramic(kind); },
 };

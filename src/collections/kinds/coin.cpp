@@ -183,6 +183,9 @@ constexpr Picture_Menu_Spec k_picture_menu{
 // The several-line boxes keep a height of their own; the lists keep theirs.
 constexpr Box_Height k_box_heights[] = {{.text1 = 1, .twips = 1400}, {.text1 = 8, .twips = 1400}};
 
+constexpr Report_Menu_Spec k_report_menu =
+    report_menus::First_Pattern(report_menus::k_find_items, "All Coin Transactions", "Coins");
+
 } // namespace
 
 extern const Kind_Definition k_coin;
@@ -228,7 +231,7 @@ constexpr Kind_Definition k_coin{
             .quit_ends_show = true,
         },
     .picture_menu = &k_picture_menu,
-    .report_menu = &k_coin_reports,
+    .report_menu = &k_report_menu,
     .menu_button = Menu_Button::Coins,
     .make = [](const Kind_Definition &kind) -> Collection_Form_Base * { return new Coin(kind); },
 };

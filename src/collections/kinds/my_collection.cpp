@@ -134,6 +134,11 @@ constexpr const char *k_tab_order[] = {
     "Text1(2)",      "Text1(8)",      "Text1(3)",      "My_Zoom1",     "ZELToggle1(1)",
     "ZELToggle1(2)", "ZELToggle1(4)", "ZELToggle1(3)", "ZELToggle1(0)"};
 
+// The free-form collection's words come from its name at each request.
+constexpr Report_Menu_Spec k_report_menu =
+    report_menus::Second_Pattern(report_menus::k_find_items, nullptr, nullptr,
+                                 {false, false, false, report_menus::k_outstanding}, true);
+
 } // namespace
 
 extern const Kind_Definition k_my_collection;
@@ -180,7 +185,7 @@ constexpr Kind_Definition k_my_collection{
             .save_face = "&Save",
         },
     .five_pictures = &k_pictures,
-    .report_menu = &k_my_collection_reports,
+    .report_menu = &k_report_menu,
     .menu_button = Menu_Button::My_Collection,
     .make = [](const Kind_Definition &kind) -> Collection_Form_Base * {
         return new MyCollection(kind);

@@ -179,6 +179,9 @@ constexpr Picture_Menu_Spec k_picture_menu{
     .print_checks_slot = true,
 };
 
+constexpr Report_Menu_Spec k_report_menu =
+    report_menus::First_Pattern(report_menus::k_find_items, "Currency Transactions", "Bank Notes");
+
 } // namespace
 
 extern const Kind_Definition k_note;
@@ -223,7 +226,7 @@ constexpr Kind_Definition k_note{
             .redress_after_find = true,
         },
     .picture_menu = &k_picture_menu,
-    .report_menu = &k_note_reports,
+    .report_menu = &k_report_menu,
     .menu_button = Menu_Button::Currency,
     .make = [](const Kind_Definition &kind) -> Collection_Form_Base * { return new Note(kind); },
 };

@@ -178,6 +178,9 @@ constexpr Picture_Menu_Spec k_picture_menu{
 // The several-line boxes keep a height of their own; the lists keep theirs.
 constexpr Box_Height k_box_heights[] = {{.text1 = 8, .twips = 1430}, {.text1 = 9, .twips = 1430}};
 
+constexpr Report_Menu_Spec k_report_menu =
+    report_menus::First_Pattern(report_menus::k_search_items, "All Stamp Transactions", "Stamps");
+
 } // namespace
 
 extern const Kind_Definition k_stamp;
@@ -223,7 +226,7 @@ constexpr Kind_Definition k_stamp{
             .accounts_stores_first = true,
         },
     .picture_menu = &k_picture_menu,
-    .report_menu = &k_stamp_reports,
+    .report_menu = &k_report_menu,
     .menu_button = Menu_Button::Stamps,
     .make = [](const Kind_Definition &kind) -> Collection_Form_Base * { return new Stamp(kind); },
 };
