@@ -12,6 +12,7 @@
 #include "dressing/picture_stores.h"
 #include "dressing/res.h"
 #include "dressing/title_banner.h"
+#include "platform/safe_file.h"
 #include "platform/busy_pointer.h"
 #include "platform/files.h"
 #include "platform/settings.h"
@@ -52,7 +53,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -719,14 +719,10 @@ void SetUp::mnu_autostart_Click()
             return;
         }
         QDir().mkpath(QFileInfo(file).absolutePath());
-        QSaveFile out(file);
-        bool written = out.open(QIODevice::WriteOnly);
-        if (written) {
-            out.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=\"%2\"\n")
-                          .arg(G_Prog_Name, QCoreApplication::applicationFilePath())
-                          .toUtf8());
-            written = out.commit();
-        }
+        const bool written = writeFileSafely(
+            file, QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=\"%2\"\n")
+                      .arg(G_Prog_Name, QCoreApplication::applicationFilePath())
+                      .toUtf8());
         if (!written) {
             Show_Msg(this, QStringLiteral("The autostart entry could not be written:\r\n") + file,
                      1, 1);

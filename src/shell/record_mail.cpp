@@ -2,6 +2,7 @@
 
 #include "dressing/messages.h"
 #include "platform/files.h"
+#include "platform/safe_file.h"
 #include "shell/collection_form.h"
 #include "shell/mail_forms.h"
 #include "store/contact_rec.h"
@@ -421,9 +422,7 @@ Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QSt
             const QString folder =
                 QDir(temp_folder).filePath(QStringLiteral("%1-%2").arg(m).arg(k));
             const QString path = QDir(folder).filePath(saved_name(mail.attachments[k].file_name));
-            QFile file(path);
-            stored = QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) &&
-                     file.write(mail.attachments[k].bytes) == mail.attachments[k].bytes.size();
+            stored = QDir().mkpath(folder) && writeFileSafely(path, mail.attachments[k].bytes);
             saved << path;
         }
         if (!stored) {
@@ -452,9 +451,13 @@ Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QSt
                 const QString &wanted = rec.Fields[size_t(slot)];
                 if (wanted.isEmpty() || name.compare(wanted, Qt::CaseInsensitive) != 0)
                     continue;
+                // Copied, not renamed: the temporary folder may be on another
+                // file system than the pictures.
                 const QString target = pictures + wanted;
-                if (!File_Exists(Path_In(pictures, wanted)) && QDir().mkpath(pictures))
-                    QFile::rename(saved[k], target);
+                if (!File_Exists(Path_In(pictures, wanted)) &&
+                    !(QDir().mkpath(pictures) && copyFileSafely(saved[k], target, nullptr, false)))
+                    fail(QStringLiteral("A received picture could not be saved as ") +
+                         QDir::toNativeSeparators(target));
                 break;
             }
         }
