@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 
 namespace {
 
@@ -15,9 +16,6 @@ QRect to_pixels(const QRectF &twips)
     return QRect(Twips_To_Pixels(twips.left()), Twips_To_Pixels(twips.top()),
                  Twips_To_Pixels(twips.width()), Twips_To_Pixels(twips.height()));
 }
-
-// The ampersand is shown as typed, so no access-key handling.
-constexpr int k_plain = 0;
 
 } // namespace
 
@@ -252,21 +250,43 @@ void ZelLabel::mouseReleaseEvent(QMouseEvent *event)
     pressed_ = false;
 }
 
+QTextOption ZelLabel::text_option() const
+{
+    QTextOption option(Qt::AlignTop | (alignment_ == 1   ? Qt::AlignRight
+                                       : alignment_ == 2 ? Qt::AlignHCenter
+                                                         : Qt::AlignLeft));
+    // A folder path has no blank to break at: it is broken where it must be,
+    // so that none of it runs past the label's edge.
+    option.setWrapMode(word_wrap_ ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                  : QTextOption::NoWrap);
+    return option;
+}
+
+double ZelLabel::Height_For_Width(double width_twips) const
+{
+    // Measured the way paintEvent draws, on a surface of the screen's
+    // resolution, so the two cannot disagree.
+    const int inner = Twips_To_Pixels(width_twips - 60);
+    QImage surface(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&surface);
+    p.setFont(caption_font_);
+    QTextOption option = text_option();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QRectF used = p.boundingRect(QRectF(0, 0, inner, 1e6), shown_text_, option);
+    return Pixels_To_Twips(qCeil(used.height())) + 60;
+}
+
 void ZelLabel::paintEvent(QPaintEvent *)
 {
     // The surface stays see-through so the form's dressing shows around the text.
     QPainter p(this);
-    int flags = k_plain;
-    flags |= alignment_ == 1 ? Qt::AlignRight : alignment_ == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-    flags |= Qt::AlignTop;
-    if (word_wrap_)
-        flags |= Qt::TextWordWrap;
+    const QTextOption option = text_option();
     if (shadow_shown_) {
         p.setFont(shadow_font_);
         p.setPen(Ole_Colour(shadow_colour_));
-        p.drawText(to_pixels(shadow_rect_), flags, shown_text_);
+        p.drawText(QRectF(to_pixels(shadow_rect_)), shown_text_, option);
     }
     p.setFont(caption_font_);
     p.setPen(Ole_Colour(fore_colour_));
-    p.drawText(to_pixels(caption_rect_), flags, shown_text_);
+    p.drawText(QRectF(to_pixels(caption_rect_)), shown_text_, option);
 }

@@ -3,9 +3,11 @@
 #include "controls/zel_control.h"
 
 #include <QRectF>
+#include <QTextOption>
 
 // The text label with a drop shadow of nearly every form. It sizes itself to
-// its text on one line (AutoSize) or wraps its text inside its own size.
+// its text on one line (AutoSize) or wraps its text inside its own size; a
+// word too long for a line (a path) is broken rather than cut off.
 // Shadow directions are the reverse of ZelButton's: 1 and 2 go left and up.
 class ZelLabel : public Zel_Control {
     Q_OBJECT
@@ -49,6 +51,9 @@ public:
     bool Word_Wrap() const { return word_wrap_; }
     // The text as it is drawn: the caption, or "Caption" before one is given.
     QString Shown_Text() const { return shown_text_; }
+    // The height, in twips, a wrapping label of the given width needs to show
+    // its whole caption.
+    double Height_For_Width(double width_twips) const;
 
 Q_SIGNALS:
     void Click();
@@ -63,6 +68,7 @@ private:
     void lay_out();
     void place_shadow();
     QSizeF text_size() const;
+    QTextOption text_option() const;
 
     QString caption_;
     QString shown_text_ = QStringLiteral("Caption");

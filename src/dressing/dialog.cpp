@@ -10,6 +10,7 @@
 #include "store/state/shell_state.h"
 #include "store/state/stand_ins.h"
 #include "dressing/res.h"
+#include "platform/persistent_canvas.h"
 #include "platform/twips.h"
 #include "platform/values.h"
 
@@ -205,7 +206,6 @@ void Dialog::Form_Load()
         Scale_Form(this);
     Default_Pointer();
     dress_dialog();
-    lay_out_track();
 
     G_Answer = QStringLiteral("0");
 
@@ -215,6 +215,8 @@ void Dialog::Form_Load()
         msg.prepend(QLatin1String("\r\n"));
     ZelLabel1->Set_AutoSize(false);
     ZelLabel1->Set_Caption(msg);
+    grow_to_message();
+    lay_out_track();
 
     // The hover frames start off.
     Reset_Borders(this);
@@ -243,6 +245,29 @@ void Dialog::Form_Load()
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
     update();
+}
+
+void Dialog::grow_to_message()
+{
+    // Measured in the label's dressed font, so the box is dressed first.
+    int extra = Twips_To_Pixels(ZelLabel1->Height_For_Width(Pixels_To_Twips(ZelLabel1->width()))) -
+                ZelLabel1->height();
+    if (const QScreen *s = screen())
+        extra = qMin(extra, s->availableGeometry().height() - height());
+    if (extra <= 0)
+        return;
+    // The text grows downwards; the track and the buttons keep their place
+    // below it.
+    resize(width(), height() + extra);
+    ZelLabel1->resize(ZelLabel1->width(), ZelLabel1->height() + extra);
+    Picture1->move(Picture1->x(), Picture1->y() + extra);
+    for (ZelButton *b : MBX1)
+        b->move(b->x(), b->y() + extra);
+    ZelLabel1->Set_Caption(ZelLabel1->Caption());
+    // The frame, the rounded outline and the banner are drawn anew for the
+    // new size.
+    persistentCanvas::clear(this, Qt::white);
+    dress_dialog();
 }
 
 void Dialog::lay_out_track()

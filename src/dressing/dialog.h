@@ -65,6 +65,9 @@ private:
     bool handle_key(QKeyEvent *event);
     void answer_and_close(const QString &answer);
     void dress_dialog();
+    // Makes the box taller when its message needs more lines than the
+    // label's designed height shows.
+    void grow_to_message();
     void lay_out_track();
     void place_buttons();
 
