@@ -12,13 +12,26 @@ namespace {
 constexpr int k_icon_stop = 0;
 constexpr int k_layout_ok = 1;
 
-QString records_text(int n)
+// What could be read, in the terms of the file's content.
+QString readable_text(const Load_Report &report)
 {
+    const int n = report.records;
+    switch (report.content) {
+    case Load_Report::Content::Document:
+        return n > 0 ? QStringLiteral("What could be read of it is shown.")
+                     : QStringLiteral("Nothing of it could be read.");
+    case Load_Report::Content::Pages:
+        if (n == 0)
+            return QStringLiteral("No page could be read.");
+        return n == 1 ? QStringLiteral("1 page could be read.")
+                      : QStringLiteral("%1 pages could be read.").arg(n);
+    case Load_Report::Content::Records:
+        break;
+    }
     if (n == 0)
-        return QStringLiteral("No record");
-    if (n == 1)
-        return QStringLiteral("1 record");
-    return QStringLiteral("%1 records").arg(n);
+        return QStringLiteral("No record could be read.");
+    return n == 1 ? QStringLiteral("1 record could be read.")
+                  : QStringLiteral("%1 records could be read.").arg(n);
 }
 
 } // namespace
@@ -39,8 +52,8 @@ bool Keep_Damaged_File(QWidget *owner, const QString &path, const Load_Report &r
         if (copy.isEmpty())
             copy = Make_Safety_Copy(path, G_Back_Dir, QDateTime::currentDateTime());
         kept = !copy.isEmpty();
-        message = QStringLiteral("The file\r\n%1\r\nis damaged. %2 could be read.\r\n")
-                      .arg(shown, records_text(report.records));
+        message = QStringLiteral("The file\r\n%1\r\nis damaged. %2\r\n")
+                      .arg(shown, readable_text(report));
         if (kept)
             message += QStringLiteral("The file as it was is kept in\r\n%1")
                            .arg(QDir::toNativeSeparators(copy));

@@ -8,8 +8,9 @@ struct Load_Report;
 // What follows a load that found its data file damaged or unreadable, before
 // anything is written: the file as it was is copied into the backup folder
 // (G_Back_Dir), unless it already has a copy as it is now, and one message
-// tells which file it was, how many records could be read and where the copy
-// is. A file that cannot be read at all (a folder, a pipe, no permission) gets
-// no copy; the message says it is left as it is. Does nothing for a file read
-// whole or missing. True when the file may be written from now on.
+// tells which file it was, how many records (pages, or whether any of a
+// document) could be read and where the copy is. A file that cannot be read
+// at all (a folder, a pipe, no permission) gets no copy; the message says it
+// is left as it is. Does nothing for a file read whole or missing. True when
+// the file may be written from now on.
 bool Keep_Damaged_File(QWidget *owner, const QString &path, const Load_Report &report);

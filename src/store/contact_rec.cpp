@@ -78,10 +78,10 @@ int Load_Contacts(Load_Report *report)
                 found.state = Load_Report::State::Damaged;
                 break;
             }
-            ++found.records;
             if (!rec.Contact_Id.isEmpty() && rec.Contact_Id != QLatin1String("*"))
                 G_Contacts.append(rec);
         }
+        found.records = int(G_Contacts.size());
         break;
     }
     }

@@ -18,9 +18,14 @@ struct Load_Report {
         Unreadable, // there, but not a regular file, or it could not be opened or read
     };
     State state = State::Missing;
-    // Whole records read before the damage (all of them when whole), records
-    // the loader leaves out included.
+    // Live records read before the damage (all of them when whole): what the
+    // user gets to work with. Records marked deleted are not counted.
     int records = 0;
+    // What records stands for, so that the user is told in the file's terms:
+    // records, the calendar's notes pages, or a document (1 when a readable
+    // part of it is shown, 0 when none is).
+    enum class Content { Records, Pages, Document };
+    Content content = Content::Records;
 
     bool Is_Damaged() const { return state == State::Damaged || state == State::Unreadable; }
 };

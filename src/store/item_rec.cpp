@@ -138,7 +138,7 @@ void decode_items(const QByteArray &bytes, qsizetype count, Item_Rec *out)
 // is read. The array is sized once from the first piece's records and grown
 // only when that guess falls short. False in *complete when a record was cut
 // short at the end of the file.
-bool read_items(QFile &file, QList<Item_Rec> *records, int *read, bool *complete)
+bool read_items(QFile &file, QList<Item_Rec> *records, bool *complete)
 {
     QSemaphore finished;
     QSemaphore room(k_pieces_in_flight);
@@ -209,8 +209,6 @@ bool read_items(QFile &file, QList<Item_Rec> *records, int *read, bool *complete
     }
     wait_all();
     records->resize(filled);
-    if (read)
-        *read = int(filled - first);
     // Records not live are read (their place was not known before) and left out.
     records->removeIf([](const Item_Rec &rec) { return !rec.Is_Live(); });
     return true;
@@ -236,8 +234,9 @@ int Load_Records(const QString &path, Load_Report *report)
     FileReadStatus status = FileReadStatus::Read;
     const std::unique_ptr<QFile> file = openRegularFile(file_path, &status);
     bool complete = true;
-    if (file && read_items(*file, &G_Records, &found.records, &complete)) {
+    if (file && read_items(*file, &G_Records, &complete)) {
         found.state = complete ? Load_Report::State::Whole : Load_Report::State::Damaged;
+        found.records = int(G_Records.size());
     } else if (file || status != FileReadStatus::Missing) {
         G_Records.clear();
         found = Load_Report{};

@@ -6,6 +6,8 @@
 #include "store/damaged_files.h"
 #include "store/record_io.h"
 
+#include <algorithm>
+
 namespace {
 
 Load_Report read_all_tracks(QList<Track_Rec> *tracks)
@@ -30,7 +32,9 @@ Load_Report read_all_tracks(QList<Track_Rec> *tracks)
             }
             tracks->append(t);
         }
-        found.records = int(tracks->size());
+        // A track numbered below 1 is deleted: the next save leaves it out.
+        found.records = int(std::count_if(tracks->cbegin(), tracks->cend(),
+                                          [](const Track_Rec &t) { return t.Track_No >= 1; }));
         break;
     }
     }

@@ -290,7 +290,7 @@ private Q_SLOTS:
         Load_Report report;
         QCOMPARE(Load_Records(path, &report), int(live.size()) - 1);
         QCOMPARE(G_Records, live);
-        QCOMPARE(report.records, 300);
+        QCOMPARE(report.records, int(live.size()));
         QCOMPARE(report.Is_Damaged(), cut_short);
     }
 
