@@ -8,11 +8,11 @@
 
 #include "platform/mail.h"
 
+#include "platform/safe_file.h"
 #include "platform/settings.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
@@ -274,14 +274,16 @@ bool Build_Mail(const Mail_Outgoing &mail, QByteArray *mime, QString *error)
     init_libraries();
     QList<QByteArray> contents;
     for (const QString &path : mail.attachments) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
+        // A record's picture may be anything by now: a pipe in its place is
+        // refused at once instead of holding the program.
+        QByteArray bytes;
+        QString why;
+        if (readRegularFile(path, &bytes, &why) != FileReadStatus::Read) {
             if (error)
-                *error =
-                    QStringLiteral("The file %1 could not be read: %2").arg(path, f.errorString());
+                *error = QStringLiteral("The file %1 could not be read: %2").arg(path, why);
             return false;
         }
-        contents << f.readAll();
+        contents << bytes;
     }
 
     GMimeMessage *message = g_mime_message_new(TRUE);

@@ -25,7 +25,6 @@
 #include "store/state/start_state.h"
 #include "store/state/store_state.h"
 
-#include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -186,10 +185,12 @@ void Label_Print::Form_Load()
 
 void Label_Print::read_measures()
 {
-    QFile file(data_file("Labels.zel"));
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file is read: a pipe in its place would hold the form
+    // for good.
+    QByteArray bytes;
+    if (readRegularFile(data_file("Labels.zel"), &bytes) != FileReadStatus::Read)
         return;
-    const QStringList fields = read_fields(cp1252::decode(file.readAll()));
+    const QStringList fields = read_fields(cp1252::decode(bytes));
     // A short file gives the remaining boxes the last value read.
     QString last;
     for (int i = 0; i < 8; ++i) {

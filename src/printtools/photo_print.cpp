@@ -14,13 +14,13 @@
 #include "dressing/res.h"
 #include "dressing/title_banner.h"
 #include "platform/ole_color.h"
+#include "platform/safe_file.h"
 #include "platform/twips.h"
 #include "platform/values.h"
 #include "printtools/printer_list.h"
 #include "store/state/shell_state.h"
 #include "store/state/stand_ins.h"
 
-#include <QFileInfo>
 #include <QFrame>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -129,12 +129,16 @@ bool PhotoPrint2::Form_Load()
     Reset_Borders(this);
 
     // Only a regular file is read: a pipe or a device would block the form.
-    QImageReader reader(G_Print_Pic);
-    const QFileInfo info(G_Print_Pic);
-    picture1_ = info.isFile() ? reader.read() : QImage();
+    // It is checked as it is opened, so nothing put in its place meanwhile
+    // is waited on either.
+    const std::unique_ptr<QFile> file = openRegularFile(G_Print_Pic);
+    QImageReader reader;
+    if (file)
+        reader.setDevice(file.get());
+    picture1_ = file ? reader.read() : QImage();
     if (picture1_.isNull()) {
         const QString why =
-            info.isFile() ? reader.errorString() : QStringLiteral("File not found: ") + G_Print_Pic;
+            file ? reader.errorString() : QStringLiteral("File not found: ") + G_Print_Pic;
         Show_Msg(this, why, 0, 1);
         return true;
     }

@@ -4,6 +4,7 @@
 #include "dressing/picture_frame_pieces.h"
 #include "dressing/picture_stores.h"
 #include "platform/page_target.h"
+#include "platform/safe_file.h"
 #include "reports/preview.h"
 #include "store/state/dressing_state.h"
 #include "store/state/shell_state.h"
@@ -13,23 +14,22 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
-#include <filesystem>
 
 namespace {
 
 constexpr double k_twips_per_pixel = 15;
 
 // Only a regular file is read: a folder, a FIFO or a device could block or
-// read outside the picture folders, and ".." climbs out of them.
+// read outside the picture folders, and ".." climbs out of them. The file is
+// checked as it is opened, so a pipe put in its place meanwhile is refused too.
 QImage load_picture(const QString &path)
 {
     if (QDir::fromNativeSeparators(path).split(QLatin1Char('/')).contains(QStringLiteral("..")))
         return {};
-    std::error_code ec;
-    const auto status = std::filesystem::status(QFile::encodeName(path).toStdString(), ec);
-    if (ec || !std::filesystem::is_regular_file(status))
+    const std::unique_ptr<QFile> file = openRegularFile(path);
+    if (!file)
         return {};
-    QImageReader reader(path);
+    QImageReader reader(file.get());
     return reader.read();
 }
 

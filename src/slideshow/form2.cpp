@@ -13,6 +13,7 @@
 #include "platform/busy_pointer.h"
 #include "platform/files.h"
 #include "platform/persistent_canvas.h"
+#include "platform/picture_loader.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/values.h"
@@ -32,7 +33,6 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -446,9 +446,9 @@ void Form2::paint_back_colour(const QColor &colour)
 
 void Form2::Load_Pic()
 {
-    QImageReader reader(G_Slide_Back);
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
+    // Through the picture loader: a pipe named as the background is refused
+    // at once instead of holding the show.
+    const QImage picture = loadPicture(G_Slide_Back);
     if (!picture.isNull()) {
         const Back_Tiling t =
             Slide_Back_Tiling(Pixels_To_Twips(picture.width()), Pixels_To_Twips(picture.height()),
@@ -628,11 +628,8 @@ void Form2::Pic(int ind)
         Slide->show();
     repaint();
     QImage picture;
-    if (!name.isEmpty()) {
-        QImageReader reader(Resolve_Path(Path_In(Path_In(G_Pic_Dir, G_Kind), name)));
-        reader.setAutoTransform(true);
-        picture = reader.read();
-    }
+    if (!name.isEmpty())
+        picture = loadPicture(Resolve_Path(Path_In(Path_In(G_Pic_Dir, G_Kind), name)));
     const bool stock = picture.isNull();
     Slide->Set_Picture(stock ? Store_Start::IL2(QStringLiteral("SorryL")) : picture, stock);
     Slide->Frame();

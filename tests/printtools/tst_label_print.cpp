@@ -29,6 +29,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr double k_pt_per_mm = 72 / 25.4;
@@ -283,6 +285,17 @@ private Q_SLOTS:
         form.Form_Load();
         QCOMPARE(form.Text1(0)->text(), QString("12.5"));
         QCOMPARE(form.Text1(7)->text(), QString("7"));
+    }
+
+    // A pipe in place of the measures file: the form loads at once with
+    // empty boxes instead of waiting for a writer that never comes.
+    void a_pipe_as_the_measures_file()
+    {
+        QCOMPARE(mkfifo(QFile::encodeName(G_Data_Dir + "Labels.zel").constData(), 0600), 0);
+        Label_Print form;
+        form.Form_Load();
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(form.Text1(i)->text(), QString());
     }
 
     // A German user types a decimal comma: it is read as a number and kept

@@ -33,6 +33,8 @@
 #include <QPainter>
 #include <QSlider>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QColor k_blue(30, 90, 200);
@@ -546,6 +548,29 @@ private Q_SLOTS:
         show_->Slide->Take_Alphas();
         show_->Image_MouseUp(0);
         QCOMPARE(show_->Slide->Take_Alphas(), QList<int>{255});
+    }
+
+    // A pipe named as the background or as a record's picture is passed over
+    // at once: opening it for reading would hold the show, and the whole
+    // program, until something wrote to it.
+    void a_pipe_as_background_or_picture()
+    {
+        const QString back = G_Pic_Dir + "back.png";
+        QCOMPARE(mkfifo(QFile::encodeName(back).constData(), 0600), 0);
+        QCOMPARE(mkfifo(QFile::encodeName(G_Pic_Dir + "S/pipe.png").constData(), 0600), 0);
+        settings::setValue(k_init, "backP", back);
+        three_records();
+        G_Records[1].Fields[8] = QStringLiteral("pipe.png");
+        QVERIFY(open_direct());
+        QVERIFY(show_->Item("mnu_Pic")->isChecked());
+        show_->Set_Slide_Rec(1);
+        show_->Get_Pic();
+        // The stock picture of a missing one.
+        QCOMPARE(show_->Slide->Size_Twips(), QSize(5000, 5000));
+        // The show goes on to the next record's picture.
+        show_->Set_Slide_Rec(0);
+        show_->Get_Pic();
+        QVERIFY(near(show_->grab().toImage().pixel(show_->Slide->geometry().center()), k_blue));
     }
 
     void sound_menu_follows_its_table()
