@@ -20,9 +20,11 @@
 #include "platform/twips.h"
 #include "platform/values.h"
 #include "platform/virtual_keys.h"
+#include "shell/damaged_file.h"
 #include "shell/mcidat.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
+#include "store/damaged_files.h"
 #include "store/state/store_state.h"
 #include "store/track_rec.h"
 
@@ -226,7 +228,11 @@ void Music::Form_Load()
         Scale_Form(this);
     timer1_.stop();
     set_schema();
-    G_Cd_Tracks = Load_Tracks(disc_name());
+    Load_Report report;
+    G_Cd_Tracks = Load_Tracks(disc_name(), &report);
+    // Copied and told before a save could write over it: the other discs'
+    // tracks that could be read are written back as they were read.
+    Keep_Damaged_File(this, Tracks_Path(), report);
     Reset_Borders(this);
     slider1_->setVisible(G_Cd_Tracks >= 20);
     const bool none = G_Cd_Tracks < 1;

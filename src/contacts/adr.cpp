@@ -24,8 +24,10 @@
 #include "platform/twips.h"
 #include "platform/values.h"
 #include "platform/virtual_keys.h"
+#include "shell/damaged_file.h"
 #include "shell/menu_row.h"
 #include "store/contact_lists.h"
+#include "store/damaged_files.h"
 #include "store/date_text.h"
 #include "store/sorts.h"
 #include "store/state/contacts_state.h"
@@ -454,7 +456,11 @@ void ADR::Form_Load()
         Scale_Form(this);
     set_schema();
 
-    G_Adr_Last = Load_Contacts();
+    Load_Report report;
+    G_Adr_Last = Load_Contacts(&report);
+    // Copied and told before the blank contact or a save could write over
+    // it; the book goes on with the contacts that could be read.
+    Keep_Damaged_File(this, Contacts_Path(), report);
     Sort_Contacts(G_Adr_Last, 1);
 
     const int order = Find_Order();

@@ -16,6 +16,7 @@
 #include "platform/printer_width.h"
 #include "platform/rich_text_box.h"
 #include "platform/twips.h"
+#include "shell/damaged_file.h"
 #include "shell/reminders.h"
 #include "store/cal_data.h"
 #include "store/state/cal_state.h"
@@ -302,7 +303,11 @@ void Cal::Form_Load()
     Usercontrol12->Set_Caption(date_text(today, "dd MMM yyyy"));
     G_Cal_Date = Day_Serial(today);
 
-    Cal_Get_Data();
+    const Cal_Load found = Cal_Get_Data();
+    // Copied and told before a save could write over them; the calendar
+    // goes on with what could be read.
+    Keep_Damaged_File(this, Day_File_Path(), found.days);
+    Keep_Damaged_File(this, Notes_File_Path(), found.notes);
     Show_Month();
     Page_Shown = k_cal_scratch;
 

@@ -8,6 +8,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 const std::array<const char *, k_cal_saved> k_Cal_Tab_Captions = {
     "A", "B",  "C", "D", "E", "F", "G", "H", "I J", "K", "L", "M",           "N",
     "O", "PQ", "R", "S", "T", "U", "V", "W", "X",   "Y", "Z", "General Text"};
@@ -53,28 +55,71 @@ QList<Day_Rec> Prune_Days(const QList<Day_Rec> &days, float cal_date)
     return kept;
 }
 
-void Notes_From_Bytes(const QByteArray &bytes, QStringList *pages)
+namespace {
+
+// A character no page holds: the pages are rich text or typed text, whose
+// only control characters are tabs and line ends.
+bool foreign_character(QChar c)
+{
+    return c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\r') &&
+           c != QLatin1Char('\n');
+}
+
+bool blank(QStringView text)
+{
+    return text.trimmed().isEmpty();
+}
+
+} // namespace
+
+bool Notes_From_Bytes(const QByteArray &bytes, QStringList *pages, int *read)
 {
     while (pages->size() < k_cal_pages)
         pages->append(QString());
-    const QString text = cp1252::decode(bytes);
+    QString text = cp1252::decode(bytes);
+    // Whatever follows a byte that no page holds is not taken for pages.
+    const auto foreign = std::find_if(text.cbegin(), text.cend(), foreign_character);
+    const bool clean = foreign == text.cend();
+    text.truncate(foreign - text.cbegin());
+
+    int fields = 0;
+    bool whole = clean;
     qsizetype at = 0;
-    for (int page = 0; page < k_cal_pages; ++page) {
+    for (;;) {
         const qsizetype open = text.indexOf(QLatin1Char('"'), at);
-        if (open < 0)
-            return;
+        // Only blanks may stand between one field's line and the next field.
+        const QStringView before =
+            QStringView(text).sliced(at, (open < 0 ? text.size() : open) - at);
+        if (!blank(before)) {
+            whole = false;
+            break;
+        }
+        if (open < 0 || fields == k_cal_pages)
+            break;
         const qsizetype close = text.indexOf(QLatin1Char('"'), open + 1);
         if (close < 0) {
-            // An unclosed field runs to the end of the file.
-            (*pages)[page] = text.mid(open + 1);
-            return;
+            // An unclosed field runs to the end of the file: cut short.
+            (*pages)[fields] = text.mid(open + 1);
+            whole = false;
+            break;
         }
-        (*pages)[page] = text.mid(open + 1, close - open - 1);
+        (*pages)[fields] = text.mid(open + 1, close - open - 1);
+        ++fields;
+        // The rest of the field's line is skipped; text there would be lost
+        // by the next save.
         const qsizetype line_end = text.indexOf(QLatin1Char('\n'), close + 1);
+        const qsizetype tail_end = line_end < 0 ? text.size() : line_end;
+        if (!blank(QStringView(text).sliced(close + 1, tail_end - close - 1))) {
+            whole = false;
+            break;
+        }
         if (line_end < 0)
-            return;
+            break;
         at = line_end + 1;
     }
+    if (read)
+        *read = fields;
+    return whole;
 }
 
 QByteArray Notes_To_Bytes(const QStringList &pages)
@@ -98,19 +143,33 @@ QString Day_Backup_Path()
     return Path_In(G_Back_Dir, QStringLiteral("Nots.zel"));
 }
 
-void Cal_Get_Data()
+Cal_Load Cal_Get_Data()
 {
+    Cal_Load found;
     QList<Day_Rec> days;
-    Load_Days(Day_File_Path(), &days);
+    Load_Days(Day_File_Path(), &days, &found.days);
     G_Days = Prune_Days(days, G_Cal_Date);
 
     while (G_Cal_Notes.size() < k_cal_pages)
         G_Cal_Notes.append(QString());
+    const QString notes = Notes_File_Path();
     QByteArray bytes;
-    if (File_Exists(Notes_File_Path()) && Read_Whole_File(Notes_File_Path(), &bytes))
-        Notes_From_Bytes(bytes, &G_Cal_Notes);
-    else if (!File_Exists(Notes_File_Path()))
+    found.notes.content = Load_Report::Content::Pages;
+    switch (Read_Data_File(notes, &bytes)) {
+    case File_Read::Missing:
         G_Cal_Notes = QStringList(k_cal_pages);
+        break;
+    case File_Read::Unreadable:
+        found.notes.state = Load_Report::State::Unreadable;
+        break;
+    case File_Read::Read:
+        found.notes.state = Notes_From_Bytes(bytes, &G_Cal_Notes, &found.notes.records)
+                                ? Load_Report::State::Whole
+                                : Load_Report::State::Damaged;
+        break;
+    }
+    Note_Load(notes, found.notes);
+    return found;
 }
 
 QStringList Cal_Save_Data()
@@ -125,7 +184,10 @@ QStringList Cal_Save_Data()
     }
     if (!Save_Days(day_path, G_Days))
         failed << day_path;
-    if (!Write_File_Safely(Notes_File_Path(), Notes_To_Bytes(G_Cal_Notes)))
+    // A notes file read only in part is written again only once it has its
+    // copy.
+    if (!Write_Allowed(Notes_File_Path()) ||
+        !Write_File_Safely(Notes_File_Path(), Notes_To_Bytes(G_Cal_Notes)))
         failed << Notes_File_Path();
     return failed;
 }

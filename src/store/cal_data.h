@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/damaged_files.h"
 #include "store/day_rec.h"
 
 #include <QByteArray>
@@ -36,8 +37,12 @@ QList<Day_Rec> Prune_Days(const QList<Day_Rec> &days, float cal_date);
 // "N.zel": each field runs from a double quote to the next, line breaks
 // included; what follows the closing quote up to the end of the line is
 // skipped. At most 27 fields fill pages 0 onwards; pages without a field keep
-// their text.
-void Notes_From_Bytes(const QByteArray &bytes, QStringList *pages);
+// their text. False when the bytes are not all notes pages: a byte no page
+// holds (a control character other than tab, CR and LF), text outside the
+// fields, or a field still open at the end. Reading then stops there; the
+// pages before it are filled, an open field's text too. *read gets the number
+// of fields read whole.
+bool Notes_From_Bytes(const QByteArray &bytes, QStringList *pages, int *read = nullptr);
 // Pages 0 to 24, each a quoted field and CR LF, in cp1252. A double quote in
 // a page is written as the RTF escape \'22 (the same character) so that it
 // does not end the field.
@@ -46,11 +51,20 @@ QByteArray Notes_To_Bytes(const QStringList &pages);
 QString Notes_File_Path();
 QString Day_Backup_Path();
 
+// What the calendar's load found in its two files.
+struct Cal_Load {
+    Load_Report days;
+    Load_Report notes;
+};
+
 // Fills G_Days and G_Cal_Notes from the two files for G_Cal_Date. A missing
-// notes file empties all 27 pages.
-void Cal_Get_Data();
+// notes file empties all 27 pages; one that cannot be read at all leaves them
+// as they were. A file read only in part is not written again until it has
+// its safety copy (see damaged_files.h).
+Cal_Load Cal_Get_Data();
 // Writes the backup copy of the day file, the day file from G_Days and the
 // notes file from pages 0 to 24, each through a temporary file so that a
 // failed write keeps the old file. Answers the names of the files that could
-// not be written (empty when all went well).
+// not be written (empty when all went well), a damaged file without its copy
+// among them.
 QStringList Cal_Save_Data();

@@ -130,6 +130,65 @@ private Q_SLOTS:
         QCOMPARE(pages[26], QStringLiteral("p26"));
     }
 
+    // A notes file is read whole only when it is fields and blanks alone;
+    // otherwise reading stops where the fault is, with the pages before it.
+    void notes_files_whole_or_damaged_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<int>("read");
+        QTest::addColumn<QStringList>("first");
+        QByteArray thirty;
+        for (int i = 0; i < 30; ++i)
+            thirty += "\"p" + QByteArray::number(i) + "\"\r\n";
+        QTest::newRow("as written") << Notes_To_Bytes({"a", "{\\rtf1 b\r\n\\par}"}) << true << 25
+                                    << QStringList{"a", "{\\rtf1 b\r\n\\par}", ""};
+        QTest::newRow("empty") << QByteArray() << true << 0 << QStringList{"was 0", "was 1"};
+        QTest::newRow("fewer fields")
+            << QByteArray("\"a\"\r\n\"b\"") << true << 2 << QStringList{"a", "b", "was 2"};
+        QTest::newRow("more than 27 fields") << thirty << true << 27 << QStringList{"p0", "p1"};
+        QTest::newRow("cut short") << QByteArray("\"a\"\r\n\"b, half") << false << 1
+                                   << QStringList{"a", "b, half", "was 2"};
+        QTest::newRow("a control byte") << QByteArray("\"a\"\r\n\"b\x01c\"\r\n\"d\"\r\n") << false
+                                        << 1 << QStringList{"a", "b", "was 2"};
+        QTest::newRow("words between fields") << QByteArray("\"a\"\r\nloose words\r\n\"b\"\r\n")
+                                              << false << 1 << QStringList{"a", "was 1"};
+        QTest::newRow("words after a field")
+            << QByteArray("\"a\", \"b\"\r\n\"c\"\r\n") << false << 1 << QStringList{"a", "was 1"};
+    }
+    void notes_files_whole_or_damaged()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, whole);
+        QFETCH(int, read);
+        QFETCH(QStringList, first);
+        QStringList pages;
+        for (int i = 0; i < k_cal_pages; ++i)
+            pages << QStringLiteral("was %1").arg(i);
+        int fields = -1;
+        QCOMPARE(Notes_From_Bytes(bytes, &pages, &fields), whole);
+        QCOMPARE(fields, read);
+        QCOMPARE(pages.mid(0, first.size()), first);
+    }
+
+    // A damaged notes file is not written until it has its copy.
+    void damaged_notes_file_waits_for_its_copy()
+    {
+        const QByteArray cut = "\"kept page\"\r\n\"cut";
+        write_file(Notes_File_Path(), cut);
+        const Cal_Load found = Cal_Get_Data();
+        QCOMPARE(found.notes.state, Load_Report::State::Damaged);
+        QCOMPARE(found.notes.records, 1);
+        QCOMPARE(found.notes.content, Load_Report::Content::Pages);
+        QCOMPARE(G_Cal_Notes.mid(0, 2), (QStringList{"kept page", "cut"}));
+        QVERIFY(Cal_Save_Data().contains(Notes_File_Path()));
+        QCOMPARE(Read_File(Notes_File_Path()), cut);
+        QVERIFY(!Make_Safety_Copy(Notes_File_Path(), G_Back_Dir, QDateTime::currentDateTime())
+                     .isEmpty());
+        QVERIFY(Cal_Save_Data().isEmpty());
+        QVERIFY(Read_File(Notes_File_Path()).startsWith("\"kept page\"\r\n\"cut\"\r\n"));
+    }
+
     void missing_notes_file_empties_every_page()
     {
         G_Cal_Notes[25] = QStringLiteral("scratch");
