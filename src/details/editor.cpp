@@ -22,12 +22,15 @@
 #include "platform/picture_convert.h"
 #include "platform/printer_width.h"
 #include "platform/rich_text_box.h"
+#include "platform/rtf_reader.h"
 #include "platform/spell_checker.h"
 #include "platform/twips.h"
 #include "platform/values.h"
 #include "platform/virtual_keys.h"
+#include "shell/damaged_file.h"
 #include "shell/online.h"
 #include "shell/record_mail.h"
+#include "store/damaged_files.h"
 #include "store/state/details_state.h"
 #include "store/state/handovers.h"
 #include "store/state/menu_state.h"
@@ -586,12 +589,12 @@ void Editor::Init()
         break;
     case Edit_Mode::Wish:
         mbx_[2]->show();
-        text1_->LoadFile(Path_In(G_Data_Dir, G_Kind + QStringLiteral("Wish.zel")));
+        load_document(Path_In(G_Data_Dir, G_Kind + QStringLiteral("Wish.zel")));
         uc_->Set_Caption(editing + kind_title_ + QStringLiteral("'s Wish List"));
         break;
     case Edit_Mode::Notes:
         mbx_[2]->hide();
-        text1_->LoadFile(Path_In(G_Data_Dir, G_Kind + QStringLiteral("Notes.zel")));
+        load_document(Path_In(G_Data_Dir, G_Kind + QStringLiteral("Notes.zel")));
         uc_->Set_Caption(editing + kind_title_ + QStringLiteral("'s Notes"));
         break;
     case Edit_Mode::Quote:
@@ -611,8 +614,7 @@ void Editor::Init()
         if (closed_at_load_)
             return;
         mbx_[2]->hide();
-        if (File_Exists(G_File_Path))
-            text1_->LoadFile(G_File_Path);
+        load_document(G_File_Path);
         break;
     }
     showTabs();
@@ -667,15 +669,47 @@ void Editor::choose_front_page()
     }
 }
 
+void Editor::load_document(const QString &path)
+{
+    Load_Report report;
+    report.content = Load_Report::Content::Document;
+    QByteArray bytes;
+    switch (Read_Data_File(path, &bytes)) {
+    case File_Read::Missing: // made at the exit
+        break;
+    case File_Read::Unreadable:
+        report.state = Load_Report::State::Unreadable;
+        break;
+    case File_Read::Read: {
+        const rtf::ReadableDocument doc = rtf::readableDocument(bytes);
+        if (doc.rtf)
+            text1_->setTextRTF(doc.text);
+        else
+            text1_->setText(doc.text);
+        report.state = doc.whole ? Load_Report::State::Whole : Load_Report::State::Damaged;
+        report.records = doc.text.isEmpty() ? 0 : 1;
+        break;
+    }
+    }
+    Note_Load(path, report);
+    Keep_Damaged_File(this, path, report);
+}
+
 bool Editor::save_document(const QString &path)
 {
     // Written through a temporary file; a document that cannot be written
     // keeps the editor open, so the text is not lost.
-    if (text1_->SaveFile(path))
+    QString why;
+    if (!Write_Allowed(path))
+        why = QStringLiteral("It could not be read whole and has no copy in the backup folder, "
+                             "so it is left as it was.");
+    else if (text1_->SaveFile(path))
         return true;
+    else
+        why = text1_->lastError();
     Show_Msg(this,
              QStringLiteral("The document could not be saved:\r\n%1\r\n%2")
-                 .arg(QDir::toNativeSeparators(path), text1_->lastError()),
+                 .arg(QDir::toNativeSeparators(path), why),
              0, 1);
     return false;
 }

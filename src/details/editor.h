@@ -131,6 +131,10 @@ private:
     QRect twips_to_form(const QRect &twips) const;
     void choose_front_page();
     bool save_document(const QString &path);
+    // Fills the box from the document at path. A file that is not a whole
+    // RTF document is copied into the backup folder and the user told before
+    // its readable part is shown, so that the exit's save loses nothing.
+    void load_document(const QString &path);
     void field_back_colour();
     void Unload();
     void show_found();

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QHash>
 #include <QImageReader>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -1237,6 +1238,58 @@ QString fromFileBytes(QByteArrayView bytes)
     for (qsizetype i = 0; i < bytes.size(); ++i)
         d[i] = QChar(cp1252::byte_to_unicode((unsigned char)bytes[i]));
     return out;
+}
+
+namespace {
+
+// Control characters no typed text holds (tab, line ends and form feed do).
+bool stray_control(QChar c)
+{
+    return c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
+           c != QLatin1Char('\r') && c != QLatin1Char('\f');
+}
+
+// The bytes as typed text, or a null string when they are not text: more
+// than one character in a hundred that no text holds.
+QString as_plain_text(QByteArrayView bytes)
+{
+    QString text;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    if (bytes.size() > 0 &&
+        std::any_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c >= 0x80; })) {
+        text = utf8.decode(bytes);
+        if (utf8.hasError())
+            text.clear();
+    }
+    if (text.isNull())
+        text = fromFileBytes(bytes);
+    const qsizetype strays = std::count_if(text.cbegin(), text.cend(), stray_control);
+    if (strays * 100 > text.size())
+        return {};
+    text.removeIf(stray_control);
+    return text;
+}
+
+} // namespace
+
+ReadableDocument readableDocument(QByteArrayView bytes)
+{
+    ReadableDocument doc;
+    const QString text = fromFileBytes(bytes);
+    if (text.isEmpty() || isRtf(text)) {
+        doc.text = text;
+        return doc;
+    }
+    doc.whole = false;
+    // The document may be intact behind a few stray bytes.
+    const qsizetype start = text.indexOf(QLatin1String("{\\rtf"));
+    if (start > 0) {
+        doc.text = text.mid(start);
+        return doc;
+    }
+    doc.rtf = false;
+    doc.text = as_plain_text(bytes);
+    return doc;
 }
 
 } // namespace rtf

@@ -34,4 +34,16 @@ QString plainText(QStringView text);
 // The bytes of an RTF or text file (Windows-1252) as the text the reader takes.
 QString fromFileBytes(QByteArrayView bytes);
 
+// What can be shown of a file that should hold one RTF document. A file that
+// is RTF from its start (blanks aside), or empty, is whole. Otherwise the
+// readable part: the RTF document that starts after stray bytes, else the
+// file as plain text where it reads as text (a rare stray control character
+// is dropped; UTF-8 is taken as such), else nothing.
+struct ReadableDocument {
+    bool whole = true;
+    bool rtf = true; // text is RTF; false for plain text
+    QString text;    // empty when nothing could be read
+};
+ReadableDocument readableDocument(QByteArrayView bytes);
+
 } // namespace rtf

@@ -118,6 +118,8 @@ private slots:
     void hostile_input_data();
     void hostile_input();
     void random_input();
+    void readable_part_of_a_document_data();
+    void readable_part_of_a_document();
 };
 
 void Tst_Rtf_Codec::reads_and_round_trips_data()
@@ -362,6 +364,47 @@ void Tst_Rtf_Codec::random_input()
         QCOMPARE(describe(again), describe(doc));
         QCOMPARE(rtf::writeDocument(&again), out);
     }
+}
+
+// What the editor can show of a file that should hold one document.
+void Tst_Rtf_Codec::readable_part_of_a_document_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<bool>("is_rtf");
+    QTest::addColumn<QString>("text");
+    const QByteArray doc = "{\\rtf1\\ansi Wanted\\par}";
+    QByteArray noise(2048, '\0');
+    QRandomGenerator random(7);
+    for (char &c : noise)
+        c = char(random.bounded(256));
+    const QString prose = QString("A long list of wishes, line after line. ").repeated(4);
+
+    QTest::newRow("a document") << doc << true << true << QString(doc);
+    QTest::newRow("blanks before it") << "\r\n " + doc << true << true << QString("\r\n " + doc);
+    QTest::newRow("empty") << QByteArray() << true << true << QString();
+    QTest::newRow("stray bytes before it")
+        << QByteArray("\xFF\x00\x13 a\x02", 6) + doc << false << true << QString(doc);
+    QTest::newRow("plain text in Windows-1252")
+        << QByteArray("caf\xE9 list\r\n") << false << false << QString::fromUtf8("café list\r\n");
+    QTest::newRow("plain text in UTF-8")
+        << QByteArray("caf\xC3\xA9 list") << false << false << QString::fromUtf8("café list");
+    QTest::newRow("text with one stray control character")
+        << (prose.left(60) + QChar(0x01) + prose.mid(60)).toLatin1() << false << false << prose;
+    QTest::newRow("random bytes") << noise << false << false << QString();
+}
+
+void Tst_Rtf_Codec::readable_part_of_a_document()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, whole);
+    QFETCH(bool, is_rtf);
+    QFETCH(QString, text);
+    const rtf::ReadableDocument d = rtf::readableDocument(bytes);
+    QCOMPARE(d.whole, whole);
+    QCOMPARE(d.text, text);
+    if (!text.isEmpty())
+        QCOMPARE(d.rtf, is_rtf);
 }
 
 TAVRO_TEST_MAIN(Tst_Rtf_Codec)
