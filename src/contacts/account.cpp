@@ -531,6 +531,7 @@ void Account::Adr_Get_info()
         parties[size_t(n)] = combo_[size_t(n)]->Text();
     G_Adr_Menu = false;
     book(this);
+    set_schema();
     Get_Data_S();
     if (saved) {
         Get_Record(G_Cur_Rec);
@@ -606,10 +607,15 @@ bool Account::eventFilter(QObject *watched, QEvent *event)
     return shift >= 0 && Key_Down(key->key(), shift);
 }
 
-void Account::paintEvent(QPaintEvent *event)
+void Account::changeEvent(QEvent *event)
 {
-    set_schema();
-    QDialog::paintEvent(event);
+    QDialog::changeEvent(event);
+    // Dressed again when the form comes back to the front (the contacts book
+    // or help closed over it), never while painting: dressing repaints, so a
+    // paint that dressed would keep the form repainting for as long as it is
+    // open.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !loading_ && !closed_)
+        set_schema();
 }
 
 void Account::closeEvent(QCloseEvent *event)

@@ -31,6 +31,26 @@ void save_rendering(QWidget *form, const QString &name)
     QVERIFY(form->grab().save(Test_Env::renderings_dir() + "/" + name));
 }
 
+// Counts the paint events of one window and everything on it.
+class Paint_Counter : public QObject {
+public:
+    explicit Paint_Counter(QWidget *window) : window_(window) { qApp->installEventFilter(this); }
+    ~Paint_Counter() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->window() == window_)
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget *window_;
+};
+
 struct Refusal {
     const char *name;
     std::function<void(Account &)> type;
@@ -101,6 +121,22 @@ private slots:
         Account form;
         QCOMPARE(form.ZelLabel1(17)->Caption(), QString("Graded :"));
         QCOMPARE(form.ZelLabel1(16)->Caption(), QString("Certified :"));
+    }
+
+    // Left alone, the form paints what the text cursor's blinking asks for
+    // and nothing more: it does not keep repainting itself.
+    void idle_form_stays_idle()
+    {
+        new_record("C");
+        Account form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::qWait(200); // the first paints after showing
+        Paint_Counter paints(&form);
+        QTest::qWait(1000);
+        QVERIFY2(paints.count < 12, qPrintable(QString::number(paints.count)));
+        // Dressed all the same.
+        QCOMPARE(form.ZelLabel1(17)->Caption(), QString("Graded :"));
     }
 
     void save_refusals_data()
