@@ -375,10 +375,25 @@ void SetUp::Set_Me()
     Default_Pointer();
 }
 
+// The menu bar spans the form at its own height, so every menu shows at any
+// screen size (scaled from its unplaced size it would hide all but the first
+// behind the extension mark).
+void SetUp::place_menu_bar()
+{
+    menu_bar->setGeometry(0, 0, width(), menu_bar->sizeHint().height());
+}
+
+void SetUp::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place_menu_bar();
+}
+
 void SetUp::Form_Load()
 {
     if (G_Scale_Mode == 2)
         Scale_Form(this);
+    place_menu_bar();
     G_Kind = QStringLiteral("SET");
     Set_Me();
     Load_Settings();

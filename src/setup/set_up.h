@@ -99,8 +99,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void place_menu_bar();
     void build_menus();
     void set_alignment(int align);
     void set_dialog_buttons(int value);

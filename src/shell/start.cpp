@@ -88,31 +88,22 @@ Start::Start(QWidget *parent) : QWidget(parent), reminders_(this)
     pal.setColor(QPalette::Window, QColor(0xC0, 0xFF, 0xFF)); // &H00FFFFC0
     setPalette(pal);
     setAutoFillBackground(true);
-    setGeometry(0, 0, px(19200), px(14400));
 
     ImageF = new ImageBox(this);
     ImageF->setObjectName(QStringLiteral("ImageF"));
-    ImageF->setGeometry(px(15225), px(360), px(3900), px(420));
     Image2 = new ImageBox(this);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(px(4680), px(13470), px(9675), px(330));
 
     for (int i = 0; i < int(k_menu_defs.size()); ++i) {
-        const Menu_Button_Def &d = k_menu_defs[size_t(i)];
         auto *b = new ZelButton(this);
         b->setObjectName(QStringLiteral("MBX1"));
         b->setProperty("Index", i);
-        b->setGeometry(px(d.left), px(d.top), px(k_button_width), px(k_button_height));
-        b->Set_Font(verdana(9.6));
-        b->Set_Text(QString::fromLatin1(d.caption));
+        b->Set_Text(QString::fromLatin1(k_menu_defs[size_t(i)].caption));
         b->Set_TType(QStringLiteral("49"));
         b->Set_TAlignH(QStringLiteral("0.9"));
         b->Set_TextShadow(i == 4 ? 3 : 1);
         b->Set_ShadowColor(0xFFFFFF);
         b->Set_IconPicture(QPixmap::fromImage(Menu_Icon(i)));
-        b->Set_iconWidth(d.icon_width);
-        b->Set_iconHeight(d.icon_height);
-        b->Set_IconTop(i == 0 ? 460 : 500);
         b->Set_IconVisible(true);
         b->setMouseTracking(true);
         b->installEventFilter(this);
@@ -123,11 +114,10 @@ Start::Start(QWidget *parent) : QWidget(parent), reminders_(this)
 
     UC = new ZelLabel(this);
     UC->setObjectName(QStringLiteral("UC"));
-    UC->setGeometry(px(15330), px(420), px(3675), px(300));
     UC->Set_Alignment(2);
-    UC->Set_Font(verdana(9));
     UC->Set_ShadowType(3);
     UC->installEventFilter(this);
+    place_as_designed();
 
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this,
@@ -182,8 +172,33 @@ void Start::Get_StartData()
     ::Get_StartData();
 }
 
+// The menu as designed for the 1280 by 960 screen: places, fonts and icons.
+// Drawing the menu starts from here every time, so scaling it again (set-up
+// redraws the menu at each Quit) gives the same menu, not a larger one.
+void Start::place_as_designed()
+{
+    if (!isVisible())
+        setGeometry(0, 0, px(19200), px(14400));
+    ImageF->setGeometry(px(15225), px(360), px(3900), px(420));
+    Image2->setGeometry(px(4680), px(13470), px(9675), px(330));
+    for (int i = 0; i < int(k_menu_defs.size()); ++i) {
+        const Menu_Button_Def &d = k_menu_defs[size_t(i)];
+        ZelButton *b = buttons_[size_t(i)];
+        b->setGeometry(px(d.left), px(d.top), px(k_button_width), px(k_button_height));
+        b->setFont(QFont()); // the form's again, for scaling to start from
+        b->Set_Font(verdana(9.6));
+        b->Set_iconWidth(d.icon_width);
+        b->Set_iconHeight(d.icon_height);
+        b->Set_IconTop(i == 0 ? 460 : 500);
+    }
+    UC->setGeometry(px(15330), px(420), px(3675), px(300));
+    UC->setFont(QFont());
+    UC->Set_Font(verdana(9));
+}
+
 void Start::Draw_Menu()
 {
+    place_as_designed();
     for (ZelButton *b : buttons_) {
         b->Set_iconHeight(Round_Even_Int(b->iconHeight() * G_Scale_Y));
         b->Set_iconWidth(Round_Even_Int(b->iconWidth() * G_Scale_X));

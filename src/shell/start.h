@@ -75,6 +75,7 @@ private:
     void Form_Activate();
     void exit_question();
     void fit_to_screen();
+    void place_as_designed();
     void show_introduction();
 
     std::array<ZelButton *, 18> buttons_{};

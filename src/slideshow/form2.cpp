@@ -277,8 +277,16 @@ void Form2::build()
     Slide = new Form1B(this);
 }
 
+void Form2::place_menu_bar()
+{
+    // Across the form at its own height: scaled from its unplaced size the
+    // bar would hide every menu but the first behind the extension mark.
+    menu_bar->setGeometry(0, 0, width(), menu_bar->sizeHint().height());
+}
+
 void Form2::lay_out_strip()
 {
+    place_menu_bar();
     const double sy = G_Scale_Y;
     const double sx = G_Scale_X;
     const int status_h = px(600 * sy);
@@ -309,6 +317,7 @@ void Form2::Form_Load()
 {
     if (G_Scale_Mode == 2)
         Scale_Form(this);
+    place_menu_bar();
     Apply_Schema(this, false);
     for (int i = 0; i < 12; ++i)
         items_.value(QLatin1String(k_collection_items[i].name))->setEnabled(true);

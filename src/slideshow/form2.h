@@ -112,6 +112,7 @@ private:
                       bool checkable = false);
     void build();
     void lay_out_strip();
+    void place_menu_bar();
     void set_face(int button, bool down);
     void check_size(int item);
     void check_back(const char *item);

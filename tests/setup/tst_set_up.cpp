@@ -62,6 +62,7 @@ private Q_SLOTS:
     void init()
     {
         Reset_Globals();
+        Use_Screen_Factors();
         Msg_Script::Reset();
         root = std::make_unique<QTemporaryDir>();
         for (const char *key : {"dbase", "adr", "picdir", "peoplepics", "back"})
@@ -545,9 +546,9 @@ private Q_SLOTS:
     void rendering()
     {
         SetUp &f = open();
-        f.resize(1280, 960);
+        f.resize(f.screen()->size());
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        f.Form_Load();
+        f.Set_Me();
         f.Text8->setText("/dev/sr0");
         f.Text4->setText("/usr/bin/draw");
         f.Text9->setText("/usr/bin/dvd");

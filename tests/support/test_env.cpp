@@ -1,9 +1,12 @@
 #include "test_env.h"
 
+#include "dressing/res.h"
 #include "shell/app_identity.h"
 #include "store/state/reset_globals.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QProcess>
 #include <QStandardPaths>
 #include <unistd.h>
@@ -28,8 +31,14 @@ Test_Env::Test_Env()
 
 QString Test_Env::renderings_dir()
 {
-    QDir().mkpath(TAVRO_TEST_OUTPUT_DIR);
-    return TAVRO_TEST_OUTPUT_DIR;
+    // A test that runs on another screen than the designed one keeps its
+    // renderings apart, named by the screen.
+    QString dir = QStringLiteral(TAVRO_TEST_OUTPUT_DIR);
+    if (const QScreen *screen = QGuiApplication::primaryScreen();
+        screen && screen->size() != QSize(1280, 960))
+        dir += QStringLiteral("/%1x%2").arg(screen->size().width()).arg(screen->size().height());
+    QDir().mkpath(dir);
+    return dir;
 }
 
 void Test_Env_Init_App()
@@ -37,6 +46,11 @@ void Test_Env_Init_App()
     Init_App_Identity();
     QStandardPaths::setTestModeEnabled(false);
     Reset_Globals();
+}
+
+void Use_Screen_Factors()
+{
+    QVERIFY(Get_ScreenInfo());
 }
 
 Read_Only_Folder::Read_Only_Folder(const QString &path) : path_(path)

@@ -11,7 +11,8 @@ class Test_Env {
 public:
     Test_Env();
     QString home() const { return dir_.path(); }
-    // The folder where tests leave PNG renderings for a person to look at.
+    // The folder where tests leave PNG renderings for a person to look at (a
+    // folder of its own for each screen but the designed 1280 by 960 one).
     static QString renderings_dir();
 
 private:
@@ -31,6 +32,11 @@ private:
     }
 
 void Test_Env_Init_App();
+
+// The factors of the screen the test runs on, as start-up measures them
+// (Reset_Globals puts back those of the designed 1280 by 960 screen). Form
+// tests that run on several screens call it after Reset_Globals.
+void Use_Screen_Factors();
 
 // Makes a folder refuse new files for as long as it lives: by its permissions
 // for an ordinary user, by the immutable attribute for root (whom permissions
