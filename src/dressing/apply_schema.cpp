@@ -198,11 +198,14 @@ void dress_plain_label(QLabel *l, bool is_dialog)
     }
 }
 
-void dress_toggle(ZELToggle *t, bool is_dialog)
+void dress_toggle(ZELToggle *t, bool is_dialog, const Schema_Options &opts)
 {
-    if (is_dialog) {
+    if (is_dialog && !opts.chosen_at_one) {
         t->Set_Up_picture(pix(Store_Start::IL3(2)));
         t->Set_Down_Picture(pix(Store_Start::IL3(1)));
+    } else if (is_dialog) {
+        t->Set_Up_picture(pix(Store_Start::IL3(1)));
+        t->Set_Down_Picture(pix(Store_Start::IL3(2)));
     } else {
         t->Set_Up_picture(pix(Store_Start::IL3(1)));
         t->Set_Down_Picture(pix(Store_Start::IL3(Scheme(G_Schema).toggle_on_face)));
@@ -332,7 +335,7 @@ void control_pass(QWidget *frm, bool is_dialog, int th, const Schema_Options &op
         } else if (auto *pl = qobject_cast<QLabel *>(w)) {
             dress_plain_label(pl, is_dialog);
         } else if (auto *t = qobject_cast<ZELToggle *>(w)) {
-            dress_toggle(t, is_dialog);
+            dress_toggle(t, is_dialog, opts);
         } else if (auto *c = qobject_cast<ZelCombo *>(w)) {
             c->setFont(data_font());
             c->Set_Align(G_Align);

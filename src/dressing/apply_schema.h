@@ -41,6 +41,11 @@ struct Schema_Options {
     // boxes the status bar; its controls keep the look they have.
     bool appointment_pictures = false;
 
+    // A dialog whose toggles are chosen at Value 1: they show the marked face
+    // then and the empty one otherwise, as set-up shows a choice (the other
+    // dialogs' toggles are chosen at 0 and wear the faces the other way).
+    bool chosen_at_one = false;
+
     // Input borders round text boxes, drop-down lists and lists.
     bool box_borders = true;
     // ... round disabled text boxes and drop-down lists too.

@@ -129,7 +129,8 @@ Options::Options(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
     // Load.
     if (G_Scale_Mode == 2)
         Scale_Form(this);
-    Dress_Dialog(this, 35);
+    // Chosen toggles wear the star, as in set-up.
+    Dress_Dialog(this, 35, {.chosen_at_one = true});
     int title_size = 36;
     Draw_Title(this, title_size, QStringLiteral("Tavro"), Round_Even_Int(700 * G_Scale_Y));
     for (int i = 0; i <= 9; ++i)

@@ -115,7 +115,8 @@ Options_Small::Options_Small(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::F
     const QString kind = G_Kind;
     G_Kind = QStringLiteral("OPT");
     G_Answer.clear();
-    Dress_Dialog(this, 35);
+    // Chosen toggles wear the star, as in set-up.
+    Dress_Dialog(this, 35, {.chosen_at_one = true});
     int title_size = 36;
     Draw_Title(this, title_size, QStringLiteral("List Only the Following"),
                Round_Even_Int(700 * G_Scale_Y));

@@ -12,6 +12,17 @@
 
 #include <memory>
 
+namespace {
+
+// The gold of the star on a chosen toggle's face, which neither the empty
+// face nor the dialog's ground carries.
+bool is_star(QRgb p)
+{
+    return qRed(p) - qBlue(p) > 90;
+}
+
+} // namespace
+
 class Tst_Options_Small : public QObject {
     Q_OBJECT
 
@@ -200,6 +211,18 @@ private Q_SLOTS:
         };
         QVERIFY(face(shot, 2) != face(shot, 0));
         QVERIFY(face(shot, 6) != face(music, 6));
+        // Chosen toggles wear the star, as set-up shows its chosen alignment;
+        // the others the empty face.
+        const auto stars = [&](const QImage &img, int t) {
+            return Find_Ink(img, Rect_In(box.get(), box->ZELToggle1[size_t(t)]), is_star).count;
+        };
+        QVERIFY(stars(music, 1) > 20);
+        for (int t = 0; t <= 8; ++t) {
+            const bool chosen = t == 2 || t == 6;
+            QCOMPARE(box->ZELToggle1[size_t(t)]->Value() == 1, chosen);
+            QVERIFY2(chosen ? stars(shot, t) > 20 : stars(shot, t) == 0,
+                     qPrintable(QString::number(t)));
+        }
         QVERIFY(Title_Shown(box.get(), Rect_In(box.get(), box->ZELToggle1[0]).top()));
         // The grey field labels of "Music" turned black again.
         const QRect plots = Rect_In(box.get(), box->ZelLabel1[5]);

@@ -5,6 +5,7 @@
 #include "controls/zel_label.h"
 #include "controls/zel_toggle.h"
 #include "dressing/messages.h"
+#include "dressing/picture_stores.h"
 #include "platform/settings.h"
 #include "reports/options.h"
 #include "store/item_rec.h"
@@ -20,6 +21,13 @@
 #include <memory>
 
 namespace {
+
+// The gold of the star on a chosen toggle's face, which neither the empty
+// face nor the dialog's ground carries.
+bool is_star(QRgb p)
+{
+    return qRed(p) - qBlue(p) > 90;
+}
 
 Item_Rec record(const QString &ref, const QString &country, const QString &value, double bought,
                 double sold)
@@ -384,13 +392,20 @@ private Q_SLOTS:
         const QImage shot = box->grab().toImage();
         QVERIFY(!shot.isNull());
         QVERIFY(shot.save(Test_Env::renderings_dir() + "/report_options.png"));
-        // Chosen toggles show their down picture, the others their up one.
-        const auto face = [&](int t) {
-            return shot.copy(Rect_In(box.get(), box->ZELToggle1[size_t(t)]));
+        // Chosen toggles wear the star, as set-up shows its chosen alignment;
+        // the others the empty face.
+        const auto stars = [&](int t) {
+            return Find_Ink(shot, Rect_In(box.get(), box->ZELToggle1[size_t(t)]), is_star).count;
         };
-        for (int t : {0, 1, 4})
+        for (int t : {0, 1, 4}) {
             QVERIFY(box->ZELToggle1[size_t(t)]->Down_Shown());
-        QVERIFY(face(0) != face(2));
+            QCOMPARE(box->ZELToggle1[size_t(t)]->Down_Picture().toImage().convertToFormat(
+                         QImage::Format_RGB32),
+                     Store_Start::IL3(2).convertToFormat(QImage::Format_RGB32));
+            QVERIFY2(stars(t) > 20, qPrintable(QString::number(t)));
+        }
+        for (int t : {2, 3, 5, 6, 7, 8, 9})
+            QCOMPARE(stars(t), 0);
         QVERIFY(!box->ZELToggle1[8]->isHidden());
         QCOMPARE(box->UC[8]->Caption(), QStringLiteral("Year Published"));
         QVERIFY(Title_Shown(box.get(), Rect_In(box.get(), box->ZELToggle1[0]).top()));
