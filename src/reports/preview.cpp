@@ -455,11 +455,13 @@ void Preview::Page_Image_MouseUp(Page_Command command)
     G_Page = clamp_page(page);
     const Kind_Row *kind = find_kind(G_Report_Kind);
     if (G_Report_Kind == QLatin1String("Help")) {
-        // The help topic's page, framed; the command shows it below.
-        if (M_Help *help = Help_Viewer_Form())
+        // The help topic's page, framed, on a clean canvas (the pass draws
+        // the first page over whatever the canvas holds); the command shows
+        // it below.
+        if (M_Help *help = Help_Viewer_Form()) {
+            Pic->Cls();
             Print_RTF_Framed(*Pic, *help->RichTextBox1);
-    } else if (G_Report_Kind == QLatin1String("Apps") && command == Page_Command::Go_To) {
-        // The day's two pages are turned, not gone to.
+        }
     } else if (kind && kind->redraws && kind->routine) {
         (this->*kind->routine)(*Pic);
     }

@@ -13,6 +13,7 @@
 #include "reports/preview.h"
 #include "shell/report_requests.h"
 #include "store/report_select.h"
+#include "store/state/cal_state.h"
 #include "store/state/dressing_state.h"
 #include "store/state/handovers.h"
 #include "store/state/report_state.h"
@@ -89,6 +90,47 @@ bool shows_ink(const QLabel *dis)
 void save_rendering(QWidget *w, const QString &name)
 {
     QVERIFY(w->grab().save(QDir(Test_Env::renderings_dir()).filePath(name)));
+}
+
+// Each page of the report on show, as a preview drawn afresh for it shows it:
+// page 1 as a preview opens, every later one as Next from the page before.
+QList<QImage> fresh_pages()
+{
+    QList<QImage> pages;
+    auto p = std::make_unique<Preview>();
+    p->show();
+    pages << p->Pic->Image();
+    while (G_Page < G_Pages) {
+        p = std::make_unique<Preview>();
+        p->show();
+        const int target = int(pages.size()) + 1;
+        while (G_Page < target)
+            p->Page_Image_MouseUp(Preview::Page_Command::Next);
+        pages << p->Pic->Image();
+    }
+    return pages;
+}
+
+// Page commands as a user gives them: F first, P previous, N next, L last,
+// G<n> go to page n, ^U Ctrl+Up.
+void take_route(Preview &p, const QString &route)
+{
+    for (const QString &step : route.split(QLatin1Char(' '))) {
+        if (step == QLatin1String("F"))
+            p.Page_Image_MouseUp(Preview::Page_Command::First);
+        else if (step == QLatin1String("P"))
+            p.Page_Image_MouseUp(Preview::Page_Command::Previous);
+        else if (step == QLatin1String("N"))
+            p.Page_Image_MouseUp(Preview::Page_Command::Next);
+        else if (step == QLatin1String("L"))
+            p.Page_Image_MouseUp(Preview::Page_Command::Last);
+        else if (step == QLatin1String("^U"))
+            QTest::keyClick(p.SliderA, Qt::Key_Up, Qt::ControlModifier);
+        else if (step.startsWith(QLatin1Char('G'))) {
+            Msg_Script::Queue({step.mid(1)});
+            p.Page_Image_MouseUp(Preview::Page_Command::Go_To);
+        }
+    }
 }
 
 } // namespace
@@ -212,6 +254,78 @@ private Q_SLOTS:
             frames += d.what == Page_Drawn::What::Box;
         QCOMPARE(frames, 2);
         QVERIFY(shows_ink(p->Dis));
+    }
+
+    // Paging back to a page, or going to it, shows that page as a freshly
+    // opened preview draws it, not drawn over the page that was on show.
+    void help_topic_pages_back_and_goes_to_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("page");
+        QTest::newRow("First") << "L F" << 1;
+        QTest::newRow("Previous from page 2") << "N P" << 1;
+        QTest::newRow("Next from the last page") << "L N" << 1;
+        QTest::newRow("Go to 1") << "L G1" << 1;
+        QTest::newRow("Ctrl+Up") << "L ^U" << 1;
+        QTest::newRow("Go to 2") << "L G2" << 2;
+        QTest::newRow("Previous from the last page") << "L P" << -1;
+    }
+    void help_topic_pages_back_and_goes_to()
+    {
+        QFETCH(QString, route);
+        QFETCH(int, page);
+        M_Help help;
+        QStringList lines;
+        for (int i = 1; i <= 200; ++i)
+            lines << QStringLiteral("Help line %1").arg(i);
+        help.RichTextBox1->setText(lines.join(QStringLiteral("\r\n")));
+        help.RichTextBox1->setRightMargin(9216);
+        G_Report_Kind = QStringLiteral("Help");
+        const QList<QImage> fresh = fresh_pages();
+        QVERIFY(fresh.size() >= 3);
+        auto p = std::make_unique<Preview>();
+        p->show();
+        take_route(*p, route);
+        const int want = page > 0 ? page : int(fresh.size()) + page;
+        QCOMPARE(G_Page, want);
+        QVERIFY(p->Pic->Image() == fresh[want - 1]);
+        QVERIFY(shows_ink(p->Dis));
+    }
+
+    // The day's two pages: going to a page shows it, paging back shows page
+    // 1 as first drawn.
+    void appointments_page_back_and_go_to_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("page");
+        QTest::newRow("Go to 2") << "G2" << 2;
+        QTest::newRow("Go to 1 from page 2") << "N G1" << 1;
+        QTest::newRow("Previous from page 2") << "N P" << 1;
+        QTest::newRow("First from page 2") << "N F" << 1;
+        QTest::newRow("Ctrl+Up from page 2") << "N ^U" << 1;
+    }
+    void appointments_page_back_and_go_to()
+    {
+        QFETCH(QString, route);
+        QFETCH(int, page);
+        G_Cal_Day_Rows.clear();
+        for (int r = 1; r <= 48; ++r)
+            G_Cal_Day_Rows << QStringList{QStringLiteral("slot %1").arg(r),
+                                          QStringLiteral("Appointment %1").arg(r),
+                                          QStringLiteral("Reminder %1").arg(r)};
+        G_Report_Kind = QStringLiteral("Apps");
+        G_Report_Sub = QStringLiteral("For : 01-Mar-2024");
+        const QList<QImage> fresh = fresh_pages();
+        QCOMPARE(fresh.size(), 2);
+        QVERIFY(fresh[0] != fresh[1]);
+        auto p = std::make_unique<Preview>();
+        p->show();
+        take_route(*p, route);
+        QCOMPARE(G_Page, page);
+        QVERIFY(p->ZelLabel1->Caption().endsWith(QStringLiteral("Page %1 of 2").arg(page)));
+        QVERIFY(p->Pic->Image() == fresh[page - 1]);
+        if (QTest::currentDataTag() == QLatin1String("Go to 2"))
+            save_rendering(p.get(), "preview_appointments_go_to_2.png");
     }
 
     void navigation_wraps_and_clamps()
