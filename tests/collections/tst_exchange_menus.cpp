@@ -567,5 +567,5 @@ private:
     QWidget *box_widget(int index) { return form_->Text1(index); }
 };
 
-QTEST_MAIN(tst_exchange_menus)
+TAVRO_TEST_MAIN(tst_exchange_menus)
 #include "tst_exchange_menus.moc"

@@ -281,5 +281,5 @@ private:
     }
 };
 
-QTEST_MAIN(Tst_Editor_Files)
+TAVRO_TEST_MAIN(Tst_Editor_Files)
 #include "tst_editor_files.moc"

@@ -277,5 +277,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Tst_Editor_Find)
+TAVRO_TEST_MAIN(Tst_Editor_Find)
 #include "tst_editor_find.moc"

@@ -149,5 +149,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Tst_Editor_Panel)
+TAVRO_TEST_MAIN(Tst_Editor_Panel)
 #include "tst_editor_panel.moc"

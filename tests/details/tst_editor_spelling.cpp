@@ -128,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Tst_Editor_Spelling)
+TAVRO_TEST_MAIN(Tst_Editor_Spelling)
 #include "tst_editor_spelling.moc"

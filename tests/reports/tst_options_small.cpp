@@ -231,5 +231,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(Tst_Options_Small)
+TAVRO_TEST_MAIN(Tst_Options_Small)
 #include "tst_options_small.moc"

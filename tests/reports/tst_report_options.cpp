@@ -414,5 +414,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(Tst_Report_Options)
+TAVRO_TEST_MAIN(Tst_Report_Options)
 #include "tst_report_options.moc"

@@ -135,8 +135,7 @@ private Q_SLOTS:
                 ++frames_by_page[d.page];
         QCOMPARE(frames_by_page, (QList<int>{2, 2, 2}));
         const QStringList pages = Pdf_Pages_Text(path);
-        if (pages.isEmpty())
-            QSKIP("pdftotext is not installed");
+        VERIFY_PDF_READ(pages, path);
         QCOMPARE(pages.size(), 3);
         QVERIFY(pages[0].contains("Line 001"));
         QVERIFY(pages[1].contains(QStringLiteral("Line %1").arg(k + 1, 3, 10, QLatin1Char('0'))));
@@ -196,10 +195,9 @@ private Q_SLOTS:
         QVERIFY(!printer->Job_Open());
         QCOMPARE(printer->Last_Job_Pages(), 2);
         const QStringList front = Pdf_Pages_Text(path);
-        if (!front.isEmpty()) {
-            QVERIFY(front[0].contains("Front Page"));
-            QVERIFY(front[0].contains("Line 001"));
-        }
+        VERIFY_PDF_READ(front, path);
+        QVERIFY(front[0].contains("Front Page"));
+        QVERIFY(front[0].contains("Line 001"));
 
         pdf("print_rtf_sheet.pdf");
         printer->Scale_Twips();
@@ -369,5 +367,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(Tst_Rich_Text_Pages)
+TAVRO_TEST_MAIN(Tst_Rich_Text_Pages)
 #include "tst_rich_text_pages.moc"

@@ -14,16 +14,25 @@
 Test_Env::Test_Env()
 {
     const QString root = dir_.path();
-    const QStringList subs = {"config", "data", "cache", "runtime"};
+    const QStringList subs = {"config", "data", "cache", "runtime", "tmp"};
     for (const QString &s : subs)
         QDir(root).mkpath(s);
     QFile::setPermissions(root + "/runtime",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Servers a test starts may run as users of their own (the IMAP server's):
+    // they may pass through the home to their folder, not look round in it.
+    const auto passable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                          QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    QFile::setPermissions(root, passable);
+    QFile::setPermissions(root + "/tmp", passable);
     qputenv("HOME", root.toUtf8());
     qputenv("XDG_CONFIG_HOME", (root + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (root + "/data").toUtf8());
     qputenv("XDG_CACHE_HOME", (root + "/cache").toUtf8());
     qputenv("XDG_RUNTIME_DIR", (root + "/runtime").toUtf8());
+    // Temporary files, the test's own and those of the programs it starts,
+    // stay in the home too: nothing is left in the shared temporary folder.
+    qputenv("TMPDIR", (root + "/tmp").toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + TAVRO_TEST_SOURCE_DIR +
                                        "/screen-1280x960.json");

@@ -5,8 +5,9 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
-// Gives one test executable a home of its own (HOME and the XDG folders), so
-// that no test sees another's settings or data, and the program's identity.
+// Gives one test executable a home of its own (HOME, the XDG folders and
+// TMPDIR), so that no test sees another's settings or data and none writes
+// outside its home and its build folder, and the program's identity.
 class Test_Env {
 public:
     Test_Env();
