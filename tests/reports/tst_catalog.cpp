@@ -263,8 +263,7 @@ private Q_SLOTS:
         QCOMPARE(pages.last().trimmed(), QString("Presented by Tavro"));
         const QString base = pdf_path("catalog");
         const QImage front = render_page(pdf, 1, base + "_front");
-        if (front.isNull())
-            QSKIP("pdftoppm is not installed");
+        QVERIFY2(!front.isNull(), "pdftoppm (poppler-utils) did not turn the PDF into a picture");
         const QImage body = render_page(pdf, 2, base + "_first_body");
         const QImage back = render_page(pdf, int(pages.size()), base + "_back");
         for (const QImage &img : {front, body, back}) {

@@ -241,8 +241,7 @@ private Q_SLOTS:
         Msg_Script::Queue({QStringLiteral("2"), QStringLiteral("3")});
         const QStringList pages =
             Print_And_Read_Back(dir_.filePath("stamps.pdf"), [&] { p.ZelButton2_MouseUp(); });
-        if (pages.isEmpty())
-            QSKIP("pdftotext is not installed");
+        VERIFY_PDF_READ(pages, dir_.filePath("stamps.pdf"));
         QCOMPARE(pages.size(), 2);
         QVERIFY(pages[0].contains(QStringLiteral("Page 2")));
         QVERIFY(pages[0].contains(QStringLiteral("S1 f0")));
@@ -375,8 +374,7 @@ private Q_SLOTS:
 
         // On paper: every captioned row in row order, its value on its line.
         const QString text = print_page_one(p, "kind.pdf");
-        if (text.isEmpty())
-            QSKIP("pdftotext is not installed");
+        QVERIFY2(!text.isEmpty(), qPrintable(Pdf_Read_Failure(dir_.filePath("kind.pdf"))));
         const QStringList lines = text.split(QLatin1Char('\n'));
         int at = 0;
         for (int k = 0; k < k_listing_rows; ++k) {

@@ -97,7 +97,7 @@ private Q_SLOTS:
         Reset_Globals();
         Reset_Picture_Stores();
         G_Stand_Ins.printer_names = [] { return QStringList(); };
-        G_Stand_Ins.print_pdf_file = QDir(QDir::tempPath()).filePath("tavro_sheet_any.pdf");
+        G_Stand_Ins.print_pdf_file = QDir::home().filePath("sheet_any.pdf");
         G_Label_Font = QStringLiteral("DejaVu Sans");
         G_Report_Font = QStringLiteral("DejaVu Serif");
     }
@@ -226,17 +226,16 @@ private Q_SLOTS:
         p.BorderSel_P(*p.Pic);
         const QImage canvas = p.Pic->Image();
         canvas.save(Test_Env::renderings_dir() + "/sheet_borders_scheme3.png");
-        const QString pdf = QDir(QDir::tempPath()).filePath("tavro_sheet_borders.pdf");
+        const QString pdf = QDir::home().filePath("sheet_borders.pdf");
         const QStringList text = Print_And_Read_Back(pdf, [&] { p.ZelButton2_MouseUp(); });
         QCOMPARE(The_Printer().Last_Job_Pages(), 1);
-        if (text.isEmpty())
-            QSKIP("pdftotext is not installed");
+        VERIFY_PDF_READ(text, pdf);
         QVERIFY(text[0].contains(QLatin1String("Border Designs")));
-        const QString png = QDir(QDir::tempPath()).filePath("tavro_sheet_borders_paper");
+        const QString png = QDir::home().filePath("sheet_borders_paper");
         QProcess r;
         r.start("pdftoppm", {"-png", "-singlefile", "-r", "60", pdf, png});
-        if (!r.waitForFinished(60000) || r.exitCode() != 0)
-            QSKIP("pdftoppm is not installed");
+        QVERIFY2(r.waitForFinished(60000) && r.exitCode() == 0,
+                 "pdftoppm (poppler-utils) did not turn the PDF into a picture");
         const QImage paper(png + ".png");
         QVERIFY(!paper.isNull());
         for (const Sheet_Cell &c : Design_Sheet_Cells("BorderSel")) {

@@ -172,8 +172,7 @@ private Q_SLOTS:
 
         const QString pdf = QDir(Test_Env::renderings_dir()).filePath("sheet_" + kind + ".pdf");
         const QStringList pages = Print_And_Read_Back(pdf, [&] { p->ZelButton2_MouseUp(); });
-        if (pages.isEmpty())
-            QSKIP("pdftotext is not installed");
+        VERIFY_PDF_READ(pages, pdf);
         QCOMPARE(pages.size(), counted);
         QVERIFY(!The_Printer().Job_Open());
 
@@ -274,8 +273,7 @@ private Q_SLOTS:
         p.PrintCurrent(printer);
         printer.EndDoc();
         const QList<Pdf_Page_Words> words = Pdf_Words(pdf);
-        if (words.isEmpty())
-            QSKIP("pdftotext is not installed");
+        VERIFY_PDF_READ(words, pdf);
         const Pdf_Page_Words &page = words[0];
         // The drawing area is centred on the paper.
         const double area_w = G_Page_W / 20.0, area_h = G_Page_H / 20.0;
@@ -651,8 +649,7 @@ private Q_SLOTS:
         p->Page_Image_MouseUp(Preview::Page_Command::Go_To);
         const QString pdf = QDir(Test_Env::renderings_dir()).filePath("sheet_from_page_2.pdf");
         const QStringList printed = Print_And_Read_Back(pdf, [&] { p->ZelButton2_MouseUp(); });
-        if (printed.isEmpty())
-            QSKIP("pdftotext is not installed");
+        VERIFY_PDF_READ(printed, pdf);
         QCOMPARE(printed.size(), pages);
         QVERIFY(printed[0].contains("Record from The Coin Vantrel"));
         QVERIFY(printed.last().contains("End of Memo"));

@@ -306,8 +306,7 @@ private Q_SLOTS:
             QDir(Test_Env::renderings_dir()).filePath("sheet_rows_" + kind + ".pdf");
         Print_And_Read_Back(pdf, [&] { p->ZelButton2_MouseUp(); });
         const QList<Pdf_Page_Words> words = Pdf_Words(pdf);
-        if (words.isEmpty())
-            QSKIP("pdftotext is not installed");
+        VERIFY_PDF_READ(words, pdf);
         QCOMPARE(words.size(), G_Pages);
         const Pdf_Page_Words &page = words[0];
         const double area_w = G_Page_W / 20.0, area_h = G_Page_H / 20.0;
@@ -666,8 +665,7 @@ private Q_SLOTS:
         // Printed: every title on paper, in file order.
         const QString pdf = QDir(Test_Env::renderings_dir()).filePath("sheet_V_80_tracks.pdf");
         const QStringList pages = Print_And_Read_Back(pdf, [&] { p->ZelButton2_MouseUp(); });
-        if (pages.isEmpty())
-            QSKIP("pdftotext is not installed");
+        VERIFY_PDF_READ(pages, pdf);
         QCOMPARE(pages.size(), G_Pages);
         const QString all = pages.join('\n');
         qsizetype at = 0;

@@ -60,8 +60,7 @@ private slots:
             p.drawText(QPointF(10, 40), "Second & last");
         }
         const QList<Pdf_Page_Words> pages = Pdf_Words(pdf);
-        if (pages.isEmpty())
-            QSKIP("pdftotext is not installed");
+        VERIFY_PDF_READ(pages, pdf);
         QCOMPARE(pages.size(), 2);
         const QList<Pdf_Word> q = pages[0].find("Quartz");
         QCOMPARE(q.size(), 1);

@@ -55,7 +55,7 @@ bool shows_ink(const QImage &img)
 
 QString pdf_path(const char *name)
 {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("tavro_sheets_%1.pdf").arg(name));
+    return QDir::home().filePath(QStringLiteral("sheets_%1.pdf").arg(name));
 }
 
 // A stamp whose picture and catalogue number carry its number n.
@@ -230,8 +230,7 @@ private Q_SLOTS:
         for (const Page_Drawn &d : drawn(printer, Page_Drawn::What::Text))
             if (d.text.contains(QLatin1String("Q0")))
                 QCOMPARE(d.colour, quint32(0));
-        if (pages.isEmpty())
-            QSKIP("pdftotext is not installed");
+        VERIFY_PDF_READ(pages, pdf);
         QCOMPARE(pages.size(), 2);
         static const QRegularExpression number(QStringLiteral("Q(\\d{3})"));
         std::set<int> seen;
@@ -292,8 +291,7 @@ private Q_SLOTS:
         for (const char *count : {" 7", " 12", " 5"})
             QVERIFY2(colour.contains(QString::fromLatin1(count)), count);
         QCOMPARE(colour.value(QStringLiteral("1 765.50"), 1), quint32(0)); // the account
-        if (pages.isEmpty())
-            QSKIP("pdftotext is not installed");
+        VERIFY_PDF_READ(pages, pdf);
         QCOMPARE(pages.size(), 1);
         for (const char *t : {"The Accounts Summary", "The Stamp Vantrel Summary",
                               "Total No of Stamps Held", "1 234.50", "1 000.00", "2 000.00"})
@@ -426,8 +424,7 @@ private Q_SLOTS:
         const QStringList pages =
             Print_And_Read_Back(pdf_path("apps"), [&] { p.ZelButton2_MouseUp(); });
         QCOMPARE(The_Printer().Last_Job_Pages(), 2);
-        if (pages.isEmpty())
-            QSKIP("pdftotext is not installed");
+        VERIFY_PDF_READ(pages, pdf_path("apps"));
         QCOMPARE(pages.size(), 2);
         QVERIFY(pages[0].contains("00:00-00:30") && pages[0].contains("11:30-12:00"));
         QVERIFY(!pages[0].contains("12:00-12:30"));
@@ -492,8 +489,7 @@ private Q_SLOTS:
             Print_And_Read_Back(pdf_path("notes"), [&] { p.ZelButton2_MouseUp(); });
         QCOMPARE(G_Pages, counted);
         QCOMPARE(The_Printer().Last_Job_Pages(), counted);
-        if (pages.isEmpty())
-            QSKIP("pdftotext is not installed");
+        VERIFY_PDF_READ(pages, pdf_path("notes"));
         QCOMPARE(pages.size(), counted);
         for (const QString &page : pages)
             QVERIFY(page.contains(QLatin1String("My Appointment")));
@@ -541,8 +537,7 @@ private Q_SLOTS:
             });
         QCOMPARE(The_Printer().Last_Job_Pages(), pages);
         QCOMPARE(G_Page, pages); // the preview is left on the last page
-        if (printed.isEmpty())
-            QSKIP("pdftotext is not installed");
+        VERIFY_PDF_READ(printed, pdf_path(pages == 1 ? "help1" : "help3"));
         QCOMPARE(printed.size(), pages);
         for (const QString &page : printed)
             QVERIFY(page.contains(QLatin1String("line words")));

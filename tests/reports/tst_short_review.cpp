@@ -344,7 +344,7 @@ private Q_SLOTS:
         select(QList<Item_Rec>(30, item()));
         Preview p;
         Page_Target printer(Page_Target::Kind::Printer);
-        printer.Set_Device(QString(), QDir(QDir::tempPath()).filePath("tavro_review_range.pdf"));
+        printer.Set_Device(QString(), QDir::home().filePath("review_range.pdf"));
         printer.Set_Orientation(2);
         G_First_Page = 2;
         G_Last_Page = 4;
@@ -355,13 +355,13 @@ private Q_SLOTS:
         QCOMPARE(printer.Last_Job_Pages(), 3);
 
         // The same range through the preview's print run.
-        const QStringList pages =
-            Print_And_Read_Back(QDir(QDir::tempPath()).filePath("tavro_review_run.pdf"), [&] {
-                Msg_Script::Queue({"2", "4"});
-                p.ZelButton2_MouseUp();
-            });
-        if (!pages.isEmpty())
-            QCOMPARE(pages.size(), 3);
+        const QString pdf = QDir::home().filePath("review_run.pdf");
+        const QStringList pages = Print_And_Read_Back(pdf, [&] {
+            Msg_Script::Queue({"2", "4"});
+            p.ZelButton2_MouseUp();
+        });
+        VERIFY_PDF_READ(pages, pdf);
+        QCOMPARE(pages.size(), 3);
     }
 
     void coins_and_notes_place_one_or_two_pictures()
@@ -420,14 +420,13 @@ private Q_SLOTS:
         Item_Rec r = item({3});
         select({r, r});
         Preview p;
-        const QString pdf = QDir(QDir::tempPath()).filePath("tavro_review_text.pdf");
+        const QString pdf = QDir::home().filePath("review_text.pdf");
         // The print run of the preview: the range asked, page by page.
         const QStringList pages = Print_And_Read_Back(pdf, [&] {
             Msg_Script::Queue({"1", "1"});
             p.ZelButton2_MouseUp();
         });
-        if (pages.isEmpty())
-            QSKIP("pdftotext is not installed");
+        VERIFY_PDF_READ(pages, pdf);
         QCOMPARE(pages.size(), 1);
         const QString text = QString(pages[0]).simplified();
         for (int k = 1; k <= 10; ++k) {

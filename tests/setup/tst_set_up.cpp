@@ -92,9 +92,10 @@ private Q_SLOTS:
     void quit_stores_and_makes()
     {
         SetUp &f = open();
-        QVERIFY(QDir(dir("dbase")).exists()); // made at load
-        QVERIFY(!QDir(dir("dbase") + "Sound").exists() || true);
-        QDir(dir("dbase") + "Sound").removeRecursively();
+        // Both made at load; Quit makes "Sound" again once it is gone.
+        QVERIFY(QDir(dir("dbase")).exists());
+        QVERIFY(QDir(dir("dbase") + "Sound").exists());
+        QVERIFY(QDir(dir("dbase") + "Sound").removeRecursively());
         const QString typed_adr = root->path() + "/typed";
         const QString new_pics = root->path() + "/newpics";
         f.Text2->setText("  ");

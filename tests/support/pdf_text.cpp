@@ -3,6 +3,8 @@
 #include "store/state/stand_ins.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -18,6 +20,18 @@ QStringList Pdf_Pages_Text(const QString &pdf_path)
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+QString Pdf_Read_Failure(const QString &pdf_path)
+{
+    const QFileInfo pdf(pdf_path);
+    if (!pdf.exists())
+        return QStringLiteral("no PDF was written to ") + pdf_path;
+    if (pdf.size() == 0)
+        return QStringLiteral("the PDF written to %1 is empty").arg(pdf_path);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        return QStringLiteral("pdftotext is missing: install poppler-utils (scripts/deps.sh does)");
+    return QStringLiteral("pdftotext read no page from ") + pdf_path;
 }
 
 QStringList Print_And_Read_Back(const QString &pdf_path, const std::function<void()> &print)

@@ -13,6 +13,14 @@ QStringList Print_And_Read_Back(const QString &pdf_path, const std::function<voi
 // The text of each page of a PDF.
 QStringList Pdf_Pages_Text(const QString &pdf_path);
 
+// Why nothing was read back from pdf_path: the print wrote no file, or
+// pdftotext (poppler-utils, which the scripts install) is missing or failed.
+QString Pdf_Read_Failure(const QString &pdf_path);
+
+// A PDF check fails, never skips, when no page could be read back.
+#define VERIFY_PDF_READ(pages, pdf_path)                                                           \
+    QVERIFY2(!(pages).isEmpty(), qPrintable(Pdf_Read_Failure(pdf_path)))
+
 #include <QList>
 #include <QRectF>
 
