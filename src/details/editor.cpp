@@ -492,8 +492,15 @@ bool Editor::Form_Load()
     held_help_editor_ = G_Handovers.help_editor;
     G_Handovers.help_editor = nullptr;
     holding_help_editor_ = true;
-    if (G_Scale_Mode == 2)
+    if (G_Scale_Mode == 2) {
         Scale_Form(this);
+        // The menu bar's font was scaled with the form, and the controls below
+        // the bar moved with it: the bar takes their new offset, never less
+        // than its font needs, or every menu would hide behind the extension
+        // mark.
+        top_offset_ =
+            std::max(Round_Even_Int(top_offset_ * G_Scale_Y), menu_bar_->sizeHint().height());
+    }
     Apply_Schema(this, true);
     if (const auto setup = G_Handovers.printer_setup)
         setup(this, 1);

@@ -16,6 +16,7 @@
 #include "shell/start.h"
 #include "shell/start_data.h"
 #include "store/state/handovers.h"
+#include "store/state/report_state.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
@@ -148,7 +149,8 @@ private Q_SLOTS:
         Msg_Script::Reset();
     }
 
-    // Every form the main menu opens, help and the accounts form.
+    // Every form the main menu opens, help, the accounts form, the editor and
+    // the report preview.
     void every_main_form_fits_data()
     {
         QTest::addColumn<int>("button");
@@ -178,6 +180,8 @@ private Q_SLOTS:
         for (const auto &r : rows)
             QTest::newRow(r.form) << int(r.button) << QString::fromLatin1(r.form);
         QTest::newRow("Account") << -1 << QStringLiteral("Account");
+        QTest::newRow("Editor") << -2 << QStringLiteral("Editor");
+        QTest::newRow("Preview") << -3 << QStringLiteral("Preview");
     }
     void every_main_form_fits()
     {
@@ -189,7 +193,13 @@ private Q_SLOTS:
             G_Records = {Item_Rec{}};
             G_Rec_Last = 0;
             G_Cur_Rec = 0;
-            G_Handovers.accounts(menu.get());
+            G_Sel = G_Records;
+            G_Sel_Last = 0;
+            G_Report_Kind = QStringLiteral("Review");
+            G_Report_Title = QStringLiteral("The Stamp Vantrel");
+            const Handovers::Opener open[] = {G_Handovers.accounts, G_Handovers.editor,
+                                              G_Handovers.preview};
+            open[-button - 1](menu.get());
         } else {
             menu->MBX1_MouseUp(button);
         }
