@@ -405,7 +405,28 @@ bool Comment::eventFilter(QObject *watched, QEvent *event)
         shift = 0;
     else if (mods == Qt::ControlModifier)
         shift = 2;
-    return shift >= 0 && Form_KeyDown(key->key(), shift);
+    if (shift >= 0 && Form_KeyDown(key->key(), shift))
+        return true;
+    return type_on_tab(watched, key);
+}
+
+bool Comment::type_on_tab(QObject *watched, const QKeyEvent *key)
+{
+    // The keyboard stands on a tab when the form opens and after Tab: a
+    // character typed there chooses the tab and goes into its box, instead of
+    // being swallowed by the button (a blank or Enter still clicks it).
+    const auto tab = std::find(mbx3_.begin(), mbx3_.end(), watched);
+    if (tab == mbx3_.end() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const QString text = key->text();
+    if (text.isEmpty() || !text.at(0).isPrint() || text.at(0).isSpace())
+        return false;
+    const int k = int(tab - mbx3_.begin());
+    MBX3_MouseUp(k);
+    QKeyEvent typed(key->type(), key->key(), key->modifiers(), text, key->isAutoRepeat(),
+                    ushort(key->count()));
+    QCoreApplication::sendEvent(rt_[size_t(k)], &typed);
+    return true;
 }
 
 void Comment::closeEvent(QCloseEvent *event)

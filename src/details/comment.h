@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 
+class QKeyEvent;
 class QLabel;
 class RichTextBox;
 class ZelButton;
@@ -74,6 +75,7 @@ protected:
 
 private:
     QWidget *collection_form() const;
+    bool type_on_tab(QObject *watched, const QKeyEvent *key);
 
     QWidget *owner_ = nullptr;
     std::array<RichTextBox *, 6> rt_{};

@@ -313,6 +313,56 @@ private slots:
         QVERIFY(!G_Handovers.edit_returns[size_t(6 + tab)]);
     }
 
+    // Every box of every kind, empty, typed into from its first key: nothing
+    // typed is lost, the first word included, on screen and in the record.
+    // The keyboard reaches a box by a click on its tab, or by standing on
+    // the tab (where it is when the form opens, or tabbed to) and typing.
+    void typing_into_an_empty_box_keeps_every_word_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("click");
+        for (const char *kind : {"A", "R", "B", "C", "M", "MY", "N", "S", "V"})
+            for (int k = 0; k < 6; ++k)
+                if (const Comment_Kind *row = Find_Comment_Kind(QLatin1String(kind));
+                    row && row->tabs[size_t(k)].caption)
+                    for (bool click : {true, false})
+                        QTest::addRow("%s %s %s", kind, row->tabs[size_t(k)].caption,
+                                      click ? "clicked" : "keyboard on the tab")
+                            << QString::fromLatin1(kind) << k << click;
+    }
+    void typing_into_an_empty_box_keeps_every_word()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, tab);
+        QFETCH(bool, click);
+        record(kind);
+        const int field = Find_Comment_Kind(kind)->tabs[size_t(tab)].field;
+        G_Records[0].Fields[size_t(field)].clear();
+        {
+            Comment form(collection.get());
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QTRY_VERIFY(QApplication::focusWidget());
+            if (click)
+                QTest::mouseClick(form.MBX3(tab), Qt::LeftButton);
+            else if (QApplication::focusWidget() != form.MBX3(tab))
+                form.MBX3(tab)->setFocus(Qt::TabFocusReason);
+            // Each key goes where the keyboard is, as a person's would.
+            for (const QChar c : QStringLiteral("abc def"))
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            RichTextBox *box = form.RT(tab + 1);
+            QVERIFY(box->isVisible());
+            QCOMPARE(box->toPlainText(), QString("abc def"));
+            QCOMPARE(G_Edit_Source, 6 + tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+        }
+        RichTextBox stored;
+        stored.setTextRTF(G_Records[0].Fields[size_t(field)]);
+        QCOMPARE(stored.toPlainText(), QString("abc def"));
+    }
+
     void accounts_keeps_what_is_typed()
     {
         record("C");
