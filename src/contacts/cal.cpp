@@ -12,6 +12,7 @@
 #include "dressing/title_banner.h"
 #include "platform/busy_pointer.h"
 #include "platform/form_controls.h"
+#include "platform/ole_color.h"
 #include "platform/persistent_canvas.h"
 #include "platform/printer_width.h"
 #include "platform/rich_text_box.h"
@@ -35,6 +36,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -47,6 +49,7 @@ constexpr quint32 k_white = 0xFFFFFF;
 constexpr quint32 k_red = 0x0000FF; // &HBBGGRR
 const QString k_crlf = QStringLiteral("\r\n");
 
+constexpr const char *k_weekday_names[7] = {"Sun", "Mon", "Tue", "Wed", "Thur", "Fri", "Sat"};
 constexpr double k_cell_lefts[7] = {852, 1656, 2448, 3252, 4056, 4848, 5652};
 constexpr double k_cell_tops[6] = {6540, 7332, 8136, 8940, 9732, 10632};
 
@@ -132,10 +135,14 @@ Cal::Cal(QWidget *owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
     Usercontrol12 = label("Usercontrol12", 870, 4965, 4275, 735);
     Image4 = image("Image4", 5124, 5148, 360, 360);
     Image5 = image("Image5", 5580, 5148, 360, 360);
-    Weekdays = label("Usercontrol11", 870, 5790, 5385, 330);
-    Weekdays->setProperty("Index", 6);
-    Weekdays->Set_Alignment(0);
-    Weekdays->Set_Caption(QStringLiteral("Sun    Mon    Tue    Wed    Thur    Fri     Sat "));
+    // One heading a weekday, centred over its column of day cells, so that
+    // every name stands over its days whatever the font's widths.
+    for (int d = 0; d < 7; ++d) {
+        ZelLabel *z = label("Usercontrol11", 770 + 800 * d, 5790, 756, 330);
+        z->setProperty("Index", d);
+        z->Set_Caption(QString::fromLatin1(k_weekday_names[d]));
+        Weekdays[size_t(d)] = z;
+    }
 
     const QImage tile = cell_picture();
     for (int k = 0; k < 42; ++k) {
@@ -172,8 +179,15 @@ Cal::Cal(QWidget *owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
 
     Flex = new QTableWidget(49, 3, this);
     Flex->setObjectName(QStringLiteral("Flex"));
-    Flex->horizontalHeader()->hide();
+    // The heading row stays put over the half hours: the header shows it,
+    // while row 0 keeps its texts so that rows are numbered as the slots.
     Flex->verticalHeader()->hide();
+    Flex->setRowHidden(0, true);
+    Flex->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Flex->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Flex->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Flex->horizontalHeader()->setStretchLastSection(true);
+    Flex->horizontalHeader()->setHighlightSections(false);
     Flex->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Flex->viewport()->installEventFilter(this);
     Flex->installEventFilter(this);
@@ -254,8 +268,13 @@ void Cal::Form_Load()
     Text1->setRightMargin(Printer_Width(Text1));
     Timer1->start();
 
-    Weekdays->Set_ForeColor(k_black);
-    Weekdays->Set_ShadowColor(k_white);
+    for (ZelLabel *z : Weekdays) {
+        z->Set_ForeColor(k_black);
+        z->Set_ShadowColor(k_white);
+        // Laid out again in the width the scaling gave it, so the name
+        // stays centred over its column on any screen.
+        z->Set_FontSize(z->FontSize());
+    }
     Usercontrol12->Set_ForeColor(G_Report_Col);
     Usercontrol12->Set_ShadowColor(k_white);
     Usercontrol12->Set_FontName(G_Report_Font);
@@ -315,10 +334,32 @@ void Cal::Form_Load()
     grid_font.setPointSizeF(G_Label_Size * G_Scale_Y);
     grid_font.setBold(false);
     Flex->setFont(grid_font);
-    Flex->setColumnWidth(0, Twips_To_Pixels(1500 * G_Scale_X));
-    Flex->setColumnWidth(1, Twips_To_Pixels(4000 * G_Scale_X));
-    Flex->setColumnWidth(2, Twips_To_Pixels(4000 * G_Scale_X));
+    // The headings as the designed heading row shows them: red on ivory, in
+    // the grid's font.
+    Flex->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: rgb(255, 255, 240); color: red;"
+                       " font-family: \"%1\"; font-size: %2pt; border: 0px;"
+                       " border-right: 1px solid rgb(200, 200, 190);"
+                       " border-bottom: 1px solid rgb(200, 200, 190); padding: 2px; }")
+            .arg(grid_font.family())
+            .arg(grid_font.pointSizeF()));
+    fit_grid_columns();
     Enter_Hours();
+}
+
+void Cal::fit_grid_columns()
+{
+    // The designed widths (1500, 4000 and 4000 twips) are wider than the
+    // grid: the time takes what its text needs, the appointments and the
+    // reminders share the rest.
+    const QFontMetrics fm(Flex->font());
+    const int time = qMax(fm.horizontalAdvance(QStringLiteral("00:00-00:30")) + 12,
+                          qMin(Twips_To_Pixels(1500 * G_Scale_X), Flex->width() / 4));
+    const int room =
+        Flex->width() - 2 * Flex->frameWidth() - Flex->verticalScrollBar()->sizeHint().width();
+    Flex->setColumnWidth(0, time);
+    Flex->setColumnWidth(1, qMax(0, room - time) / 2);
+    Flex->setColumnWidth(2, qMax(0, room - time - (room - time) / 2));
 }
 
 void Cal::Enter_Hours()
@@ -336,6 +377,7 @@ void Cal::Enter_Hours()
         item->setBackground(QColor(255, 255, 240));
         item->setForeground(Qt::red);
         item->setTextAlignment(Qt::AlignCenter);
+        Flex->setHorizontalHeaderItem(c, item->clone());
         Flex->setItem(0, c, item);
     }
     for (int row = 1; row <= 48; ++row)
@@ -637,10 +679,12 @@ void Show_Cal(QWidget *owner)
     Default_Pointer();
 }
 
-void Cal_Edit_Return(const QString &rtf, quint32)
+void Cal_Edit_Return(const QString &rtf, quint32 back_colour)
 {
     if (Cal *form = Cal_Form()) {
         form->Text1->setTextRTF(rtf);
+        // The colour the page was given in the editor comes back with it.
+        form->Text1->setBackColor(translateOleColor(back_colour));
         form->show();
         form->Text1->setFocus();
     }

@@ -30,7 +30,7 @@ public:
     ZelLabel *Usercontrol12 = nullptr; // date on show
     ImageBox *Image4 = nullptr;        // previous month
     ImageBox *Image5 = nullptr;        // next month
-    ZelLabel *Weekdays = nullptr;      // Usercontrol11(6)
+    std::array<ZelLabel *, 7> Weekdays{}; // Usercontrol11, Sunday first
     std::array<ZelLabel *, 42> Usercontrol14{};
     std::array<ImageBox *, 42> Image1{};
     std::array<ZelLabel *, 26> Usercontrol15{}; // 0 to 24 tabs, 25 the hint
@@ -76,6 +76,9 @@ protected:
 private:
     bool handle_key(QKeyEvent *event);
     void Show_Month();
+    // The day grid's columns shared out over its width, so the reminders
+    // show without sideways scrolling.
+    void fit_grid_columns();
     void tick();
     void remove_cell_pictures();
     // Quit's saving steps, once per opening, however the form closes.

@@ -1,10 +1,14 @@
 // The calendar form: month view, day grid, reminders, notes pages, the
 // editor's return and the print requests.
 
+#include "modal_driver.h"
+#include "rendering_checks.h"
 #include "test_env.h"
 #include "test_files.h"
 
 #include "contacts/cal.h"
+#include "details/editor.h"
+#include "dressing/res.h"
 #include "dressing/messages.h"
 #include "platform/rich_text_box.h"
 #include "store/cal_data.h"
@@ -18,9 +22,13 @@
 #include "controls/zel_label.h"
 #include "platform/form_controls.h"
 #include "store/state/details_state.h"
+#include "wiring.h"
 
 #include <QDir>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QTextCursor>
 
 namespace {
 
@@ -185,7 +193,7 @@ private Q_SLOTS:
             source = G_Edit_Source;
             handed = G_Edit_Text;
             G_Handovers.edit_returns[size_t(G_Edit_Source)](
-                QStringLiteral("{\\rtf1\\ansi edited page}"), 0xFFFFFF);
+                QStringLiteral("{\\rtf1\\ansi edited page}"), 0xC0E0FF);
         };
         Cal *c = open_cal();
         c->Tab_Click(0);
@@ -195,6 +203,29 @@ private Q_SLOTS:
         QVERIFY(handed.contains(QStringLiteral("before")));
         QCOMPARE(G_Edit_Title, QStringLiteral("My Appointment's Notes"));
         QCOMPARE(c->Text1->Text().trimmed(), QStringLiteral("edited page"));
+        // The page comes back in the colour it was given in the editor.
+        QCOMPARE(c->Text1->BackColor(), QColor(0xFF, 0xE0, 0xC0));
+        c->close();
+    }
+
+    void the_editor_hands_back_its_page_colour()
+    {
+        Wire_Program();
+        Cal *c = open_cal();
+        c->show();
+        c->Tab_Click(1);
+        c->Text1->setText(QStringLiteral("shopping"));
+        Modal_Driver driver;
+        driver.Next<Editor>([](Editor &e) {
+            e.Text1()->setBackColor(QColor(200, 230, 255));
+            e.Text1()->moveCursor(QTextCursor::End);
+            QTest::keyClicks(e.Text1(), " list");
+            QTest::keyClick(e.Text1(), Qt::Key_Q, Qt::ControlModifier);
+        });
+        QTest::keyClick(c->Text1, Qt::Key_F12);
+        QCOMPARE(driver.Acted(), 1);
+        QCOMPARE(c->Text1->Text().trimmed(), QStringLiteral("shopping list"));
+        QCOMPARE(c->Text1->BackColor(), QColor(200, 230, 255));
         c->close();
     }
 
@@ -231,6 +262,83 @@ private Q_SLOTS:
         G_Handovers.preview_draws = [](const QString &kind) { return kind != "Apps"; };
         Cal *c = open_cal();
         QVERIFY(!c->MBX4->isEnabled());
+        c->close();
+    }
+
+    // At the design screen and a wide one: each weekday name over its own
+    // column, the reminders in view without sideways scrolling, the heading
+    // row in place however far the half hours are scrolled, and a click on a
+    // row asking for that row's half hour.
+    void layout_at_two_screens_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("1280x960") << 1280 << 960;
+        QTest::newRow("1920x1080") << 1920 << 1080;
+    }
+    void layout_at_two_screens()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QVERIFY(Set_Screen_Factors(width, height, 1.0));
+        Msg_Script::Queue({QStringLiteral("Valuer visits"), QStringLiteral("Insurance renewal")});
+        Cal *c = open_cal();
+        c->Shown_Year = 2026;
+        c->Shown_Month = 7;
+        c->Previous_Month(); // June 2026: the 1st a Monday, 30 days
+        c->Flex_Enter(31, false);
+        c->Flex_Enter(31, true);
+        c->show();
+        QVERIFY(QTest::qWaitForWindowExposed(c));
+        QCOMPARE(c->width(), width);
+
+        QImage shot = c->grab().toImage();
+        for (int d = 0; d < 7; ++d) {
+            const QRect column = c->Image1[size_t(7 + d)]->geometry(); // week 2 is always full
+            const Ink name = Find_Ink(shot, c->Weekdays[size_t(d)]->geometry(), [](QRgb p) {
+                return qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 80;
+            });
+            QVERIFY2(name.count > 20, qPrintable(c->Weekdays[size_t(d)]->Caption()));
+            QVERIFY2(qAbs(name.bounds.center().x() - column.center().x()) <= 2,
+                     qPrintable(c->Weekdays[size_t(d)]->Caption()));
+            QVERIFY(name.bounds.left() > column.left() && name.bounds.right() < column.right());
+        }
+
+        QTableWidget *grid = c->Flex;
+        QHeaderView *header = grid->horizontalHeader();
+        QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(grid->columnViewportPosition(2) + grid->columnWidth(2) <=
+                grid->viewport()->width());
+        QVERIFY(grid->columnWidth(2) >= grid->viewport()->width() / 4);
+        QVERIFY(QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("00:00-00:30")) <
+                grid->columnWidth(0));
+        QVERIFY(header->isVisible());
+
+        grid->scrollToItem(grid->item(48, 0));
+        QVERIFY(grid->rowAt(0) > 20);
+        grid->scrollToItem(grid->item(30, 0), QAbstractItemView::PositionAtTop);
+        shot = c->grab().toImage();
+        // The headings stay over the grid, in red, the reminders' too.
+        const QPoint header_at = header->mapTo(c, QPoint(0, 0));
+        for (int column = 0; column < 3; ++column) {
+            const QRect section(header_at.x() + header->sectionViewportPosition(column),
+                                header_at.y(), header->sectionSize(column), header->height());
+            QVERIFY(section.right() < Rect_In(c, grid).right());
+            QVERIFY(Find_Ink(shot, section, [](QRgb p) {
+                        return qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90;
+                    }).count > 15);
+        }
+        QVERIFY(shot.save(Test_Env::renderings_dir() +
+                          QStringLiteral("/calendar_%1x%2.png").arg(width).arg(height)));
+
+        // A press on a row still asks for that row's half hour.
+        const int row = grid->rowAt(grid->viewport()->height() / 2);
+        QVERIFY(row > 30);
+        Msg_Script::Queue({Msg_Script::k_closed});
+        QTest::mousePress(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(row, 1)).center());
+        QCOMPARE(Msg_Script::Asked_List().last().text.section(QStringLiteral("\r\n"), 0, 0),
+                 QStringLiteral("Enter Appointment for ") + cell(c, row, 0));
         c->close();
     }
 
