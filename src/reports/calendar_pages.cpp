@@ -41,19 +41,25 @@ void apps_page(Page_Target &X)
     Preview::Footer_Print(X, 1, G_Page);
     label_font(X, true);
 
+    // The column headings stand below the header's rule, the half hours
+    // below them, the last band clear of the footer's rule.
+    constexpr double k_header_rule = 10.1, k_footer_rule = 96.8;
+    const double heading_y = k_header_rule + 0.3;
     double width = 45;
     int one = 1;
-    Print_Wrapped(X, -1, 0, 19, width, 8.5, one, 20, QStringLiteral("Appointments"), 3);
+    Print_Wrapped(X, -1, 0, 19, width, heading_y, one, 20, QStringLiteral("Appointments"), 3);
     width = 38;
     one = 1;
-    Print_Wrapped(X, -1, 0, 65, width, 8.5, one, 20, QStringLiteral("Reminders"), 3);
+    Print_Wrapped(X, -1, 0, 65, width, heading_y, one, 20, QStringLiteral("Reminders"), 3);
+    const double band = 2 * (X.TextHeight(QStringLiteral("Hy")) + 0.1);
+    const double first_y = heading_y + X.TextHeight(QStringLiteral("Hy")) + 0.4;
+    const double pitch = (k_footer_rule - 0.3 - band - first_y) / (k_rows_a_page - 1);
 
     const int first = G_Page == 1 ? 1 : k_rows_a_page + 1;
     for (int r = first; r < first + k_rows_a_page; ++r) {
         const int k = r - first;
         label_font(X, true);
-        const float y = 10.5f + float(k) * 85.6f / float(k_rows_a_page);
-        const double band = 2 * (X.TextHeight(QStringLiteral("Hy")) + 0.1);
+        const double y = first_y + k * pitch;
         X.Fill_Box(5, y, k_band_right, y + band, r % 2 == 1 ? k_white : G_Alt_Back);
         const QStringList cells = G_Cal_Day_Rows.value(r - 1);
         X.Set_CurrentY(y + 0.7);

@@ -11,6 +11,7 @@
 #include "store/state/start_state.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QLocale>
 
 namespace {
@@ -51,8 +52,8 @@ void header(Page_Target &X, int orientation, const QString &title, const QString
 {
     const bool portrait = orientation == 1;
     const double lx = portrait ? 47 : 48, lw = portrait ? 7 : 5;
-    if (twips)
-        X.PaintPicture(Store_Start::IL(QStringLiteral("TavroB")), lx * W, -1 * H, lw * W, 5 * H);
+    // The emblem's white ground lets the page show through, so "Presents"
+    // under it stays legible.
     X.PaintPicture(Store_Start::IL(QStringLiteral("TavroW")), lx * W, -1 * H, lw * W, 5 * H,
                    Rop::Src_And);
 
@@ -66,11 +67,15 @@ void header(Page_Target &X, int orientation, const QString &title, const QString
     X.Print(presents, true);
 
     const QString date = report_date();
-    X.Set_CurrentX(100 * W - X.TextWidth(date) - 9 * W);
-    X.Set_CurrentY(7.5 * H);
+    constexpr double date_y = 7.5;
+    const double date_x = 100 * W - X.TextWidth(date) - 9 * W;
+    X.Set_CurrentX(date_x);
+    X.Set_CurrentY(date_y * H);
     X.Set_FontSize(G_Label_Size * G_Scale_Y);
     X.Print(date, false);
 
+    const double sub_y = (portrait ? 7.5 : 9.5) * H;
+    const double rule_y = (portrait ? 10 : 12) * H;
     heading_font(X);
     if (twips && G_Report_Size > 28)
         X.Set_FontSize(28);
@@ -78,6 +83,18 @@ void header(Page_Target &X, int orientation, const QString &title, const QString
     double y = h + 3 * H;
     if (!portrait)
         y = twips ? h + 2.5 * H : (sub.trimmed().isEmpty() ? h + 3.5 : h + 3);
+    // The title's line ends above the sub-heading (above the rule when there
+    // is none, and above the date where it reaches over it): a large title
+    // is set smaller rather than run its descenders into the line below.
+    const auto bottom_room = [&] {
+        double room = sub.trimmed().isEmpty() ? rule_y : sub_y;
+        if ((100 * W + X.TextWidth(title)) / 2 > date_x)
+            room = std::min(room, date_y * H);
+        return room;
+    };
+    constexpr double k_smallest = 8;
+    while (y + X.TextHeight(title) > bottom_room() && X.FontSize() > k_smallest)
+        X.Set_FontSize(std::max(k_smallest, X.FontSize() - 0.5));
     X.Set_CurrentX((100 * W - X.TextWidth(title)) / 2);
     X.Set_CurrentY(y);
     X.Print(title, false);
@@ -85,7 +102,7 @@ void header(Page_Target &X, int orientation, const QString &title, const QString
     X.Set_ForeColor(0);
     label_font(X, false);
     X.Set_CurrentX((100 * W - X.TextWidth(sub)) / 2);
-    X.Set_CurrentY((portrait ? 7.5 : 9.5) * H);
+    X.Set_CurrentY(sub_y);
     X.Print(sub, false);
 
     if (portrait)

@@ -2,6 +2,7 @@
 // setting and the page furniture, read from a recording canvas. Expected
 // places come from QFontMetricsF on the canvas's own resolution.
 
+#include "rendering_checks.h"
 #include "report_fixture.h"
 #include "test_env.h"
 
@@ -19,6 +20,7 @@
 
 #include <QDir>
 #include <QFontMetricsF>
+#include <QRegularExpression>
 
 using namespace report_fixture;
 
@@ -349,6 +351,75 @@ private Q_SLOTS:
         QCOMPARE(t->ForeColor(), quint32(0));
     }
 
+    // A title set large keeps its descenders off the sub-heading: the title's
+    // line ends above the sub-heading's, and on the page a clear row of
+    // pixels parts the title's ink from the line below it.
+    void large_titles_clear_the_sub_heading_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("twips");
+        QTest::addColumn<double>("size");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("sub");
+        QTest::newRow("portrait 28 points") << 1 << false << 28.0 << "My Appointments and Reminders"
+                                            << "For : 05-Mar-2026";
+        QTest::newRow("contacts, portrait") << 1 << false << 28.0 << "My Contacts"
+                                            << "Sorted by Surname";
+        QTest::newRow("transactions, landscape") << 2 << false << 28.0 << "All Stamp Transactions"
+                                                 << "All Transactions sorted by Purchase Date";
+        QTest::newRow("landscape 36 points") << 2 << false << 36.0 << "All Stamp Transactions"
+                                             << "By Date";
+        QTest::newRow("rich-text page, portrait") << 1 << true << 36.0 << "My Appointment's Notes"
+                                                  << "Typed in July";
+    }
+    void large_titles_clear_the_sub_heading()
+    {
+        QFETCH(int, orientation);
+        QFETCH(bool, twips);
+        QFETCH(double, size);
+        QFETCH(QString, title);
+        QFETCH(QString, sub);
+        G_Prog_Name = QStringLiteral("Tavro");
+        G_Label_Size = 10;
+        G_Report_Size = size;
+        G_Report_Col = 0x0000FF; // red
+        G_Report_Bold = true;
+        auto t = canvas(orientation);
+        if (twips) {
+            G_Page_W = orientation == 1 ? 11520 : 16382;
+            G_Page_H = orientation == 1 ? 16382 : 11520;
+            t->Scale_Twips();
+            Preview::Header_Print2(*t, orientation, title, sub);
+        } else {
+            Preview::Header_Print(*t, orientation, title, sub);
+        }
+        const Page_Drawn *heading = find_text(*t, title);
+        const Page_Drawn *below = find_text(*t, sub);
+        QVERIFY(heading && below);
+        QVERIFY2(
+            heading->y + heading->h <= below->y + 1e-9,
+            qPrintable(QString::number(heading->y + heading->h) + " " + QString::number(below->y)));
+        QVERIFY(heading->font_size >= 14);
+
+        const QImage page = t->Image();
+        const double to_px = page.height() / (twips ? double(G_Page_H) : 100.0);
+        const QRect sub_band(0, int(below->y * to_px), page.width(), int(below->h * to_px) + 1);
+        // The title's red, above the header's red rule.
+        const Ink red = Find_Ink(page, QRect(0, 0, page.width(), sub_band.bottom()), [](QRgb p) {
+            return qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110;
+        });
+        const Ink dark = Find_Ink(page, sub_band, [](QRgb p) {
+            return qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100;
+        });
+        QVERIFY(red.count > 100 && dark.count > 20);
+        QVERIFY2(red.bounds.bottom() < dark.bounds.top(),
+                 qPrintable(QString("%1 %2").arg(red.bounds.bottom()).arg(dark.bounds.top())));
+        page.save(Test_Env::renderings_dir() +
+                  QStringLiteral("/header_%1.png")
+                      .arg(QString(QTest::currentDataTag())
+                               .replace(QRegularExpression("\\W+"), QStringLiteral("_"))));
+    }
+
     void footer_border_and_twips_variants()
     {
         auto t = canvas();
@@ -378,7 +449,8 @@ private Q_SLOTS:
         Preview::Border_Page(*i2);
         QCOMPARE(i2->Recorded().size(), 4);
 
-        // The twips header caps the title at 28 points and puts its logo twice.
+        // The twips header caps the title at 28 points; its logo lets the page
+        // through, as on every page.
         G_Page_W = 11520;
         G_Page_H = 16382;
         G_Report_Size = 36;
@@ -386,9 +458,9 @@ private Q_SLOTS:
         tw->Scale_Twips();
         Preview::Header_Print2(*tw, 2, QStringLiteral("Title"), QString());
         QCOMPARE(find_text(*tw, "Title")->font_size, 28.0);
-        QCOMPARE(find_kind(*tw, What::Picture, 0)->rop, Rop::Src_Copy);
-        QCOMPARE(find_kind(*tw, What::Picture, 1)->rop, Rop::Src_And);
-        QCOMPARE(find_kind(*tw, What::Picture, 1)->x, 48 * 115.2);
+        QCOMPARE(find_kind(*tw, What::Picture, 0)->rop, Rop::Src_And);
+        QCOMPARE(find_kind(*tw, What::Picture, 0)->x, 48 * 115.2);
+        QVERIFY(!find_kind(*tw, What::Picture, 1));
         Preview::Footer_Print2(*tw, 2, 3);
         const Page_Drawn *f2 = find_text(*tw, "Page 3");
         QVERIFY(f2->bold);

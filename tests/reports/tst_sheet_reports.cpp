@@ -391,7 +391,25 @@ private Q_SLOTS:
             QCOMPARE(bands.size(), 24);
             for (int k = 0; k < 24; ++k)
                 QCOMPARE(bands[k], k % 2 == 0 ? quint32(0xFFFFFF) : G_Alt_Back);
-            QVERIFY(Pixels_Near(img, pixels(img, 5, 10.5 + 85.6 / 24, 90, 2),
+            // The column headings stand below the header's rule, the bands
+            // below them, the last clear of the footer's rule.
+            QList<Page_Drawn> fills;
+            for (const Page_Drawn &d : drawn(*p.Pic, Page_Drawn::What::Fill))
+                if (d.x == 5 && qAbs(d.w - 90) < 1e-6)
+                    fills << d;
+            for (const char *heading : {"Appointments", "Reminders"}) {
+                bool seen = false;
+                for (const Page_Drawn &d : drawn(*p.Pic, Page_Drawn::What::Text))
+                    if (d.text.trimmed() == QLatin1String(heading)) {
+                        seen = true;
+                        QVERIFY2(d.y >= 10.1, heading);
+                        QVERIFY2(d.y + d.h <= fills.first().y, heading);
+                    }
+                QVERIFY2(seen, heading);
+            }
+            QVERIFY(fills.last().y + fills.last().h <= 96.8);
+            const Page_Drawn &second = fills[1];
+            QVERIFY(Pixels_Near(img, pixels(img, 5, second.y, 90, second.h),
                                 QColor(0xE0, 0xF0, 0xE0), 6) > 100);
         }
         // Page 2 holds the over-long appointment (two lines, cut) and the
@@ -482,8 +500,14 @@ private Q_SLOTS:
         p.Notes_P(*p.Pic);
         const int counted = G_Pages;
         QVERIFY(counted >= 3);
-        QVERIFY(shows_ink(p.Pic->Image()));
-        p.Pic->Image().save(Test_Env::renderings_dir() + "/notes_page2.png");
+        const QImage page = p.Pic->Image();
+        QVERIFY(shows_ink(page));
+        // The logo over "... Presents" lets the page through: no dark box,
+        // and the words legible under it.
+        const QRect logo = pixels(page, 47, 0, 7, 4);
+        QCOMPARE(Pixels_Near(page, logo, QColor(30, 40, 80), 40), 0);
+        QVERIFY(Find_Ink(page, pixels(page, 40, 3, 20, 1.5), is_dark).count > 30);
+        page.save(Test_Env::renderings_dir() + "/notes_page2.png");
 
         const QStringList pages =
             Print_And_Read_Back(pdf_path("notes"), [&] { p.ZelButton2_MouseUp(); });
