@@ -26,6 +26,7 @@
 #include "platform/virtual_keys.h"
 #include "shell/damaged_file.h"
 #include "shell/menu_row.h"
+#include "shell/online.h"
 #include "store/contact_lists.h"
 #include "store/damaged_files.h"
 #include "store/date_text.h"
@@ -447,8 +448,7 @@ void ADR::Form_Load()
         modem_->Close();
         modem_ready_ = true;
     }
-    const bool dial_up = G_Stand_Ins.dial_up ? G_Stand_Ins.dial_up() : Dial_Up_Active();
-    Menu_Item(QStringLiteral("m_Call"))->setEnabled(modem_ready_ || !dial_up);
+    Menu_Item(QStringLiteral("m_Call"))->setEnabled(modem_ready_ || !Dial_Up_Online());
 
     G_Return_Kind = G_Kind;
     G_Kind = QStringLiteral("ADR");

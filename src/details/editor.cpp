@@ -546,9 +546,7 @@ bool Editor::Form_Load()
 
     // The lists: every screen font, then the even sizes 6 to 72, both
     // sorted as text as the lists keep them.
-    QStringList families = QFontDatabase::families();
-    families.sort(Qt::CaseInsensitive);
-    combo1_->addItems(families);
+    combo1_->addItems(Font_Family_Names(QFontDatabase::families()));
     combo1_->setCurrentIndex(0);
     QStringList sizes;
     for (int points = 6; points <= 72; points += 2)
@@ -624,7 +622,20 @@ void Editor::Init()
         load_document(G_File_Path);
         break;
     }
+    show_text_font();
     showTabs();
+}
+
+void Editor::show_text_font()
+{
+    // The list names the font the text at the caret is set in, as the
+    // system resolves it (a family the system lacks shows its stand-in).
+    const QString asked = text1_->SelFontName().value_or(text1_->font().family());
+    int at = combo1_->findText(asked, Qt::MatchFixedString);
+    if (at < 0)
+        at = combo1_->findText(QFontInfo(QFont(asked)).family(), Qt::MatchFixedString);
+    if (at >= 0)
+        combo1_->setCurrentIndex(at);
 }
 
 void Editor::field_back_colour()
@@ -727,7 +738,7 @@ void Editor::F_Exit()
         if (!save_document(Path_In(G_Data_Dir, G_Kind + QStringLiteral("Wish.zel"))))
             return;
         G_Edit_Wish = false;
-        if (Is_Online())
+        if (Dial_Up_Online())
             Show_Msg(this, QStringLiteral("You may disconnect from the Internet now"), 1, 1);
     } else if (G_Edit_Notes) {
         if (!save_document(Path_In(G_Data_Dir, G_Kind + QStringLiteral("Notes.zel"))))
@@ -778,6 +789,8 @@ void Editor::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     Normal_Pointer();
+    // The keyboard starts in the document, so typing goes into the text.
+    text1_->setFocus(Qt::OtherFocusReason);
 }
 
 bool Editor::Form_KeyDown(int key_code, int shift)
@@ -795,9 +808,6 @@ bool Editor::Form_KeyDown(int key_code, int shift)
             G_Keys_Page = k_keys_page;
             if (const auto keys = G_Handovers.keys)
                 keys(this);
-            return true;
-        case 13:
-            F_Exit();
             return true;
         case 114: // F3
             mnuFindNext_Click();

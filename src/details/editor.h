@@ -136,6 +136,7 @@ private:
     // its readable part is shown, so that the exit's save loses nothing.
     void load_document(const QString &path);
     void field_back_colour();
+    void show_text_font();
     void Unload();
     void show_found();
     // Whether printing's hand-overs (printer set-up, the printer and the

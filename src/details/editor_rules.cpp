@@ -6,6 +6,8 @@
 #include "platform/values.h"
 #include "store/state/details_state.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <limits>
 
@@ -164,4 +166,17 @@ std::optional<QChar> Special_Char(int code)
     if (c.category() == QChar::Other_Control)
         return std::nullopt;
     return c;
+}
+
+QStringList Font_Family_Names(const QStringList &families)
+{
+    static const QRegularExpression foundry(QStringLiteral(R"(\s*\[[^\]]*\]\s*$)"));
+    QStringList names;
+    for (QString family : families) {
+        family.remove(foundry);
+        if (!family.isEmpty() && !names.contains(family, Qt::CaseInsensitive))
+            names << family;
+    }
+    names.sort(Qt::CaseInsensitive);
+    return names;
 }

@@ -5,6 +5,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,6 +22,11 @@ QString Print_Heading(const QString &kind, const QString &prog_name);
 // The editor's six modes, in the order the load tests them.
 enum class Edit_Mode { Help, Wish, Notes, Quote, Field, Front };
 Edit_Mode Edit_Mode_Now();
+
+// The font list's entries: the families as a user knows them, without the
+// foundry the system adds where two foundries make one family ("C059
+// [UKWN]" is "C059"), each once, sorted as the list keeps them.
+QStringList Font_Family_Names(const QStringList &families);
 
 // The front-page choice of answer "1" to "3" (compared as text), 0 for "4"
 // (cancel) and -1 for anything else (ask again).

@@ -98,7 +98,7 @@ constexpr Key_Row p16[] = {
     {"Ctrl", "C", "Closes the Form without return"},
 };
 constexpr Key_Row p17[] = {
-    {"", "Enter", "Closes the Form"},
+    {"Ctrl", "Q", "Closes the Form"},
     {"", "F3", "Find Next"},
     {"Ctrl", "T", "Input Tabs"},
     {"Ctrl", "X", "Cut selected text"},

@@ -1,6 +1,7 @@
 #include "shell/online.h"
 
 #include "dressing/messages.h"
+#include "platform/modem.h"
 #include "shell/web_site.h"
 #include "store/state/stand_ins.h"
 
@@ -29,6 +30,11 @@ bool Is_Online()
         !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
         return true;
     return Online_From(QNetworkInformation::instance()->reachability());
+}
+
+bool Dial_Up_Online()
+{
+    return G_Stand_Ins.dial_up ? G_Stand_Ins.dial_up() : Dial_Up_Active();
 }
 
 QUrl Comments_Page()

@@ -10,6 +10,12 @@
 bool Is_Online();
 bool Online_From(QNetworkInformation::Reachability reachability);
 
+// Whether a dial-up link is up (a point-to-point interface), the question
+// behind "You may disconnect from the Internet now" and the contacts book's
+// Call: a machine on a network card is reachable without any link to hang
+// up. Tests stand in through G_Stand_Ins.dial_up.
+bool Dial_Up_Online();
+
 // The maker's feedback and comments page.
 QUrl Comments_Page();
 

@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -93,6 +94,7 @@ private slots:
         QVERIFY(dir->isValid());
         G_Data_Dir = dir->path() + "/";
         G_Stand_Ins.online = [] { return false; };
+        G_Stand_Ins.dial_up = [] { return false; };
         settings::remove("MyForm", "Title");
     }
 
@@ -191,6 +193,57 @@ private slots:
         QVERIFY(!G_Edit_Notes);
         QCOMPARE(read_bytes(G_Data_Dir + "Notes.zel"), records);
         QVERIFY(read_bytes(G_Data_Dir + "NNotes.zel").contains("Banknote notes"));
+    }
+
+    // "You may disconnect" follows a saved wish list only while a dial-up
+    // link is up, whatever else reaches the internet.
+    void disconnect_message_only_with_a_dial_up_link_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<bool>("dial_up");
+        QTest::newRow("network card only") << true << false;
+        QTest::newRow("dial-up link up") << true << true;
+        QTest::newRow("nothing") << false << false;
+    }
+    void disconnect_message_only_with_a_dial_up_link()
+    {
+        QFETCH(bool, reachable);
+        QFETCH(bool, dial_up);
+        G_Stand_Ins.online = [reachable] { return reachable; };
+        G_Stand_Ins.dial_up = [dial_up] { return dial_up; };
+        G_Kind = "S";
+        G_Edit_Wish = true;
+        Msg_Script::Queue({"4"});
+        auto e = load();
+        e->Text1()->setPlainText("A Penny Black");
+        e->F_Exit();
+        QVERIFY(e->Unloaded());
+        QVERIFY(read_bytes(G_Data_Dir + "SWish.zel").contains("Penny Black"));
+        QStringList told;
+        for (const auto &asked : Msg_Script::Asked_List())
+            told << asked.text;
+        QCOMPARE(told.contains("You may disconnect from the Internet now"), dial_up);
+    }
+
+    // The font list names families as a person knows them, and shows the
+    // family the text is set in.
+    void font_list_shows_the_texts_family()
+    {
+        QCOMPARE(Font_Family_Names({"Nimbus Roman", "C059 [UKWN]", "C059 [URW]", "DejaVu Sans",
+                                    "dejavu sans", "Z003 [URW ]"}),
+                 (QStringList{"C059", "DejaVu Sans", "Nimbus Roman", "Z003"}));
+        G_Kind = "S";
+        G_Edit_Text = "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Serif;}}\\f0\\fs24 Serif words\\par}";
+        auto e = load();
+        QCOMPARE(e->Combo1()->currentText(), QString("DejaVu Serif"));
+        for (int i = 0; i < e->Combo1()->count(); ++i)
+            QVERIFY2(!e->Combo1()->itemText(i).contains('['), qPrintable(e->Combo1()->itemText(i)));
+        // A family the system lacks shows the family standing in for it.
+        G_Edit_Text = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0 Roman\\par}";
+        auto roman = load();
+        QCOMPARE(roman->Combo1()->currentText(), QFontInfo(QFont("Times New Roman")).family());
+        e->F_Exit();
+        roman->F_Exit();
     }
 
     void unwritable_document_keeps_the_editor_open()
@@ -310,21 +363,38 @@ private slots:
         }
     }
 
+    // The editor opens with the keyboard in the document: what is typed goes
+    // into the text, Enter starts a new paragraph there (Shift+Enter a new
+    // line), and only Ctrl+Q, Quit or the exit button close the editor.
     void keys()
     {
         G_Kind = "S";
         G_Edit_Text = "{\\rtf1\\ansi one\\par}";
         auto e = load();
         e->show();
-        e->Text1()->setFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(e.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e->Text1()));
         e->Text1()->moveCursor(QTextCursor::End);
-        QTest::keyClick(e->Text1(), Qt::Key_Return, Qt::ShiftModifier);
-        QTest::keyClicks(e->Text1(), "two");
+        const auto type = [](const QString &text) {
+            for (const QChar c : text)
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        };
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
+        type("two");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        type("three");
         QVERIFY(!e->Unloaded());
-        QCOMPARE(plain(e->Text1()), QString("one\ntwo"));
-        QTest::keyClick(e->Text1(), Qt::Key_Return);
+        QCOMPARE(plain(e->Text1()), QString("one\ntwo\nthree"));
+        QCOMPARE(e->Text1()->document()->blockCount(), 2);
+        // Enter in the font list applies the typed font; the editor stays.
+        e->Combo1()->setFocus();
+        e->Combo1()->lineEdit()->selectAll();
+        QTest::keyClicks(e->Combo1()->lineEdit(), "DejaVu Sans Mono");
+        QTest::keyClick(e->Combo1()->lineEdit(), Qt::Key_Return);
+        QVERIFY(!e->Unloaded());
+        QTest::keyClick(e->Text1(), Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(e->Unloaded());
-        QVERIFY(G_Edit_Text.contains("two"));
+        QVERIFY(G_Edit_Text.contains("three"));
 
         G_Edit_Notes = true;
         auto notes = load();
@@ -643,7 +713,7 @@ private slots:
             caption = e.UC()->Caption();
             topic_box = e.T1()->text();
             e.Text1()->setPlainText("new topic");
-            QTest::keyClick(e.Text1(), Qt::Key_Return);
+            QTest::keyClick(e.Text1(), Qt::Key_Q, Qt::ControlModifier);
         });
         QTest::keyClick(viewer.RichTextBox1, Qt::Key_F12);
         QCOMPARE(driver.Acted(), 1);
