@@ -157,6 +157,10 @@ void Video::Print_Catalog()
 void Video::Comprehensive_Listing()
 {
     G_Report_Kind = QStringLiteral("LongList");
+    // This listing has no heading of its own: the last report's must not
+    // stand over it.
+    G_Report_Title.clear();
+    G_Report_Sub.clear();
     G_Kind = k_code;
     G_Sel.clear();
     for (int i = 0; i <= G_Rec_Last && i < G_Records.size(); ++i)

@@ -14,8 +14,10 @@
 #include "controls/zel_toggle.h"
 #include "controls/zel_zoom.h"
 #include "dressing/messages.h"
+#include "platform/page_target.h"
 #include "platform/values.h"
 #include "reports/preview.h"
+#include "reports/printer_setup.h"
 #include "store/record_io.h"
 #include "store/state/dressing_state.h"
 #include "store/state/handovers.h"
@@ -581,6 +583,33 @@ private Q_SLOTS:
             QCOMPARE(s.sel_last, sel_last);
         QCOMPARE(s.with_back, item == "mnu_ind");
         QCOMPARE(G_Kind, QString("V"));
+    }
+
+    // The comprehensive listing sets no heading: the previous report's
+    // title and sub-heading reach neither the preview nor the page.
+    void comprehensive_listing_has_no_heading()
+    {
+        QVERIFY(open());
+        G_Report_Title = "The Music Listing";
+        G_Report_Sub = "Sorted by Artist";
+        trigger("mnu_Comp");
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].report_kind, QString("LongList"));
+        QCOMPARE(shown[0].title, QString());
+        QCOMPARE(shown[0].sub, QString());
+        QVERIFY(shown[0].sel_last >= 0);
+
+        Preview page;
+        Printer_Setup(&page, 2);
+        page.Pic->Set_Recording(true);
+        G_Page = 1;
+        page.L_List(*page.Pic);
+        QStringList texts;
+        for (const Page_Drawn &d : page.Pic->Recorded())
+            texts << d.text;
+        QVERIFY(texts.join('|').contains("Presents")); // the page has its header
+        QVERIFY(!texts.join('|').contains("Music Listing"));
+        QVERIFY(!texts.join('|').contains("Sorted by"));
     }
 
     // No video on loan: a message and no listing.
