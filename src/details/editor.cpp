@@ -1412,6 +1412,11 @@ void Editor::F_Print()
     G_Handovers.printer_setup(this, 1);
     Page_Target &printer = G_Handovers.report_printer();
     const QString heading = Print_Heading(G_Kind, G_Prog_Name);
+    // The job is the document on show, whatever report ran before.
+    QString job = heading;
+    if (job.isEmpty())
+        job = uc_->Caption().remove(QRegularExpression(QStringLiteral("^Editing ")));
+    printer.Set_Job_Title(job.isEmpty() ? QStringLiteral("Tavro Editor") : job);
     Page_Target &surface = *picture5_;
     surface.Scale_Twips();
     surface.Set_Size_Twips(G_Page_W, G_Page_H);

@@ -309,15 +309,19 @@ void Page_Target::KillDoc()
 {
     job_open_ = false;
     pages_.clear();
+    job_title_.clear();
 }
 
 bool Page_Target::EndDoc()
 {
-    if (!Is_Printer() || !job_open_)
+    if (!Is_Printer() || !job_open_) {
+        job_title_.clear();
         return true;
+    }
     const bool sent = deliver();
     job_open_ = false;
     pages_.clear();
+    job_title_.clear();
     return sent;
 }
 
@@ -338,6 +342,8 @@ bool Page_Target::deliver()
     const QPrinterInfo info = installed_printer(printer_name_);
     if (!info.isNull()) {
         QPrinter printer(info, QPrinter::HighResolution);
+        if (!job_title_.isEmpty())
+            printer.setDocName(job_title_);
         printer.setPageSize(page_size_);
         printer.setPageOrientation(orient);
         printer.setResolution(dpi_);
@@ -359,6 +365,8 @@ bool Page_Target::deliver()
         return false;
     QPdfWriter writer(file);
     writer.setResolution(dpi_);
+    if (!job_title_.isEmpty())
+        writer.setTitle(job_title_);
     // The drawing area is the printable area the pages were laid out on,
     // centred on the paper where it fits, else the page itself.
     const QSizeF area(Page_Width_Twips() / 20.0, Page_Height_Twips() / 20.0);

@@ -104,6 +104,11 @@ public:
     int Pages_Sent() const { return pages_sent_; }
     // Where a PDF goes when no file was named: asked at EndDoc.
     std::function<QString()> pdf_namer;
+    // What the job is called where no report title names it (a PDF's name,
+    // the print system's job name); kept for one job, forgotten at EndDoc
+    // and KillDoc.
+    void Set_Job_Title(const QString &title) { job_title_ = title; }
+    QString Job_Title() const { return job_title_; }
 
     // Drawing, in the current scale.
     void Line(double x1, double y1, double x2, double y2, quint32 colour);
@@ -149,6 +154,7 @@ public:
     void Clear_Recorded() { recorded_.clear(); }
 
 private:
+    QString job_title_;
     struct Job;
 
     double dev_width() const;

@@ -298,6 +298,7 @@ void Label_Print::LabelPrint(int maxxv)
         return;
     }
     Page_Target &P = *printer;
+    P.Set_Job_Title(QStringLiteral("Video Labels"));
 
     const bool short_numbers = last_ < 1000;
     const QString field_digits = last_ < 1000    ? QStringLiteral("0000")

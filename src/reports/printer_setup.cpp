@@ -40,7 +40,10 @@ bool read_code(const QString &key, const QString &fallback, int *out)
 // is told where.
 QString documents_pdf()
 {
-    QString title = G_Report_Title.trimmed();
+    // Named after the job printed: its own title where it gives one (labels,
+    // an editor document), else the report's.
+    const QString job = G_Printer ? G_Printer->Job_Title() : QString();
+    QString title = (job.isEmpty() ? G_Report_Title : job).trimmed();
     title.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|\x00-\x1f])")),
                   QStringLiteral("_"));
     if (title.isEmpty() || title.startsWith(QLatin1Char('.')))

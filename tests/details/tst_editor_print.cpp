@@ -24,8 +24,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -341,16 +343,37 @@ private slots:
         G_Edit_Notes = true;
         write_bytes(G_Data_Dir + "SNotes.zel", lines_rtf(3));
         auto e = load();
-        // No printer: the PDF goes to the documents folder, and the user is
-        // told where.
+        // No printer: the PDF goes to the documents folder, named after the
+        // document (not the last report run), and the user is told where.
         G_Stand_Ins.print_pdf_file.clear();
+        G_Report_Title = "The Music Listing";
         Msg_Script::Queue({"4"});
         e->F_Print();
         QCOMPARE(Msg_Script::Asked_List().size(), 1);
         const QString told = Msg_Script::Asked_List()[0].text;
         const QString prefix = "No printer is installed.\r\nThe report is saved as ";
         QVERIFY(told.startsWith(prefix));
-        QCOMPARE(render_pdf(told.mid(prefix.size()), 48).size(), 1);
+        const QFileInfo saved(told.mid(prefix.size()));
+        QVERIFY2(saved.fileName().startsWith("My Stamps Notes "), qPrintable(saved.fileName()));
+        QCOMPARE(saved.absolutePath(),
+                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QCOMPARE(render_pdf(saved.filePath(), 48).size(), 1);
+        // A field edit is named after what it edits.
+        {
+            G_Edit_Notes = false;
+            G_Edit_Source = 6;
+            G_Edit_Title = "The Coin Vantrel's Provenance";
+            G_Edit_Text = "{\\rtf1\\ansi A coin's story\\par}";
+            auto field = load();
+            Msg_Script::Reset();
+            Msg_Script::Queue({"4"});
+            field->F_Print();
+            QVERIFY(QFileInfo(Msg_Script::Asked_List().value(0).text.mid(prefix.size()))
+                        .fileName()
+                        .startsWith("The Coin Vantrel's Provenance "));
+            field->F_Exit();
+            G_Edit_Notes = true;
+        }
 
         Msg_Script::Reset();
         G_Stand_Ins.print_pdf_file = G_Data_Dir + "no such folder/notes.pdf";

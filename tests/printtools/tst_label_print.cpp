@@ -25,9 +25,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <sys/stat.h>
 
@@ -179,6 +181,33 @@ private Q_SLOTS:
         QVERIFY(!sheet.isNull());
         QVERIFY(Pixels_Near(sheet, sheet.rect(), QColor(255, 0, 0), 60) > 200);
         QVERIFY(Pixels_Near(sheet, sheet.rect(), QColor(192, 64, 0), 40) > 200);
+    }
+
+    // With no printer the labels go to a PDF in the documents folder named
+    // after them, not after the last report run.
+    void labels_without_a_printer_are_saved_under_their_own_name()
+    {
+        open_videos({video(5, "Five")});
+        G_Stand_Ins.printer_names = [] { return QStringList(); };
+        G_Stand_Ins.print_pdf_file.clear();
+        G_Report_Title = "The Music Listing";
+        Label_Print form;
+        form.Form_Load();
+        type_measures(form, {"10", "15", "3", "0", "3", "8", "148", "34"});
+        form.Set_Range(5, 5);
+        Msg_Script::Queue({"4"});
+        form.LabelPrint(G_Rec_Last);
+        const QString prefix = "No printer is installed.\r\nThe report is saved as ";
+        QCOMPARE(Asked_Texts().size(), 1);
+        QVERIFY(Asked_Texts()[0].startsWith(prefix));
+        const QFileInfo saved(Asked_Texts()[0].mid(prefix.size()));
+        QVERIFY2(saved.fileName().startsWith("Video Labels "), qPrintable(saved.fileName()));
+        QCOMPARE(saved.absolutePath(),
+                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        const QStringList pages = Pdf_Pages_Text(saved.filePath());
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(words_of(pages[0]).contains("Five"));
+        QVERIFY(QFile::remove(saved.filePath()));
     }
 
     // The Print button asks for the first and the last number; a last 0 or
