@@ -56,6 +56,13 @@ bool printer_page_turn(Page_Target &X)
     return true;
 }
 
+// The cell's weight as list_cell set it (the video listing's column 3 is
+// bold on the canvas), for the wrapping that sets the weight itself.
+int cell_bold(const Page_Target &X)
+{
+    return X.FontBold() ? -1 : 0;
+}
+
 void headings(Page_Target &X, const std::array<double, 11> &cols, double y, double row_h)
 {
     for (int k = 1; k <= 10; ++k) {
@@ -97,8 +104,8 @@ int Preview::list_row_need(Page_Target &X, int row, double line_height)
             continue;
         const QString text = list_cell(X, row, i, !X.Is_Printer());
         const double width = List_Col_X[size_t(i) + 1] - List_Col_X[size_t(i)] - 1.5;
-        const int n = Wrapped_Lines(X, 0, List_Col_X[size_t(i)] - 0.5, width, 12.6, k_cell_lines,
-                                    k_cell_lines, text, line_height);
+        const int n = Wrapped_Lines(X, cell_bold(X), List_Col_X[size_t(i)] - 0.5, width, 12.6,
+                                    k_cell_lines, k_cell_lines, text, line_height);
         need = std::max(need, std::min(n, k_cell_lines));
     }
     return need;
@@ -167,7 +174,7 @@ void Preview::S_List(Page_Target &X)
                 double width = List_Col_X[size_t(i) + 1] - List_Col_X[size_t(i)] - 1.5;
                 int max_lines = k_cell_lines;
                 const int n =
-                    Print_Wrapped(X, 0, 0, List_Col_X[size_t(i)] - 0.5, width,
+                    Print_Wrapped(X, cell_bold(X), 0, List_Col_X[size_t(i)] - 0.5, width,
                                   12.6 + used * List_Row_H, max_lines, rows_left, text, List_Row_H);
                 if (n == -1) {
                     page_full = true;
@@ -215,7 +222,7 @@ int Preview::GetTotalPages(Page_Target &X, int TT, double T)
             const QString text = list_cell(X, row, i, !X.Is_Printer());
             const double width = List_Col_X[size_t(i) + 1] - List_Col_X[size_t(i)] - 1.5;
             row_lines = std::max(row_lines,
-                                 Wrapped_Lines(X, 0, List_Col_X[size_t(i)] - 0.5, width,
+                                 Wrapped_Lines(X, cell_bold(X), List_Col_X[size_t(i)] - 0.5, width,
                                                12.6 + used * T, k_cell_lines, rows_left, text, T));
         }
         used += row_lines;

@@ -229,6 +229,55 @@ private Q_SLOTS:
         QCOMPARE(drawn_rows, 150);
     }
 
+    // The video listing's third column is red and bold on the preview (7
+    // points for "Re-Record", 9 for the rest) and red in the regular 8-point
+    // font on paper; the other columns stay black and regular.
+    void video_third_column_red_and_bold_on_the_preview()
+    {
+        Preview p;
+        G_Kind = QStringLiteral("V");
+        G_Report_Kind = QStringLiteral("Video");
+        fill_table(3);
+        G_Table(0, 3) = QStringLiteral("Keep");
+        G_Table(1, 3) = QStringLiteral("Re-Record");
+        G_Table(2, 3) = QStringLiteral("Keep");
+        G_Pages = -1;
+        p.SelCase(*p.Pic, -1);
+        canvas_page(p, 1);
+        const auto cells = [](const Page_Target &t) {
+            QList<Page_Drawn> out;
+            for (const Page_Drawn &d : t.Recorded())
+                if (d.what == Page_Drawn::What::Text &&
+                    (d.text == " Keep" || d.text == " Re-Record" || d.text == " Cell"))
+                    out << d;
+            return out;
+        };
+        const QList<Page_Drawn> shown = cells(*p.Pic);
+        QCOMPARE(shown.size(), 6);
+        for (const Page_Drawn &d : shown) {
+            const bool note = d.text != " Cell";
+            QCOMPARE(d.bold, note);
+            QCOMPARE(d.colour, note ? quint32(255) : quint32(0));
+            QCOMPARE(d.font_size, d.text == " Re-Record" ? 7.0 : note ? 9.0 : 8.0);
+        }
+
+        Page_Target &printer = The_Printer();
+        printer.Set_Recording(true);
+        const QString pdf = QDir(Test_Env::renderings_dir()).filePath("video_listing.pdf");
+        const QStringList pages = Print_And_Read_Back(pdf, [&] {
+            Msg_Script::Queue({"1", "1"});
+            p.ZelButton2_MouseUp();
+        });
+        QCOMPARE(pages.size(), 1);
+        const QList<Page_Drawn> printed = cells(printer);
+        QCOMPARE(printed.size(), 6);
+        for (const Page_Drawn &d : printed) {
+            QVERIFY(!d.bold);
+            QCOMPARE(d.font_size, 8.0);
+            QCOMPARE(d.colour, d.text == " Cell" ? quint32(0) : quint32(255));
+        }
+    }
+
     void short_listing_printed_range()
     {
         Preview p;
