@@ -16,6 +16,8 @@
 #include "store/state/start_state.h"
 #include "store/state/store_state.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr quint32 k_white = 0xFFFFFF;
@@ -64,7 +66,9 @@ void Preview::Gallery(Page_Target &X)
     const QString title = Gallery_Title(G_Kind);
     if (!title.isEmpty())
         G_Report_Title = title;
-    G_Pages = Gallery_Pages(int(entries.size()));
+    // A collection without pictures still shows its one (empty) page, so the
+    // caption never counts fewer pages than the one on show.
+    G_Pages = std::max(1, Gallery_Pages(int(entries.size())));
 
     X.Set_DrawWidth(1);
     if (X.Is_Printer()) {

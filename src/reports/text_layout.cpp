@@ -5,6 +5,7 @@
 #include "store/state/report_state.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -162,12 +163,21 @@ void Print_Labelled(Page_Target &target, double x1, double x2, double x3, double
     target.Set_CurrentX(x1);
     target.Set_CurrentY(y);
     target.Print(caption, true);
-    target.Set_CurrentX(x2 - 2);
+    // The colon stands at its stop, or a blank after a caption that
+    // reaches it ("Post Mark Place"), and the value after the colon.
+    const bool labelled = !trim_blanks(caption).isEmpty();
+    double colon_x = x2 - 2, value_x = x2;
+    if (labelled) {
+        colon_x = std::max(colon_x,
+                           x1 + target.TextWidth(caption) + target.TextWidth(QStringLiteral(" ")));
+        value_x = std::max(x2, colon_x + target.TextWidth(QStringLiteral(":")));
+    }
+    target.Set_CurrentX(colon_x);
     target.Set_CurrentY(y);
-    if (!trim_blanks(caption).isEmpty())
+    if (labelled)
         target.Print(QStringLiteral(":"), true);
     target.Set_FontBold(false);
-    target.Set_CurrentX(x2);
+    target.Set_CurrentX(value_x);
     target.Set_CurrentY(y);
     for (const QString &para : paragraphs(text)) {
         for (const QString &w : words(para)) {
@@ -176,7 +186,7 @@ void Print_Labelled(Page_Target &target, double x1, double x2, double x3, double
                 if (n >= max_lines)
                     return;
                 target.Set_CurrentY(y + n * line_height);
-                target.Set_CurrentX(x2);
+                target.Set_CurrentX(value_x);
             }
             target.Print(QLatin1Char(' ') + w, false);
         }

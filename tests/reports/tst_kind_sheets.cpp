@@ -757,6 +757,53 @@ private Q_SLOTS:
             QVERIFY(text.contains("Opening") && text.contains("Finale"));
     }
 
+    // Every caption of the field block stands clear of its colon, the
+    // longest ("Post Mark Place", "Gum Condition") too, and the value
+    // begins after the colon.
+    void captions_stand_clear_of_their_colons_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"S", "C", "N", "A", "R", "E", "K", "B", "MY", "P", "M", "V"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void captions_stand_clear_of_their_colons()
+    {
+        QFETCH(QString, kind);
+        load(kind);
+        auto p = show_sheet();
+        const QList<Page_Drawn> drawn = page_drawn(*p, 1);
+        int colons = 0;
+        for (const Page_Drawn &colon : drawn) {
+            if (colon.what != Page_Drawn::What::Text || colon.text != QLatin1String(":"))
+                continue;
+            ++colons;
+            const Page_Drawn *caption = nullptr, *value = nullptr;
+            for (const Page_Drawn &d : drawn) {
+                if (d.what != Page_Drawn::What::Text || qAbs(d.y - colon.y) > 1e-6 || &d == &colon)
+                    continue;
+                if (d.bold && d.x < colon.x && (!caption || d.x > caption->x))
+                    caption = &d;
+                if (!d.bold && d.x > colon.x && (!value || d.x < value->x))
+                    value = &d;
+            }
+            if (caption)
+                QVERIFY2(caption->x + caption->w < colon.x,
+                         qPrintable(caption->text + " runs into its colon"));
+            if (value)
+                QVERIFY2(colon.x + colon.w <= value->x + 1e-9,
+                         qPrintable(value->text + " starts under the colon"));
+        }
+        QVERIFY(colons > 5);
+        if (kind == QLatin1String("S")) {
+            const Page_Drawn *place = nullptr;
+            for (const Page_Drawn &d : drawn)
+                if (d.text == QLatin1String("Post Mark Place"))
+                    place = &d;
+            QVERIFY(place);
+            save_rendering(p->Pic->Image(), QStringLiteral("sheet_S_captions.png"));
+        }
+    }
+
     void renderings_data()
     {
         QTest::addColumn<QString>("kind");

@@ -177,7 +177,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("entries");
         QTest::addColumn<int>("pages");
         QTest::addColumn<int>("cells_on_last");
-        QTest::newRow("none") << 0 << 0 << 0;
+        QTest::newRow("none: one empty page, never page 1 of 0") << 0 << 1 << 0;
         QTest::newRow("15") << 15 << 1 << 15;
         QTest::newRow("16") << 16 << 2 << 1;
     }
