@@ -19,6 +19,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -185,7 +186,12 @@ void Splash::Form_Load()
     Paint_Picture(canvas, rect(), art, art.rect(), Rop::Src_Copy);
     persistentCanvas::changed(this);
 
-    int top = 100, w = 80, h = 80, opacity = 50, left = 0;
+    // The emblem stands above "Velomarin Presents :", never across it: it is
+    // made as large as the room over the words allows, 80 at the most.
+    constexpr int k_gap = 4;
+    int top = 100;
+    const int room = int((ZelLabel1->y() - k_gap) / G_Scale_Y - top / double(k_twips_per_pixel));
+    int w = std::clamp(room, 16, 80), h = w, opacity = 50, left = 0;
     Draw_Shadow(this, top, w, h, opacity, left);
 
     LAB->Set_FontSize(float(8 * G_Scale_Y));

@@ -1,5 +1,6 @@
 // The splash: its ellipse, its fades and its ten ticks.
 
+#include "rendering_checks.h"
 #include "test_env.h"
 
 #include "controls/zel_label.h"
@@ -88,6 +89,47 @@ private Q_SLOTS:
             p.drawPixmap(0, 0, splash.grab());
         }
         QVERIFY(shot.save(Test_Env::renderings_dir() + QStringLiteral("/splash.png")));
+    }
+
+    // The emblem stands whole above the words, on the design screen and on a
+    // wide one, inside the splash's ellipse.
+    void emblem_clear_of_the_words_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("1280x960") << 1280 << 960;
+        QTest::newRow("1920x1080") << 1920 << 1080;
+    }
+    void emblem_clear_of_the_words()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QVERIFY(Set_Screen_Factors(width, height, 1.0));
+        Splash splash;
+        const QRect emblem = Emblem_Rect(&splash);
+        QVERIFY(!emblem.isNull());
+        QVERIFY(emblem.height() >= 40);
+        for (const ZelLabel *label : {splash.ZelLabel1, splash.LAB, splash.ZelLabel2})
+            QVERIFY2(!emblem.intersects(label->geometry()), qPrintable(label->objectName()));
+        QVERIFY(splash.mask().contains(emblem.center()));
+
+        QImage shot(splash.size(), QImage::Format_ARGB32);
+        shot.fill(Qt::transparent);
+        {
+            QPainter p(&shot);
+            p.setClipRegion(splash.mask());
+            p.drawPixmap(0, 0, splash.grab());
+        }
+        // The words show in black right under the emblem's gold.
+        const QRect words = splash.ZelLabel1->geometry();
+        QVERIFY(Find_Ink(shot, words, [](QRgb p) {
+                    return qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60 && qAlpha(p) > 200;
+                }).count > 50);
+        QVERIFY(Find_Ink(shot, emblem, [](QRgb p) {
+                    return qRed(p) > 150 && qBlue(p) < 120 && qRed(p) - qBlue(p) > 60;
+                }).count > 200);
+        QVERIFY(shot.save(Test_Env::renderings_dir() +
+                          QStringLiteral("/splash_%1x%2.png").arg(width).arg(height)));
     }
 
     void shows_for_ten_ticks_whatever_the_user_does()
