@@ -22,7 +22,7 @@ inline constexpr int k_no_emblem = -1;
 //   details "Comm2": .box_borders = false, .rich_text_borders = false
 //   editor "Editor": .rich_text_borders = false
 //   paper "Paper": .picture_box_borders = true
-//   map viewer "MapView": .shape_borders_in_status = true
+//   map viewer "MapView": .emblem = k_no_emblem, .shape_borders_in_status = true
 //   free-form collection "MY": .disabled_boxes_bordered = false, .low_text_borders = true
 struct Schema_Options {
     // Full-screen forms, after the scheme background.

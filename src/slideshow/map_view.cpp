@@ -203,7 +203,9 @@ void MapView::Form_Load()
 {
     if (G_Scale_Mode == 2)
         Scale_Form(this);
-    Apply_Schema(this, false, {.shape_borders_in_status = true});
+    // The caption bar and the map cover the whole top, so no emblem is
+    // painted: only a sliver of it would show between them.
+    Apply_Schema(this, false, {.emblem = k_no_emblem, .shape_borders_in_status = true});
     Timer1->stop();
 
     // The viewer's background: the scheme's picture stretched over it.

@@ -7,6 +7,7 @@
 #include "dressing/messages.h"
 #include "modal_driver.h"
 #include "rendering_checks.h"
+#include "platform/form_controls.h"
 #include "slideshow/map_view.h"
 #include "store/item_rec.h"
 #include "store/state/handovers.h"
@@ -199,6 +200,12 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QVERIFY(Pixels_Near(shot, viewer, k_tiles[i], 30) > 1000);
         QVERIFY(Pixels_Near(shot, Rect_In(&view, view.ZelLabel3), Qt::black, 60) > 0);
+        // The caption bar and the map cover the whole top: no sliver of an
+        // emblem shows between them.
+        const QRect bar = Rect_In(&view, view.Status1), map = Rect_In(&view, view.SuperPic);
+        const QRect between(0, bar.bottom() + 1, shot.width(), map.top() - bar.bottom() + 2);
+        QCOMPARE(Find_Ink(shot, between, Is_Title_Ink).count, 0);
+        QVERIFY(Emblem_Rect(&view).isNull());
     }
 
     // One sheet: the map centred, in its proportions, on a page turned to
