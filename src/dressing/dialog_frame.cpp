@@ -49,6 +49,23 @@ void Draw_Frame(QWidget *frm, const QImage &black_pic, const QImage &white_pic, 
     }
     persistentCanvas::changed(frm);
 
+    // The emblem, when a title moves it aside, stays inside the frame and off
+    // its corners. Pieces 0 to 3 are the edges (top, left, right, bottom),
+    // 4 to 7 the corners.
+    const auto px = [](const QRectF &twips) {
+        return QRect(Twips_To_Pixels(twips.left()), Twips_To_Pixels(twips.top()),
+                     Twips_To_Pixels(twips.width()), Twips_To_Pixels(twips.height()));
+    };
+    const QRect top_edge = px(plan.pieces[0].dst), left_edge = px(plan.pieces[1].dst);
+    const QRect right_edge = px(plan.pieces[2].dst), bottom_edge = px(plan.pieces[3].dst);
+    QList<QRect> corners;
+    for (size_t i = 4; i < 8; ++i)
+        corners << px(plan.pieces[i].dst);
+    Set_Emblem_Frame(frm,
+                     QRect(QPoint(left_edge.right() + 1, top_edge.bottom() + 1),
+                           QPoint(right_edge.left() - 1, bottom_edge.top() - 1)),
+                     corners);
+
     int top = 0, size_w = 80, size_h = 80, opacity = 30, left = 0;
     Draw_Shadow(frm, top, size_w, size_h, opacity, left);
 }

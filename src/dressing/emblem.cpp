@@ -125,6 +125,9 @@ public:
     QRect painted; // the place within the canvas
     QImage before, after;
     QList<QRect> banners;
+    // The dialog frame round the form, when it has one.
+    QRect frame_inside;
+    QList<QRect> frame_corners;
 };
 
 Emblem_Marks *marks_of(const QWidget *frm)
@@ -169,6 +172,19 @@ QRect emblem_room(const QWidget *frm)
     if (!frm->mask().isEmpty())
         room &= frm->mask().boundingRect();
     return room;
+}
+
+// Where an emblem moved aside may go: inside the dialog frame, if any.
+QRect moved_emblem_room(const QWidget *frm, const Emblem_Marks *marks)
+{
+    const QRect room = emblem_room(frm);
+    return marks && !marks->frame_inside.isNull() ? room & marks->frame_inside : room;
+}
+
+Emblem_Marks *marks_for(QWidget *frm)
+{
+    Emblem_Marks *marks = marks_of(frm);
+    return marks ? marks : new Emblem_Marks(frm);
 }
 
 bool covered(const QRect &r, const QList<QRect> &banners)
@@ -224,14 +240,14 @@ QRect Emblem_Clear_Place(const QRect &emblem, const QList<QRect> &banners, const
         return r.width() >= smallest && r.height() >= smallest && room.contains(r) &&
                !covered(r, banners);
     };
+    const int top = qMax(emblem.top(), room.top());
     // Above the banner, on its own centre line.
-    const QSize up = shrunk(emblem.width(), banner->top() - gap - emblem.top());
+    const QSize up = shrunk(emblem.width(), banner->top() - gap - top);
     const int centre = emblem.left() + emblem.width() / 2;
-    const QRect above(centre - up.width() / 2, emblem.top(), up.width(), up.height());
+    const QRect above(centre - up.width() / 2, top, up.width(), up.height());
     // Left of the banner, at its own top.
     const QSize side = shrunk(banner->left() - gap - room.left() - gap, emblem.height());
-    const QRect beside(banner->left() - gap - side.width(), emblem.top(), side.width(),
-                       side.height());
+    const QRect beside(banner->left() - gap - side.width(), top, side.width(), side.height());
     const bool above_ok = up.isValid() && usable(above);
     const bool beside_ok = side.isValid() && usable(beside);
     if (above_ok && (!beside_ok || above.width() >= beside.width()))
@@ -247,7 +263,8 @@ void Keep_Emblem_Clear(QWidget *frm, const QRect &banner)
     marks->banners.append(banner);
     if (marks->place.isNull() || !marks->place.intersects(banner))
         return;
-    const QRect to = Emblem_Clear_Place(marks->place, marks->banners, emblem_room(frm));
+    const QRect to =
+        Emblem_Clear_Place(marks->place, marks->banners, moved_emblem_room(frm, marks));
     take_off_emblem(frm, marks);
     if (!to.isNull())
         paint_emblem(frm, marks, to);
@@ -270,12 +287,25 @@ void Draw_Shadow(QWidget *frm, int &top, int &width, int &height, int &opacity, 
     // starts at it.
     QRect place = Emblem_Place(top, width, height, left, Pixels_To_Twips(frm->width()));
     place.moveTop(qMax(place.top() + Client_Top(frm), emblem_room(frm).top()));
-    Emblem_Marks *marks = marks_of(frm);
-    if (!marks)
-        marks = new Emblem_Marks(frm);
+    Emblem_Marks *marks = marks_for(frm);
     marks->picture = shadowed;
     marks->banners.clear();
     paint_emblem(frm, marks, place);
+}
+
+void Set_Emblem_Frame(QWidget *frm, const QRect &inside, const QList<QRect> &corners)
+{
+    if (!frm)
+        return;
+    Emblem_Marks *marks = marks_for(frm);
+    marks->frame_inside = inside;
+    marks->frame_corners = corners;
+}
+
+QList<QRect> Frame_Corners(const QWidget *frm)
+{
+    const Emblem_Marks *marks = marks_of(frm);
+    return marks ? marks->frame_corners : QList<QRect>();
 }
 
 void Reset_Borders(QWidget *frm)

@@ -41,11 +41,18 @@ QList<QRect> Banner_Rects(const QWidget *frm);
 // Emblem_Clear_Place puts it.
 void Keep_Emblem_Clear(QWidget *frm, const QRect &banner);
 
+// The dialog frame Draw_Frame painted round the form: its four corner pieces
+// and the room inside its edges (pixels). An emblem moved aside for a title
+// banner goes into that room, clear of the frame's corners.
+void Set_Emblem_Frame(QWidget *frm, const QRect &inside, const QList<QRect> &corners);
+QList<QRect> Frame_Corners(const QWidget *frm);
+
 // Where an emblem at `emblem` goes so that no banner covers it, inside the
 // `room` of the form's layout. It stays where it is when nothing covers it;
 // otherwise it goes beside the covering banner (to its left) or above it,
 // whichever leaves it larger, shrunk only as far as that room needs and
-// keeping its top. A null rectangle when neither leaves room for it.
+// keeping its top (brought down to the room's top where it stood above it).
+// A null rectangle when neither leaves room for it.
 QRect Emblem_Clear_Place(const QRect &emblem, const QList<QRect> &banners, const QRect &room);
 
 // Takes the hover mark (Border) off every button of the form.

@@ -4,6 +4,7 @@
 // renderings of the form and the designer.
 
 #include "rendering_checks.h"
+#include "dressing_checks.h"
 #include "test_env.h"
 #include "test_files.h"
 
@@ -402,6 +403,9 @@ private Q_SLOTS:
         QCOMPARE(d.Text1[9]->text(), QString("Studio Pottery"));
         const QImage designer = d.grab().toImage();
         QVERIFY(designer.save(Test_Env::renderings_dir() + "/my_collection_designer.png"));
+        // The emblem stands clear of the banner and of the frame's corners.
+        const QString fault = Emblem_Fault(&d, designer);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         // The small "Tavro" banner, centred above the boxes.
         QImage canvas = persistentCanvas::imageOf(&d).convertToFormat(QImage::Format_RGB32);
         QPainter(&canvas).fillRect(Emblem_Rect(&d), Qt::white);

@@ -2,6 +2,7 @@
 // the Print button's questions and the labels on the report printer, read
 // back from the PDF it writes.
 
+#include "dressing_checks.h"
 #include "modal_driver.h"
 #include "pdf_text.h"
 #include "rendering_checks.h"
@@ -429,6 +430,8 @@ private Q_SLOTS:
         QVERIFY(Title_Shown(&form, Twips_To_Pixels(2000)));
         const QImage shot = form.grab().toImage();
         QVERIFY(shot.save(Test_Env::renderings_dir() + "/label_print.png"));
+        const QString fault = Emblem_Fault(&form, shot);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         // The red hint under the boxes.
         QVERIFY(Pixels_Near(shot, Rect_In(&form, form.ZelLabel1(8)), QColor(255, 0, 0), 80) > 20);
         QTest::keyClick(form.Text1(0), Qt::Key_C, Qt::ControlModifier);

@@ -1,4 +1,5 @@
 #include "rendering_checks.h"
+#include "dressing_checks.h"
 #include "test_env.h"
 
 #include "controls/zel_button.h"
@@ -182,6 +183,9 @@ private Q_SLOTS:
         open(0);
         const QImage shot = sel->grab().toImage();
         QVERIFY(shot.save(Test_Env::renderings_dir() + "/col_sel_report.png"));
+        // The emblem, moved aside for the title, stays off the frame's corner.
+        const QString fault = Emblem_Fault(sel.get(), shot);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         // Seven bands 200 twips high every 400, plain rows between.
         const QImage rows = persistentCanvas::imageOf(sel->Picture1);
         for (int k = 0; k < 7; ++k) {

@@ -35,6 +35,10 @@ QString Emblem_Fault(QWidget *form, const QImage &shot)
     for (const QRect &b : banners)
         if (b.intersects(emblem))
             return QStringLiteral("banner %1 over emblem %2").arg(text_of(b), text_of(emblem));
+    for (const QRect &corner : Frame_Corners(form))
+        if (corner.intersects(emblem))
+            return QStringLiteral("emblem %1 over the frame's corner %2")
+                .arg(text_of(emblem), text_of(corner));
     // The screen shows the form's own drawing over the whole emblem.
     const QImage canvas = persistentCanvas::imageOf(form);
     for (int y = emblem.top(); y <= emblem.bottom(); ++y)
