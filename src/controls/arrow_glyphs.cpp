@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -58,6 +59,22 @@ void triangle(QPainterPath &path, double x, double top, const Measures &m, bool 
     path.closeSubpath();
 }
 
+// Relative luminance as the web's contrast rule reckons it.
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 } // namespace
 
 bool Is_Arrow_Glyph(const QString &font_family, const QString &caption)
@@ -105,4 +122,14 @@ QPainterPath Arrow_Glyph_Path(const QString &caption, const QFont &font, const Q
     }
     path.setFillRule(Qt::WindingFill);
     return path;
+}
+
+QColor Legible_Arrow_Colour(const QColor &wanted, const QColor &ground)
+{
+    const double apart = std::hypot(wanted.red() - ground.red(), wanted.green() - ground.green(),
+                                    wanted.blue() - ground.blue());
+    if (apart >= 180 || contrast(wanted, ground) >= 3)
+        return wanted;
+    return contrast(Qt::black, ground) >= contrast(Qt::white, ground) ? QColor(Qt::black)
+                                                                      : QColor(Qt::white);
 }

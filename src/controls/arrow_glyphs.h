@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
@@ -18,3 +19,9 @@ bool Is_Arrow_Glyph(const QString &font_family, const QString &caption);
 QSizeF Arrow_Glyph_Size(const QString &caption, const QFont &font);
 // The arrow's outline, centred in `box` (pixels); empty for any other caption.
 QPainterPath Arrow_Glyph_Path(const QString &caption, const QFont &font, const QRectF &box);
+
+// The colour an arrow is drawn in on a face of colour `ground`: the colour
+// asked for where it stands out, clearly apart in colour (180 or more in RGB)
+// or in brightness (a contrast ratio of 3 or more); else black or white,
+// whichever stands out more. A red arrow on a red face would be lost.
+QColor Legible_Arrow_Colour(const QColor &wanted, const QColor &ground);

@@ -587,6 +587,38 @@ void ZelButton::resizeEvent(QResizeEvent *event)
     layout_step(true);
 }
 
+namespace {
+
+// The colour of a face picture drawn into `face` where `area` (both in the
+// button's pixels) lies on it; white where no picture is drawn.
+QColor face_colour(const QPixmap &picture, const QRect &face, const QRectF &area)
+{
+    if (picture.isNull() || face.isEmpty())
+        return Qt::white;
+    const double sx = picture.width() / double(face.width());
+    const double sy = picture.height() / double(face.height());
+    const QRect in_picture =
+        QRectF((area.left() - face.left()) * sx, (area.top() - face.top()) * sy, area.width() * sx,
+               area.height() * sy)
+            .toAlignedRect()
+            .intersected(picture.rect());
+    if (in_picture.isEmpty())
+        return Qt::white;
+    const QImage part = picture.copy(in_picture).toImage().convertToFormat(QImage::Format_RGB32);
+    qint64 r = 0, g = 0, b = 0;
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x) {
+            const QRgb c = part.pixel(x, y);
+            r += qRed(c);
+            g += qGreen(c);
+            b += qBlue(c);
+        }
+    const qint64 n = qint64(part.width()) * part.height();
+    return QColor(int(r / n), int(g / n), int(b / n));
+}
+
+} // namespace
+
 void ZelButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -610,14 +642,23 @@ void ZelButton::paintEvent(QPaintEvent *)
     if (icon_shown_ && !icon_picture_.isNull())
         p.drawPixmap(to_pixels(Icon_Rect()), icon_picture_);
     const int flags = Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextDontClip;
-    // Both captions in one look: text, or the drawn arrow of the symbol font.
-    const auto caption = [&](const QFont &font, const QRectF &twips, quint32 colour) {
-        if (Is_Arrow_Glyph(font.family(), text_)) {
-            p.setRenderHint(QPainter::Antialiasing);
-            p.fillPath(Arrow_Glyph_Path(text_, font, to_pixels(twips)), Ole_Colour(colour));
-            p.setRenderHint(QPainter::Antialiasing, false);
-            return;
+    if (Is_Arrow_Glyph(caption_font_.family(), text_)) {
+        // The drawn arrow of the symbol font takes no offset shadow: beside a
+        // triangle it reads as a bar ("|>"). It keeps its colour where that
+        // stands out from the face, else it is black or white.
+        const QPainterPath arrow =
+            Arrow_Glyph_Path(text_, caption_font_, to_pixels(Caption_Rect()));
+        p.setRenderHint(QPainter::Antialiasing);
+        if (caption_shown_) {
+            const QPixmap &shown = down_shown_ ? down_picture_ : up_picture_;
+            p.fillPath(arrow, Legible_Arrow_Colour(Ole_Colour(fore_color_),
+                                                   face_colour(shown, face, arrow.boundingRect())));
+        } else if (shadow_shown_) {
+            p.fillPath(arrow, Ole_Colour(shadow_label_colour_));
         }
+        return;
+    }
+    const auto caption = [&](const QFont &font, const QRectF &twips, quint32 colour) {
         p.setFont(font);
         p.setPen(Ole_Colour(colour));
         p.drawText(to_pixels(twips), flags, text_);

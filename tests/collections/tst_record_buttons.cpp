@@ -4,6 +4,7 @@
 // the record picker, Quit, and every key of the form's table.
 
 #include "modal_driver.h"
+#include "rendering_checks.h"
 #include "test_env.h"
 #include "test_files.h"
 
@@ -18,7 +19,9 @@
 #include "platform/form_controls.h"
 #include "printtools/grid.h"
 #include "setup/def_grad.h"
+#include "dressing/res.h"
 #include "store/state/reset_globals.h"
+#include "store/state/start_state.h"
 #include "wiring.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
@@ -33,6 +36,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -498,6 +502,96 @@ private Q_SLOTS:
             QVERIFY(Is_Arrow_Glyph(b->FontName(), b->Text()));
             QCOMPARE(b->accessibleName(), QString(names[i]));
         }
+    }
+
+    // The record arrows stand out from every face (the crimson face too,
+    // where the red arrow would be lost) and carry no offset shadow that would
+    // stand beside them as a bar: their ink is the triangle itself, on the
+    // design screen and a wide one.
+    void arrows_stand_out_on_every_face_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        for (const QSize screen : {QSize(1280, 960), QSize(1920, 1080)})
+            for (const int style : {23, 15, 1, 13, 4}) // crimson, burgundy, silver, black, cream
+                QTest::addRow("style %d %dx%d", style, screen.width(), screen.height())
+                    << style << screen.width() << screen.height();
+    }
+    void arrows_stand_out_on_every_face()
+    {
+        QFETCH(int, style);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QVERIFY(Set_Screen_Factors(width, height, 1.0));
+        G_Button_Style = style;
+        open(10);
+        show(5); // every arrow enabled
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        const auto luminance = [](const QColor &c) {
+            const auto ch = [](double v) {
+                v /= 255;
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * ch(c.red()) + 0.7152 * ch(c.green()) + 0.0722 * ch(c.blue());
+        };
+        QRect row;
+        for (const int index : {0, 1, 5, 6}) {
+            ZelButton *b = form->DMBX1(index);
+            QVERIFY(!b->Disabled());
+            row |= Rect_In(form, b);
+            const QImage img = b->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRectF caption = b->Caption_Rect();
+            const QRect shape = Arrow_Glyph_Path(b->Text(), b->Font(),
+                                                 QRectF(caption.left() / k_twips_per_pixel,
+                                                        caption.top() / k_twips_per_pixel,
+                                                        caption.width() / k_twips_per_pixel,
+                                                        caption.height() / k_twips_per_pixel))
+                                    .boundingRect()
+                                    .toAlignedRect();
+            // The arrow's ink: what differs from the same face without it.
+            const QString caption_text = b->Text();
+            b->Set_Text(QString());
+            const QImage bare = b->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            b->Set_Text(caption_text);
+            Ink ink;
+            double la = 0, lf = 0, dr = 0, dg = 0, db = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (Unlike(img.pixel(x, y), bare.pixel(x, y), 90)) {
+                        ++ink.count;
+                        ink.bounds |= QRect(x, y, 1, 1);
+                        const QColor on = img.pixelColor(x, y), under = bare.pixelColor(x, y);
+                        la += luminance(on);
+                        lf += luminance(under);
+                        dr += on.red() - under.red();
+                        dg += on.green() - under.green();
+                        db += on.blue() - under.blue();
+                    }
+            QVERIFY2(ink.count >= shape.width() * shape.height() / 4,
+                     qPrintable(b->accessibleName()));
+            QVERIFY2(shape.adjusted(-1, -1, 1, 1).contains(ink.bounds),
+                     qPrintable(b->accessibleName() + " has ink beside its arrow"));
+            // Clearly apart from the face in colour or in brightness.
+            const double apart = std::hypot(dr, dg, db) / ink.count;
+            la /= ink.count;
+            lf /= ink.count;
+            const double contrast = (std::max(la, lf) + 0.05) / (std::min(la, lf) + 0.05);
+            QVERIFY2(apart >= 150 || contrast >= 3,
+                     qPrintable(QStringLiteral("%1 is lost on its face (%2 apart, contrast %3)")
+                                    .arg(b->accessibleName())
+                                    .arg(apart)
+                                    .arg(contrast)));
+            if (style == 23) // the red arrow is not kept on the red face
+                QVERIFY(Pixels_Near(img, shape, QColor(255, 0, 0), 60) == 0);
+        }
+        for (int index = 0; index <= 8; ++index)
+            row |= Rect_In(form, form->DMBX1(index));
+        if (style == 23)
+            QVERIFY(form->grab(row).save(
+                Test_Env::renderings_dir() +
+                QStringLiteral("/record_buttons_%1x%2.png").arg(width).arg(height)));
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "dressing_checks.h"
 #include "full_disk.h"
+#include "rendering_checks.h"
 #include "test_env.h"
 #include "test_files.h"
 
@@ -735,22 +736,26 @@ private Q_SLOTS:
         const QString fault = Emblem_Fault(form, shot);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
-        // Record 1 of 2: the arrows in their red, the first one greyed.
+        // Record 1 of 2, on the usual crimson faces: the arrows white, where
+        // their red would be lost, the first one greyed.
         QVERIFY(form->DMBX1(0)->Disabled());
         QVERIFY(!form->DMBX1(6)->Disabled());
         const char *names[] = {"First", "Previous", "Next", "Last"};
         const int arrows[] = {0, 1, 5, 6};
+        const auto white_inside = [&](const ZelButton *b) {
+            const QRect inner =
+                QRect(b->mapTo(form, QPoint(0, 0)), b->size()).adjusted(3, 3, -3, -3);
+            return Pixels_Near(shot, inner, Qt::white, 20);
+        };
         for (int i = 0; i < 4; ++i) {
             ZelButton *b = form->DMBX1(arrows[i]);
             const QImage face = shot.copy(QRect(b->mapTo(form, QPoint(0, 0)), b->size()));
+            QVERIFY2(red_pixels(face) == 0, names[i]);
             if (b->Disabled())
-                QVERIFY2(red_pixels(face) == 0, names[i]);
+                QVERIFY2(white_inside(b) == 0, names[i]);
             else
-                QVERIFY2(red_pixels(face) >= 20, names[i]);
+                QVERIFY2(white_inside(b) >= 20, names[i]);
         }
-        // The red is the arrows' own, not the face's.
-        ZelButton *find = form->DMBX1(7);
-        QCOMPARE(red_pixels(shot.copy(QRect(find->mapTo(form, QPoint(0, 0)), find->size()))), 0);
     }
 
     // A dressed form with a record and its picture, for a person to look at.
