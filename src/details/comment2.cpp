@@ -175,10 +175,13 @@ Comment2::Comment2(QWidget *owner)
         Place_Twips(list, 4752, k_book_tops[b], 3420, 300);
         books_[size_t(b)] = list;
         controls_.insert(list->objectName(), list);
+        // The box round the closed list: just under the list, above the white
+        // panel behind the references (lowered to the bottom, the panel hid it).
         auto *frame = new QFrame(this);
+        frame->setObjectName(QStringLiteral("Frame_C%1").arg(b + 1));
         frame->setFrameShape(QFrame::Box);
-        frame->lower();
-        Place_Twips(frame, 4704, k_book_tops[b] - 24, 3504, 348);
+        frame->stackUnder(list);
+        book_frames_[size_t(b)] = frame;
         label(this, QStringLiteral("Book %1:").arg(b + 1), 3492, k_book_tops[b]);
         label(this, QStringLiteral("Page:"), 9876, k_book_tops[b]);
         label(this, QStringLiteral("Plate:"), 13332, k_book_tops[b]);
@@ -468,6 +471,12 @@ bool Comment2::Key_Down(int key_code, int shift)
 
 bool Comment2::eventFilter(QObject *watched, QEvent *event)
 {
+    // Each box follows its list in whole pixels wherever the list goes and
+    // whatever size it takes, so no side of it is ever under the list.
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        for (size_t b = 0; b < books_.size(); ++b)
+            if (watched == books_[b] && book_frames_[b])
+                book_frames_[b]->setGeometry(books_[b]->geometry().adjusted(-3, -2, 3, 2));
     if (watched == image3_ && !closed_) {
         if (event->type() == QEvent::MouseButtonPress)
             Image3_MouseDown();

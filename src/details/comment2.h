@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class RichTextBox;
@@ -61,6 +62,7 @@ private:
     QWidget *owner_ = nullptr;
     QHash<QString, QWidget *> controls_;
     std::array<ZelCombo *, 3> books_{};
+    std::array<QFrame *, 3> book_frames_{};
     std::array<RichTextBox *, 3> rt_{};
     std::array<ZelButton *, 3> mbx3_{};
     QLabel *image3_ = nullptr;

@@ -1,12 +1,14 @@
 // The ceramics and carnival-glass details form: marks, reference books with
 // their shared list, the three rich-text members, and Up and Down.
 
+#include "rendering_checks.h"
 #include "test_env.h"
 
 #include "controls/zel_button.h"
 #include "controls/zel_combo.h"
 #include "details/comment2.h"
 #include "dressing/messages.h"
+#include "dressing/res.h"
 #include "platform/rich_text_box.h"
 #include "store/pick_list_file.h"
 #include "store/state/details_state.h"
@@ -20,6 +22,28 @@
 #include <QTemporaryDir>
 
 #include <memory>
+
+namespace {
+
+// Each closed book list stands in a box: a dark line all round it, on the
+// white of the references.
+void books_boxed(Comment2 &form, const QImage &shot)
+{
+    const auto dark = [](QRgb p) { return qGray(p) < 90; };
+    for (int b = 1; b <= 3; ++b) {
+        const QRect list = Rect_In(&form, form.C(b));
+        const QRect box = list.adjusted(-3, -2, 3, 2);
+        const QString name = QStringLiteral("Book %1").arg(b);
+        for (const QRect &side : {QRect(box.left(), box.top(), box.width(), 2),
+                                  QRect(box.left(), box.bottom() - 1, box.width(), 2)})
+            QVERIFY2(Find_Ink(shot, side, dark).count >= box.width() * 3 / 4, qPrintable(name));
+        for (const QRect &side : {QRect(box.left(), list.top(), 3, list.height()),
+                                  QRect(box.right() - 2, list.top(), 3, list.height())})
+            QVERIFY2(Find_Ink(shot, side, dark).count >= list.height() * 3 / 4, qPrintable(name));
+    }
+}
+
+} // namespace
 
 class Tst_Comment2 : public QObject {
     Q_OBJECT
@@ -81,7 +105,9 @@ private slots:
             QCOMPARE(G_Edit_Source, 4);
             QCOMPARE(G_Edit_Title, QString("The Carnival Glass Vantrel's Condition"));
             QDir().mkpath(Test_Env::renderings_dir());
-            QVERIFY(form.grab().save(Test_Env::renderings_dir() + "/comment2_carnival.png"));
+            const QImage shot = form.grab().toImage();
+            QVERIFY(shot.save(Test_Env::renderings_dir() + "/comment2_carnival.png"));
+            books_boxed(form, shot);
             QVERIFY(form.Key_Down(Qt::Key_Q, 2));
             for (const auto &[name, slot] : slots_of)
                 QCOMPARE(G_Records[0].Fields[size_t(slot)], name + " typed");
@@ -89,6 +115,27 @@ private slots:
         for (int slot : {11, 13, 42})
             QVERIFY(G_Records[0].Fields[size_t(slot)].startsWith("{\\rtf"));
         QCOMPARE(G_Records[0].Fields[12], QString("v12"));
+    }
+
+    void book_lists_boxed_on_two_screens_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("ceramics 1280x960") << "E" << 1280 << 960;
+        QTest::newRow("ceramics 1920x1080") << "E" << 1920 << 1080;
+        QTest::newRow("carnival glass 1920x1080") << "K" << 1920 << 1080;
+    }
+    void book_lists_boxed_on_two_screens()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QVERIFY(Set_Screen_Factors(width, height, 1.0));
+        record(kind);
+        Comment2 form(collection.get());
+        books_boxed(form, form.grab().toImage());
+        QVERIFY(form.Key_Down(Qt::Key_Q, 2));
     }
 
     void enter_in_a_book_list_edits_the_shared_list()
