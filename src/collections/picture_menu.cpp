@@ -105,6 +105,8 @@ void Picture_Menu::Add_Picture(int side, int slot)
     Add_Pic(*form_, side, slot);
     if (spec_.add_shows_again)
         form_->Get_Record(G_Cur_Rec);
+    else if (spec_.add_shows_pictures && on_record())
+        form_->Show_Pictures(G_Records[G_Cur_Rec]);
 }
 
 void Picture_Menu::Refresh_Picture(int slot)

@@ -59,6 +59,9 @@ struct Picture_Menu_Spec {
     // The record is shown again after a picture was added (the photo form's
     // picture size caption follows it).
     bool add_shows_again = false;
+    // The pictures are shown again from the record after a picture was added
+    // (the map form's "&View Map" follows the picture at once).
+    bool add_shows_pictures = false;
     // The map form stores its screen before looking for the picture to edit.
     bool edit_saves = false;
 };

@@ -27,6 +27,7 @@
 #include "store/state/start_state.h"
 #include "store/state/store_state.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -386,6 +387,29 @@ private Q_SLOTS:
         QCOMPARE(viewed, QStringList{"a.png"}); // on the press
         QTest::mouseRelease(map()->MBX3(), Qt::LeftButton);
         QCOMPARE(viewed.size(), 1);
+    }
+
+    // Pictures > Add Picture on a record without one: "&View Map" is enabled
+    // at once and opens on the picture just added.
+    void view_map_follows_an_added_picture()
+    {
+        Write_Picture(G_Pic_Dir + "M/new.png");
+        Item_Rec none = live_record();
+        none.Fields[10] = "A";
+        Write_Records(data_path("Map.zel"), {none});
+        QStringList viewed;
+        G_Handovers.map_view = [&](QWidget *) { viewed << G_Records[G_Cur_Rec].Fields[8]; };
+        G_Handovers.picture_chooser = [](QWidget *) { G_Answer = QStringLiteral("new.png"); };
+        QVERIFY(open("M"));
+        QVERIFY(map()->MBX3()->Disabled());
+        QAction *add = form->Menu_Item(QStringLiteral("frontA"));
+        QVERIFY(add && add->isEnabled());
+        add->trigger();
+        QCOMPARE(G_Records[G_Cur_Rec].Fields[8], QStringLiteral("new.png"));
+        QVERIFY(!map()->MBX3()->Disabled());
+        QTest::mousePress(map()->MBX3(), Qt::LeftButton);
+        QTest::mouseRelease(map()->MBX3(), Qt::LeftButton);
+        QCOMPARE(viewed, QStringList{"new.png"});
     }
 
     // The size caption: the picture's own pixels, and its colours by scheme.

@@ -121,7 +121,8 @@ constexpr Pic_Item k_picture_items[] = {
     {.item = "mnu_ICamera", .action = Pic_Action::Camera},
 };
 // A deleted picture leaves the empty view in its place; "&View Map" follows
-// at the next showing of the record.
+// at the next showing of the record. An added picture is shown as the record
+// shows it, "&View Map" enabled with it.
 constexpr Picture_Menu_Spec k_picture_menu{
     .items = k_picture_items,
     .delete_question = "Are you certain you wish to delete this picture ?",
@@ -130,6 +131,7 @@ constexpr Picture_Menu_Spec k_picture_menu{
     .wallpaper_checks_slot = true,
     .import_mode = 0,
     .empty_view_size = 4000,
+    .add_shows_pictures = true,
     .edit_saves = true,
 };
 
