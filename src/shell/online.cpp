@@ -2,6 +2,7 @@
 
 #include "dressing/messages.h"
 #include "platform/modem.h"
+#include "platform/settings.h"
 #include "shell/web_site.h"
 #include "store/state/stand_ins.h"
 
@@ -39,7 +40,12 @@ bool Dial_Up_Online()
 
 QUrl Comments_Page()
 {
-    return QUrl(QString::fromLatin1(k_maker_site)).resolved(QUrl(QStringLiteral("Comments_2.htm")));
+    // A setting beside the version check's addresses, so that a packager or
+    // user can point it at a real page.
+    const QString page = QUrl(QString::fromLatin1(k_maker_site))
+                             .resolved(QUrl(QStringLiteral("Comments_2.htm")))
+                             .toString();
+    return QUrl(settings::value(QStringLiteral("Update"), QStringLiteral("FeedbackPage"), page));
 }
 
 void Open_Comments()

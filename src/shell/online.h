@@ -16,7 +16,8 @@ bool Online_From(QNetworkInformation::Reachability reachability);
 // up. Tests stand in through G_Stand_Ins.dial_up.
 bool Dial_Up_Online();
 
-// The maker's feedback and comments page.
+// The feedback and comments page: setting "FeedbackPage" of section
+// "Update", by default the page on the maker's site.
 QUrl Comments_Page();
 
 // Warns when offline ("You must be connected to the internet to use this

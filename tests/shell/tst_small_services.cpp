@@ -1,4 +1,5 @@
 #include "dressing/messages.h"
+#include "platform/settings.h"
 #include "shell/online.h"
 #include "shell/password.h"
 #include "store/state/reset_globals.h"
@@ -110,6 +111,22 @@ private slots:
             QCOMPARE(asked[0].layout, 1);
         }
         Msg_Script::Reset();
+    }
+
+    // The feedback address is a setting beside the version check's, with
+    // the maker's page as its default.
+    void feedback_address_is_a_setting()
+    {
+        settings::remove("Update", "FeedbackPage");
+        QCOMPARE(Comments_Page(), QUrl("https://tavro.example.com/tavro5/Comments_2.htm"));
+        settings::setValue("Update", "FeedbackPage", "mailto:bugs@collectors.example.org");
+        G_Stand_Ins.online = [] { return true; };
+        Url_Catcher catcher;
+        QDesktopServices::setUrlHandler("mailto", &catcher, "open");
+        Open_Comments();
+        QDesktopServices::unsetUrlHandler("mailto");
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl("mailto:bugs@collectors.example.org")});
+        settings::remove("Update", "FeedbackPage");
     }
 };
 
