@@ -8,6 +8,7 @@
 #include "controls/zel_zoom.h"
 #include "dressing/messages.h"
 #include "platform/busy_pointer.h"
+#include "shell/drawing_program.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
 #include "store/state/store_state.h"
@@ -18,7 +19,6 @@
 #include "collections/kinds/kind_definition.h"
 
 #include <QAction>
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
@@ -279,7 +279,7 @@ void Five_Pictures::Edit_Picture()
         return;
     }
     // The path is one argument, blanks and all; no command line is built.
-    if (!QProcess::startDetached(program, {picture_path(name)}))
+    if (!Start_Drawing_Program(picture_path(name)))
         Show_Msg(&form_, QStringLiteral("The drawing program could not be started:\r\n") + program,
                  1, 1);
 }

@@ -5,6 +5,7 @@
 #include "dressing/messages.h"
 #include "platform/busy_pointer.h"
 #include "platform/files.h"
+#include "shell/drawing_program.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
 #include "store/state/store_state.h"
@@ -15,7 +16,6 @@
 #include "platform/values.h"
 
 #include <QAction>
-#include <QProcess>
 
 #include <array>
 #include <span>
@@ -178,13 +178,10 @@ void Picture_Menu::Edit_Picture(int side)
         Show_Msg(form_, QStringLiteral("Cannot Edit - No Picture Loaded"), 1, 1);
         return;
     }
-    // The program and the picture go to the system apart: a blank or any
-    // other sign in either is part of its name, never a second argument.
-    const QString program = G_Draw_Prog.trimmed();
-    const QString picture = form_->Picture_Path(name);
-    if (!QProcess::startDetached(program, {picture}))
+    // The picture's path is one argument, whatever blanks or signs it holds.
+    if (!Start_Drawing_Program(form_->Picture_Path(name)))
         Show_Msg(form_,
-                 QStringLiteral("Cannot start the drawing program ") + program +
+                 QStringLiteral("Cannot start the drawing program ") + G_Draw_Prog.trimmed() +
                      QStringLiteral("\r\n") +
                      QStringLiteral("Please check it in the Set Up section"),
                  1, 1);

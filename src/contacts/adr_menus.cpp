@@ -12,6 +12,7 @@
 #include "platform/modem.h"
 #include "platform/settings.h"
 #include "platform/values.h"
+#include "shell/drawing_program.h"
 #include "shell/online.h"
 #include "shell/report_requests.h"
 #include "store/contact_lists.h"
@@ -483,10 +484,9 @@ void ADR::mnu_Edit_Click()
         return;
     }
     Save_Record(G_Cur_Adr);
-    // The picture's path is one argument, whatever blanks either path holds.
-    const Launch_Request request{{}, G_Draw_Prog, {G_People_Dir + c->Picture}};
+    // The picture's path is one argument, whatever blanks it holds.
     QString error;
-    if (!launch(request, &error))
+    if (!Start_Drawing_Program(G_People_Dir + c->Picture, &error))
         Show_Msg(this,
                  QStringLiteral("Cannot Edit - The drawing program could not be started") +
                      QStringLiteral("\r\n") + error,

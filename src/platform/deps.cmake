@@ -19,3 +19,6 @@ target_link_libraries(tavro PUBLIC PkgConfig::HUNSPELL)
 pkg_check_modules(GMIME REQUIRED IMPORTED_TARGET gmime-3.0)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 target_link_libraries(tavro PUBLIC PkgConfig::GMIME PkgConfig::CURL)
+# A started program's window is asked to open maximised through the X server.
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+target_link_libraries(tavro PUBLIC PkgConfig::XCB)

@@ -17,6 +17,22 @@ Launch_Request Program_Request(const QString &path, const QStringList &arguments
     return {{}, path, arguments};
 }
 
+Launch_Request Command_Request(const QString &command, const QStringList &extra)
+{
+    const QString whole = command.trimmed();
+    Launch_Request request;
+    if (QFileInfo(whole).isFile()) {
+        request.program = whole;
+    } else {
+        QStringList words = QProcess::splitCommand(whole);
+        if (!words.isEmpty())
+            request.program = words.takeFirst();
+        request.arguments = words;
+    }
+    request.arguments << extra;
+    return request;
+}
+
 bool Launch(const Launch_Request &request, QString *error)
 {
     if (request.program.isEmpty()) {
@@ -29,8 +45,12 @@ bool Launch(const Launch_Request &request, QString *error)
     QProcess process;
     process.setProgram(request.program);
     process.setArguments(request.arguments);
-    if (process.startDetached())
+    qint64 pid = 0;
+    if (process.startDetached(&pid)) {
+        if (request.maximised)
+            Ask_Maximised(pid);
         return true;
+    }
     if (error)
         *error =
             QStringLiteral("Could not start %1 : %2").arg(request.program, process.errorString());

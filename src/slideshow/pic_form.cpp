@@ -12,6 +12,7 @@
 #include "platform/busy_pointer.h"
 #include "platform/safe_file.h"
 #include "shell/dirr.h"
+#include "shell/drawing_program.h"
 #include "shell/m_help.h"
 #include "shell/m_keys.h"
 #include "platform/files.h"
@@ -27,7 +28,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QScreen>
 
 QStringList Picture_Files(const QString &folder, const QStringList &extensions)
@@ -353,7 +353,7 @@ void Pic_Form::MBX1_MouseUp()
     }
     if (MBX1->Text() == QLatin1String("&Edit")) {
         // The path goes as one argument, spaces and all; no command line is built.
-        if (!QProcess::startDetached(G_Draw_Prog.trimmed(), {pic_path_})) {
+        if (!Start_Drawing_Program(pic_path_)) {
             Show_Msg(this,
                      QStringLiteral("The drawing program could not be started:\r\n") +
                          G_Draw_Prog.trimmed(),

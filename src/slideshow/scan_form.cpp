@@ -13,6 +13,7 @@
 #include "platform/scanner.h"
 #include "platform/busy_pointer.h"
 #include "platform/files.h"
+#include "shell/drawing_program.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
 #include "dressing/res.h"
@@ -23,7 +24,6 @@
 #include <QDir>
 #include <QImageReader>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QProgressBar>
 
 namespace {
@@ -378,10 +378,7 @@ void Scan_Form::MBX1_MouseUp()
     }
     if (!editing_) {
         // The path goes to the program as one argument, never through a shell.
-        QStringList args;
-        if (!scan_path_.isEmpty())
-            args << scan_path_;
-        if (!QProcess::startDetached(G_Draw_Prog.trimmed(), args)) {
+        if (!Start_Drawing_Program(scan_path_)) {
             Show_Msg(this,
                      QStringLiteral("The drawing program %1 could not be started")
                          .arg(G_Draw_Prog.trimmed()),

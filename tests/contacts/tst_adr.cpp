@@ -727,12 +727,15 @@ private slots:
         QCOMPARE(f->My_Zoom1()->Picture(), G_People_Dir + "abel.jpg");
         QCOMPARE(G_Kind, QString("ADR"));
 
-        // Edit: the picture's path is one argument, the program path as set.
+        // Edit: the setting read as a launcher's command, the picture's path
+        // one argument after its options, the window asked maximised.
+        G_Draw_Prog = "\"/opt/My Draw/draw\" -n";
         Msg_Script::Queue({"4"});
         f->Menu_Item("mnu_Edit")->trigger();
         QCOMPARE(launched.size(), 1);
         QCOMPARE(launched[0].program, QString("/opt/My Draw/draw"));
-        QCOMPARE(launched[0].arguments, QStringList{G_People_Dir + "abel.jpg"});
+        QCOMPARE(launched[0].arguments, (QStringList{"-n", G_People_Dir + "abel.jpg"}));
+        QVERIFY(launched[0].maximised);
         QVERIFY(asked_texts().last().contains("no such program"));
         G_Draw_Prog = "  ";
         Msg_Script::Reset();
