@@ -12,6 +12,7 @@
 #include "platform/settings.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -36,21 +37,38 @@ void init_libraries()
     });
 }
 
-// Runs work on a thread of its own; the calling thread's event loop keeps
-// painting meanwhile, but takes no input, so no second transfer can start.
-void run_off_ui_thread(const std::function<void()> &work)
+// Runs work on a thread of its own while watch shows it; the program's event
+// loop runs all along. Without a watch the loop takes no input meanwhile, so
+// no second transfer can start.
+void run_transfer(const QString &status, const std::function<void(Mail_Transfer &)> &work,
+                  const Mail_Watch &watch)
 {
+    Mail_Transfer transfer;
+    transfer.Set_Status(status);
     if (!QCoreApplication::instance() ||
         QThread::currentThread() != QCoreApplication::instance()->thread()) {
-        work();
+        work(transfer);
         return;
     }
-    std::unique_ptr<QThread> thread(QThread::create(work));
-    QEventLoop loop;
-    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    std::unique_ptr<QThread> thread(QThread::create([&] { work(transfer); }));
+    QObject::connect(thread.get(), &QThread::finished, &transfer, &Mail_Transfer::Mark_Done);
     thread->start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (watch)
+        watch(transfer);
+    // After a cancel the thread ends within moments: its wait is woken.
+    if (!transfer.Done()) {
+        QEventLoop loop;
+        QObject::connect(&transfer, &Mail_Transfer::Finished, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     thread->wait();
+}
+
+QString stall_text(int seconds)
+{
+    return seconds == 1
+               ? QStringLiteral("The mail server did not answer for 1 second")
+               : QStringLiteral("The mail server did not answer for %1 seconds").arg(seconds);
 }
 
 // An address goes into an SMTP command: nothing but one plain address.
@@ -68,25 +86,29 @@ QString one_line(QString text)
     return text;
 }
 
-// One libcurl handle with the settings every transfer shares.
+// One libcurl handle with the settings every transfer shares, driven through
+// a multi handle of its own so that a cancel or a silent server ends the wait
+// at once; the connection stays in the multi handle's cache between
+// performs.
 class Curl_Session {
 public:
-    Curl_Session(const Mail_Account &account, int port)
+    Curl_Session(const Mail_Account &account, int port, Mail_Transfer &transfer)
+        : transfer_(transfer), stall_seconds_(qMax(1, account.stall_timeout))
     {
         handle_ = curl_easy_init();
-        if (!handle_)
+        multi_ = curl_multi_init();
+        if (!handle_ || !multi_)
             return;
+        transfer_.Set_Waker([multi = multi_] { curl_multi_wakeup(multi); });
         errbuf_[0] = 0;
         curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errbuf_);
         curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, long(account.connect_timeout));
-        curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_TIME, long(account.stall_timeout));
         curl_easy_setopt(handle_, CURLOPT_PORT, long(port));
         curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYHOST, 2L);
-        // The server's replies (never our own commands, which carry the
-        // log-in) are kept for the error text.
+        // Every byte either way counts as a sign of life; the server's
+        // replies (never our own commands, which carry the log-in) are kept
+        // for the error text.
         curl_easy_setopt(handle_, CURLOPT_VERBOSE, 1L);
         curl_easy_setopt(handle_, CURLOPT_DEBUGFUNCTION, &Curl_Session::on_debug);
         curl_easy_setopt(handle_, CURLOPT_DEBUGDATA, this);
@@ -101,13 +123,19 @@ public:
     }
     ~Curl_Session()
     {
+        transfer_.Set_Waker({});
         if (handle_)
             curl_easy_cleanup(handle_);
+        if (multi_)
+            curl_multi_cleanup(multi_);
         password_.fill('\0');
     }
 
-    CURL *handle() const { return handle_; }
+    CURL *handle() const { return multi_ ? handle_ : nullptr; }
     bool login_refused() const { return login_refused_; }
+    // Whether the last perform ended by the user's cancel or by the stall
+    // limit (its error text says which).
+    bool stopped() const { return stopped_; }
     QByteArray &received() { return received_; }
 
     // Runs the transfer set up on the handle; the received bytes are in
@@ -117,7 +145,50 @@ public:
         received_.clear();
         last_reply_.clear();
         errbuf_[0] = 0;
-        const CURLcode rc = curl_easy_perform(handle_);
+        stopped_ = false;
+        QString stop_text;
+        CURLcode rc = CURLE_OK;
+        bool done = false;
+        if (curl_multi_add_handle(multi_, handle_) != CURLM_OK) {
+            rc = CURLE_FAILED_INIT;
+            done = true;
+        }
+        last_activity_.start();
+        while (!done) {
+            int running = 0;
+            if (curl_multi_perform(multi_, &running) != CURLM_OK) {
+                rc = CURLE_FAILED_INIT;
+                break;
+            }
+            int left = 0;
+            while (CURLMsg *msg = curl_multi_info_read(multi_, &left))
+                if (msg->msg == CURLMSG_DONE) {
+                    rc = msg->data.result;
+                    done = true;
+                }
+            if (done || running == 0)
+                break;
+            if (transfer_.Cancelled()) {
+                stop_text = QString::fromLatin1(k_mail_cancelled);
+                break;
+            }
+            const qint64 quiet_ms = last_activity_.elapsed();
+            const qint64 limit_ms = qint64(stall_seconds_) * 1000;
+            if (quiet_ms >= limit_ms) {
+                stop_text = stall_text(stall_seconds_);
+                break;
+            }
+            curl_multi_poll(multi_, nullptr, 0, int(qMin<qint64>(250, limit_ms - quiet_ms)),
+                            nullptr);
+        }
+        // Taken out half-way, the connection is closed rather than kept.
+        curl_multi_remove_handle(multi_, handle_);
+        if (!stop_text.isEmpty()) {
+            stopped_ = true;
+            if (error)
+                *error = stop_text;
+            return false;
+        }
         if (rc == CURLE_OK)
             return true;
         login_refused_ = rc == CURLE_LOGIN_DENIED;
@@ -132,6 +203,9 @@ public:
 private:
     static int on_debug(CURL *, curl_infotype type, char *data, size_t size, void *self)
     {
+        auto *session = static_cast<Curl_Session *>(self);
+        if (type != CURLINFO_TEXT)
+            session->last_activity_.start();
         // A refusal: an SMTP reply 4xx or 5xx, an IMAP NO or BAD.
         static const QRegularExpression refusal(
             QStringLiteral("^(\\*\\s+|[A-Za-z0-9]+\\s+)?((NO|BAD|[45]\\d\\d)\\b.*)$"));
@@ -140,7 +214,7 @@ private:
             // Without the IMAP command's tag, which tells the user nothing.
             const QRegularExpressionMatch m = refusal.match(line);
             if (m.hasMatch())
-                static_cast<Curl_Session *>(self)->last_reply_ = m.captured(2);
+                session->last_reply_ = m.captured(2);
         }
         return 0;
     }
@@ -150,13 +224,18 @@ private:
         return size * count;
     }
 
+    Mail_Transfer &transfer_;
+    int stall_seconds_;
     CURL *handle_ = nullptr;
+    CURLM *multi_ = nullptr;
     char errbuf_[CURL_ERROR_SIZE];
     QByteArray login_;
     QByteArray password_;
     QByteArray received_;
     QString last_reply_;
+    QElapsedTimer last_activity_;
     bool login_refused_ = false;
+    bool stopped_ = false;
 };
 
 QByteArray server_url(const char *plain, const char *secure, const QString &host,
@@ -217,6 +296,8 @@ Mail_Account Load_Mail_Account(bool *has_name)
     a.imap_security = Security_From_Text(
         settings::value(k_section, QStringLiteral("IMAP_Security")), a.imap_security);
     a.login = settings::value(k_section, QStringLiteral("User"));
+    a.stall_timeout =
+        qMax(1, settings::intValue(k_section, QStringLiteral("Stall_Seconds"), a.stall_timeout));
     return a;
 }
 
@@ -231,6 +312,41 @@ void Store_Mail_Account(const Mail_Account &a)
     settings::setValue(k_section, QStringLiteral("IMAP_Port"), QString::number(a.imap_port));
     settings::setValue(k_section, QStringLiteral("IMAP_Security"), Security_Text(a.imap_security));
     settings::setValue(k_section, QStringLiteral("User"), a.login.trimmed());
+}
+
+void Mail_Transfer::Cancel()
+{
+    cancelled_ = true;
+    const std::lock_guard lock(mutex_);
+    if (wake_)
+        wake_();
+}
+
+QString Mail_Transfer::Status() const
+{
+    const std::lock_guard lock(mutex_);
+    return status_;
+}
+
+void Mail_Transfer::Set_Status(const QString &text)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        status_ = text;
+    }
+    emit Status_Changed(text);
+}
+
+void Mail_Transfer::Set_Waker(std::function<void()> wake)
+{
+    const std::lock_guard lock(mutex_);
+    wake_ = std::move(wake);
+}
+
+void Mail_Transfer::Mark_Done()
+{
+    done_ = true;
+    emit Finished();
 }
 
 QString Login_Full_Name()
@@ -396,7 +512,7 @@ bool Parse_Mail(const QByteArray &mime, Received_Mail *mail)
 }
 
 bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray &mime,
-               QString *error, bool *login_refused)
+               QString *error, bool *login_refused, const Mail_Watch &watch)
 {
     bool refused = false;
     init_libraries();
@@ -412,41 +528,52 @@ bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray 
     }
     bool ok = false;
     QString failure;
-    run_off_ui_thread([&] {
-        Curl_Session session(account, account.smtp_port);
-        CURL *h = session.handle();
-        if (!h) {
-            failure = QStringLiteral("The mail library could not start");
-            return;
-        }
-        const QByteArray url =
-            server_url("smtp://", "smtps://", account.smtp_host, account.smtp_security);
-        const QByteArray from = account.address.trimmed().toUtf8();
-        curl_slist *recipients = curl_slist_append(nullptr, to.trimmed().toUtf8().constData());
-        struct Reader {
-            const QByteArray *bytes;
-            qsizetype pos = 0;
-            static size_t read(char *buffer, size_t size, size_t count, void *self)
-            {
-                auto *r = static_cast<Reader *>(self);
-                const size_t n = qMin(size * count, size_t(r->bytes->size() - r->pos));
-                memcpy(buffer, r->bytes->constData() + r->pos, n);
-                r->pos += qsizetype(n);
-                return n;
+    run_transfer(
+        QStringLiteral("Sending the message to %1\nthrough %2")
+            .arg(to.trimmed(), account.smtp_host.trimmed()),
+        [&](Mail_Transfer &transfer) {
+            Curl_Session session(account, account.smtp_port, transfer);
+            CURL *h = session.handle();
+            if (!h) {
+                failure = QStringLiteral("The mail library could not start");
+                return;
             }
-        } reader{&mime};
-        curl_easy_setopt(h, CURLOPT_URL, url.constData());
-        apply_security(h, account.smtp_security);
-        curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.constData());
-        curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients);
-        curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(h, CURLOPT_READFUNCTION, &Reader::read);
-        curl_easy_setopt(h, CURLOPT_READDATA, &reader);
-        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(mime.size()));
-        ok = session.perform(&failure);
-        refused = session.login_refused();
-        curl_slist_free_all(recipients);
-    });
+            const QByteArray url =
+                server_url("smtp://", "smtps://", account.smtp_host, account.smtp_security);
+            const QByteArray from = account.address.trimmed().toUtf8();
+            curl_slist *recipients = curl_slist_append(nullptr, to.trimmed().toUtf8().constData());
+            struct Reader {
+                const QByteArray *bytes;
+                qsizetype pos = 0;
+                static size_t read(char *buffer, size_t size, size_t count, void *self)
+                {
+                    auto *r = static_cast<Reader *>(self);
+                    const size_t n = qMin(size * count, size_t(r->bytes->size() - r->pos));
+                    memcpy(buffer, r->bytes->constData() + r->pos, n);
+                    r->pos += qsizetype(n);
+                    return n;
+                }
+            } reader{&mime};
+            curl_easy_setopt(h, CURLOPT_URL, url.constData());
+            apply_security(h, account.smtp_security);
+            curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.constData());
+            curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients);
+            curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+            curl_easy_setopt(h, CURLOPT_READFUNCTION, &Reader::read);
+            curl_easy_setopt(h, CURLOPT_READDATA, &reader);
+            curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(mime.size()));
+            ok = session.perform(&failure);
+            refused = session.login_refused();
+            // Stopped before the whole message went out, the server drops it;
+            // after that, its answer was not waited for.
+            if (session.stopped())
+                failure += reader.pos < mime.size()
+                               ? QStringLiteral("\r\nThe message was not sent")
+                               : QStringLiteral("\r\nThe whole message had gone to the server: "
+                                                "it may have been sent");
+            curl_slist_free_all(recipients);
+        },
+        watch);
     if (!ok && error)
         *error = failure;
     if (login_refused)
@@ -454,87 +581,178 @@ bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray 
     return ok;
 }
 
+namespace {
+
+// The UIDVALIDITY of the mailbox as an EXAMINE or SELECT reply states it.
+QByteArray uid_validity_of(const QByteArray &reply)
+{
+    static const QRegularExpression form(QStringLiteral("\\[UIDVALIDITY (\\d+)\\]"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = form.match(QString::fromLatin1(reply));
+    return m.hasMatch() ? m.captured(1).toLatin1() : QByteArray();
+}
+
+// UIDs as an IMAP sequence set: runs joined by ":", pieces by ",".
+QByteArray uid_set(QList<qulonglong> uids)
+{
+    std::sort(uids.begin(), uids.end());
+    uids.erase(std::unique(uids.begin(), uids.end()), uids.end());
+    QByteArray set;
+    for (qsizetype i = 0; i < uids.size();) {
+        qsizetype j = i;
+        while (j + 1 < uids.size() && uids[j + 1] == uids[j] + 1)
+            ++j;
+        if (!set.isEmpty())
+            set += ',';
+        set += QByteArray::number(uids[i]);
+        if (j > i)
+            set += ':' + QByteArray::number(uids[j]);
+        i = j + 1;
+    }
+    return set;
+}
+
+} // namespace
+
 bool Read_Inbox(const Mail_Account &account, bool unread_only,
                 const std::function<bool(const QString &subject)> &wanted,
-                QList<Received_Mail> *mails, QString *error, bool *login_refused)
+                QList<Received_Mail> *mails, QString *error, bool *login_refused,
+                const Mail_Watch &watch)
 {
     init_libraries();
     bool ok = false;
     bool refused = false;
     QString failure;
     QList<Received_Mail> got;
-    run_off_ui_thread([&] {
-        Curl_Session session(account, account.imap_port);
-        CURL *h = session.handle();
-        if (!h) {
-            failure = QStringLiteral("The mail library could not start");
-            return;
-        }
-        const QByteArray inbox =
-            server_url("imap://", "imaps://", account.imap_host, account.imap_security) + "/INBOX";
-        apply_security(h, account.imap_security);
-
-        // The inbox is opened read-only, so no read marks a message read.
-        // The later reads must stay on this connection: opened afresh, the
-        // inbox would be writable again.
-        curl_easy_setopt(h, CURLOPT_URL, inbox.constData());
-        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "EXAMINE INBOX");
-        if (!session.perform(&failure)) {
-            refused = session.login_refused();
-            return;
-        }
-        const auto same_connection = [&] {
-            long connects = 0;
-            curl_easy_getinfo(h, CURLINFO_NUM_CONNECTS, &connects);
-            if (connects == 0)
-                return true;
-            failure = QStringLiteral("The mail server closed the connection");
-            return false;
-        };
-
-        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST,
-                         unread_only ? "UID SEARCH UNSEEN" : "UID SEARCH ALL");
-        if (!session.perform(&failure) || !same_connection())
-            return;
-        QList<qulonglong> uids;
-        for (const QByteArray &line : session.received().split('\n')) {
-            const QList<QByteArray> words = line.trimmed().split(' ');
-            if (words.size() < 2 || words[0] != "*" || words[1].toUpper() != "SEARCH")
-                continue;
-            for (qsizetype i = 2; i < words.size(); ++i) {
-                bool number = false;
-                const qulonglong uid = words[i].toULongLong(&number);
-                if (number)
-                    uids << uid;
+    run_transfer(
+        QStringLiteral("Reading the inbox at %1").arg(account.imap_host.trimmed()),
+        [&](Mail_Transfer &transfer) {
+            Curl_Session session(account, account.imap_port, transfer);
+            CURL *h = session.handle();
+            if (!h) {
+                failure = QStringLiteral("The mail library could not start");
+                return;
             }
-        }
-        std::sort(uids.begin(), uids.end());
+            const QByteArray inbox =
+                server_url("imap://", "imaps://", account.imap_host, account.imap_security) +
+                "/INBOX";
+            apply_security(h, account.imap_security);
 
-        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
-        for (qulonglong uid : std::as_const(uids)) {
-            const QByteArray message = inbox + ";UID=" + QByteArray::number(uid);
-            const QByteArray header = message + ";SECTION=HEADER.FIELDS%20(SUBJECT)";
-            curl_easy_setopt(h, CURLOPT_URL, header.constData());
+            // The inbox is opened read-only, so no read marks a message read:
+            // only Mark_Read does, for the messages the caller has taken.
+            // The later reads must stay on this connection: opened afresh, the
+            // inbox would be writable again.
+            curl_easy_setopt(h, CURLOPT_URL, inbox.constData());
+            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "EXAMINE INBOX");
+            if (!session.perform(&failure)) {
+                refused = session.login_refused();
+                return;
+            }
+            const QByteArray validity = uid_validity_of(session.received());
+            const auto same_connection = [&] {
+                long connects = 0;
+                curl_easy_getinfo(h, CURLINFO_NUM_CONNECTS, &connects);
+                if (connects == 0)
+                    return true;
+                failure = QStringLiteral("The mail server closed the connection");
+                return false;
+            };
+
+            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST,
+                             unread_only ? "UID SEARCH UNSEEN" : "UID SEARCH ALL");
             if (!session.perform(&failure) || !same_connection())
                 return;
-            Received_Mail mail;
-            mail.subject = subject_of_header(session.received());
-            if (wanted(mail.subject)) {
-                curl_easy_setopt(h, CURLOPT_URL, message.constData());
+            QList<qulonglong> uids;
+            for (const QByteArray &line : session.received().split('\n')) {
+                const QList<QByteArray> words = line.trimmed().split(' ');
+                if (words.size() < 2 || words[0] != "*" || words[1].toUpper() != "SEARCH")
+                    continue;
+                for (qsizetype i = 2; i < words.size(); ++i) {
+                    bool number = false;
+                    const qulonglong uid = words[i].toULongLong(&number);
+                    if (number)
+                        uids << uid;
+                }
+            }
+            std::sort(uids.begin(), uids.end());
+
+            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
+            for (qsizetype n = 0; n < uids.size(); ++n) {
+                const qulonglong uid = uids[n];
+                transfer.Set_Status(QStringLiteral("Reading message %1 of %2 at %3")
+                                        .arg(n + 1)
+                                        .arg(uids.size())
+                                        .arg(account.imap_host.trimmed()));
+                const QByteArray message = inbox + ";UID=" + QByteArray::number(uid);
+                const QByteArray header = message + ";SECTION=HEADER.FIELDS%20(SUBJECT)";
+                curl_easy_setopt(h, CURLOPT_URL, header.constData());
                 if (!session.perform(&failure) || !same_connection())
                     return;
-                const QString subject = mail.subject;
-                if (!Parse_Mail(session.received(), &mail))
-                    mail.whole = false;
-                mail.subject = subject;
+                Received_Mail mail;
+                mail.subject = subject_of_header(session.received());
+                if (wanted(mail.subject)) {
+                    curl_easy_setopt(h, CURLOPT_URL, message.constData());
+                    if (!session.perform(&failure) || !same_connection())
+                        return;
+                    const QString subject = mail.subject;
+                    if (!Parse_Mail(session.received(), &mail))
+                        mail.whole = false;
+                    mail.subject = subject;
+                }
+                mail.uid = uid;
+                mail.uid_validity = validity;
+                got << mail;
             }
-            got << mail;
-        }
-        ok = true;
-    });
+            ok = true;
+        },
+        watch);
     if (ok)
         *mails = std::move(got);
     else if (error)
+        *error = failure;
+    if (login_refused)
+        *login_refused = refused;
+    return ok;
+}
+
+bool Mark_Read(const Mail_Account &account, const QByteArray &uid_validity,
+               const QList<qulonglong> &uids, QString *error, bool *login_refused,
+               const Mail_Watch &watch)
+{
+    if (uids.isEmpty())
+        return true;
+    init_libraries();
+    bool ok = false;
+    bool refused = false;
+    QString failure;
+    run_transfer(
+        QStringLiteral("Marking %1 message(s) read at %2")
+            .arg(uids.size())
+            .arg(account.imap_host.trimmed()),
+        [&](Mail_Transfer &transfer) {
+            Curl_Session session(account, account.imap_port, transfer);
+            CURL *h = session.handle();
+            if (!h) {
+                failure = QStringLiteral("The mail library could not start");
+                return;
+            }
+            // The inbox is selected (writable) first; libcurl refuses it when
+            // its UIDVALIDITY differs from the one given, as the UIDs would
+            // then name other messages.
+            QByteArray url =
+                server_url("imap://", "imaps://", account.imap_host, account.imap_security) +
+                "/INBOX";
+            if (!uid_validity.isEmpty())
+                url += ";UIDVALIDITY=" + uid_validity;
+            const QByteArray command = "UID STORE " + uid_set(uids) + " +FLAGS.SILENT (\\Seen)";
+            apply_security(h, account.imap_security);
+            curl_easy_setopt(h, CURLOPT_URL, url.constData());
+            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, command.constData());
+            ok = session.perform(&failure);
+            refused = session.login_refused();
+        },
+        watch);
+    if (!ok && error)
         *error = failure;
     if (login_refused)
         *login_refused = refused;

@@ -2,15 +2,19 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
+#include <mutex>
 
 // The mail service: the account kept in the settings, messages built and read
 // with GMime, sent over SMTP and read from the inbox over IMAP with libcurl.
 // Every transfer runs on a thread of its own while the caller's event loop
-// keeps the program alive, and ends within its time limits; every failure
-// comes back as a text.
+// keeps the program alive (a watch shows it and can cancel it), and ends when
+// the server stays silent for the stall limit; every failure comes back as a
+// text.
 
 enum class Mail_Security {
     None,      // plain connection, no TLS
@@ -30,9 +34,9 @@ struct Mail_Account {
     QString login; // the user name on both servers; "" sends without logging in
     // Never stored: the caller keeps it in memory for the run.
     QString password;
-    // Seconds to connect, and seconds a transfer may stall.
-    int connect_timeout = 30;
-    int stall_timeout = 60;
+    // Seconds a transfer may go without a byte either way before it ends
+    // (setting "Stall_Seconds").
+    int stall_timeout = 20;
 };
 
 // The account from settings section "Mail" (without the password). has_name
@@ -49,6 +53,42 @@ Mail_Security Security_From_Text(const QString &text, Mail_Security fallback);
 
 // The text the send dialog answers when the user cancels it.
 inline constexpr const char *k_mail_cancelled = "USER CANCELLED PROCESS";
+
+// One transfer as its thread runs it: what it is doing now, and the user's
+// wish to stop it. Cancel and the status may be used from any thread; the
+// signals reach the objects of the program's thread queued.
+class Mail_Transfer : public QObject {
+    Q_OBJECT
+
+public:
+    void Cancel();
+    bool Cancelled() const { return cancelled_; }
+    // True once the thread is done and Finished has been delivered.
+    bool Done() const { return done_; }
+    QString Status() const;
+
+    // For the transfer's thread.
+    void Set_Status(const QString &text);
+    // Called by Cancel to wake the thread from its wait for the server.
+    void Set_Waker(std::function<void()> wake);
+    void Mark_Done();
+
+signals:
+    void Status_Changed(const QString &text);
+    void Finished();
+
+private:
+    mutable std::mutex mutex_;
+    QString status_;
+    std::function<void()> wake_;
+    std::atomic<bool> cancelled_ = false;
+    bool done_ = false;
+};
+
+// Shows a transfer while it runs, in the program's thread: returns once the
+// transfer is Done or the user cancelled it. Empty: the caller's event loop
+// runs meanwhile without taking the user's input.
+using Mail_Watch = std::function<void(Mail_Transfer &transfer)>;
 
 struct Mail_Outgoing {
     QString from;
@@ -70,6 +110,10 @@ struct Mail_Part {
 };
 
 struct Received_Mail {
+    // The message in the inbox: its UID, valid while the inbox keeps the
+    // UIDVALIDITY it was read under.
+    qulonglong uid = 0;
+    QByteArray uid_validity;
     QString subject; // decoded
     QString note;    // the first text part that is no attachment
     // Only where the whole message was read.
@@ -81,17 +125,27 @@ struct Received_Mail {
 bool Parse_Mail(const QByteArray &mime, Received_Mail *mail);
 
 // Sends mime to one recipient. False with the reason (the server's reply
-// where it gave one).
+// where it gave one); a send cancelled or ended by a silent server says
+// whether the message can have reached the server.
 // *login_refused tells a log-in the server refused (the password is wrong).
 bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray &mime,
-               QString *error, bool *login_refused = nullptr);
+               QString *error, bool *login_refused = nullptr, const Mail_Watch &watch = {});
 
 // Reads the inbox without changing it (opened read-only: nothing is marked
 // read, moved or deleted): the subjects of the unread or of all messages, and
 // the whole message of each whose subject `wanted` accepts (`wanted` runs on
 // the transfer's thread and must only look at the text). False with the
-// reason when the server cannot be reached, refuses the log-in or a read
-// fails.
+// reason when the server cannot be reached, refuses the log-in, a read fails
+// or the transfer is cancelled.
 bool Read_Inbox(const Mail_Account &account, bool unread_only,
                 const std::function<bool(const QString &subject)> &wanted,
-                QList<Received_Mail> *mails, QString *error, bool *login_refused = nullptr);
+                QList<Received_Mail> *mails, QString *error, bool *login_refused = nullptr,
+                const Mail_Watch &watch = {});
+
+// Marks the messages of the inbox with these UIDs read (the IMAP flag
+// \Seen); nothing else in the inbox changes. Nothing is marked when the inbox
+// no longer has the UIDVALIDITY the UIDs were read under. False with the
+// reason.
+bool Mark_Read(const Mail_Account &account, const QByteArray &uid_validity,
+               const QList<qulonglong> &uids, QString *error, bool *login_refused = nullptr,
+               const Mail_Watch &watch = {});

@@ -62,7 +62,8 @@ Mail_Sign_On_Form::Mail_Sign_On_Form(QWidget *owner, const Mail_Account &account
     imap_port_ = port_box(this, account.imap_port);
     imap_security_ = security_box(this, account.imap_security);
     login_ = new QLineEdit(account.login, this);
-    password_ = new QLineEdit(account.password, this);
+    // The password is typed anew at every log-on; it is never shown back.
+    password_ = new QLineEdit(this);
     password_->setEchoMode(QLineEdit::Password);
 
     auto *form = new QFormLayout;
@@ -164,4 +165,41 @@ Mail_Outgoing Mail_Send_Form::Mail() const
     m.note = typed == composed ? mail_.note
                                : typed.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     return m;
+}
+
+Mail_Transfer_Form::Mail_Transfer_Form(QWidget *owner, Mail_Transfer &transfer)
+    : QDialog(owner), transfer_(transfer)
+{
+    setObjectName(QStringLiteral("Mail_Transfer"));
+    setWindowTitle(QStringLiteral("E-Mail"));
+    setModal(true);
+    status_ = new QLabel(transfer.Status(), this);
+    status_->setWordWrap(true);
+    status_->setMinimumWidth(360);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    cancel_ = buttons->button(QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::rejected, this, &Mail_Transfer_Form::reject);
+    connect(&transfer, &Mail_Transfer::Status_Changed, status_, &QLabel::setText);
+    connect(&transfer, &Mail_Transfer::Finished, this, &QDialog::accept);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(status_);
+    layout->addWidget(buttons);
+    layout->setContentsMargins(k_margin, k_top_margin, k_margin, k_margin);
+    adjustSize();
+    layout->activate();
+    Apply_Schema(this, true, plain_boxes());
+}
+
+void Mail_Transfer_Form::Watch(QWidget *owner, Mail_Transfer &transfer)
+{
+    if (transfer.Done())
+        return;
+    Mail_Transfer_Form form(owner, transfer);
+    form.exec();
+}
+
+void Mail_Transfer_Form::reject()
+{
+    transfer_.Cancel();
+    QDialog::reject();
 }

@@ -5,14 +5,16 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
 class QSpinBox;
 
-// The log-on prompt of the mail service: the account's settings, with the
-// password, which is kept for the run only. Accepting stores the account
-// (never the password).
+// The log-on prompt of the mail service: the account's settings, every one
+// editable, and an empty password box; the password is kept for the run
+// only. Accepting stores the account (never the password).
 class Mail_Sign_On_Form : public QDialog {
     Q_OBJECT
 
@@ -62,4 +64,28 @@ private:
     QLineEdit *subject_;
     QPlainTextEdit *note_;
     QListWidget *files_;
+};
+
+// The small window shown while a mail transfer runs: what it is doing, and
+// Cancel (Esc and closing the window cancel too). It closes by itself when
+// the transfer ends.
+class Mail_Transfer_Form : public QDialog {
+    Q_OBJECT
+
+public:
+    Mail_Transfer_Form(QWidget *owner, Mail_Transfer &transfer);
+    // Shows the window over owner until the transfer is done or cancelled:
+    // the watch every transfer of the program runs under.
+    static void Watch(QWidget *owner, Mail_Transfer &transfer);
+
+    QLabel *Status_Label() const { return status_; }
+    QPushButton *Cancel_Button() const { return cancel_; }
+
+public slots:
+    void reject() override;
+
+private:
+    Mail_Transfer &transfer_;
+    QLabel *status_;
+    QPushButton *cancel_;
 };

@@ -85,6 +85,12 @@ QString picture_folder(const Mail_Kind &kind)
     return With_Slash(G_Pic_Dir + QLatin1String(kind.code));
 }
 
+// Every transfer shows its window over owner, with Cancel.
+Mail_Watch watch_over(QWidget *owner)
+{
+    return [owner](Mail_Transfer &transfer) { Mail_Transfer_Form::Watch(owner, transfer); };
+}
+
 // A received attachment's name as a file name of our own: its last part,
 // and a fixed name for anything that is not a bare file name.
 QString saved_name(const QString &sent)
@@ -100,7 +106,10 @@ bool Mail_Sign_On(QWidget *owner, bool receiving, Mail_Account *account, QString
     bool has_name = false;
     Mail_Account a = Load_Mail_Account(&has_name);
     a.password = G_Mail_Password;
-    if (!account_complete(a, has_name, receiving)) {
+    // Shown at the first sign-on of a run, so that a wrong server or user
+    // name can be corrected, and whenever something is missing (a refused
+    // password is forgotten).
+    if (!G_Mail_Logged_On || !account_complete(a, has_name, receiving)) {
         Mail_Sign_On_Form prompt(owner, a);
         if (prompt.exec() != QDialog::Accepted) {
             *error = QString::fromLatin1(k_mail_cancelled);
@@ -109,6 +118,7 @@ bool Mail_Sign_On(QWidget *owner, bool receiving, Mail_Account *account, QString
         a = prompt.Account();
         Store_Mail_Account(a);
         G_Mail_Password = a.password;
+        G_Mail_Logged_On = true;
         if (!account_complete(a, true, receiving)) {
             *error =
                 receiving
@@ -135,7 +145,7 @@ bool Send_With_Window(QWidget *owner, const Mail_Account &account, const Mail_Ou
     if (!Build_Mail(sent, &mime, error))
         return false;
     bool refused = false;
-    const bool sent_ok = Send_Mail(account, sent.to, mime, error, &refused);
+    const bool sent_ok = Send_Mail(account, sent.to, mime, error, &refused, watch_over(owner));
     // A password the server refused is asked for again next time.
     if (refused)
         G_Mail_Password.clear();
@@ -404,6 +414,7 @@ Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QSt
         if (!mail.whole || mail.attachments.isEmpty() ||
             !Parse_Received_Record(mail.attachments[0].bytes, *kind, &rec)) {
             ++result.unreadable;
+            result.read << m;
             continue;
         }
         const qsizetype count = mail.attachments.size();
@@ -412,6 +423,7 @@ Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QSt
             QLatin1String(kind->code) == QLatin1String("V") && rec.Numbers[2] == 2 && count > 1;
         if (music && !Parse_Received_Tracks(mail.attachments[count - 1].bytes, &tracks)) {
             ++result.unreadable;
+            result.read << m;
             continue;
         }
 
@@ -441,6 +453,7 @@ Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QSt
             continue;
         }
         ++result.imported;
+        result.read << m;
 
         // Pictures named exactly as the record names them; one already in
         // the folder is kept.
@@ -515,7 +528,7 @@ void Mail_Import(Collection_Form &form)
     if (!Read_Inbox(
             account, unread_only,
             [](const QString &subject) { return Mail_Kind_Of_Subject(subject) != nullptr; }, &mails,
-            &error, &refused)) {
+            &error, &refused, watch_over(owner))) {
         if (refused)
             G_Mail_Password.clear();
         Show_MsgL(owner, QStringLiteral("Error ") + error, k_icon_stop, k_layout_ok);
@@ -531,6 +544,22 @@ void Mail_Import(Collection_Form &form)
     const Mail_Import_Result result = Mail_Attachments(mails, temp.path());
     if (!result.failure.isEmpty())
         Show_MsgL(owner, QStringLiteral("Error ") + result.failure, k_icon_stop, k_layout_ok);
+    // The messages taken are marked read, so that "newly received only"
+    // never brings them again; a message whose record could not be saved
+    // stays unread for the next import.
+    QList<qulonglong> taken;
+    for (qsizetype m : result.read)
+        taken << mails[m].uid;
+    if (!taken.isEmpty() && !Mark_Read(account, mails[result.read.first()].uid_validity, taken,
+                                       &error, &refused, watch_over(owner))) {
+        if (refused)
+            G_Mail_Password.clear();
+        Show_MsgL(owner,
+                  QStringLiteral("Error ") + error +
+                      QStringLiteral("\r\nThe imported messages could not be marked read: an "
+                                     "import of newly received Records brings them again."),
+                  k_icon_stop, k_layout_ok);
+    }
     if (result.imported > 0)
         Show_MsgL(owner,
                   QString::number(result.imported) + QStringLiteral(" Record(s) now Imported"),

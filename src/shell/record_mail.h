@@ -15,9 +15,11 @@ class QWidget;
 // Mail_To_Address).
 
 // Signs on to the mail service: the account from the settings and the
-// password of this run, the log-on prompt over owner for whatever is missing
-// (receiving needs the incoming server, user name and password). False, with
-// the reason, when the prompt was cancelled or left the account incomplete.
+// password of this run. The log-on prompt over owner comes at the first
+// sign-on of the run and whenever something is missing (receiving needs the
+// incoming server, user name and password); what it changes is stored, the
+// password never. False, with the reason, when the prompt was cancelled or
+// left the account incomplete.
 bool Mail_Sign_On(QWidget *owner, bool receiving, Mail_Account *account, QString *error);
 
 // Composes the message, shows it in the send window over owner and sends what
@@ -49,11 +51,13 @@ void Mail_Record(Collection_Form &form);
 void Mail_Import(Collection_Form &form);
 
 // What became of the fetched messages: the count of record mails imported,
-// those that could not be read, and the first failure to write a file.
+// those that could not be read, the first failure to write a file, and the
+// indexes of the messages read through (imported or unreadable), in order.
 struct Mail_Import_Result {
     int imported = 0;
     int unreadable = 0;
     QString failure;
+    QList<qsizetype> read;
 };
 // Appends the record of every recognised message to its kind's file, moves
 // its pictures into the kind's picture folder (the attachments are first

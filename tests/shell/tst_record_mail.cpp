@@ -31,7 +31,12 @@
 #include "store/state/stand_ins.h"
 #include "wiring.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QLabel>
+#include <QPushButton>
+#include <QTcpServer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <memory>
@@ -181,6 +186,8 @@ class tst_record_mail : public QObject {
         G_Cur_Rec = index;
     }
 
+    // The mail tests fail, never skip, when their servers cannot start: a
+    // machine without them would otherwise pass the tests untried.
     bool need_servers()
     {
         if (!servers_)
@@ -371,6 +378,7 @@ private slots:
                            QStringLiteral("ann@example.org"));
         settings::setValue(QStringLiteral("Mail"), QStringLiteral("SMTP_Host"),
                            QStringLiteral("127.0.0.1"));
+        G_Mail_Logged_On = true;
         Fake_Collection_Form form;
         Item_Rec music = live_record(QStringLiteral("Blue Disc"));
         music.Media_Type() = 2;
@@ -408,7 +416,7 @@ private slots:
     void coin_record_travels_byte_identical()
     {
         if (!need_servers())
-            QSKIP(qPrintable(servers_->reason()));
+            QFAIL(qPrintable(servers_->reason()));
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann Collector"), QStringLiteral("ann@example.org"));
         Fake_Collection_Form form;
@@ -455,13 +463,15 @@ private slots:
         QCOMPARE(G_Records.mid(0, G_Rec_Last + 1), (QList<Item_Rec>{own, expected}));
         QCOMPARE(bytes_of(G_Pic_Dir + QStringLiteral("C/front.jpg")), front);
         QCOMPARE(bytes_of(G_Pic_Dir + QStringLiteral("C/back.jpg")), QByteArray(70000, '\x89'));
-        QCOMPARE(servers_->Unread_Count(), 1);
+        // Taken, so marked read, and still in the inbox.
+        QCOMPARE(servers_->Unread_Count(), 0);
+        QCOMPARE(servers_->Message_Files().size(), 1);
     }
 
     void short_picture_names_stay_home()
     {
         if (!need_servers())
-            QSKIP(qPrintable(servers_->reason()));
+            QFAIL(qPrintable(servers_->reason()));
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         Fake_Collection_Form form;
@@ -492,7 +502,7 @@ private slots:
     void refused_recipient_reports_the_reply()
     {
         if (!need_servers())
-            QSKIP(qPrintable(servers_->reason()));
+            QFAIL(qPrintable(servers_->reason()));
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         Fake_Collection_Form form;
         open_collection(QStringLiteral("S"), {live_record(QStringLiteral("Penny Black"))});
@@ -522,7 +532,7 @@ private slots:
     void quotation_sends_the_editor_pages()
     {
         if (!need_servers())
-            QSKIP(qPrintable(servers_->reason()));
+            QFAIL(qPrintable(servers_->reason()));
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         Fake_Collection_Form form;
@@ -569,7 +579,7 @@ private slots:
     void music_disc_replaces_its_tracks_only()
     {
         if (!need_servers())
-            QSKIP(qPrintable(servers_->reason()));
+            QFAIL(qPrintable(servers_->reason()));
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         Fake_Collection_Form form;
@@ -607,7 +617,7 @@ private slots:
     void import_takes_only_sound_record_mails()
     {
         if (!need_servers())
-            QSKIP(qPrintable(servers_->reason()));
+            QFAIL(qPrintable(servers_->reason()));
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         use_installation(QStringLiteral("importer"));
@@ -693,7 +703,10 @@ private slots:
         const QString installation = QFileInfo(G_Data_Dir).dir().path();
         QVERIFY(!QFile::exists(installation + QStringLiteral("/x.jpg")));
         QVERIFY(!QFile::exists(G_Pic_Dir + QStringLiteral("x.jpg")));
-        QCOMPARE(servers_->Unread_Count(), 6);
+        // The record mails read through are marked read, those that could
+        // not be read included; the quotation and the lower-case subject are
+        // no record mails and stay unread.
+        QCOMPARE(servers_->Unread_Count(), 2);
 
         // "No" takes every message, the one read before included.
         Msg_Script::Reset();
@@ -701,13 +714,250 @@ private slots:
         Mail_Import(form);
         QCOMPARE(texts_asked()[1], QStringLiteral("3 Record(s) now Imported"));
         QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Coins.zel")).last(), read_before);
-        QCOMPARE(servers_->Unread_Count(), 6);
+        QCOMPARE(servers_->Unread_Count(), 2);
+        QCOMPARE(servers_->Message_Files().size(), 7);
+    }
+
+    // Two record mails and one other mail: Yes takes both records and marks
+    // exactly those two messages read; a second Yes brings nothing; No reads
+    // every message again. Nothing leaves the inbox.
+    void import_marks_the_messages_it_took_read()
+    {
+        if (!need_servers())
+            QFAIL(qPrintable(servers_->reason()));
+        clear_inbox();
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        use_installation(QStringLiteral("marking"));
+        const Item_Rec first = live_record(QStringLiteral("Penny Black"));
+        const Item_Rec second = live_record(QStringLiteral("Blue Mauritius"));
+        const auto mail_over_smtp = [&](const QString &subject, const QByteArray &attachment) {
+            Mail_Outgoing m;
+            m.from = QStringLiteral("bob@example.org");
+            m.to = QStringLiteral("ann@example.org");
+            m.subject = subject;
+            m.note = QStringLiteral("note\r\n");
+            if (!attachment.isNull()) {
+                const QString file = root_.filePath(QStringLiteral("temp_1_.zel"));
+                write_bytes(file, attachment);
+                m.attachments << file;
+            }
+            QByteArray mime;
+            QString error;
+            QVERIFY2(Build_Mail(m, &mime, &error), qPrintable(error));
+            Mail_Account account = Load_Mail_Account();
+            account.password = G_Mail_Password;
+            QVERIFY2(Send_Mail(account, m.to, mime, &error), qPrintable(error));
+        };
+        mail_over_smtp(QStringLiteral("Bob is sending you a Stamp Record"), Item_To_Bytes(first));
+        mail_over_smtp(QStringLiteral("Hello"), QByteArray());
+        mail_over_smtp(QStringLiteral("Bob is sending you a Stamp Record"), Item_To_Bytes(second));
+        QCOMPARE(servers_->Unread_Count(), 3);
+
+        Fake_Collection_Form form;
+        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Penny"))});
+        const QString stamps = G_Data_Dir + QStringLiteral("Stamps.zel");
+        const auto import = [&](const QString &answer) {
+            Msg_Script::Reset();
+            Msg_Script::Queue({answer});
+            Mail_Import(form);
+            return texts_asked().value(1);
+        };
+        QCOMPARE(import(QStringLiteral("1")), QStringLiteral("2 Record(s) now Imported"));
+        QCOMPARE(read_records(stamps), (QList<Item_Rec>{first, second}));
+        QCOMPARE(servers_->Unread_Count(), 1); // the other mail
+        QCOMPARE(servers_->Message_Files().size(), 3);
+
+        const QByteArray after_first = bytes_of(stamps);
+        QCOMPARE(import(QStringLiteral("1")), QStringLiteral("No Record available to import"));
+        QCOMPARE(bytes_of(stamps), after_first);
+
+        QCOMPARE(import(QStringLiteral("3")), QStringLiteral("2 Record(s) now Imported"));
+        QCOMPARE(read_records(stamps), (QList<Item_Rec>{first, second, first, second}));
+        QCOMPARE(servers_->Unread_Count(), 1);
+        QCOMPARE(servers_->Message_Files().size(), 3);
+
+        // UIDs are only marked under the UIDVALIDITY they were read under.
+        mail_over_smtp(QStringLiteral("Bob is sending you a Stamp Record"), Item_To_Bytes(first));
+        Mail_Account account = Load_Mail_Account();
+        account.password = G_Mail_Password;
+        QList<Received_Mail> unread;
+        QString error;
+        QVERIFY2(Read_Inbox(
+                     account, true, [](const QString &) { return false; }, &unread, &error),
+                 qPrintable(error));
+        QCOMPARE(unread.size(), 2);
+        QVERIFY(!unread[1].uid_validity.isEmpty());
+        QVERIFY(!Mark_Read(account, unread[1].uid_validity + "0", {unread[1].uid}, &error));
+        QCOMPARE(servers_->Unread_Count(), 2);
+        QVERIFY2(Mark_Read(account, unread[1].uid_validity, {unread[1].uid}, &error),
+                 qPrintable(error));
+        QCOMPARE(servers_->Unread_Count(), 1);
+    }
+
+    // A server that takes the connection and then says nothing: the transfer
+    // window shows, the program takes timers and keys meanwhile, and the
+    // transfer ends by the stall limit (one second here), by Cancel or by Esc.
+    void silent_server_data()
+    {
+        QTest::addColumn<bool>("import");
+        QTest::addColumn<int>("action"); // 0 wait, 1 Cancel clicked, 2 Esc typed
+        QTest::addColumn<QString>("message");
+        const QString stall = QStringLiteral("Error The mail server did not answer for 1 second");
+        const QString cancelled = QStringLiteral("Error USER CANCELLED PROCESS");
+        const QString not_sent = QStringLiteral("\r\nThe message was not sent");
+        QTest::newRow("send, stall") << false << 0 << stall + not_sent;
+        QTest::newRow("send, Cancel") << false << 1 << cancelled + not_sent;
+        QTest::newRow("send, Esc") << false << 2 << cancelled + not_sent;
+        QTest::newRow("import, stall") << true << 0 << stall;
+        QTest::newRow("import, Cancel") << true << 1 << cancelled;
+    }
+    void silent_server()
+    {
+        QFETCH(bool, import);
+        QFETCH(int, action);
+        QFETCH(QString, message);
+        // Listening is enough: the system takes the connection, nobody answers.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        const QString s = QStringLiteral("Mail");
+        settings::setValue(s, QStringLiteral("Name"), QStringLiteral("Ann"));
+        settings::setValue(s, QStringLiteral("Address"), QStringLiteral("ann@example.org"));
+        for (const QString &server : {QStringLiteral("SMTP"), QStringLiteral("IMAP")}) {
+            settings::setValue(s, server + QStringLiteral("_Host"), QStringLiteral("127.0.0.1"));
+            settings::setValue(s, server + QStringLiteral("_Port"),
+                               QString::number(silent.serverPort()));
+            settings::setValue(s, server + QStringLiteral("_Security"), QStringLiteral("None"));
+        }
+        settings::setValue(s, QStringLiteral("User"), QStringLiteral("ann"));
+        settings::setValue(s, QStringLiteral("Stall_Seconds"), QStringLiteral("1"));
+        G_Mail_Password = QStringLiteral("pw");
+        G_Mail_Logged_On = true;
+        Fake_Collection_Form form;
+        open_collection(QStringLiteral("S"), {live_record(QStringLiteral("Penny Black"))});
+
+        struct Key_Counter : QObject {
+            int presses = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                presses += e->type() == QEvent::KeyPress;
+                return false;
+            }
+        } keys;
+        bool timer_while_open = false;
+        QString status;
+        Modal_Driver driver;
+        if (!import)
+            driver.Next<Mail_Send_Form>([](Mail_Send_Form &w) { w.Send(); });
+        driver.Next<Mail_Transfer_Form>([&](Mail_Transfer_Form &w) {
+            status = w.Status_Label()->text();
+            QVERIFY(w.grab().save(Test_Env::renderings_dir() +
+                                  QStringLiteral("/record_mail_transfer.png")));
+            // A timer set now runs while the transfer still waits; in it, a
+            // key reaches the window, and Cancel or Esc ends the transfer.
+            QTimer::singleShot(0, &w, [&, form = &w] {
+                timer_while_open = form->isVisible();
+                qApp->installEventFilter(&keys);
+                QTest::keyClick(form->windowHandle(), action == 2 ? Qt::Key_Escape : Qt::Key_A);
+                qApp->removeEventFilter(&keys);
+                if (action == 1)
+                    QTest::mouseClick(form->Cancel_Button(), Qt::LeftButton);
+            });
+        });
+        if (import) {
+            Msg_Script::Queue({QStringLiteral("1")});
+            Mail_Import(form);
+        } else {
+            picks_ = {QStringLiteral("0")};
+            Msg_Script::Queue({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4")});
+            Mail_Record(form);
+        }
+        QCOMPARE(driver.Acted(), import ? 1 : 2);
+        QCOMPARE(texts_asked().last(), message);
+        QVERIFY(timer_while_open);
+        QVERIFY(keys.presses >= 1);
+        QVERIFY2(status.contains(QStringLiteral("127.0.0.1")), qPrintable(status));
+        QCOMPARE(temp_files(G_Data_Dir), QStringList());
+        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Stamps.zel")),
+                 QList<Item_Rec>{live_record(QStringLiteral("Penny Black"))});
+    }
+
+    // The log-on window comes at the first sign-on of the run with every
+    // setting in an editable box and the password empty; a corrected server
+    // is stored, the password never.
+    void log_on_window_at_first_sign_on()
+    {
+        const QString s = QStringLiteral("Mail");
+        settings::setValue(s, QStringLiteral("Name"), QStringLiteral("Ann Collector"));
+        settings::setValue(s, QStringLiteral("Address"), QStringLiteral("ann@example.org"));
+        settings::setValue(s, QStringLiteral("SMTP_Host"), QStringLiteral("smtp.wrong.example"));
+        settings::setValue(s, QStringLiteral("SMTP_Port"), QStringLiteral("2525"));
+        settings::setValue(s, QStringLiteral("IMAP_Host"), QStringLiteral("imap.example.org"));
+        settings::setValue(s, QStringLiteral("IMAP_Security"), QStringLiteral("STARTTLS"));
+        settings::setValue(s, QStringLiteral("User"), QStringLiteral("ann"));
+        const QString secret = QStringLiteral("Pw-4711-kept-in-memory");
+        Fake_Collection_Form form;
+        Mail_Account account;
+        QString error;
+        {
+            Modal_Driver driver;
+            driver.Next<Mail_Sign_On_Form>([&](Mail_Sign_On_Form &f) {
+                QCOMPARE(f.Name_Box()->text(), QStringLiteral("Ann Collector"));
+                QCOMPARE(f.Address_Box()->text(), QStringLiteral("ann@example.org"));
+                QCOMPARE(f.Smtp_Host_Box()->text(), QStringLiteral("smtp.wrong.example"));
+                QCOMPARE(f.Imap_Host_Box()->text(), QStringLiteral("imap.example.org"));
+                QCOMPARE(f.Login_Box()->text(), QStringLiteral("ann"));
+                QCOMPARE(f.Password_Box()->text(), QString());
+                for (QLineEdit *box : f.findChildren<QLineEdit *>())
+                    QVERIFY(box->isEnabled() && !box->isReadOnly());
+                QVERIFY(f.grab().save(Test_Env::renderings_dir() +
+                                      QStringLiteral("/record_mail_log_on.png")));
+                f.Smtp_Host_Box()->selectAll();
+                QTest::keyClicks(f.Smtp_Host_Box(), QStringLiteral("smtp.right.example"));
+                QTest::keyClicks(f.Password_Box(), secret);
+                auto *buttons = f.findChild<QDialogButtonBox *>();
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            });
+            QVERIFY2(Mail_Sign_On(&form, true, &account, &error), qPrintable(error));
+            QCOMPARE(driver.Acted(), 1);
+        }
+        QCOMPARE(account.smtp_host, QStringLiteral("smtp.right.example"));
+        QCOMPARE(account.password, secret);
+        QCOMPARE(settings::value(s, QStringLiteral("SMTP_Host")),
+                 QStringLiteral("smtp.right.example"));
+        QCOMPARE(settings::value(s, QStringLiteral("SMTP_Port")), QStringLiteral("2525"));
+        QCOMPARE(settings::value(s, QStringLiteral("IMAP_Security")), QStringLiteral("STARTTLS"));
+
+        // Signed on for this run: no window the next time.
+        int prompts = 0;
+        {
+            Modal_Driver driver;
+            driver.Otherwise<Mail_Sign_On_Form>([&prompts](Mail_Sign_On_Form &f) {
+                ++prompts;
+                f.reject();
+            });
+            QVERIFY(Mail_Sign_On(&form, false, &account, &error));
+        }
+        QCOMPARE(prompts, 0);
+
+        // The password is in no file of the home folder (settings and data).
+        QStringList holding;
+        QDirIterator files(QDir::homePath(), QDir::Files | QDir::Hidden,
+                           QDirIterator::Subdirectories);
+        int read = 0;
+        while (files.hasNext()) {
+            const QString path = files.next();
+            ++read;
+            if (bytes_of(path).contains(secret.toUtf8()))
+                holding << path;
+        }
+        QVERIFY(read > 0);
+        QCOMPARE(holding, QStringList());
     }
 
     void unsaved_work_is_written_first_or_nothing_happens()
     {
         if (!need_servers())
-            QSKIP(qPrintable(servers_->reason()));
+            QFAIL(qPrintable(servers_->reason()));
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         use_installation(QStringLiteral("locked"));
@@ -744,7 +994,7 @@ private slots:
     void wish_list_goes_as_one_picture()
     {
         if (!need_servers())
-            QSKIP(qPrintable(servers_->reason()));
+            QFAIL(qPrintable(servers_->reason()));
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         QWidget editor;
@@ -779,7 +1029,7 @@ private slots:
     void editor_mails_its_wish_list()
     {
         if (!need_servers())
-            QSKIP(qPrintable(servers_->reason()));
+            QFAIL(qPrintable(servers_->reason()));
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         const auto picker = G_Handovers.record_picker;
@@ -922,7 +1172,7 @@ private slots:
     void wish_list_picture_gone_before_the_closing_message()
     {
         if (!need_servers())
-            QSKIP(qPrintable(servers_->reason()));
+            QFAIL(qPrintable(servers_->reason()));
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         const QString picture = G_Data_Dir + QStringLiteral("Q.jpg");
@@ -961,7 +1211,7 @@ private slots:
     void failed_sign_on_or_fetch_is_an_error()
     {
         if (!need_servers())
-            QSKIP(qPrintable(servers_->reason()));
+            QFAIL(qPrintable(servers_->reason()));
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         G_Mail_Password = QStringLiteral("wrong");
         Fake_Collection_Form form;
@@ -974,7 +1224,22 @@ private slots:
                      asked[1].contains(QStringLiteral("Authentication failed")),
                  qPrintable(asked[1]));
         QCOMPARE(G_Mail_Password, QString()); // asked for again at the next sign-on
-        G_Mail_Password = Mail_Servers::password();
+
+        // The next sign-on shows the log-on window again, the password empty.
+        Msg_Script::Reset();
+        {
+            Modal_Driver driver;
+            driver.Next<Mail_Sign_On_Form>([](Mail_Sign_On_Form &f) {
+                QCOMPARE(f.Imap_Host_Box()->text(), QStringLiteral("127.0.0.1"));
+                QCOMPARE(f.Password_Box()->text(), QString());
+                QTest::keyClicks(f.Password_Box(), Mail_Servers::password());
+                f.accept();
+            });
+            Msg_Script::Queue({QStringLiteral("2")});
+            Mail_Import(form);
+            QCOMPARE(driver.Acted(), 1);
+        }
+        QCOMPARE(G_Mail_Password, Mail_Servers::password());
 
         // Cancel at the question signs off with nothing fetched or written.
         Msg_Script::Reset();

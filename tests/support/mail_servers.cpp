@@ -244,6 +244,7 @@ void Mail_Servers::Use_Account(const QString &user_name, const QString &address)
     settings::setValue(s, QStringLiteral("IMAP_Security"), QStringLiteral("None"));
     settings::setValue(s, QStringLiteral("User"), login());
     G_Mail_Password = password();
+    G_Mail_Logged_On = true;
 }
 
 QStringList Mail_Servers::Message_Files() const

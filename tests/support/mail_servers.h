@@ -17,7 +17,8 @@ public:
     Mail_Servers &operator=(const Mail_Servers &) = delete;
 
     bool ok() const { return ok_; }
-    // Why there are no servers, for the skip message.
+    // Why there are no servers, for the failure message (the mail tests fail
+    // without their servers; they never skip).
     QString reason() const { return reason_; }
 
     int smtp_port() const { return smtp_port_; }
@@ -28,7 +29,7 @@ public:
     QString maildir() const;
 
     // Writes the account of settings section "Mail" for these servers (no
-    // TLS) and puts the password in memory, as a sign-on would.
+    // TLS) and puts the password in memory, as the run's log-on would.
     void Use_Account(const QString &user_name, const QString &address) const;
     // Every message file of the inbox, read or not.
     QStringList Message_Files() const;
