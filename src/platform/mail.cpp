@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -114,6 +115,10 @@ public:
         curl_easy_setopt(handle_, CURLOPT_DEBUGDATA, this);
         curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, &Curl_Session::on_write);
         curl_easy_setopt(handle_, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(handle_, CURLOPT_OPENSOCKETFUNCTION, &Curl_Session::on_open_socket);
+        curl_easy_setopt(handle_, CURLOPT_OPENSOCKETDATA, this);
+        curl_easy_setopt(handle_, CURLOPT_CLOSESOCKETFUNCTION, &Curl_Session::on_close_socket);
+        curl_easy_setopt(handle_, CURLOPT_CLOSESOCKETDATA, this);
         if (!account.login.isEmpty()) {
             login_ = account.login.toUtf8();
             password_ = account.password.toUtf8();
@@ -182,6 +187,12 @@ public:
                             nullptr);
         }
         // Taken out half-way, the connection is closed rather than kept.
+        // libcurl would first say goodbye to the server (SMTP QUIT, IMAP
+        // LOGOUT) and wait for its answer, which a silent server never
+        // gives: the connection is shut down under it, so it ends at once.
+        if (!stop_text.isEmpty())
+            for (curl_socket_t socket : std::as_const(sockets_))
+                ::shutdown(socket, SHUT_RDWR);
         curl_multi_remove_handle(multi_, handle_);
         if (!stop_text.isEmpty()) {
             stopped_ = true;
@@ -223,6 +234,19 @@ private:
         static_cast<Curl_Session *>(self)->received_.append(data, qsizetype(size * count));
         return size * count;
     }
+    static curl_socket_t on_open_socket(void *self, curlsocktype, curl_sockaddr *address)
+    {
+        const curl_socket_t socket =
+            ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+        if (socket != CURL_SOCKET_BAD)
+            static_cast<Curl_Session *>(self)->sockets_ << socket;
+        return socket;
+    }
+    static int on_close_socket(void *self, curl_socket_t socket)
+    {
+        static_cast<Curl_Session *>(self)->sockets_.removeAll(socket);
+        return ::close(socket);
+    }
 
     Mail_Transfer &transfer_;
     int stall_seconds_;
@@ -234,6 +258,7 @@ private:
     QByteArray received_;
     QString last_reply_;
     QElapsedTimer last_activity_;
+    QList<curl_socket_t> sockets_; // open, of this session's connections
     bool login_refused_ = false;
     bool stopped_ = false;
 };

@@ -17,7 +17,10 @@
 namespace {
 
 constexpr int k_margin = 24;
-constexpr int k_top_margin = 64;
+// Clear of the emblem that hangs from the top edge.
+constexpr int k_top_margin = 84;
+// Wide enough to show a whole server name or address.
+constexpr int k_box_width = 300;
 
 // The input borders are drawn for boxes placed on the designed grid; these
 // forms lay their boxes out themselves, so the boxes keep their own frames.
@@ -26,6 +29,19 @@ Schema_Options plain_boxes()
     Schema_Options options;
     options.box_borders = false;
     return options;
+}
+
+// Dresses a form laid out by its layout: the scheme's fonts may make it
+// larger, so the frame is drawn again for the size it then needs.
+void dress(QDialog *form)
+{
+    Apply_Schema(form, true, plain_boxes());
+    const QSize needed = form->sizeHint().expandedTo(form->size());
+    if (needed != form->size()) {
+        form->resize(needed);
+        form->layout()->activate();
+        Apply_Schema(form, true, plain_boxes());
+    }
 }
 
 QComboBox *security_box(QWidget *parent, Mail_Security current)
@@ -65,6 +81,8 @@ Mail_Sign_On_Form::Mail_Sign_On_Form(QWidget *owner, const Mail_Account &account
     // The password is typed anew at every log-on; it is never shown back.
     password_ = new QLineEdit(this);
     password_->setEchoMode(QLineEdit::Password);
+    for (QLineEdit *box : {name_, address_, smtp_host_, imap_host_, login_, password_})
+        box->setMinimumWidth(k_box_width);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Your name (opens every subject):"), name_);
@@ -97,7 +115,7 @@ Mail_Sign_On_Form::Mail_Sign_On_Form(QWidget *owner, const Mail_Account &account
             box->setFocus();
             break;
         }
-    Apply_Schema(this, true, plain_boxes());
+    dress(this);
 }
 
 Mail_Account Mail_Sign_On_Form::Account() const
@@ -149,7 +167,7 @@ Mail_Send_Form::Mail_Send_Form(QWidget *owner, const Mail_Outgoing &mail)
     layout->setContentsMargins(k_margin, k_top_margin, k_margin, k_margin);
     resize(600, 480);
     layout->activate();
-    Apply_Schema(this, true, plain_boxes());
+    dress(this);
 }
 
 Mail_Outgoing Mail_Send_Form::Mail() const
@@ -187,7 +205,7 @@ Mail_Transfer_Form::Mail_Transfer_Form(QWidget *owner, Mail_Transfer &transfer)
     layout->setContentsMargins(k_margin, k_top_margin, k_margin, k_margin);
     adjustSize();
     layout->activate();
-    Apply_Schema(this, true, plain_boxes());
+    dress(this);
 }
 
 void Mail_Transfer_Form::Watch(QWidget *owner, Mail_Transfer &transfer)

@@ -34,7 +34,7 @@ void write_stand_in(const QString &path)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("#!/bin/sh\n"
-            "{ echo \"$$\"; echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } "
+            "{ echo \"$$\"; echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } "
             "> \"$DRAW_OUT.tmp\"\n"
             "mv \"$DRAW_OUT.tmp\" \"$DRAW_OUT\"\n");
     f.close();

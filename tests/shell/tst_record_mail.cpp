@@ -907,8 +907,16 @@ private slots:
                 QCOMPARE(f.Imap_Host_Box()->text(), QStringLiteral("imap.example.org"));
                 QCOMPARE(f.Login_Box()->text(), QStringLiteral("ann"));
                 QCOMPARE(f.Password_Box()->text(), QString());
-                for (QLineEdit *box : f.findChildren<QLineEdit *>())
+                // Every box editable and wide enough for its whole value; the
+                // whole form inside its frame.
+                for (QLineEdit *box : f.findChildren<QLineEdit *>()) {
                     QVERIFY(box->isEnabled() && !box->isReadOnly());
+                    QVERIFY(box->fontMetrics().horizontalAdvance(box->text()) < box->width() - 8);
+                }
+                const QRect inside = f.rect().adjusted(8, 8, -8, -8);
+                for (QWidget *w : f.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                    if (w->isVisible())
+                        QVERIFY2(inside.contains(w->geometry()), w->metaObject()->className());
                 QVERIFY(f.grab().save(Test_Env::renderings_dir() +
                                       QStringLiteral("/record_mail_log_on.png")));
                 f.Smtp_Host_Box()->selectAll();
@@ -926,6 +934,16 @@ private slots:
                  QStringLiteral("smtp.right.example"));
         QCOMPARE(settings::value(s, QStringLiteral("SMTP_Port")), QStringLiteral("2525"));
         QCOMPARE(settings::value(s, QStringLiteral("IMAP_Security")), QStringLiteral("STARTTLS"));
+
+        // The frame is drawn for the size the form keeps once shown: the
+        // scheme's fonts do not make it grow past its frame.
+        {
+            Mail_Sign_On_Form f(nullptr, Load_Mail_Account());
+            const QSize dressed = f.size();
+            f.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&f));
+            QCOMPARE(f.size(), dressed);
+        }
 
         // Signed on for this run: no window the next time.
         int prompts = 0;
