@@ -325,9 +325,10 @@ private Q_SLOTS:
         const QString out = dir->path() + "/args.txt";
         QFile script(stub);
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > "
-                     "\"$STUB_OUT.tmp\"\n"
-                     "mv \"$STUB_OUT.tmp\" \"$STUB_OUT\"\n");
+        script.write(
+            "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > "
+            "\"$STUB_OUT.tmp\"\n"
+            "mv \"$STUB_OUT.tmp\" \"$STUB_OUT\"\n");
         script.close();
         script.setPermissions(script.permissions() | QFile::ExeOwner);
         qputenv("STUB_OUT", out.toLocal8Bit());
@@ -342,6 +343,21 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(f.readAll()), "1\n" + G_Pic_Dir + "S/" + name + "\n");
         QCOMPARE(slot(), name);
+        f.close();
+
+        // A setting with options, as a launcher's command: found on PATH,
+        // the options first, the picture last.
+        QFile::remove(out);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", folder.toLocal8Bit() + ':' + path);
+        G_Draw_Prog = "\"draw prog\" --new-instance -n";
+        trigger("mnu_Edit_Pic");
+        qputenv("PATH", path);
+        QVERIFY(Msg_Script::Asked_List().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 10000);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()),
+                 "3\n--new-instance\n-n\n" + G_Pic_Dir + "S/" + name + "\n");
     }
 
     void wallpaper()
