@@ -168,8 +168,8 @@ class tst_exchange_menus : public QObject {
         a->trigger();
     }
 
-    // An account the sign-on takes without asking; its servers are never
-    // reached by the tests that use it.
+    // An account the sign-on takes without asking (the run's log-on is
+    // done); its servers are never reached by the tests that use it.
     static void unreachable_account()
     {
         const QString s = QStringLiteral("Mail");
@@ -179,6 +179,7 @@ class tst_exchange_menus : public QObject {
         settings::setValue(s, QStringLiteral("IMAP_Host"), QStringLiteral("127.0.0.1"));
         settings::setValue(s, QStringLiteral("User"), QStringLiteral("ann"));
         G_Mail_Password = QStringLiteral("word");
+        G_Mail_Logged_On = true;
     }
 
     bool need_servers()
