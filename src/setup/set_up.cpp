@@ -189,6 +189,8 @@ SetUp::SetUp(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     connect(ZELToggle3, &ZELToggle::Click, this, [this] { ZELToggle3_Click(); });
 
     build_menus();
+    // Moving over the form itself takes the hover mark off the buttons.
+    setMouseTracking(true);
     qApp->installEventFilter(this);
     Form_Load();
 }
@@ -250,11 +252,19 @@ void SetUp::build_menus()
             open(this);
         Set_Me();
     });
-    const char *sheet_names[] = {"Select the Background", "Select the Picture Frame",
-                                 "Select the Input  Border Style", "Select the Dialog Frame",
-                                 "Select the Dialog Background"};
-    for (int mode = 1; mode <= 5; ++mode) {
-        QAction *a = custom->addAction(QLatin1String(sheet_names[mode - 1]));
+    // The design sheets by their mode; the menu lists them in its own order.
+    struct Sheet_Item {
+        const char *caption;
+        int mode;
+    };
+    constexpr Sheet_Item sheet_items[] = {
+        {"Select the Background", 1},          {"Select the Picture Frame", 2},
+        {"Select the Dialog Background", 5},   {"Select the Dialog Frame", 4},
+        {"Select the Input  Border Style", 3},
+    };
+    for (const Sheet_Item &item : sheet_items) {
+        const int mode = item.mode;
+        QAction *a = custom->addAction(QLatin1String(item.caption));
         mnu_Sheets[size_t(mode - 1)] = a;
         connect(a, &QAction::triggered, this, [this, mode] {
             G_Sheet_Mode = mode;
@@ -282,6 +292,15 @@ void SetUp::build_menus()
         Paper chooser(this);
         chooser.exec();
     });
+    QMenu *buttons = custom->addMenu(QStringLiteral("Dialog Buttons"));
+    mnu_buttonsDefault =
+        check_item(buttons, QStringLiteral("Default"), QStringLiteral("mnu_buttonsDefault"));
+    mnu_ButtonSame = check_item(buttons, QStringLiteral("Same as other Buttons"),
+                                QStringLiteral("mnu_ButtonSame"));
+    mnu_ReportsBack = custom->addAction(QStringLiteral("Select the Alternate Report Back Color"));
+    connect(mnu_ReportsBack, &QAction::triggered, this, [this] { mnu_ReportsBack_Click(); });
+    mnu_ReportFont = custom->addAction(QStringLiteral("Select the Report Header Font"));
+    mnu_formtitle = custom->addAction(QStringLiteral("Select the Form Title Font"));
     mnu_titletype = custom->addAction(QStringLiteral("Select the Form Title Style"));
     connect(mnu_titletype, &QAction::triggered, this, [this] {
         Busy_Pointer();
@@ -292,10 +311,6 @@ void SetUp::build_menus()
         Set_Me();
         Default_Pointer();
     });
-    mnu_ReportsBack = custom->addAction(QStringLiteral("Select the Alternate Report Back Color"));
-    connect(mnu_ReportsBack, &QAction::triggered, this, [this] { mnu_ReportsBack_Click(); });
-    mnu_ReportFont = custom->addAction(QStringLiteral("Select the Report Header Font"));
-    mnu_formtitle = custom->addAction(QStringLiteral("Select the Form Title Font"));
     mnu_datafont = custom->addAction(QStringLiteral("Select the Data Font"));
     mnu_Label = custom->addAction(QStringLiteral("Select the Label Font"));
     const std::array<QAction *, 4> fonts = {mnu_ReportFont, mnu_formtitle, mnu_datafont, mnu_Label};
@@ -303,16 +318,11 @@ void SetUp::build_menus()
         connect(fonts[size_t(g)], &QAction::triggered, this, [this, g] { Font_Click(g); });
     mnu_Alert = custom->addAction(QStringLiteral("Select Alert Sound"));
     connect(mnu_Alert, &QAction::triggered, this, [this] { mnu_Alert_Click(); });
-    QMenu *buttons = custom->addMenu(QStringLiteral("Dialog Buttons"));
-    mnu_buttonsDefault =
-        check_item(buttons, QStringLiteral("Default"), QStringLiteral("mnu_buttonsDefault"));
-    mnu_ButtonSame = check_item(buttons, QStringLiteral("Same as other Buttons"),
-                                QStringLiteral("mnu_ButtonSame"));
+    mnu_open = check_item(custom, QStringLiteral("Open Drop-Down Box on Focus"),
+                          QStringLiteral("mnu_open"));
     QMenu *pics = custom->addMenu(QStringLiteral("Picture Size"));
     mnu_Standard = check_item(pics, QStringLiteral("Standard"), QStringLiteral("mnu_Standard"));
     mnu_Original = check_item(pics, QStringLiteral("Original"), QStringLiteral("mnu_Original"));
-    mnu_open = check_item(custom, QStringLiteral("Open Drop-Down Box on Focus"),
-                          QStringLiteral("mnu_open"));
     connect(mnu_buttonsDefault, &QAction::triggered, this, [this] { set_dialog_buttons(1); });
     connect(mnu_ButtonSame, &QAction::triggered, this, [this] { set_dialog_buttons(0); });
     connect(mnu_Standard, &QAction::triggered, this, [this] { set_picture_size(false); });
@@ -323,21 +333,22 @@ void SetUp::build_menus()
     });
 
     QMenu *help = menu_bar->addMenu(QStringLiteral("Help"));
-    mnu_Intro = help->addAction(QStringLiteral("Introduction"));
-    mnu_Connect = help->addAction(QStringLiteral("Connect to Velomarin Software"));
     mnu_About = help->addAction(QStringLiteral("About"));
-    connect(mnu_Intro, &QAction::triggered, this, [this] { Help_Keys::Show_Help(this, 26); });
-    connect(mnu_Connect, &QAction::triggered, this, [] {
+    mnu_Connect = help->addAction(QStringLiteral("Connect to Velomarin Software"));
+    mnu_Intro = help->addAction(QStringLiteral("Introduction"));
+    connect(mnu_About, &QAction::triggered, this, [this] {
+        Splash::Show_Splash(this);
+        Set_Me();
+    });
+    connect(mnu_Connect, &QAction::triggered, this, [this] {
         const QUrl url(QString::fromLatin1(k_maker_site));
         if (G_Stand_Ins.url_opener)
             G_Stand_Ins.url_opener(url);
         else
             QDesktopServices::openUrl(url);
-    });
-    connect(mnu_About, &QAction::triggered, this, [this] {
-        Splash::Show_Splash(this);
         Set_Me();
     });
+    connect(mnu_Intro, &QAction::triggered, this, [this] { Help_Keys::Show_Help(this, 26); });
 }
 
 void SetUp::set_dialog_buttons(int value)
@@ -535,9 +546,14 @@ void SetUp::Quit()
     if (Text2->text().trimmed().isEmpty())
         Text2->setText(QStringLiteral("0"));
     bool ok = false;
+    // A fraction is rounded half to even; a port outside the 16-bit range
+    // keeps the old one.
     const double port = Text2->text().trimmed().toDouble(&ok);
-    if (ok && port >= -32768.5 && port < 32767.5)
-        G_Com_Port = int(std::lround(port));
+    if (ok && std::isfinite(port)) {
+        const qint64 rounded = Round_Even(port);
+        if (rounded >= -32768 && rounded <= 32767)
+            G_Com_Port = int(rounded);
+    }
     // A folder typed by hand gets its separator too, so that file names can
     // be appended to it.
     G_Adr_Dir = with_slash(Text3->text());
@@ -607,6 +623,13 @@ void SetUp::Escape()
     G_Draw_Prog = before_.draw;
     G_DVD_Prog = before_.dvd;
     close();
+}
+
+void SetUp::mouseMoveEvent(QMouseEvent *event)
+{
+    // The task bar is the desktop's own here and is left alone.
+    Reset_Borders(this);
+    QWidget::mouseMoveEvent(event);
 }
 
 void SetUp::closeEvent(QCloseEvent *event)
@@ -851,7 +874,7 @@ void SetUp::Font_Click(int group)
     *g.font = chosen->family();
     settings::setValue(section, QLatin1String(g.name), *g.font);
     if (g.size) {
-        const int size = qMin(int(std::lround(chosen->pointSizeF())), g.max_size);
+        const int size = qMin(Round_Even_Int(chosen->pointSizeF()), g.max_size);
         *g.font_size = size;
         settings::setValue(section, QLatin1String(g.size), QString::number(size));
     }

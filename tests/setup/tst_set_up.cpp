@@ -26,6 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSlider>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -136,19 +138,31 @@ private Q_SLOTS:
         QVERIFY(asked_texts().first().contains("missing/parent/back"));
     }
 
-    // A port that is no number keeps the old one; a fraction is rounded.
+    // A port that is no number keeps the old one; a fraction is rounded,
+    // halves to the even neighbour; one that rounds out of range keeps the
+    // old one.
     void quit_port_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("number") << " 3 "
-                                << "3";
-        QTest::newRow("fraction") << "2.6"
-                                  << "3";
-        QTest::newRow("not a number") << "abc"
-                                      << "7";
-        QTest::newRow("too big") << "40000"
-                                 << "7";
+        const struct {
+            const char *name, *typed, *stored;
+        } rows[] = {
+            {"number", " 3 ", "3"},
+            {"fraction", "2.6", "3"},
+            {"half to even below", "2.5", "2"},
+            {"half to even above", "3.5", "4"},
+            {"half of one", "0.5", "0"},
+            {"negative half", "-1.5", "-2"},
+            {"largest half", "32766.5", "32766"},
+            {"half past the largest", "32767.5", "7"},
+            {"smallest half", "-32768.5", "-32768"},
+            {"not a number", "abc", "7"},
+            {"too big", "40000", "7"},
+            {"infinite", "inf", "7"},
+        };
+        for (const auto &r : rows)
+            QTest::newRow(r.name) << r.typed << r.stored;
     }
     void quit_port()
     {
@@ -335,29 +349,125 @@ private Q_SLOTS:
         QCOMPARE(settings::value("init", "CDown"), QString("False"));
     }
 
+    // The Customize and Help menus list their items in the order of the
+    // set-up form's design, sub-menu items after their sub-menu.
+    void menu_order_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("Customize") << "Customize"
+                                   << QStringList{"Set Default Printer Properties",
+                                                  "Select the Background",
+                                                  "Select the Picture Frame",
+                                                  "Select the Dialog Background",
+                                                  "Select the Dialog Frame",
+                                                  "Select the Input  Border Style",
+                                                  "Select the Button Type",
+                                                  "Select the Report Background",
+                                                  "Dialog Buttons",
+                                                  "Dialog Buttons > Default",
+                                                  "Dialog Buttons > Same as other Buttons",
+                                                  "Select the Alternate Report Back Color",
+                                                  "Select the Report Header Font",
+                                                  "Select the Form Title Font",
+                                                  "Select the Form Title Style",
+                                                  "Select the Data Font",
+                                                  "Select the Label Font",
+                                                  "Select Alert Sound",
+                                                  "Open Drop-Down Box on Focus",
+                                                  "Picture Size",
+                                                  "Picture Size > Standard",
+                                                  "Picture Size > Original"};
+        QTest::newRow("Help") << "Help"
+                              << QStringList{"About", "Connect to Velomarin Software",
+                                             "Introduction"};
+    }
+    void menu_order()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QStringList, captions);
+        SetUp &f = open();
+        QMenu *top = nullptr;
+        for (QAction *a : f.menu_bar->actions())
+            if (a->menu() && a->text() == menu)
+                top = a->menu();
+        QVERIFY(top);
+        QStringList seen;
+        for (QAction *a : top->actions()) {
+            if (a->isSeparator())
+                continue;
+            seen << a->text();
+            if (a->menu())
+                for (QAction *sub : a->menu()->actions())
+                    seen << a->text() + " > " + sub->text();
+        }
+        QCOMPARE(seen, captions);
+    }
+
+    // "Connect to ..." opens the maker's page and dresses the form again.
+    void connect_to_maker()
+    {
+        SetUp &f = open();
+        QList<QUrl> opened;
+        G_Stand_Ins.url_opener = [&opened](const QUrl &url) {
+            opened << url;
+            return true;
+        };
+        G_Kind = "MAIN";
+        f.mnu_Connect->trigger();
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(opened.first().scheme().startsWith("http"));
+        QCOMPARE(G_Kind, QString("SET"));
+    }
+
+    // Moving over the form, off the buttons, takes their hover mark away.
+    void mouse_move_clears_hover()
+    {
+        SetUp &f = open();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        ZelButton *select = f.MBX1[5];
+        QTest::mouseMove(select, QPoint(6, select->height() / 2));
+        QCOMPARE(select->Border(), 1);
+        const QPoint empty = f.ZelLabel1[9]->geometry().topLeft() - QPoint(20, 20);
+        QVERIFY(!f.childAt(empty));
+        QTest::mouseMove(&f, empty);
+        QCOMPARE(select->Border(), 0);
+    }
+
     // The fonts are stored as chosen, sizes cut to the group's largest; Yes
     // to the hint shows the help first, Cancel changes nothing.
     void fonts_data()
     {
         QTest::addColumn<int>("group");
         QTest::addColumn<QString>("hint");
-        QTest::addColumn<int>("chosen");
+        QTest::addColumn<double>("chosen");
         QTest::addColumn<QString>("size_key");
         QTest::addColumn<QString>("stored"); // "" when nothing is stored
-        QTest::newRow("data 14 gives 12") << 2 << "3" << 14 << "DataSize"
+        QTest::newRow("data 14 gives 12") << 2 << "3" << 14.0 << "DataSize"
                                           << "12";
-        QTest::newRow("label 8 kept") << 3 << "1" << 8 << "LabelSize"
+        QTest::newRow("label 8 kept") << 3 << "1" << 8.0 << "LabelSize"
                                       << "8";
-        QTest::newRow("header 36 gives 28") << 0 << "3" << 36 << "Size"
+        QTest::newRow("header 36 gives 28") << 0 << "3" << 36.0 << "Size"
                                             << "28";
-        QTest::newRow("cancel") << 2 << "2" << 14 << "DataSize"
+        QTest::newRow("cancel") << 2 << "2" << 14.0 << "DataSize"
                                 << "";
+        // Halves go to the even neighbour.
+        QTest::newRow("data 10.5 gives 10") << 2 << "3" << 10.5 << "DataSize"
+                                            << "10";
+        QTest::newRow("label 11.5 gives 12") << 3 << "3" << 11.5 << "LabelSize"
+                                             << "12";
+        QTest::newRow("label 8.5 gives 8") << 3 << "3" << 8.5 << "LabelSize"
+                                           << "8";
+        QTest::newRow("header 27.5 gives 28") << 0 << "3" << 27.5 << "Size"
+                                              << "28";
+        QTest::newRow("header 26.5 gives 26") << 0 << "3" << 26.5 << "Size"
+                                              << "26";
     }
     void fonts()
     {
         QFETCH(int, group);
         QFETCH(QString, hint);
-        QFETCH(int, chosen);
+        QFETCH(double, chosen);
         QFETCH(QString, size_key);
         QFETCH(QString, stored);
         settings::remove("Font", size_key);
@@ -368,7 +478,7 @@ private Q_SLOTS:
         G_Stand_Ins.font_dialog = [&order, chosen](QWidget *, const QString &title, const QFont &) {
             order << title;
             QFont font("DejaVu Serif");
-            font.setPointSize(chosen);
+            font.setPointSizeF(chosen);
             font.setItalic(true);
             return std::optional<QFont>(font);
         };
@@ -390,7 +500,7 @@ private Q_SLOTS:
         if (hint == "1")
             QCOMPARE(order.value(0), QString("help 16"));
         if (group == 0) {
-            QCOMPARE(G_Report_Size, 28);
+            QCOMPARE(G_Report_Size, stored.toInt());
             QCOMPARE(order.last(), QString("colour #ff0000")); // the stored default
             QCOMPARE(settings::value("Font", "Col"), QString::number(0xFF0000));
             QCOMPARE(G_Report_Col, quint32(0xFF0000));
