@@ -28,8 +28,10 @@ constexpr User_Field k_user[9] = {{11, 2, -1}, {10, 3, -1}, {9, 4, -1}, {8, 6, -
                                   {6, 0, 6},   {4, 0, 2},   {3, 0, 8},  {2, 0, 3}};
 
 constexpr int k_title_size = 72;
-// Higher than the other collection forms' 700.
+// Higher than the other collection forms' 700 when the captions are set ...
 constexpr int k_title_top = 600;
+// ... and at their 700 when the form is dressed again after the text search.
+constexpr int k_search_title_top = 700;
 
 } // namespace
 
@@ -88,7 +90,7 @@ void MyCollection::Dress_Again()
 {
     Apply_Schema(this, false, Kind().dressing);
     int size = k_title_size;
-    Draw_Title(this, size, My_Collection_Title(), Round_Even_Int(k_title_top * G_Scale_Y));
+    Draw_Title(this, size, My_Collection_Title(), Round_Even_Int(k_search_title_top * G_Scale_Y));
 }
 
 void MyCollection::Load_Kind()

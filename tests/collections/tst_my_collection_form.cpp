@@ -17,6 +17,8 @@
 #include "dressing/messages.h"
 #include "platform/form_controls.h"
 #include "platform/settings.h"
+#include "platform/twips.h"
+#include "platform/values.h"
 #include "setup/def_grad.h"
 #include "setup/select_my_coll.h"
 #include "store/item_rec.h"
@@ -365,6 +367,41 @@ private Q_SLOTS:
         // Quit writes the record back unchanged.
         close_form();
         QCOMPARE(file_bytes(G_Data_Dir + "My_Coll.zel"), records);
+    }
+
+    // The banner stands at 600 twips after the captions are set, and at
+    // the other collection forms' 700 once the text search has dressed the
+    // form again, whatever the search answered.
+    void banner_after_text_search()
+    {
+        set_captions({"Maker"}, "Studio Pottery");
+        QVERIFY(open());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        const int below = Rect_In(form, form->ZelLabel1(13)).top();
+        // The title's letters on the form's own drawing, the emblem left out.
+        const auto title_top = [this, below] {
+            QImage canvas = persistentCanvas::imageOf(form).convertToFormat(QImage::Format_RGB32);
+            QPainter(&canvas).fillRect(Emblem_Rect(form), Qt::white);
+            return Find_Ink(canvas, QRect(0, 0, canvas.width(), below), Is_Title_Ink);
+        };
+        const Ink at_load = title_top();
+        QVERIFY(at_load.count > 300);
+        G_Handovers.text_search = [](QWidget *) { G_Answer.clear(); };
+        Msg_Script::Queue({"jug"});
+        form->Menu_Item("mnu_GlobalFind")->trigger();
+        const Ink after = title_top();
+        QVERIFY(form->grab().save(Test_Env::renderings_dir() + "/my_collection_after_search.png"));
+        // The same banner (its letters over another stretch of the ground),
+        // moved down.
+        QVERIFY(qAbs(after.count - at_load.count) < at_load.count / 50);
+        QCOMPARE(after.bounds.size(), at_load.bounds.size());
+        QCOMPARE(after.bounds.top() - at_load.bounds.top(),
+                 Twips_To_Pixels(Round_Even_Int(700 * G_Scale_Y)) -
+                     Twips_To_Pixels(Round_Even_Int(600 * G_Scale_Y)));
+        // Dressed again the same way after a later opening.
+        form->set_schema();
+        QCOMPARE(title_top().bounds.top(), at_load.bounds.top());
     }
 
     // The form with designed captions, one field hidden, and the designer.
