@@ -124,6 +124,13 @@ bool Five_Pictures::no_picture(const QString &name) const
     return name.trimmed().size() < qMax(1, spec_.shortest_name);
 }
 
+bool Five_Pictures::no_main_picture(const QString &name) const
+{
+    if (spec_.main_name_as_stored)
+        return name.size() < qMax(1, spec_.shortest_name);
+    return no_picture(name);
+}
+
 void Five_Pictures::show_empty_size()
 {
     fit(k_small_size);
@@ -134,7 +141,7 @@ void Five_Pictures::Show_Record(const Item_Rec &rec)
     for (ZELToggle *t : toggles_)
         t->Set_Value(0);
     const QString &main = rec.Fields[size_t(k_slot_fields[0])];
-    if (no_picture(main)) {
+    if (no_main_picture(main)) {
         view_->Set_Picture(QString());
         show_empty_size();
         return;

@@ -52,6 +52,9 @@ struct Five_Picture_Spec {
     // A picture name shorter than this, blanks trimmed, counts as none
     // (videos take no name of three characters or fewer).
     int shortest_name = 1;
+    // The record's main picture, shown with the record, is measured as
+    // stored, blanks and all; the selectors measure names trimmed.
+    bool main_name_as_stored = false;
     // The other menu entry names, where a form names them its own way
     // (nullptr: the form has no such entry).
     const char *scan_item = "sc";
@@ -132,6 +135,7 @@ private:
     bool fit(int twips); // both start sizes; false when the view failed
     bool fit_large();
     bool no_picture(const QString &name) const;
+    bool no_main_picture(const QString &name) const;
     void show_empty_size();
     void guard();
     bool store_screen();

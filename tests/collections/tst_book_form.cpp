@@ -763,6 +763,37 @@ private Q_SLOTS:
         QCOMPARE(form->ZelLabel1(18)->Caption(), QString("5"));
     }
 
+    // The record's main picture is measured as stored: blanks count toward
+    // the five characters, and the name goes into the path as it is.
+    void main_picture_length_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("five characters") << "a.png" << true;
+        QTest::newRow("four characters") << "abcd" << false;
+        QTest::newRow("four and a leading blank") << " abcd" << true;
+        QTest::newRow("three and two trailing blanks") << "abc  " << true;
+        QTest::newRow("four blanks") << "    " << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void main_picture_length()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, shown);
+        QImage pic(160, 120, QImage::Format_RGB32);
+        pic.fill(Qt::darkBlue);
+        if (!name.trimmed().isEmpty())
+            QVERIFY(pic.save(G_Pic_Dir + "B/" + name, "PNG"));
+        Item_Rec r = book("A");
+        r.Fields[8] = name;
+        Write_Records(file(), {r});
+        QVERIFY(open());
+        QCOMPARE(form->Pictures().Toggle(0)->Value(), shown ? 1 : 0);
+        QCOMPARE(form->My_Zoom(1)->Picture(), shown ? G_Pic_Dir + "B/" + name : QString());
+        QCOMPARE(form->My_Zoom(1)->Start_SizeX(), qint16(shown ? 8500 : 4000));
+        QCOMPARE(G_Records[0].Fields[8], name);
+    }
+
     void renderings_data()
     {
         QTest::addColumn<int>("schema");

@@ -139,8 +139,10 @@ constexpr Five_Picture_Spec k_pictures{
     .number_label = {1, 2, 16, 17, 18},
     .number_left = {17784, 17784, 17784, 17784, 17784},
     .number_top = {8196, 8904, 9600, 10296, 11000},
-    // A main picture counts only when its name is longer than 4 characters.
+    // A main picture counts only when its name, as stored, is longer than 4
+    // characters.
     .shortest_name = 5,
+    .main_name_as_stored = true,
 };
 constexpr auto k_picture_rows = Five_Picture_Menu(k_pictures);
 
