@@ -309,15 +309,19 @@ void Video::Text1_Change(int index, bool user_edit)
     QString text = box->text();
     start_before_ = text;
     // The colon goes after the second character, and only while text is
-    // added, so that backspace can take it away again.
+    // added, so that backspace can take it away again. A separator in third
+    // place becomes the colon; a digit or letter there is kept after it, so
+    // that nothing typed or pasted is lost ("1234" gives "12:34").
     if (!user_edit || text.size() <= before.size() || text.size() < 2)
         return;
     if (text.size() == 2)
         text += QLatin1Char(':');
-    else if (text[2] != QLatin1Char(':'))
+    else if (text[2] == QLatin1Char(':'))
+        return;
+    else if (text[2].isLetterOrNumber())
         text.insert(2, QLatin1Char(':'));
     else
-        return;
+        text[2] = QLatin1Char(':');
     box->setText(text);
     box->setCursorPosition(int(text.size()));
 }

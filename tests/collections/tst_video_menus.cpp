@@ -687,10 +687,6 @@ private Q_SLOTS:
         QTest::keyClick(start, Qt::Key_Backspace);
         QTest::keyClick(start, Qt::Key_Backspace);
         QCOMPARE(start->text(), QString("12"));
-        start->clear();
-        QGuiApplication::clipboard()->setText("1234");
-        start->paste();
-        QCOMPARE(start->text(), QString("12:34"));
         // The record's own text is shown as stored; other boxes are left alone.
         G_Records[2].Fields[3] = "9876";
         show(2);
@@ -699,6 +695,51 @@ private Q_SLOTS:
         year->clear();
         QTest::keyClicks(year, "1234");
         QCOMPARE(year->text(), QString("1234"));
+    }
+
+    // Typed or pasted into the empty box: a digit in third place is kept
+    // after the colon, a separator there becomes the colon.
+    void start_box_input_data()
+    {
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("shown");
+        const struct {
+            const char *name;
+            bool pasted;
+            const char *input, *shown;
+        } rows[] = {
+            {"typed one", false, "1", "1"},
+            {"typed two", false, "12", "12:"},
+            {"typed three", false, "123", "12:3"},
+            {"typed four", false, "1234", "12:34"},
+            {"pasted one", true, "1", "1"},
+            {"pasted two", true, "12", "12:"},
+            {"pasted four", true, "1234", "12:34"},
+            {"pasted with a point", true, "12.34", "12:34"},
+            {"pasted with a blank", true, "12 5", "12:5"},
+            {"pasted with the colon", true, "01:20", "01:20"},
+        };
+        for (const auto &r : rows)
+            QTest::newRow(r.name) << r.pasted << QString(r.input) << QString(r.shown);
+    }
+    void start_box_input()
+    {
+        QFETCH(bool, pasted);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        QVERIFY(open());
+        show(2);
+        QLineEdit *start = box(3);
+        start->clear();
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(input);
+            start->paste();
+        } else {
+            QTest::keyClicks(start, input);
+        }
+        QCOMPARE(start->text(), shown);
+        QCOMPARE(start->cursorPosition(), int(shown.size()));
     }
 
     // The picture items' refusals and the delete that puts its toggle up.
