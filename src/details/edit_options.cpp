@@ -7,6 +7,7 @@
 #include "dressing/dialog.h"
 #include "dressing/emblem.h"
 #include "dressing/help_keys.h"
+#include "dressing/picture_stores.h"
 #include "dressing/res.h"
 #include "dressing/title_banner.h"
 #include "platform/busy_pointer.h"
@@ -47,6 +48,12 @@ EditOptions::EditOptions(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::Frame
     setModal(true);
     resize(Twips_To_Pixels(k_form_w), Twips_To_Pixels(k_form_h));
     setStyleSheet(QStringLiteral("EditOptions { background: #E0E0E0; }"));
+
+    Tavro = new ImageBox(this);
+    Tavro->setObjectName(QStringLiteral("Tavro"));
+    Tavro->Set_Stretch(true);
+    Tavro->Set_Picture(Logo_Picture());
+    Place_Twips(Tavro, 1992, 400, 1092, 450);
 
     Shape1 = new ShapeBox(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));

@@ -8,6 +8,7 @@ class ZELToggle;
 class ZelButton;
 class ZelLabel;
 class ShapeBox;
+class ImageBox;
 
 // The find options: case, words and start, answered in G_Answer as three
 // letters ("I"/"S", "A"/"F", "B"/"C"); Cancel answers "". Every showing
@@ -23,6 +24,7 @@ public:
     ZelButton *MBX1 = nullptr; // Cancel
     ZelButton *MBX2 = nullptr; // Select
     ShapeBox *Shape1 = nullptr;
+    ImageBox *Tavro = nullptr; // the logo
 
     void ZELToggle1_Click(int index);
     void MBX1_MouseUp();

@@ -5,8 +5,10 @@
 #include "details/editor_rules.h"
 #include "dressing/apply_schema.h"
 #include "dressing/emblem.h"
+#include "dressing/picture_stores.h"
 #include "dressing/res.h"
 #include "dressing/title_banner.h"
+#include "platform/form_controls.h"
 #include "platform/ole_color.h"
 #include "platform/rich_text_box.h"
 #include "platform/twips.h"
@@ -44,6 +46,12 @@ TB::TB(RichTextBox *box, QWidget *owner)
     setObjectName(QStringLiteral("TB"));
     setModal(true);
     resize(Twips_To_Pixels(7848), Twips_To_Pixels(6912));
+
+    Tavro = new ImageBox(this);
+    Tavro->setObjectName(QStringLiteral("Tavro"));
+    Tavro->Set_Stretch(true);
+    Tavro->Set_Picture(Logo_Picture());
+    Place_Twips(Tavro, 3348, 348, 1092, 456);
 
     const auto add_label = [this](int index, const QString &caption, int left, int top) {
         auto *label = new ZelLabel(this);

@@ -4,6 +4,7 @@
 
 #include <array>
 
+class ImageBox;
 class QLineEdit;
 class RichTextBox;
 class ZelButton;
@@ -21,6 +22,7 @@ public:
     void showTabs();
 
     QLineEdit *Text1(int index) const { return text1_[size_t(index)]; }
+    ImageBox *Tavro = nullptr; // the logo
     void ZelButton1_MouseUp(); // "&OK"
     void ZelButton2_MouseUp(); // "&Cancel"
     // Key codes and shift states as the key table writes them; true when

@@ -32,6 +32,8 @@ QImage Toggle_Face(int n);               // IL3 1 to 3
 QImage Combo_Back();                     // IL3 "CD"
 QImage Slider_Picture(const QString &key);
 QImage Emblem();
+// The dialogs' small logo: the program's name in gold on a clear ground.
+QImage Logo();
 QImage Picture_Frame(int design); // Start.Frames 1 to 24, the framed pictures' mouldings
 
 // Helpers shared by the artwork files.

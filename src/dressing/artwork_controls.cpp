@@ -406,6 +406,23 @@ QImage Slider_Picture(const QString &key)
     return {};
 }
 
+QImage Logo()
+{
+    QImage img(148, 60, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont f(QStringLiteral("DejaVu Serif"));
+    f.setBold(true);
+    f.setPixelSize(40);
+    p.setFont(f);
+    p.setPen(QColor(90, 70, 20));
+    p.drawText(img.rect().translated(2, 2), Qt::AlignCenter, QStringLiteral("Tavro"));
+    p.setPen(QColor(200, 160, 50));
+    p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("Tavro"));
+    return img;
+}
+
 QImage Emblem()
 {
     // A gold medallion with the program's initial; pure white is the

@@ -201,6 +201,11 @@ QImage Emblem_Picture()
     return kept(QStringLiteral("Emblem"), [] { return artwork::Emblem(); });
 }
 
+QImage Logo_Picture()
+{
+    return kept(QStringLiteral("Logo"), [] { return artwork::Logo(); });
+}
+
 void Reset_Picture_Stores()
 {
     G_Back_Picture = QImage();

@@ -56,6 +56,8 @@ QImage IL2(const QString &key);
 
 // The system's emblem (128 by 128, white is transparent).
 QImage Emblem_Picture();
+// The small logo of the dialogs' "Tavro" picture boxes (clear ground).
+QImage Logo_Picture();
 
 // Forgets the current backgrounds (tests and a change of settings).
 void Reset_Picture_Stores();

@@ -5,6 +5,7 @@
 #include "dressing/dialog.h"
 #include "dressing/dialog_frame.h"
 #include "dressing/emblem.h"
+#include "dressing/picture_stores.h"
 #include "dressing/title_banner.h"
 #include "platform/form_controls.h"
 #include "platform/settings.h"
@@ -18,7 +19,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QTableWidget>
 
@@ -47,24 +47,6 @@ QFont designed_font(const char *family, double points)
     f.setPointSizeF(points);
     f.setBold(true);
     return f;
-}
-
-// The list's small logo: the program's name in gold.
-QImage logo_picture()
-{
-    QImage img(148, 60, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QFont f(QStringLiteral("DejaVu Serif"));
-    f.setBold(true);
-    f.setPixelSize(40);
-    p.setFont(f);
-    p.setPen(QColor(90, 70, 20));
-    p.drawText(img.rect().translated(2, 2), Qt::AlignCenter, QStringLiteral("Tavro"));
-    p.setPen(QColor(200, 160, 50));
-    p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("Tavro"));
-    return img;
 }
 
 } // namespace
@@ -103,7 +85,7 @@ M_Keys::M_Keys(QWidget *owner)
     Tavro = new ImageBox(this);
     Tavro->setObjectName(QStringLiteral("Tavro"));
     Tavro->Set_Stretch(true);
-    Tavro->Set_Picture(logo_picture());
+    Tavro->Set_Picture(Logo_Picture());
     Place_Twips(Tavro, k_logo.left(), k_logo.top(), k_logo.width(), k_logo.height());
 
     ZelButton1 = new ZelButton(this);

@@ -15,9 +15,11 @@
 #include "details/tab_ruler.h"
 #include "details/tb.h"
 #include "dressing/messages.h"
+#include "platform/form_controls.h"
 #include "platform/ole_color.h"
 #include "platform/rich_text_box.h"
 #include "platform/settings.h"
+#include "platform/twips.h"
 #include "shell/m_help.h"
 #include "store/state/details_state.h"
 #include "store/state/dressing_state.h"
@@ -664,6 +666,11 @@ private slots:
         QVERIFY(Pixels_Near(dialog,
                             QRect(0, dialog.height() * 3 / 4, dialog.width(), dialog.height() / 4),
                             QColor(255, 0, 0), 80) > 20); // the red hint
+        // The logo at its designed place, in its gold letters.
+        QVERIFY(tb.Tavro && tb.Tavro->isVisible());
+        QCOMPARE(tb.Tavro->geometry(), QRect(Twips_To_Pixels(3348), Twips_To_Pixels(348),
+                                             Twips_To_Pixels(1092), Twips_To_Pixels(456)));
+        QVERIFY(Pixels_Near(dialog, Rect_In(&tb, tb.Tavro), QColor(200, 160, 50), 60) > 40);
         tb.reject();
         e->F_Exit();
     }

@@ -2,13 +2,16 @@
 // answered as a user would.
 
 #include "modal_driver.h"
+#include "rendering_checks.h"
 #include "test_env.h"
 
 #include "controls/zel_toggle.h"
 #include "details/edit_options.h"
 #include "details/editor.h"
 #include "dressing/messages.h"
+#include "platform/form_controls.h"
 #include "platform/rich_text_box.h"
+#include "platform/twips.h"
 #include "store/state/details_state.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
@@ -257,6 +260,23 @@ private slots:
     }
 
     // 10,000 matches in a document of about 1 MB; prints its time.
+    // The options dialog carries the logo above its title and the switches.
+    void options_dialog_rendering()
+    {
+        EditOptions box;
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QImage shot = box.grab().toImage();
+        QVERIFY(shot.save(Test_Env::renderings_dir() + "/edit_options.png"));
+        QVERIFY(box.Tavro && box.Tavro->isVisible());
+        QCOMPARE(box.Tavro->geometry(), QRect(Twips_To_Pixels(1992), Twips_To_Pixels(400),
+                                              Twips_To_Pixels(1092), Twips_To_Pixels(450)));
+        const QRect logo = Rect_In(&box, box.Tavro);
+        QVERIFY(Pixels_Near(shot, logo, QColor(200, 160, 50), 60) > 40); // the gold letters
+        QVERIFY(Title_Shown(&box, Rect_In(&box, box.Shape1).top()));
+        box.MBX1_MouseUp();
+    }
+
     void replace_all_benchmark()
     {
         QString text;
