@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -153,15 +154,26 @@ Comment2::Comment2(QWidget *owner)
         return edit;
     };
 
+    // The field captions are ZelLabel1(1) to (10) and (12) to (14), in the
+    // order they are made; (0) and (11) are the two headings.
+    int next_label = 1;
+    const auto field_label = [&](const QString &caption, double left, double top) {
+        ZelLabel *l = label(this, caption, left, top);
+        l->setObjectName(QStringLiteral("ZelLabel1(%1)").arg(next_label));
+        labels_[size_t(next_label)] = l;
+        next_label += next_label == 10 ? 2 : 1;
+    };
+
     // The focus order: the marks, each book with its page and plate, the boxes.
     QList<QWidget *> order;
     for (const Plain_Field &f : k_plain) {
         order << line(QString::fromLatin1(f.name), f.left, f.top, f.width);
-        label(this, QString::fromLatin1(f.label), f.label_left, f.top);
+        field_label(QString::fromLatin1(f.label), f.label_left, f.top);
     }
-    label(this, QStringLiteral("Marks"), 1700, 9504)->setObjectName(QStringLiteral("ZelLabel1(0)"));
-    label(this, QStringLiteral("Reference"), 1700, 12012)
-        ->setObjectName(QStringLiteral("ZelLabel1(11)"));
+    labels_[0] = label(this, QStringLiteral("Marks"), 1700, 9504);
+    labels_[0]->setObjectName(QStringLiteral("ZelLabel1(0)"));
+    labels_[11] = label(this, QStringLiteral("Reference"), 1700, 12012);
+    labels_[11]->setObjectName(QStringLiteral("ZelLabel1(11)"));
     for (int b = 0; b < 3; ++b) {
         auto *list = new ZelCombo(this);
         list->setObjectName(QStringLiteral("C%1").arg(b + 1));
@@ -175,16 +187,21 @@ Comment2::Comment2(QWidget *owner)
         Place_Twips(list, 4752, k_book_tops[b], 3420, 300);
         books_[size_t(b)] = list;
         controls_.insert(list->objectName(), list);
-        // The box round the closed list: just under the list, above the white
-        // panel behind the references (lowered to the bottom, the panel hid it).
+        // The black frame about the closed list lies on the references'
+        // backdrop (above the white panel, which would hide it), under the
+        // list itself.
         auto *frame = new QFrame(this);
-        frame->setObjectName(QStringLiteral("Frame_C%1").arg(b + 1));
-        frame->setFrameShape(QFrame::Box);
+        frame->setObjectName(QStringLiteral("Shape1(%1)").arg(b));
+        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        frame->setLineWidth(1);
+        QPalette frame_pal = frame->palette();
+        frame_pal.setColor(QPalette::WindowText, Qt::black);
+        frame->setPalette(frame_pal);
         frame->stackUnder(list);
-        book_frames_[size_t(b)] = frame;
-        label(this, QStringLiteral("Book %1:").arg(b + 1), 3492, k_book_tops[b]);
-        label(this, QStringLiteral("Page:"), 9876, k_book_tops[b]);
-        label(this, QStringLiteral("Plate:"), 13332, k_book_tops[b]);
+        frames_[size_t(b)] = frame;
+        field_label(QStringLiteral("Book %1:").arg(b + 1), 3492, k_book_tops[b]);
+        field_label(QStringLiteral("Page:"), 9876, k_book_tops[b]);
+        field_label(QStringLiteral("Plate:"), 13332, k_book_tops[b]);
         order << list << line(QStringLiteral("T%1").arg(b + 1), 10872, k_book_tops[b], 1125)
               << line(QStringLiteral("T%1").arg(b + 4), 14532, k_book_tops[b], 930);
     }
@@ -265,6 +282,12 @@ Comment2::Comment2(QWidget *owner)
         kind_heading_ = QLatin1String(kind->heading);
     }
     set_schema();
+    for (int b = 0; b < 3; ++b)
+        fit_frame(b);
+    for (ZelLabel *l : field_labels()) {
+        l->Set_ForeColor(k_black);
+        l->Set_ShadowColor(k_white);
+    }
     for (RichTextBox *box : rt_) {
         box->hide();
         box->setRightMargin(Printer_Width(box));
@@ -302,6 +325,27 @@ void Comment2::set_schema()
         tab->Set_UpPicture(QPixmap::fromImage(Store_Start::ButtonL(3)));
     }
     image3_->setPixmap(QPixmap::fromImage(Store_Start::IL(1)));
+    for (ZelLabel *l : field_labels()) {
+        l->Set_ForeColor(k_black);
+        l->Set_ShadowType(0);
+    }
+}
+
+void Comment2::fit_frame(int b)
+{
+    // The frame stands round its list in whole pixels, so that all four of
+    // its edges stay in view whatever size the list takes for its font.
+    if (QFrame *frame = frames_[size_t(b)])
+        frame->setGeometry(books_[size_t(b)]->geometry().adjusted(-3, -2, 3, 2));
+}
+
+QList<ZelLabel *> Comment2::field_labels() const
+{
+    QList<ZelLabel *> out;
+    for (int i = 1; i < int(labels_.size()); ++i)
+        if (i != 11)
+            out << labels_[size_t(i)];
+    return out;
 }
 
 void Comment2::Get_Record(int index)
@@ -475,8 +519,8 @@ bool Comment2::eventFilter(QObject *watched, QEvent *event)
     // whatever size it takes, so no side of it is ever under the list.
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
         for (size_t b = 0; b < books_.size(); ++b)
-            if (watched == books_[b] && book_frames_[b])
-                book_frames_[b]->setGeometry(books_[b]->geometry().adjusted(-3, -2, 3, 2));
+            if (watched == books_[b])
+                fit_frame(int(b));
     if (watched == image3_ && !closed_) {
         if (event->type() == QEvent::MouseButtonPress)
             Image3_MouseDown();

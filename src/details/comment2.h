@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <array>
 
@@ -13,6 +14,7 @@ class QLineEdit;
 class RichTextBox;
 class ZelButton;
 class ZelCombo;
+class ZelLabel;
 
 // The details form of a ceramics or carnival-glass item: the four marks, three
 // reference books (one shared list file) with page and plate, and three
@@ -47,6 +49,10 @@ public:
     ZelCombo *C(int n) const { return books_[size_t(n - 1)]; }
     RichTextBox *RT(int n) const { return rt_[size_t(n - 1)]; }
     ZelButton *MBX3(int k) const { return mbx3_[size_t(k)]; }
+    // ZelLabel1(0) "Marks" and (11) "Reference"; the others caption the fields.
+    ZelLabel *ZelLabel1(int index) const { return labels_[size_t(index)]; }
+    // The frames about the three book lists.
+    QFrame *Shape1(int index) const { return frames_[size_t(index)]; }
     QString Kind_Heading() const { return kind_heading_; }
     QString Book_File() const { return book_file_; }
     bool Closed() const { return closed_; }
@@ -59,12 +65,17 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // ZelLabel1(1) to (10) and (12) to (14).
+    QList<ZelLabel *> field_labels() const;
+    void fit_frame(int b);
+
     QWidget *owner_ = nullptr;
     QHash<QString, QWidget *> controls_;
     std::array<ZelCombo *, 3> books_{};
-    std::array<QFrame *, 3> book_frames_{};
     std::array<RichTextBox *, 3> rt_{};
     std::array<ZelButton *, 3> mbx3_{};
+    std::array<ZelLabel *, 15> labels_{};
+    std::array<QFrame *, 3> frames_{};
     QLabel *image3_ = nullptr;
     ZelButton *mbx1_ = nullptr;
     ZelButton *mbx2_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "controls/zel_button.h"
 #include "controls/zel_combo.h"
+#include "controls/zel_label.h"
 #include "details/comment2.h"
 #include "dressing/messages.h"
 #include "dressing/res.h"
@@ -18,6 +19,7 @@
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 
+#include <QFrame>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -136,6 +138,45 @@ private slots:
         Comment2 form(collection.get());
         books_boxed(form, form.grab().toImage());
         QVERIFY(form.Key_Down(Qt::Key_Q, 2));
+    }
+
+    // The field captions are black without a shadow (its colour white); the
+    // book lists' black frames lie on the references' backdrop, all round
+    // the lists.
+    void captions_and_book_frames()
+    {
+        record("E");
+        Comment2 form(collection.get());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14}) {
+            const ZelLabel *l = form.ZelLabel1(i);
+            QVERIFY2(l, qPrintable(QString::number(i)));
+            QCOMPARE(l->objectName(), QString("ZelLabel1(%1)").arg(i));
+            QCOMPARE(l->ForeColor(), quint32(0));
+            QCOMPARE(l->ShadowColor(), quint32(0xFFFFFF));
+            QCOMPARE(l->ShadowType(), 0);
+        }
+        QCOMPARE(form.ZelLabel1(0)->Caption(), QString("Marks"));
+        QCOMPARE(form.ZelLabel1(11)->Caption(), QString("Reference"));
+        QCOMPARE(form.ZelLabel1(5)->Caption(), QString("Book 1:"));
+        QCOMPARE(form.ZelLabel1(14)->Caption(), QString("Plate:"));
+
+        const QImage shot = form.grab().toImage();
+        QVERIFY(shot.save(Test_Env::renderings_dir() + "/comment2_book_frames.png"));
+        for (int b = 0; b < 3; ++b) {
+            // Each of the four edges shows black on the backdrop.
+            const QRect r = Rect_In(&form, form.Shape1(b));
+            const QRect list = Rect_In(&form, form.C(b + 1));
+            QVERIFY(r.contains(list.adjusted(-1, -1, 1, 1)));
+            const QRect edges[4] = {{r.left(), r.top(), r.width(), 1},
+                                    {r.left(), r.bottom(), r.width(), 1},
+                                    {r.left(), r.top(), 1, r.height()},
+                                    {r.right(), r.top(), 1, r.height()}};
+            for (const QRect &edge : edges)
+                QVERIFY(Pixels_Near(shot, edge, Qt::black, 40) >
+                        qMax(edge.width(), edge.height()) * 9 / 10);
+        }
     }
 
     void enter_in_a_book_list_edits_the_shared_list()
