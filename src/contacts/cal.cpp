@@ -304,6 +304,10 @@ void Cal::Form_Load()
 
     for (ZelButton *b : {MBX2, MBX4}) {
         b->Set_FontSize(float(10 * G_Scale_Y));
+        b->Set_TextShadow(3);
+        b->Set_DisPicture(QPixmap::fromImage(Store_Start::ButtonL(1)));
+        b->Set_DownPicture(QPixmap::fromImage(Store_Start::ButtonL(2)));
+        b->Set_UpPicture(QPixmap::fromImage(Store_Start::ButtonL(3)));
         b->Set_ShadowColor(k_white);
         b->Set_ForeColor(k_black);
     }

@@ -10,6 +10,7 @@
 #include "details/editor.h"
 #include "dressing/res.h"
 #include "dressing/messages.h"
+#include "dressing/picture_stores.h"
 #include "platform/rich_text_box.h"
 #include "store/cal_data.h"
 #include "store/state/cal_state.h"
@@ -339,6 +340,26 @@ private Q_SLOTS:
                           grid->visualItemRect(grid->item(row, 1)).center());
         QCOMPARE(Msg_Script::Asked_List().last().text.section(QStringLiteral("\r\n"), 0, 0),
                  QStringLiteral("Enter Appointment for ") + cell(c, row, 0));
+        c->close();
+    }
+
+    // Print and Quit wear the button faces of the main menu's list, with a
+    // white text shadow under black captions.
+    void print_and_quit_faces()
+    {
+        Cal *c = open_cal();
+        const auto same = [](const QPixmap &shown, int face) {
+            return shown.toImage().convertToFormat(QImage::Format_ARGB32) ==
+                   Store_Start::ButtonL(face).convertToFormat(QImage::Format_ARGB32);
+        };
+        for (ZelButton *b : {c->MBX2, c->MBX4}) {
+            QCOMPARE(b->TextShadow(), 3);
+            QCOMPARE(b->ShadowColor(), quint32(0xFFFFFF));
+            QCOMPARE(b->ForeColor(), quint32(0));
+            QVERIFY(same(b->DisPicture(), 1));
+            QVERIFY(same(b->DownPicture(), 2));
+            QVERIFY(same(b->UpPicture(), 3));
+        }
         c->close();
     }
 
