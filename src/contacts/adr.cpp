@@ -30,6 +30,7 @@
 #include "store/contact_lists.h"
 #include "store/damaged_files.h"
 #include "store/date_text.h"
+#include "store/record_mail.h"
 #include "store/sorts.h"
 #include "store/state/contacts_state.h"
 #include "store/state/details_state.h"
@@ -1018,18 +1019,15 @@ void Show_Adr_Picker(QWidget *owner)
     form->Set_Top_Menus_Enabled(true);
 }
 
-void Show_Adr_For_Mail(QWidget *owner, const QString &contact_id)
+void Show_Adr_For_Mail(QWidget *owner, const QList<Contact_Rec> &file, int row)
 {
     (void)owner;
     const QString caller = G_Kind;
     ADR *form = Load_Adr();
-    // The contact is found by its id, so every copy of the screen goes into
-    // the contact on show and no other.
-    for (int i = 0; i <= G_Adr_Last && i < G_Contacts.size(); ++i)
-        if (G_Contacts[i].Contact_Id == contact_id) {
-            G_Cur_Adr = i;
-            break;
-        }
+    // The chosen contact becomes the current one, so every copy of the screen
+    // goes into it and no other. Ids can repeat, so it is found by its row.
+    if (const int index = Book_Index_Of_File_Contact(file, row, G_Contacts, G_Adr_Last); index >= 0)
+        G_Cur_Adr = index;
     form->Set_Top_Menus_Enabled(false);
     form->Get_Record(G_Cur_Adr);
     form->Focus_On_Show(11);

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <array>
 
@@ -166,8 +167,9 @@ ADR *Load_Adr();
 void Show_Adr(QWidget *owner);
 // The accounts form's book: modal, the three top menus disabled meanwhile.
 void Show_Adr_Picker(QWidget *owner);
-// The mail routine's book on the contact whose Contact_Id is given.
-void Show_Adr_For_Mail(QWidget *owner, const QString &contact_id);
+// The mail routine's book on the contact the user chose: row `row` of the
+// contacts file as `file` holds it.
+void Show_Adr_For_Mail(QWidget *owner, const QList<Contact_Rec> &file, int row);
 // Set-up's close: the book (loaded hidden if need be) dressed anew.
 void Adr_Set_Schema();
 // The editor's return code 1: the edited remarks and their back colour.

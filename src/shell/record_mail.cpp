@@ -265,7 +265,7 @@ void Mail_Record(Collection_Form &form)
             Show_Msg(owner, QStringLiteral("Please enter E-Mail address\r\nbefore trying again"),
                      k_icon_stop, k_layout_ok);
             if (const auto book = G_Handovers.contacts_mail)
-                book(owner, contacts[row].Contact_Id);
+                book(owner, contacts, row);
             return;
         }
         Show_Msg(owner,

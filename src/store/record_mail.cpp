@@ -176,3 +176,28 @@ QList<Contact_Rec> Read_Contacts_File()
     }
     return out;
 }
+
+int Book_Index_Of_File_Contact(const QList<Contact_Rec> &file, int row,
+                               const QList<Contact_Rec> &book, int book_last)
+{
+    if (row < 0 || row >= file.size())
+        return -1;
+    const Contact_Rec &chosen = file[row];
+    const int last = qMin(book_last, int(book.size()) - 1);
+    // The n-th contact (counting from 0) that `same` holds for, in the
+    // book, where the chosen one is the n-th such in the file.
+    const auto nth = [&](const auto &same) {
+        int n = 0;
+        for (int r = 0; r < row; ++r)
+            if (same(file[r]))
+                ++n;
+        for (int i = 0; i <= last; ++i)
+            if (same(book[i]) && n-- == 0)
+                return i;
+        return -1;
+    };
+    const int exact = nth([&chosen](const Contact_Rec &c) { return c == chosen; });
+    if (exact >= 0)
+        return exact;
+    return nth([&chosen](const Contact_Rec &c) { return c.Contact_Id == chosen.Contact_Id; });
+}

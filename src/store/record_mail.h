@@ -79,3 +79,12 @@ void Fill_Contact_Table(const QList<Contact_Rec> &contacts);
 // does not load included; none when there is no file. Reading stops at a
 // contact cut short.
 QList<Contact_Rec> Read_Contacts_File();
+// Where the contact at `row` of `file` (as Read_Contacts_File gave it) stands
+// among the book's contacts `book` (0..book_last), which may be sorted
+// otherwise and may hold edits not saved yet. Ids can repeat in a file, so a
+// contact is matched by its whole content, the n-th copy of it in the file to
+// the n-th in the book; failing that (edited since), the n-th contact of its
+// id in the file to the n-th of that id in the book. -1 when the book does
+// not hold it.
+int Book_Index_Of_File_Contact(const QList<Contact_Rec> &file, int row,
+                               const QList<Contact_Rec> &book, int book_last);

@@ -21,6 +21,7 @@
 #include "platform/settings.h"
 #include "reports/preview.h"
 #include "store/contact_rec.h"
+#include "store/record_mail.h"
 #include "store/state/contacts_state.h"
 #include "store/state/details_state.h"
 #include "store/state/handovers.h"
@@ -478,13 +479,23 @@ private slots:
         QVERIFY(Adr_Form()->Menu_Item("mnu_L")->isEnabled());
     }
 
-    void mail_routine_opens_the_contact_by_its_id()
+    // The mail routine opens the book on the row the user chose in the
+    // contacts file. Ids repeat here and the book sorts the contacts
+    // otherwise than the file holds them; the address typed goes into the
+    // chosen contact and no other.
+    void mail_routine_opens_the_chosen_contact_data()
     {
-        Contact_Rec a = contact("Abel");
-        a.Contact_Id = "7";
-        Contact_Rec b = contact("Bond");
-        b.Contact_Id = "3";
-        write_contacts({a, b});
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("surname");
+        QTest::newRow("first row") << 0 << "Zed";
+        QTest::newRow("second row") << 1 << "Abel";
+        QTest::newRow("last row") << 2 << "Moss";
+    }
+    void mail_routine_opens_the_chosen_contact()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, surname);
+        write_contacts({contact("Zed"), contact("Abel"), contact("Moss")});
         Wire_Program();
         Modal_Driver driver;
         QString shown;
@@ -493,16 +504,20 @@ private slots:
             shown = f.Text1(1)->text();
             focus = f.focusWidget() == f.Text1(11);
             menus_off = !f.Menu_Item("m_Communicate")->isEnabled();
-            f.Text1(11)->setText("bond@example.org");
+            f.Text1(11)->setText("chosen@example.org");
             QTest::keyClick(f.Text1(11), Qt::Key_Q, Qt::ControlModifier);
         });
-        G_Handovers.contacts_mail(nullptr, "3");
-        QCOMPARE(shown, QString("Bond"));
+        const QList<Contact_Rec> file = Read_Contacts_File();
+        QCOMPARE(file.value(row).Surname, surname);
+        G_Handovers.contacts_mail(nullptr, file, row);
+        QCOMPARE(driver.Acted(), 1);
+        QCOMPARE(shown, surname);
         QVERIFY(focus);
         QVERIFY(menus_off);
-        QCOMPARE(Load_Contacts(), 1);
-        QCOMPARE(G_Contacts[1].Email, QString("bond@example.org"));
-        QCOMPARE(G_Contacts[0].Email, QString());
+        Load_Contacts();
+        QCOMPARE(G_Contacts.size(), 3);
+        for (const Contact_Rec &c : G_Contacts)
+            QCOMPARE(c.Email, c.Surname == surname ? QString("chosen@example.org") : QString());
     }
 
     void short_lists_in_each_find_order()

@@ -322,6 +322,41 @@ private slots:
         QCOMPARE(G_Col_X[2], 3500.0);
     }
 
+    // The book's contact for a row of the file: the same content wherever
+    // the book sorted it, the n-th copy for the n-th; by id, in order, when
+    // the book's copy was edited since; none when the book lacks it.
+    void book_index_of_a_file_contact_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("index");
+        QTest::newRow("same id, sorted elsewhere") << 0 << 2;
+        QTest::newRow("same id, second row") << 1 << 0;
+        QTest::newRow("identical twice, first copy") << 2 << 1;
+        QTest::newRow("identical twice, second copy") << 3 << 3;
+        QTest::newRow("edited since, found by its id") << 4 << 4;
+        QTest::newRow("not in the book") << 5 << -1;
+        QTest::newRow("past the file") << 6 << -1;
+    }
+    void book_index_of_a_file_contact()
+    {
+        QFETCH(int, row);
+        QFETCH(int, index);
+        const auto person = [](const char *id, const char *surname) {
+            Contact_Rec c;
+            c.Contact_Id = QLatin1String(id);
+            c.Surname = QLatin1String(surname);
+            return c;
+        };
+        const QList<Contact_Rec> file = {person("1", "Zed"),  person("1", "Abel"),
+                                         person("1", "Twin"), person("1", "Twin"),
+                                         person("5", "Old"),  person("", "Unkept")};
+        Contact_Rec edited = person("5", "Old");
+        edited.Email = QStringLiteral("typed@example.org");
+        const QList<Contact_Rec> book = {person("1", "Abel"), person("1", "Twin"),
+                                         person("1", "Zed"), person("1", "Twin"), edited};
+        QCOMPARE(Book_Index_Of_File_Contact(file, row, book, int(book.size()) - 1), index);
+    }
+
     // The answers before anything is sent; none of these needs a server.
     void answers_before_sending()
     {
@@ -347,13 +382,15 @@ private slots:
         init();
         open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Dollar"))});
         QString book_on;
-        G_Handovers.contacts_mail = [&book_on](QWidget *, const QString &id) { book_on = id; };
+        G_Handovers.contacts_mail = [&book_on](QWidget *, const QList<Contact_Rec> &file, int row) {
+            book_on = file.value(row).Surname + " " + QString::number(row);
+        };
         picks_ = {QStringLiteral("1")};
         Msg_Script::Queue({});
         Mail_Record(form);
         QCOMPARE(texts_asked(),
                  QStringList{QStringLiteral("Please enter E-Mail address\r\nbefore trying again")});
-        QCOMPARE(book_on, QStringLiteral("9"));
+        QCOMPARE(book_on, QStringLiteral("Nomail 1"));
 
         // "No" picks again; Cancel then ends with nothing written.
         init();

@@ -8,12 +8,14 @@
 // else. Reset_Globals() empties every member.
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <array>
 #include <functional>
 #include <optional>
 
 class Collection_Form;
+struct Contact_Rec;
 class Page_Target;
 class QWidget;
 class RichTextBox;
@@ -186,9 +188,10 @@ struct Handovers {
     Opener printer_defaults;
 
     // The contacts book for the mail routine: shows it modally on the contact
-    // whose Contact_Id is given (made G_Cur_Adr), the focus in its e-mail box
-    // and its three menus disabled, so that the user types the address.
-    std::function<void(QWidget *owner, const QString &contact_id)> contacts_mail;
+    // the user chose, row `row` of the contacts file as `file` holds it (made
+    // G_Cur_Adr), the focus in its e-mail box and its three menus disabled,
+    // so that the user types the address.
+    std::function<void(QWidget *owner, const QList<Contact_Rec> &file, int row)> contacts_mail;
     // Set-up's close: dresses the contacts book for the scheme (loading it
     // hidden first when it is not loaded yet) and frames its picture.
     std::function<void()> contacts_schema;
