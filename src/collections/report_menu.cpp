@@ -312,6 +312,9 @@ void Report_Menu::loans(bool overdue)
         overdue ? word + QStringLiteral(" - Overdue Loans") : word + QStringLiteral(" On Loan");
     G_Report_Sub = overdue ? QLatin1String(spec_.overdue_sub)
                            : QStringLiteral("Outstanding Loans sorted by Date Lent");
+    // Every listing request names its layout; the loan listing has one
+    // column set, so its key selects nothing and the report kind "Loans"
+    // alone tells the preview what to draw.
     G_Report_Layout = QStringLiteral("Loans");
     G_Kind = code_of(*form_);
     List_Loans(form_);
