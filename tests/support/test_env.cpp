@@ -1,6 +1,7 @@
 #include "test_env.h"
 
 #include "dressing/res.h"
+#include "print_server.h"
 #include "shell/app_identity.h"
 #include "store/state/reset_globals.h"
 
@@ -9,6 +10,7 @@
 #include <QScreen>
 #include <QProcess>
 #include <QStandardPaths>
+#include <cstdlib>
 #include <unistd.h>
 
 Test_Env::Test_Env()
@@ -79,4 +81,20 @@ Read_Only_Folder::~Read_Only_Folder()
     else
         QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                          QFileDevice::ExeOwner);
+}
+
+std::shared_ptr<Print_Server> Test_Env_Default_Printer()
+{
+    if (qEnvironmentVariableIsEmpty("TAVRO_TEST_DEFAULT_PRINTER"))
+        return {};
+    auto server = std::make_shared<Print_Server>();
+    if (server->ok())
+        return server;
+    // Under CI the run must happen; elsewhere it is skipped (CTest reads 77
+    // as skipped) with the reason.
+    if (Print_Server::Must_Run())
+        qFatal("the default printer of this run could not be set up: %s",
+               qPrintable(server->reason()));
+    qWarning("skipped: %s", qPrintable(server->reason()));
+    std::exit(77);
 }

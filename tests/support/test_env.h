@@ -4,6 +4,9 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
+#include <memory>
+
+class Print_Server;
 
 // Gives one test executable a home of its own (HOME, the XDG folders and
 // TMPDIR), so that no test sees another's settings or data and none writes
@@ -27,6 +30,7 @@ private:
         Test_Env env;                                                                              \
         QApplication app(argc, argv);                                                              \
         Test_Env_Init_App();                                                                       \
+        const std::shared_ptr<Print_Server> printer = Test_Env_Default_Printer();                  \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
@@ -38,6 +42,14 @@ void Test_Env_Init_App();
 // (Reset_Globals puts back those of the designed 1280 by 960 screen). Form
 // tests that run on several screens call it after Reset_Globals.
 void Use_Screen_Factors();
+
+// With TAVRO_TEST_DEFAULT_PRINTER set (the test command's second run of the
+// tests that print), a private print system with a default PDF queue
+// (support/print_server.h) stands under the whole test, as a developer's
+// printer would: tests must still keep away from it unless they ask for it.
+// When it cannot start the test fails under CI and is skipped elsewhere
+// (exit code 77). Otherwise nothing.
+std::shared_ptr<Print_Server> Test_Env_Default_Printer();
 
 // Makes a folder refuse new files for as long as it lives: by its permissions
 // for an ordinary user, by the immutable attribute for root (whom permissions

@@ -1,0 +1,268 @@
+#include "print_server.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cups/cups.h>
+#include <unistd.h>
+
+namespace {
+
+bool write_file(const QString &path, const QString &text)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) >= 0;
+}
+
+const char *k_letter_ppd = R"ppd(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "LETTER.PPD"
+*Manufacturer: "Test"
+*Product: "(Letter Only)"
+*ModelName: "Letter Only"
+*ShortNickName: "Letter Only"
+*NickName: "Letter Only"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: Letter
+*PageSize Letter/US Letter: "<</PageSize[612 792]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: Letter
+*PageRegion Letter/US Letter: "<</PageSize[612 792]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: Letter
+*ImageableArea Letter/US Letter: "18 36 594 756"
+*DefaultPaperDimension: Letter
+*PaperDimension Letter/US Letter: "612 792"
+*OpenUI *Resolution/Resolution: PickOne
+*OrderDependency: 20 AnySetup *Resolution
+*DefaultResolution: 600dpi
+*Resolution 600dpi/600 DPI: "<</HWResolution[600 600]>>setpagedevice"
+*CloseUI: *Resolution
+*DefaultFont: Courier
+*Font Courier: Standard "(002.004S)" Standard ROM
+)ppd";
+
+} // namespace
+
+Print_Server::Print_Server() : dir_(QDir::tempPath() + QStringLiteral("/tavro-cups-XXXXXX"))
+{
+    ok_ = start();
+}
+
+Print_Server::~Print_Server()
+{
+    if (cupsd_) {
+        if (cupsd_->state() == QProcess::Running) {
+            cupsd_->terminate();
+            if (!cupsd_->waitForFinished(10000))
+                cupsd_->kill();
+            cupsd_->waitForFinished(5000);
+        }
+        delete cupsd_;
+    }
+}
+
+bool Print_Server::Must_Run()
+{
+    return !qEnvironmentVariableIsEmpty("CI");
+}
+
+QString Print_Server::path(const QString &sub) const
+{
+    return dir_.path() + QLatin1Char('/') + sub;
+}
+
+QString Print_Server::Socket() const
+{
+    return path(QStringLiteral("cups.sock"));
+}
+
+QString Print_Server::Output_Folder() const
+{
+    return path(QStringLiteral("out"));
+}
+
+bool Print_Server::start()
+{
+    if (!dir_.isValid()) {
+        reason_ = QStringLiteral("no folder for the print system");
+        return false;
+    }
+    const QString cupsd = QStandardPaths::findExecutable(
+        QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (cupsd.isEmpty() || !QFile::exists(QStringLiteral("/usr/lib/cups/backend/cups-pdf")) ||
+        QStandardPaths::findExecutable(QStringLiteral("lpadmin")).isEmpty()) {
+        reason_ = QStringLiteral("no print system: cups, cups-client and printer-driver-cups-pdf "
+                                 "are not installed");
+        return false;
+    }
+    if (geteuid() != 0 || unshare.isEmpty() || !QFileInfo(QStringLiteral("/etc/cups")).isDir()) {
+        reason_ = QStringLiteral("the private print system needs root (the PDF printer's backend "
+                                 "runs only as root) and unshare");
+        return false;
+    }
+    for (const char *sub : {"conf/ppd", "spool", "cache", "state", "tmp", "log", "out", "pdfspool"})
+        QDir().mkpath(path(QLatin1String(sub)));
+    // The filters run as the print system's own user: they must reach the
+    // folder and write their temporary files.
+    const auto open_to_all = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                             QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                             QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QFile::setPermissions(dir_.path(), open_to_all);
+    QFile::setPermissions(path(QStringLiteral("tmp")),
+                          open_to_all | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+    QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("+t"), path(QStringLiteral("tmp"))});
+
+    const QString conf = path(QStringLiteral("conf"));
+    const bool written =
+        write_file(conf + QStringLiteral("/cupsd.conf"),
+                   QStringLiteral("Listen %1\nLogLevel warn\nAccessLogLevel all\nBrowsing Off\n"
+                                  "WebInterface No\nDefaultAuthType None\nErrorPolicy abort-job\n"
+                                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
+                                  "  </Limit>\n</Policy>\n")
+                       .arg(Socket())) &&
+        write_file(conf + QStringLiteral("/cups-files.conf"),
+                   QStringLiteral("ServerRoot %1/conf\nRequestRoot %1/spool\nCacheDir %1/cache\n"
+                                  "StateDir %1/state\nTempDir %1/tmp\n"
+                                  "AccessLog %1/log/access_log\nErrorLog %1/log/error_log\n"
+                                  "PageLog %1/log/page_log\nFileDevice Yes\n")
+                       .arg(dir_.path())) &&
+        write_file(conf + QStringLiteral("/cups-pdf.conf"),
+                   QStringLiteral("Out %1/out\nAnonDirName %1/out\nSpool %1/pdfspool\n"
+                                  "Log %1/log\nGrp lp\nLabel 1\n")
+                       .arg(dir_.path()));
+    if (!written) {
+        reason_ = QStringLiteral("the print system's configuration could not be written");
+        return false;
+    }
+
+    cupsd_ = new QProcess;
+    cupsd_->setProcessChannelMode(QProcess::MergedChannels);
+    cupsd_->start(unshare, {QStringLiteral("-m"), QStringLiteral("--propagation"),
+                            QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"),
+                            QStringLiteral("mount --bind \"$1\" /etc/cups && exec \"$2\" -f -c "
+                                           "\"$1/cupsd.conf\" -s \"$1/cups-files.conf\""),
+                            QStringLiteral("sh"), conf, cupsd});
+    if (!cupsd_->waitForStarted(30000)) {
+        reason_ = QStringLiteral("cupsd did not start: ") + cupsd_->errorString();
+        return false;
+    }
+    qputenv("CUPS_SERVER", Socket().toUtf8());
+    cupsSetServer(Socket().toUtf8().constData());
+    // The daemon answers once its socket is up.
+    QElapsedTimer waited;
+    waited.start();
+    while (Run(QStringLiteral("lpstat"), {QStringLiteral("-r")}) != 0) {
+        if (cupsd_->state() != QProcess::Running || waited.elapsed() > 30000) {
+            reason_ = QStringLiteral("cupsd does not answer: ") +
+                      QString::fromLocal8Bit(cupsd_->readAll()).trimmed();
+            return false;
+        }
+        QThread::msleep(20);
+    }
+    QString out;
+    if (Run(QStringLiteral("lpadmin"),
+            {QStringLiteral("-p"), Queue(), QStringLiteral("-E"), QStringLiteral("-v"),
+             QStringLiteral("cups-pdf:/"), QStringLiteral("-P"),
+             QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")},
+            &out) != 0 ||
+        Run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), Queue()}, &out) != 0) {
+        reason_ = QStringLiteral("the PDF queue could not be made: ") + out;
+        return false;
+    }
+    return true;
+}
+
+bool Print_Server::Add_Letter_Queue(const QString &name)
+{
+    const QString ppd = path(QStringLiteral("letter.ppd"));
+    return write_file(ppd, QString::fromLatin1(k_letter_ppd)) &&
+           Run(QStringLiteral("lpadmin"),
+               {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                QStringLiteral("file:///dev/null"), QStringLiteral("-P"), ppd}) == 0;
+}
+
+int Print_Server::Run(const QString &program, const QStringList &args, QString *output) const
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), Socket());
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    if (output)
+        *output = QString::fromLocal8Bit(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+QStringList Print_Server::Output_Files() const
+{
+    QStringList files;
+    const QDir out(Output_Folder());
+    for (const QFileInfo &f :
+         out.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed))
+        files << f.filePath();
+    return files;
+}
+
+int Print_Server::Active_Jobs() const
+{
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(n, jobs);
+    return n;
+}
+
+int Print_Server::Jobs_Accepted() const
+{
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(n, jobs);
+    return n;
+}
+
+bool Print_Server::Wait_Idle() const
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (Active_Jobs() > 0) {
+        if (waited.elapsed() > 60000)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+int Print_Server::Requests() const
+{
+    QFile f(path(QStringLiteral("log/access_log")));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return int(f.readAll().count('\n'));
+}
