@@ -5,7 +5,7 @@
 #include "controls/zel_zoom.h"
 #include "platform/busy_pointer.h"
 #include "platform/ole_color.h"
-#include "platform/printer_width.h"
+#include "shell/print_system.h"
 #include "platform/rich_text_box.h"
 #include "platform/values.h"
 #include "store/kinds.h"

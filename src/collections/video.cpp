@@ -15,7 +15,7 @@
 #include "platform/files.h"
 #include "platform/form_controls.h"
 #include "platform/media_player.h"
-#include "platform/printer_width.h"
+#include "shell/print_system.h"
 #include "platform/rich_text_box.h"
 #include "platform/settings.h"
 #include "platform/twips.h"

@@ -18,7 +18,7 @@
 #include "platform/busy_pointer.h"
 #include "platform/modem.h"
 #include "platform/ole_color.h"
-#include "platform/printer_width.h"
+#include "shell/print_system.h"
 #include "platform/rich_text_box.h"
 #include "platform/settings.h"
 #include "platform/twips.h"

@@ -14,7 +14,7 @@
 #include "platform/form_controls.h"
 #include "platform/ole_color.h"
 #include "platform/persistent_canvas.h"
-#include "platform/printer_width.h"
+#include "shell/print_system.h"
 #include "platform/rich_text_box.h"
 #include "platform/twips.h"
 #include "shell/damaged_file.h"

@@ -11,7 +11,7 @@
 #include "dressing/title_banner.h"
 #include "platform/busy_pointer.h"
 #include "platform/ole_color.h"
-#include "platform/printer_width.h"
+#include "shell/print_system.h"
 #include "platform/rich_text_box.h"
 #include "platform/settings.h"
 #include "platform/twips.h"

@@ -20,7 +20,8 @@
 #include "platform/page_target.h"
 #include "platform/persistent_canvas.h"
 #include "platform/picture_convert.h"
-#include "platform/printer_width.h"
+#include "shell/print_system.h"
+#include "dressing/print_progress.h"
 #include "platform/rich_text_box.h"
 #include "platform/rtf_reader.h"
 #include "platform/spell_checker.h"
@@ -1424,46 +1425,40 @@ void Editor::F_Print()
     const int pages = G_Pages;
     if (pages < 1)
         return;
-    const auto print_page = [&](int i) {
-        G_Page = i;
-        // The job ends right after the last page: no blank sheet after it.
-        if (i > 1)
-            printer.NewPage();
-        printer.PaintPicture(surface.Image(), 0, 0, printer.ScaleWidth(), printer.ScaleHeight());
-    };
-    surface.Cls();
-    surface.Set_FontName(G_Report_Font);
-    surface.Set_FontSize(24);
-    surface.Set_ForeColor(G_Report_Col);
-    surface.Set_FontBold(G_Report_Bold);
-    surface.Set_FontItalic(G_Report_Italic);
+
+    // Each page is drawn on the printer itself, at its resolution: the text
+    // stays text, inside the double frame, and the heading stands on the
+    // first page only. The pages are laid out as on the surface, so they are
+    // the pages counted.
+    Print_Progress progress(this, printer, pages);
+    printer.Scale_Twips();
+    printer.Set_FontName(G_Report_Font);
+    printer.Set_FontSize(24);
+    printer.Set_ForeColor(G_Report_Col);
+    printer.Set_FontBold(G_Report_Bold);
+    printer.Set_FontItalic(G_Report_Italic);
     if (!heading.isEmpty()) {
-        surface.Set_CurrentY(200);
-        surface.Set_CurrentX((surface.ScaleWidth() - surface.TextWidth(heading)) / 2);
-        surface.Print(heading);
+        printer.Set_CurrentY(200);
+        printer.Set_CurrentX((printer.ScaleWidth() - printer.TextWidth(heading)) / 2);
+        printer.Print(heading);
     }
-    // One pass lays the pages out: each is the page the framed pass shows
-    // for its number, the heading on the first only, and the document is
-    // formatted once instead of once for every page.
     int printed = 0;
-    G_Handovers.print_rtf_framed_pages(surface, *text1_, [&](int i) {
-        if (i > pages)
-            return false;
-        print_page(i);
+    G_Handovers.print_rtf_framed_pages(printer, *text1_, [&](int i) {
+        G_Page = i;
         printed = i;
-        return i < pages;
+        // The job ends right after the last page: no blank sheet after it.
+        if (i >= pages || printer.Cancelled())
+            return false;
+        printer.NewPage();
+        return true;
     });
-    // Pages counted beyond the text's end come out as the cleared surface.
-    for (int i = printed + 1; i <= pages; ++i) {
-        surface.Cls();
-        print_page(i);
+    // Pages counted beyond the text's end come out blank.
+    for (int i = std::max(printed, 1) + 1; i <= pages && !printer.Cancelled(); ++i) {
+        G_Page = i;
+        printer.NewPage();
     }
-    if (!printer.EndDoc())
-        Show_Msg(this,
-                 QStringLiteral("The document could not be printed on ") +
-                     (printer.Printer_Name().isEmpty() ? QStringLiteral("the PDF printer")
-                                                       : printer.Printer_Name()),
-                 0, 1);
+    // A refused or failed job is told by the printer, with its reason.
+    printer.EndDoc();
 }
 
 bool Editor::save_page_picture(const QString &stem)

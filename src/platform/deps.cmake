@@ -22,3 +22,7 @@ target_link_libraries(tavro PUBLIC PkgConfig::GMIME PkgConfig::CURL)
 # A started program's window is asked to open maximised through the X server.
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 target_link_libraries(tavro PUBLIC PkgConfig::XCB)
+# Print jobs go to the print queues through CUPS (Qt's printer information
+# tells the printers' papers and resolutions).
+find_package(Cups REQUIRED)
+target_link_libraries(tavro PUBLIC Cups::Cups)

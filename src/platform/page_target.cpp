@@ -1,10 +1,11 @@
 #include "platform/page_target.h"
 
+#include "platform/safe_file.h"
+
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <cmath>
 
 namespace {
@@ -48,18 +49,14 @@ QImage ground_transparent(const QImage &picture, QRgb ground)
     return out;
 }
 
-QPrinterInfo installed_printer(const QString &name)
-{
-    if (name.isEmpty())
-        return {};
-    // Names match exactly, letter case included.
-    for (const QPrinterInfo &info : QPrinterInfo::availablePrinters())
-        if (info.printerName() == name)
-            return info;
-    return {};
-}
-
 } // namespace
+
+// The job's pages, drawn as they come into a PDF kept in memory.
+struct Page_Target::Job {
+    QBuffer buffer;
+    std::unique_ptr<QPdfWriter> writer;
+    QPainter painter;
+};
 
 Page_Target::Page_Target(Kind kind) : kind_(kind), font_(report_font())
 {
@@ -72,6 +69,7 @@ Page_Target::Page_Target(Kind kind) : kind_(kind), font_(report_font())
 Page_Target::~Page_Target()
 {
     end_canvas_painting();
+    drop_job();
 }
 
 void Page_Target::Scale_Twips()
@@ -194,23 +192,60 @@ void Page_Target::end_canvas_painting()
     }
 }
 
-void Page_Target::draw(std::function<void(QPainter &)> step)
+void Page_Target::open_job()
+{
+    if (job_open_)
+        return;
+    job_open_ = true;
+    job_pages_ = 1;
+}
+
+QPainter *Page_Target::job_painter()
+{
+    if (cancelled_)
+        return nullptr;
+    open_job();
+    if (!job_) {
+        job_ = std::make_unique<Job>();
+        job_->buffer.open(QIODevice::WriteOnly);
+        job_->writer = std::make_unique<QPdfWriter>(&job_->buffer);
+        job_->writer->setCreator(QStringLiteral("Tavro5"));
+        if (!job_title_.isEmpty())
+            job_->writer->setTitle(job_title_);
+        job_->writer->setResolution(dpi_);
+        job_->writer->setPageLayout(device_layout());
+        if (!job_->painter.begin(job_->writer.get()))
+            return nullptr;
+        job_->painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                                     QPainter::SmoothPixmapTransform);
+        // Pages ended before the first drawing step stay blank.
+        for (int i = 1; i < job_pages_; ++i)
+            job_->writer->newPage();
+    }
+    return job_->painter.isActive() ? &job_->painter : nullptr;
+}
+
+void Page_Target::drop_job()
+{
+    if (job_ && job_->painter.isActive())
+        job_->painter.end();
+    job_.reset();
+}
+
+template <typename Step> void Page_Target::draw(Step &&step)
 {
     if (!Is_Printer()) {
         step(*canvas_painter());
         return;
     }
-    if (!job_open_) {
-        job_open_ = true;
-        pages_.assign(1, {});
-    }
-    pages_.back().push_back(std::move(step));
+    if (QPainter *p = job_painter())
+        step(*p);
 }
 
 void Page_Target::Paint_Twips(std::function<void(QPainter &)> step)
 {
     const double s = dpi_ / k_twips_per_inch;
-    draw([step = std::move(step), s](QPainter &p) {
+    draw([&step, s](QPainter &p) {
         p.save();
         p.scale(s, s);
         step(p);
@@ -226,16 +261,35 @@ void Page_Target::record(Page_Drawn d)
     d.font_size = font_.pointSizeF();
     d.bold = font_.bold();
     d.italic = font_.italic();
-    d.page = Is_Printer() && job_open_ ? int(pages_.size()) - 1 : 0;
+    d.page = Is_Printer() && job_open_ ? job_pages_ - 1 : 0;
     recorded_ << d;
 }
 
 // --- printer -----------------------------------------------------------------
 
+void Page_Target::Set_Printer(const Printer_Facts &facts, const QString &pdf_file)
+{
+    const bool changed = facts.name != facts_.name || facts.real != facts_.real;
+    facts_ = facts;
+    pdf_file_ = pdf_file;
+    cancelled_ = false;
+    if (changed && Is_Printer() && !facts_.papers.isEmpty()) {
+        // A printer starts at its own paper and resolution.
+        page_size_ = facts_.default_paper;
+        if (facts_.default_resolution > 0) {
+            dpi_ = facts_.default_resolution;
+            metric_device_ = metric_image(dpi_);
+            metrics_.reset();
+        }
+    }
+    update_printable();
+}
+
 void Page_Target::Set_Device(const QString &printer_name, const QString &pdf_file)
 {
-    printer_name_ = printer_name;
-    pdf_file_ = pdf_file;
+    Printer_Facts facts;
+    facts.name = printer_name;
+    Set_Printer(facts, pdf_file);
 }
 
 bool Page_Target::Set_Paper(int code)
@@ -243,7 +297,13 @@ bool Page_Target::Set_Paper(int code)
     const QPageSize::PageSizeId id = QPageSize::id(code);
     if (code <= 0 || (id == QPageSize::Custom))
         return false;
-    page_size_ = QPageSize(id);
+    const QPageSize wanted(id);
+    if (Is_Printer() && !facts_.Takes_Paper(wanted))
+        return false;
+    // The printer's own description of the paper (its name in the queue).
+    const Printer_Paper *offered = facts_.Paper(wanted);
+    page_size_ = offered ? offered->size : wanted;
+    update_printable();
     return true;
 }
 
@@ -255,17 +315,23 @@ bool Page_Target::Set_Quality(int code)
     const int dpi = code >= -4 && code <= -1     ? k_quality_dpi[-code - 1]
                     : code >= 72 && code <= 4800 ? code
                                                  : 0;
-    if (dpi == 0 || !Is_Printer())
+    if (!Is_Printer())
         return false;
+    if (dpi == 0 || !facts_.Takes_Resolution(dpi)) {
+        quality_ = 0;
+        return false;
+    }
     dpi_ = dpi;
     quality_ = code;
     metric_device_ = metric_image(dpi_);
+    metrics_.reset();
     return true;
 }
 
 void Page_Target::Set_Orientation(int orientation)
 {
     orientation_ = orientation == 2 ? 2 : 1;
+    update_printable();
 }
 
 QPageLayout Page_Target::page_layout() const
@@ -274,16 +340,48 @@ QPageLayout Page_Target::page_layout() const
     return QPageLayout(page_size_, orient, QMarginsF(), QPageLayout::Point);
 }
 
-QSizeF Page_Target::Device_Printable_Twips() const
+void Page_Target::update_printable()
 {
-    const QPrinterInfo info = installed_printer(printer_name_);
-    if (info.isNull())
-        return QSizeF(0, 0);
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setPageSize(page_size_);
-    printer.setPageOrientation(orientation_ == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    const QRectF r = printer.pageLayout().paintRect(QPageLayout::Point);
-    return r.size() * 20.0;
+    printable_ = QSizeF(0, 0);
+    const Printer_Paper *paper = facts_.Paper(page_size_);
+    if (!paper)
+        return;
+    const QSizeF size = paper->size.size(QPageSize::Point);
+    const QMarginsF m = paper->margins;
+    QSizeF area(size.width() - m.left() - m.right(), size.height() - m.top() - m.bottom());
+    if (orientation_ == 2)
+        area.transpose();
+    if (area.width() > 0 && area.height() > 0)
+        printable_ = area * 20.0;
+}
+
+// The job's pages: the printer's paper with its margins, the drawing's
+// origin at the top left of the printable area; a PDF without a printer
+// centres the area drawn on the paper where it fits, else it is the page.
+QPageLayout Page_Target::device_layout() const
+{
+    const auto orient = orientation_ == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (const Printer_Paper *paper = facts_.Paper(page_size_); paper && !printable_.isEmpty()) {
+        QMarginsF m = paper->margins;
+        if (orient == QPageLayout::Landscape)
+            m = QMarginsF(m.top(), m.right(), m.bottom(), m.left());
+        QPageLayout layout(paper->size, orient, QMarginsF(), QPageLayout::Point);
+        layout.setMinimumMargins(QMarginsF());
+        layout.setMargins(m);
+        return layout;
+    }
+    const QSizeF area(Page_Width_Twips() / 20.0, Page_Height_Twips() / 20.0);
+    QPageLayout layout = page_layout();
+    const QSizeF paper = layout.fullRect(QPageLayout::Point).size();
+    if (paper.width() >= area.width() && paper.height() >= area.height()) {
+        const double mx = (paper.width() - area.width()) / 2;
+        const double my = (paper.height() - area.height()) / 2;
+        layout.setMinimumMargins(QMarginsF());
+        layout.setMargins(QMarginsF(mx, my, mx, my));
+        return layout;
+    }
+    return QPageLayout(QPageSize(area, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                       QPageLayout::Portrait, QMarginsF(), QPageLayout::Point);
 }
 
 void Page_Target::Set_Fallback_Twips(int width, int height)
@@ -294,65 +392,83 @@ void Page_Target::Set_Fallback_Twips(int width, int height)
 
 void Page_Target::NewPage()
 {
-    if (!Is_Printer())
+    if (!Is_Printer() || cancelled_)
         return;
-    if (!job_open_) {
-        job_open_ = true;
-        pages_.assign(1, {});
-    }
-    pages_.emplace_back();
+    open_job();
+    if (job_)
+        job_->writer->newPage();
+    ++job_pages_;
     current_x_ = 0;
     current_y_ = 0;
+    if (page_done && !page_done(job_pages_ - 1))
+        Cancel();
 }
 
 void Page_Target::KillDoc()
 {
+    drop_job();
     job_open_ = false;
-    pages_.clear();
+    job_pages_ = 0;
     job_title_.clear();
+}
+
+void Page_Target::Cancel()
+{
+    if (!Is_Printer() || cancelled_)
+        return;
+    const bool had_job = job_open_;
+    KillDoc();
+    cancelled_ = true;
+    if (had_job && job_ended)
+        job_ended({Job_Result::Outcome::Cancelled, facts_.name, QString(), 0});
 }
 
 bool Page_Target::EndDoc()
 {
-    if (!Is_Printer() || !job_open_) {
+    if (!Is_Printer())
+        return true;
+    if (cancelled_)
+        return false;
+    if (!job_open_) {
         job_title_.clear();
         return true;
     }
-    const bool sent = deliver();
-    job_open_ = false;
-    pages_.clear();
-    job_title_.clear();
+    Job_Result result;
+    const bool sent = deliver(&result);
+    KillDoc();
+    if (job_ended)
+        job_ended(result);
     return sent;
 }
 
-bool Page_Target::deliver()
+bool Page_Target::deliver(Job_Result *result)
 {
-    const auto orient = orientation_ == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
-    const auto replay = [this](QPainter &p, QPagedPaintDevice &device) {
-        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                         QPainter::SmoothPixmapTransform);
-        for (size_t i = 0; i < pages_.size(); ++i) {
-            if (i > 0)
-                device.newPage();
-            for (const auto &step : pages_[i])
-                step(p);
-        }
+    last_job_pages_ = job_pages_;
+    result->pages = job_pages_;
+    const auto failed = [result](const QString &device, const QString &reason) {
+        result->outcome = Job_Result::Outcome::Failed;
+        result->device = device;
+        result->reason = reason;
+        return false;
     };
-    last_job_pages_ = int(pages_.size());
-    const QPrinterInfo info = installed_printer(printer_name_);
-    if (!info.isNull()) {
-        QPrinter printer(info, QPrinter::HighResolution);
-        if (!job_title_.isEmpty())
-            printer.setDocName(job_title_);
-        printer.setPageSize(page_size_);
-        printer.setPageOrientation(orient);
-        printer.setResolution(dpi_);
-        QPainter p;
-        if (!p.begin(&printer))
-            return false;
-        replay(p, printer);
-        if (!p.end())
-            return false;
+    // A job with no drawing still prints its (blank) pages.
+    QPainter *p = job_painter();
+    if (!p)
+        return failed(facts_.real ? facts_.name : pdf_file_,
+                      QStringLiteral("The pages could not be drawn."));
+    p->end();
+    const QByteArray pdf = job_->buffer.data();
+
+    if (facts_.real) {
+        QString error;
+        const QString title = !job_title_.isEmpty() ? job_title_
+                              : job_title        ? job_title()
+                                                 : QStringLiteral("Tavro5");
+        const QList<QPair<QByteArray, QByteArray>> options = {{"media", page_size_.key().toUtf8()}};
+        if (!Send_Print_Job(facts_.name, title, pdf, options, &error))
+            return failed(facts_.name, error);
+        result->outcome = Job_Result::Outcome::Sent;
+        result->device = facts_.name;
         last_output_.clear();
         pages_sent_ += last_job_pages_;
         return true;
@@ -362,32 +478,12 @@ bool Page_Target::deliver()
     if (file.isEmpty() && pdf_namer)
         file = pdf_namer();
     if (file.isEmpty())
-        return false;
-    QPdfWriter writer(file);
-    writer.setResolution(dpi_);
-    if (!job_title_.isEmpty())
-        writer.setTitle(job_title_);
-    // The drawing area is the printable area the pages were laid out on,
-    // centred on the paper where it fits, else the page itself.
-    const QSizeF area(Page_Width_Twips() / 20.0, Page_Height_Twips() / 20.0);
-    QPageLayout layout = page_layout();
-    const QSizeF paper = layout.fullRect(QPageLayout::Point).size();
-    if (paper.width() >= area.width() && paper.height() >= area.height()) {
-        const double mx = (paper.width() - area.width()) / 2;
-        const double my = (paper.height() - area.height()) / 2;
-        layout.setMinimumMargins(QMarginsF());
-        layout.setMargins(QMarginsF(mx, my, mx, my));
-    } else {
-        layout = QPageLayout(QPageSize(area, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                             QPageLayout::Portrait, QMarginsF(), QPageLayout::Point);
-    }
-    writer.setPageLayout(layout);
-    QPainter p;
-    if (!p.begin(&writer))
-        return false;
-    replay(p, writer);
-    if (!p.end())
-        return false;
+        return failed(QString(), QStringLiteral("No file was named for the PDF."));
+    QString error;
+    if (!writeFileSafely(file, pdf, &error))
+        return failed(file, error);
+    result->outcome = Job_Result::Outcome::Saved;
+    result->device = file;
     last_output_ = file;
     pages_sent_ += last_job_pages_;
     return true;
@@ -478,10 +574,22 @@ void Page_Target::PaintPicture(const QImage &picture, double x, double y, double
         }
         return;
     }
-    const QImage shown = rop == Rop::Src_And     ? ground_transparent(picture, 0xFFFFFF)
-                         : rop == Rop::Src_Paint ? ground_transparent(picture, 0)
-                                                 : picture;
+    const QImage shown = rop == Rop::Src_Copy ? picture : paper_picture(picture, rop);
     draw([r, shown](QPainter &p) { p.drawImage(r, shown); });
+}
+
+// The same picture on every page (a header's logo) is made see-through once
+// and stays the same image, so the job's PDF holds it once.
+QImage Page_Target::paper_picture(const QImage &picture, Rop rop)
+{
+    for (const Paper_Picture &kept : paper_pictures_)
+        if (kept.key == picture.cacheKey() && kept.rop == rop)
+            return kept.shown;
+    QImage shown = ground_transparent(picture, rop == Rop::Src_And ? 0xFFFFFF : 0);
+    if (paper_pictures_.size() >= 8)
+        paper_pictures_.erase(paper_pictures_.begin());
+    paper_pictures_.push_back({picture.cacheKey(), rop, picture, shown});
+    return shown;
 }
 
 void Page_Target::Print(const QString &text, bool end_line)
@@ -495,7 +603,7 @@ void Page_Target::Print(const QString &text, bool end_line)
                 .w = w,
                 .h = TextHeight(text),
                 .colour = fore_colour_});
-        const QFontMetricsF fm(font_, &metric_device_);
+        const QFontMetricsF &fm = metrics();
         const QPointF at(to_dev_x(current_x_), to_dev_y(current_y_) + fm.ascent());
         const QFont font = font_;
         const QColor colour = colour_of(fore_colour_);
@@ -511,9 +619,9 @@ void Page_Target::Print(const QString &text, bool end_line)
             p.setPen(colour);
             p.drawText(at, text);
         });
-    } else if (Is_Printer() && !job_open_) {
+    } else if (Is_Printer() && !cancelled_) {
         // Even an empty text opens the job.
-        draw([](QPainter &) {});
+        open_job();
     }
     if (end_line) {
         current_x_ = 0;
@@ -523,36 +631,54 @@ void Page_Target::Print(const QString &text, bool end_line)
     }
 }
 
+// Text is measured on a device of the target's resolution that needs no
+// printer; the metrics of the font on hand are kept until it changes.
+const QFontMetricsF &Page_Target::metrics() const
+{
+    if (!metrics_)
+        metrics_.emplace(font_, &metric_device_);
+    return *metrics_;
+}
+
 double Page_Target::TextWidth(const QString &text) const
 {
-    const QFontMetricsF fm(font_, &metric_device_);
-    return from_dev_x(fm.horizontalAdvance(text));
+    return from_dev_x(metrics().horizontalAdvance(text));
 }
 
 double Page_Target::TextHeight(const QString &text) const
 {
     Q_UNUSED(text);
-    const QFontMetricsF fm(font_, &metric_device_);
-    return from_dev_y(fm.height());
+    return from_dev_y(metrics().height());
 }
 
 void Page_Target::Set_FontName(const QString &name)
 {
+    if (font_.family() == name)
+        return;
     font_.setFamily(name);
+    metrics_.reset();
 }
 
 void Page_Target::Set_FontSize(double points)
 {
-    if (points > 0)
+    if (points > 0 && points != font_.pointSizeF()) {
         font_.setPointSizeF(points);
+        metrics_.reset();
+    }
 }
 
 void Page_Target::Set_FontBold(bool on)
 {
+    if (font_.bold() == on)
+        return;
     font_.setBold(on);
+    metrics_.reset();
 }
 
 void Page_Target::Set_FontItalic(bool on)
 {
+    if (font_.italic() == on)
+        return;
     font_.setItalic(on);
+    metrics_.reset();
 }

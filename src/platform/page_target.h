@@ -1,12 +1,16 @@
 #pragma once
 
+#include "platform/print_system.h"
+
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QList>
 #include <QPageLayout>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -39,9 +43,12 @@ struct Page_Drawn {
 // Text is measured on the target's own resolution with hinting off, so the
 // canvas and the paper break lines alike.
 //
-// The printer keeps the pages of a job to itself: they reach the device (a
-// real printer, or a PDF file) only at EndDoc; KillDoc drops them, and the
-// next drawing call starts a new job.
+// The printer draws each page as it comes into a PDF of the job kept in
+// memory, at the printer's resolution and on its printable area, all measured
+// from the printer's facts asked once (Set_Printer): nothing goes back to the
+// print system while a job is drawn. The job reaches its device (a print
+// queue, or a PDF file) only at EndDoc; KillDoc drops it, and the next
+// drawing call starts a new job.
 class Page_Target {
 public:
     enum class Kind { Canvas, Printer };
@@ -71,13 +78,21 @@ public:
     // The canvas as drawn so far.
     const QImage &Image();
 
-    // Printer only. The device: an installed printer by name, else a PDF
-    // (the file named here, or one the caller names at EndDoc).
+    // Printer only. The device: a printer with what it said of itself (a
+    // queue of the print system, or one that stands in, whose jobs go to the
+    // PDF), or none (an empty name): a PDF, the file named here or one the
+    // caller names at EndDoc. A new printer starts at its own paper and
+    // resolution. Either ends a cancelled run.
+    void Set_Printer(const Printer_Facts &facts, const QString &pdf_file);
     void Set_Device(const QString &printer_name, const QString &pdf_file);
-    QString Printer_Name() const { return printer_name_; }
+    QString Printer_Name() const { return facts_.name; }
+    const Printer_Facts &Facts() const { return facts_; }
+    QString Pdf_File() const { return pdf_file_; }
     // Paper size (the printer driver's codes: 9 A4, 8 A3, 1 Letter, 5 Legal
     // ...) and quality (-1 draft to -4 high, or dots per inch); false when
-    // the code means nothing here, the setting then stays.
+    // the code means nothing here or the printer does not offer it. A
+    // refused paper leaves the paper as it was; a refused quality leaves the
+    // resolution, and the quality then reads 0, as a driver answers.
     bool Set_Paper(int code);
     bool Set_Quality(int code);
     int Resolution() const { return dpi_; }
@@ -86,14 +101,15 @@ public:
     int Quality() const { return quality_; }
     void Set_Orientation(int orientation); // 1 portrait, 2 landscape
     int Orientation() const { return orientation_; }
-    // The printable area the device reports, twips (0 by 0 for a PDF: no
-    // printer to ask).
-    QSizeF Device_Printable_Twips() const;
+    // The printable area of the printer's paper, twips, from its facts (0 by
+    // 0 for a PDF, or a paper the printer does not describe).
+    QSizeF Device_Printable_Twips() const { return printable_; }
     // The printable area used for drawing when the device reports none.
     void Set_Fallback_Twips(int width, int height);
     void NewPage();
-    // False when an open job could not reach its device (the printer or
-    // the PDF file could not be opened or written); nothing of it is sent.
+    // False when an open job could not reach its device (the print queue
+    // refused it, or the PDF file could not be written) or the run was
+    // cancelled; nothing of it is sent then.
     bool EndDoc();
     void KillDoc();
     bool Job_Open() const { return job_open_; }
@@ -109,6 +125,25 @@ public:
     // and KillDoc.
     void Set_Job_Title(const QString &title) { job_title_ = title; }
     QString Job_Title() const { return job_title_; }
+    // The job's title in the print queue where Set_Job_Title gave none:
+    // asked at EndDoc.
+    std::function<QString()> job_title;
+
+    // How a job ended: sent to a queue, saved as a PDF, failed (with the
+    // reason) or cancelled. job_ended hears of every job that ended.
+    struct Job_Result {
+        enum class Outcome { Sent, Saved, Failed, Cancelled } outcome = Outcome::Sent;
+        QString device; // the printer's name, or the PDF file
+        QString reason;
+        int pages = 0;
+    };
+    std::function<void(const Job_Result &)> job_ended;
+    // A run's progress: page_done(n) as the job's n-th page is finished; an
+    // answer false cancels the run: the job is dropped, and every drawing
+    // call and page end is ignored until the next Set_Printer or Set_Device.
+    std::function<bool(int pages)> page_done;
+    void Cancel();
+    bool Cancelled() const { return cancelled_; }
 
     // Drawing, in the current scale.
     void Line(double x1, double y1, double x2, double y2, quint32 colour);
@@ -167,10 +202,17 @@ private:
     void end_canvas_painting();
     // Runs a drawing step now on the canvas, or keeps it for the printer's
     // current page (opening a job when none is open).
-    void draw(std::function<void(QPainter &)> step);
+    template <typename Step> void draw(Step &&step);
+    QPainter *job_painter();
+    void open_job();
+    void drop_job();
     void record(Page_Drawn d);
     QPageLayout page_layout() const;
-    bool deliver();
+    QPageLayout device_layout() const;
+    void update_printable();
+    const QFontMetricsF &metrics() const;
+    QImage paper_picture(const QImage &picture, Rop rop);
+    bool deliver(Job_Result *result);
 
     Kind kind_;
     bool twips_ = true;
@@ -183,6 +225,7 @@ private:
     int dpi_ = 96;
     int quality_ = -3;
     QImage metric_device_;
+    mutable std::optional<QFontMetricsF> metrics_;
 
     // Canvas.
     QImage image_;
@@ -190,17 +233,29 @@ private:
     std::unique_ptr<QPainter> painter_;
 
     // Printer.
-    QString printer_name_;
+    Printer_Facts facts_;
     QString pdf_file_;
     QPageSize page_size_{QPageSize::A4};
     int orientation_ = 1;
+    QSizeF printable_{0, 0};
     int fallback_w_ = 11520, fallback_h_ = 16382;
     bool job_open_ = false;
-    std::vector<std::vector<std::function<void(QPainter &)>>> pages_;
+    bool cancelled_ = false;
+    std::unique_ptr<Job> job_;
+    int job_pages_ = 0;
     int last_job_pages_ = 0;
     int pages_sent_ = 0;
     QString last_output_;
 
     bool recording_ = false;
     QList<Page_Drawn> recorded_;
+
+    // Pictures made see-through for paper, by the source's key (the source
+    // is kept so that its key stays its own).
+    struct Paper_Picture {
+        qint64 key;
+        Rop rop;
+        QImage source, shown;
+    };
+    std::vector<Paper_Picture> paper_pictures_;
 };

@@ -6,7 +6,9 @@
 
 void Printer_From_Target(const Page_Target &target, QPrinter &device)
 {
-    if (target.Printer_Name().isEmpty())
+    // Only a queue of the print system is named to the dialog; a printer
+    // that stands in is never looked up.
+    if (!target.Facts().real)
         device.setOutputFormat(QPrinter::PdfFormat);
     else
         device.setPrinterName(target.Printer_Name());
@@ -17,9 +19,7 @@ void Printer_From_Target(const Page_Target &target, QPrinter &device)
 
 void Target_From_Printer(const QPrinter &device, Page_Target &target)
 {
-    if (device.outputFormat() != QPrinter::PdfFormat)
-        target.Set_Device(device.printerName(), QString());
-    else if (!device.outputFileName().isEmpty())
+    if (device.outputFormat() == QPrinter::PdfFormat && !device.outputFileName().isEmpty())
         target.Set_Device(QString(), device.outputFileName());
     const int paper = device.pageLayout().pageSize().windowsId();
     if (paper > 0)

@@ -6,5 +6,7 @@ class QPrinter;
 // The print dialog works on a QPrinter; a printer target hands it its device,
 // paper and orientation and takes back what the user chose there.
 void Printer_From_Target(const Page_Target &target, QPrinter &device);
-// A PDF chosen without a file name leaves the target's own PDF as it was.
+// A PDF chosen with a file name becomes the target's device (a PDF chosen
+// without one leaves the target's own); a queue chosen in the dialog is put
+// on the target by the caller, with what the print system says of it.
 void Target_From_Printer(const QPrinter &device, Page_Target &target);

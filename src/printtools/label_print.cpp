@@ -7,6 +7,7 @@
 #include "dressing/emblem.h"
 #include "dressing/help_keys.h"
 #include "dressing/messages.h"
+#include "dressing/print_progress.h"
 #include "dressing/picture_stores.h"
 #include "dressing/res.h"
 #include "dressing/title_banner.h"
@@ -335,14 +336,18 @@ void Label_Print::LabelPrint(int maxxv)
         }
     };
 
+    const qint64 per_sheet = qint64(rows) * across;
+    Print_Progress progress(this, P,
+                            int(std::min<qint64>((last_ - first_) / per_sheet + 1, 32767)));
     qint64 n = first_;
-    while (n <= last_) {
+    while (n <= last_ && !P.Cancelled()) {
         for (int j = 1; j <= rows && n <= last_; ++j)
             for (int k = 1; k <= across && n <= last_; ++k, ++n)
                 label(n, m[0] + (k - 1) * (m[6] + m[2]), m[1] + (j - 1) * (m[7] + m[3]));
         if (n <= last_)
             P.NewPage();
     }
+    // A refused or failed job is told by the printer, with its reason.
     P.EndDoc();
 }
 

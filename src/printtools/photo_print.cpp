@@ -17,7 +17,9 @@
 #include "platform/safe_file.h"
 #include "platform/twips.h"
 #include "platform/values.h"
+#include "platform/page_target.h"
 #include "printtools/printer_list.h"
+#include "store/state/handovers.h"
 #include "store/state/shell_state.h"
 #include "store/state/stand_ins.h"
 
@@ -28,7 +30,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
+#include <QDir>
 
 namespace {
 
@@ -150,9 +152,17 @@ bool PhotoPrint2::Form_Load()
     toggle_caption_->Set_Caption(QStringLiteral("Do Not Print Frame"));
     printWO();
 
-    // The current printer by its exact name; every listed printer can print.
+    // The current printer by its exact name. Each printer is asked what it
+    // takes; one that cannot describe itself (no paper it can print on) is
+    // left out of the list.
+    Refresh_Print_System();
     const QString current = Current_Printer_Name();
-    const QStringList names = Installed_Printers();
+    QStringList names;
+    for (const QString &name : Installed_Printers()) {
+        const std::optional<Printer_Facts> facts = Printer_Facts_Of(name);
+        if (facts && (!facts->real || !facts->papers.isEmpty()))
+            names << name;
+    }
     int noted = 0;
     for (int entry = 1; entry <= names.size(); ++entry) {
         printers_->AddItem(names[entry - 1]);
@@ -218,17 +228,17 @@ void PhotoPrint2::printW(QPrinter *printer)
 
 void PhotoPrint2::print_res(QPrinter &printer)
 {
+    // A print queue gets the page as a job of the report printer, which
+    // tells the user when the queue refuses it; a PDF is written here.
+    if (printer.outputFormat() != QPrinter::PdfFormat && G_Handovers.report_printer) {
+        print_to_queue(printer);
+        return;
+    }
     const QSizeF area = printer.pageLayout().paintRect(QPageLayout::Point).size() * 20.0;
     // Without a printable area there is nothing to fit the picture to.
     if (!(area.width() > 0) || !(area.height() > 0))
         return;
-    double w = k_print_times * res_twips_.width();
-    double h = k_print_times * res_twips_.height();
-    while (w > area.width() || h > area.height()) {
-        w *= k_print_step;
-        h *= k_print_step;
-    }
-    printed_twips_ = QRectF((area.width() - w) / 2, (area.height() - h) / 2, w, h);
+    printed_twips_ = fitted(area);
     QPainter p;
     if (!p.begin(&printer))
         return;
@@ -236,7 +246,44 @@ void PhotoPrint2::print_res(QPrinter &printer)
     const double s = printer.resolution() / 1440.0;
     p.scale(s, s);
     p.drawImage(printed_twips_, picture_res_);
-    p.end();
+    if (!p.end())
+        Show_Msg(this,
+                 QStringLiteral("The picture could not be saved as ") +
+                     QDir::toNativeSeparators(printer.outputFileName()),
+                 0, 1);
+}
+
+QRectF PhotoPrint2::fitted(const QSizeF &area) const
+{
+    double w = k_print_times * res_twips_.width();
+    double h = k_print_times * res_twips_.height();
+    while (w > area.width() || h > area.height()) {
+        w *= k_print_step;
+        h *= k_print_step;
+    }
+    return QRectF((area.width() - w) / 2, (area.height() - h) / 2, w, h);
+}
+
+void PhotoPrint2::print_to_queue(const QPrinter &device)
+{
+    Page_Target &target = G_Handovers.report_printer();
+    const bool landscape = device.pageLayout().orientation() == QPageLayout::Landscape;
+    Choose_Printer(target, device.printerName(), QString());
+    const int paper = device.pageLayout().pageSize().windowsId();
+    if (paper > 0)
+        target.Set_Paper(paper);
+    target.Set_Orientation(landscape ? 2 : 1);
+    target.Set_Fallback_Twips(landscape ? 16382 : 11520, landscape ? 11520 : 16382);
+    target.Scale_Twips();
+    const QSizeF area(target.Page_Width_Twips(), target.Page_Height_Twips());
+    printed_twips_ = fitted(area);
+    const QImage picture = picture_res_;
+    const QRectF at = printed_twips_;
+    target.Paint_Twips([&](QPainter &p) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(at, picture);
+    });
+    target.EndDoc();
 }
 
 void PhotoPrint2::Adjust()
@@ -280,9 +327,11 @@ void PhotoPrint2::ZelButton1_MouseUp()
 {
     QPrinter printer(QPrinter::HighResolution);
     const QString name = printers_->Text();
-    for (const QPrinterInfo &info : QPrinterInfo::availablePrinters())
-        if (info.printerName() == name)
-            printer.setPrinterName(name);
+    const std::optional<Printer_Facts> facts = Printer_Facts_Of(name);
+    if (facts && facts->real)
+        printer.setPrinterName(name);
+    else
+        printer.setOutputFormat(QPrinter::PdfFormat);
     // Only what the user confirms in the printer's dialog is printed.
     const bool confirmed = G_Stand_Ins.print_dialog
                                ? G_Stand_Ins.print_dialog(this, printer)

@@ -65,6 +65,8 @@ private:
     // Puts PictureRes on one page of printer, five times its size or as
     // much less (by 0.95 a step) as the printable area needs, centred.
     void print_res(QPrinter &printer);
+    void print_to_queue(const QPrinter &device);
+    QRectF fitted(const QSizeF &area) const;
 
     QImage picture1_;
     QImage frame_;

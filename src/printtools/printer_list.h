@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QStringList>
+#include "shell/print_system.h"
 
-// The installed printers' names in the system's order (the test stand-in's
-// list when one is set).
-QStringList Installed_Printers();
+#include <QString>
 
 // The device name of the current printer: the report printer's, else the
 // system's default printer.

@@ -157,6 +157,8 @@ void PrinterSetUp::Form_Load()
         Scale_Form(this);
     Dress_Dialog(this, 35);
 
+    // The printers as the print system lists them now.
+    Refresh_Print_System();
     const QString current = Current_Printer_Name();
     const QStringList names = Installed_Printers();
     for (const QString &name : names)
@@ -190,29 +192,32 @@ void PrinterSetUp::ZelButton1_MouseUp()
 
 void PrinterSetUp::ZelButton2_MouseUp()
 {
-    auto refused = [this](const QString &what) {
-        Show_Msg(this, QStringLiteral("The printer refused the ") + what, 0, 3);
-    };
-
-    // The chosen printer, starting from the paper and quality the report
-    // printer would give it now.
+    // The chosen printer, as it describes itself, starting from the paper
+    // and quality the report printer would give it now.
     Page_Target printer(Page_Target::Kind::Printer);
-    printer.Set_Device(printers_->Text(), QString());
+    Choose_Printer(printer, printers_->Text(), QString());
     int code = 0;
     if (stored_code(QStringLiteral("PaperS"), QStringLiteral("9"), &code))
         printer.Set_Paper(code);
     if (stored_code(QStringLiteral("Quality"), QStringLiteral("-3"), &code))
         printer.Set_Quality(code);
 
+    // A paper the printer does not offer is refused; its paper stays.
     if (const Choice *paper = choice_of_text(k_papers, papers_->Text()))
         if (!printer.Set_Paper(paper->code))
-            refused(QStringLiteral("paper size"));
+            Show_Msg(this,
+                     QStringLiteral("The printer ") + printers_->Text() +
+                         QStringLiteral(" does not take the paper size ") +
+                         papers_->Text().simplified(),
+                     0, 3);
+    // A quality the printer does not offer reads back 0, then its
+    // resolution is tried.
     const Choice *quality = choice_of_text(k_qualities, qualities_->Text());
-    if (quality && !printer.Set_Quality(quality->code))
-        refused(QStringLiteral("print quality"));
-    if (quality && (printer.Quality() < -4 || printer.Quality() > -1) &&
-        !printer.Set_Quality(quality->resolution))
-        refused(QStringLiteral("print quality"));
+    if (quality) {
+        printer.Set_Quality(quality->code);
+        if (printer.Quality() < -4 || printer.Quality() > -1)
+            printer.Set_Quality(quality->resolution);
+    }
 
     // A quality the printer will not take is not stored: the reports would
     // ask for it again.

@@ -7,6 +7,7 @@
 
 #include "dressing/dialog.h"
 #include "dressing/messages.h"
+#include "dressing/print_progress.h"
 #include "platform/busy_pointer.h"
 #include "platform/files.h"
 #include "platform/page_target.h"
@@ -86,6 +87,9 @@ void Preview::Catalog()
     }
 
     // The front page opens the job; the body starts on a page of its own.
+    // The whole catalogue is one long job: its progress shows, and Cancel
+    // drops it.
+    Print_Progress progress(this, printer, 0);
     RB->LoadFile(G_File_Path, RichTextBox::rtfRTF);
     G_With_Back = true;
     G_Page_No = -1;
@@ -97,7 +101,7 @@ void Preview::Catalog()
         // Detail pages print at once; the sheets carry the background.
         G_Count_Pages = 0;
         G_With_Back = true;
-        for (int z = 0; z <= G_Sel_Last; ++z) {
+        for (int z = 0; z <= G_Sel_Last && !printer.Cancelled(); ++z) {
             G_Page_No = 1;
             Ind_2(printer, z);
             if (z < G_Sel_Last)
@@ -107,14 +111,14 @@ void Preview::Catalog()
     case 2:
         G_Last_Page = G_Sel_Last + 1;
         G_First_Page = 1;
-        for (G_Page = G_First_Page; G_Page <= G_Last_Page; ++G_Page)
+        for (G_Page = G_First_Page; G_Page <= G_Last_Page && !printer.Cancelled(); ++G_Page)
             L_List(printer);
         break;
     default:
         // Seven records a page; an empty selection has no page.
         G_Last_Page = int(std::floor(G_Sel_Last / double(k_review_rows))) + 1;
         G_First_Page = 1;
-        for (G_Page = 1; G_Page <= G_Last_Page; ++G_Page)
+        for (G_Page = 1; G_Page <= G_Last_Page && !printer.Cancelled(); ++G_Page)
             Review_P(printer);
         break;
     }

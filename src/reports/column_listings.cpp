@@ -40,9 +40,12 @@ void fill_columns(std::array<double, 11> &cols)
 }
 
 // The page end of a print run: the pages before the range are dropped, the
-// range's pages get their footer. False when the run is over.
+// range's pages get their footer. False when the run is over (or was
+// cancelled).
 bool printer_page_turn(Page_Target &X)
 {
+    if (X.Cancelled())
+        return false;
     if (G_Page_No <= G_First_Page) {
         X.KillDoc();
     } else if (G_Page_No > G_Last_Page) {

@@ -90,7 +90,7 @@ void Preview::Gallery(Page_Target &X)
     // The first page asked is printed even when the last is below it.
     for (;;) {
         gallery_page(*this, X, entries);
-        if (G_Page >= G_Last_Page)
+        if (G_Page >= G_Last_Page || X.Cancelled())
             break;
         X.NewPage();
         ++G_Page;

@@ -10,6 +10,7 @@
 #include "dressing/help_keys.h"
 #include "dressing/messages.h"
 #include "dressing/picture_stores.h"
+#include "dressing/print_progress.h"
 #include "dressing/res.h"
 #include "platform/busy_pointer.h"
 #include "platform/page_target.h"
@@ -498,39 +499,56 @@ void Preview::ZelButton2_MouseUp()
         return;
     Busy_Pointer();
     Page_Target &printer = The_Printer();
+    // A run of several pages shows its progress and can be cancelled; every
+    // job's end is told by the printer itself (a refusal, a file that could
+    // not be written, where a PDF went).
+    const auto range = [] { return std::max(1, G_Last_Page - G_First_Page + 1); };
     switch (kind->print) {
     case Print_Run::None:
         break;
-    case Print_Run::Sheet:
+    case Print_Run::Sheet: {
         Printer_Setup(this, kind->orientation);
+        Print_Progress progress(this, printer, 0);
         SelCase(printer, 0);
         printer.EndDoc();
         break;
-    case Print_Run::Range:
+    }
+    case Print_Run::Range: {
         Printer_Setup(this, 2);
         Ask_PageRange();
+        Print_Progress progress(this, printer, range());
         SelCase(printer, 0);
         break;
-    case Print_Run::Gallery:
+    }
+    case Print_Run::Gallery: {
         Printer_Setup(this, 2);
         Show_Msg(this, QStringLiteral(" Do you wish to print the Background Picture ?"), 2, 3);
         G_With_Back = G_Answer == QLatin1String("1");
         Ask_PageRange();
-        SelCase(printer, 0);
-        break;
-    case Print_Run::Ask_First:
-        Ask_PageRange();
-        Printer_Setup(this, 1);
-        SelCase(printer, 0);
-        break;
-    case Print_Run::Looped:
-        print_looped();
-        break;
-    case Print_Run::By_Routine:
-        Printer_Setup(this, kind->orientation);
+        Print_Progress progress(this, printer, range());
         SelCase(printer, 0);
         break;
     }
+    case Print_Run::Ask_First: {
+        Ask_PageRange();
+        Printer_Setup(this, 1);
+        Print_Progress progress(this, printer, range());
+        SelCase(printer, 0);
+        break;
+    }
+    case Print_Run::Looped:
+        print_looped();
+        break;
+    case Print_Run::By_Routine: {
+        Printer_Setup(this, kind->orientation);
+        Print_Progress progress(this, printer, G_Report_Kind == QLatin1String("Summs") ? 1 : 0);
+        SelCase(printer, 0);
+        break;
+    }
+    }
+    // A cancelled run leaves nothing open.
+    if (printer.Cancelled())
+        printer.KillDoc();
     Normal_Pointer();
 }
 
@@ -540,9 +558,12 @@ void Preview::print_looped()
     const int kept = G_Page;
     Ask_PageRange();
     Printer_Setup(this, 2);
-    for (G_Page = G_First_Page; G_Page <= G_Last_Page; ++G_Page)
-        SelCase(printer, 0);
-    printer.EndDoc();
+    {
+        Print_Progress progress(this, printer, G_Last_Page - G_First_Page + 1);
+        for (G_Page = G_First_Page; G_Page <= G_Last_Page && !printer.Cancelled(); ++G_Page)
+            SelCase(printer, 0);
+        printer.EndDoc();
+    }
     G_Page = kept;
     SelCase(*Pic, 0);
 }

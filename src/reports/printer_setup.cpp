@@ -4,25 +4,18 @@
 #include "platform/page_target.h"
 #include "platform/settings.h"
 #include "platform/values.h"
+#include "shell/print_system.h"
 #include "store/state/dressing_state.h"
 #include "store/state/report_state.h"
 #include "store/state/stand_ins.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <cmath>
 
 namespace {
-
-QStringList installed_printers()
-{
-    if (G_Stand_Ins.printer_names)
-        return G_Stand_Ins.printer_names();
-    return QPrinterInfo::availablePrinterNames();
-}
 
 // A setting read as a 16-bit number; false when it is not one.
 bool read_code(const QString &key, const QString &fallback, int *out)
@@ -36,8 +29,7 @@ bool read_code(const QString &key, const QString &fallback, int *out)
     return true;
 }
 
-// With no printer the run goes to a PDF in the documents folder, and the user
-// is told where.
+// With no printer the run goes to a PDF in the documents folder.
 QString documents_pdf()
 {
     // Named after the job printed: its own title where it gives one (labels,
@@ -54,12 +46,39 @@ QString documents_pdf()
         title + QLatin1Char(' ') +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")) +
         QStringLiteral(".pdf");
-    const QString path = QDir(folder).filePath(name);
-    Show_Msg(nullptr,
-             QStringLiteral("No printer is installed.\r\nThe report is saved as ") +
-                 QDir::toNativeSeparators(path),
-             1, 1);
-    return path;
+    return QDir(folder).filePath(name);
+}
+
+// Every job of the shared printer ends here: the user is told where a PDF
+// without a printer went, and of every job the print system refused or that
+// could not be written, with the reason; a cancelled run says nothing.
+void job_ended(const Page_Target &printer, const Page_Target::Job_Result &job)
+{
+    using Outcome = Page_Target::Job_Result::Outcome;
+    switch (job.outcome) {
+    case Outcome::Saved:
+        if (printer.Pdf_File().isEmpty())
+            Show_Msg(nullptr,
+                     QStringLiteral("No printer is installed.\r\nThe report is saved as ") +
+                         QDir::toNativeSeparators(job.device),
+                     1, 1);
+        break;
+    case Outcome::Failed:
+        if (printer.Printer_Name().isEmpty() || !printer.Facts().real)
+            Show_Msg(nullptr,
+                     QStringLiteral("The report could not be saved as ") +
+                         QDir::toNativeSeparators(job.device) + QStringLiteral("\r\n") + job.reason,
+                     0, 1);
+        else
+            Show_Msg(nullptr,
+                     QStringLiteral("The printer ") + job.device +
+                         QStringLiteral(" did not take the job:\r\n") + job.reason,
+                     0, 1);
+        break;
+    case Outcome::Sent:
+    case Outcome::Cancelled:
+        break;
+    }
 }
 
 } // namespace
@@ -68,7 +87,15 @@ Page_Target &The_Printer()
 {
     if (!G_Printer) {
         G_Printer = std::make_shared<Page_Target>(Page_Target::Kind::Printer);
-        G_Printer->pdf_namer = documents_pdf;
+        Page_Target *printer = G_Printer.get();
+        printer->pdf_namer = documents_pdf;
+        printer->job_title = [] {
+            const QString title = G_Report_Title.trimmed();
+            return title.isEmpty() ? QStringLiteral("Tavro5") : title;
+        };
+        printer->job_ended = [printer](const Page_Target::Job_Result &job) {
+            job_ended(*printer, job);
+        };
     }
     return *G_Printer;
 }
@@ -81,18 +108,21 @@ void Printer_Setup(QWidget *owner, const int &orientation)
     G_Page_W = 0;
     G_Page_H = 0;
 
+    // The print system is asked afresh once for each job set up here; the
+    // job itself is measured and drawn from these answers.
+    Refresh_Print_System();
     QString current = printer.Printer_Name();
     if (current.isEmpty())
-        current = QPrinterInfo::defaultPrinterName();
+        current = Default_Printer_Name();
     const QString wanted =
         settings::value(QStringLiteral("Printer"), QStringLiteral("Printer"), current);
-    for (const QString &name : installed_printers()) {
+    for (const QString &name : Installed_Printers()) {
         if (name == wanted) {
             current = name;
             break;
         }
     }
-    printer.Set_Device(current, G_Stand_Ins.print_pdf_file);
+    Choose_Printer(printer, current, G_Stand_Ins.print_pdf_file);
 
     int code = 0;
     if (read_code(QStringLiteral("PaperS"), QStringLiteral("9"), &code))
@@ -108,8 +138,13 @@ void Printer_Setup(QWidget *owner, const int &orientation)
     // EndDoc, so discarding it below sends nothing.
     printer.Print(QString(), false);
     const QSizeF area = printer.Device_Printable_Twips();
-    G_Page_W = int(std::lround(area.width()));
-    G_Page_H = int(std::lround(area.height()));
+    // Beyond 32767 twips a measure cannot be held: the default stands.
+    const auto measure = [](double twips) {
+        const long v = std::lround(twips);
+        return v > 32767 ? 0 : int(v);
+    };
+    G_Page_W = measure(area.width());
+    G_Page_H = measure(area.height());
 
     if (orientation == 1) {
         if (G_Page_W == 0)

@@ -33,31 +33,16 @@ QRectF rect_of(double left, double top, double right, double bottom)
     return QRectF(l, t, Round_Even_Int(right) - l, Round_Even_Int(bottom) - t);
 }
 
-// The box as the printer will find it when its job ends: the printer draws
-// its pages then, long after the box's own layout has been dropped.
-std::shared_ptr<RichTextBox> printer_copy(RichTextBox &box)
-{
-    auto copy = std::make_shared<RichTextBox>();
-    copy->setDocument(box.document()->clone(copy.get()));
-    copy->setRightMargin(box.RightMargin());
-    return copy;
-}
-
 // Lays out (and paints) one page from cp; the position after it. A page that
-// places nothing ends the pass.
-int format_page(Page_Target &target, RichTextBox &box, const std::shared_ptr<RichTextBox> &copy,
-                const QRectF &page, int cp, bool paint, int n)
+// places nothing, or a cancelled print run, ends the pass.
+int format_page(Page_Target &target, RichTextBox &box, const QRectF &page, int cp, bool paint,
+                int n)
 {
     int next = cp;
-    if (!paint) {
+    if (!paint)
         next = box.formatRange(nullptr, page, cp, false);
-    } else if (!target.Is_Printer()) {
+    else
         target.Paint_Twips([&](QPainter &p) { next = box.formatRange(&p, page, cp, true); });
-    } else {
-        next = box.formatRange(nullptr, page, cp, false);
-        target.Paint_Twips(
-            [copy, page, cp](QPainter &p) { copy->formatRange(&p, page, cp, true); });
-    }
     return next > cp ? next : n;
 }
 
@@ -69,15 +54,13 @@ void run(Page_Target &target, RichTextBox &box, const Pass &pass)
     const int n = int(box.Text().size());
     target.Set_DrawWidth(1);
     target.Set_FontTransparent(true);
-    const std::shared_ptr<RichTextBox> copy =
-        target.Is_Printer() && pass.paint ? printer_copy(box) : nullptr;
     int p = 0;
     bool ended = false;
     while (p < n) {
         if (pass.before)
             pass.before();
         target.Scale_Twips();
-        p = format_page(target, box, copy, pass.page, p, pass.paint, n);
+        p = format_page(target, box, pass.page, p, pass.paint, n);
         if (pass.after && pass.after(p < n)) {
             ended = true;
             break;

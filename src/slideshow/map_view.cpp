@@ -18,6 +18,7 @@
 #include "platform/safe_file.h"
 #include "platform/twips.h"
 #include "platform/values.h"
+#include "shell/print_system.h"
 #include "store/state/handovers.h"
 #include "store/state/shell_state.h"
 #include "store/state/stand_ins.h"
@@ -352,6 +353,8 @@ void MapView::print_map()
                                : QPrintDialog(&device, this).exec() == QDialog::Accepted;
     if (!confirmed)
         return;
+    if (device.outputFormat() != QPrinter::PdfFormat)
+        Choose_Printer(printer, device.printerName(), G_Stand_Ins.print_pdf_file);
     Target_From_Printer(device, printer);
     const int chosen = printer.Orientation();
     printer.Scale_Twips();
@@ -407,7 +410,9 @@ void MapView::print_map()
         const QRectF target((printer.ScaleWidth() - w) / 2, (printer.ScaleHeight() - w / R) / 2, w,
                             w / R);
         paint_part(printer, picture, target, QRectF(0, 0, W, H));
-        printer.EndDoc();
+        if (!printer.EndDoc())
+            return; // the printer's own message says why
+
     } else if (mode == QLatin1String("2")) {
         Busy_Pointer();
         orientation_step();
@@ -446,7 +451,8 @@ void MapView::print_map()
                 Busy_Pointer();
             }
         }
-        printer.EndDoc();
+        if (!printer.EndDoc())
+            return; // the printer's own message says why
     }
     Show_MsgL(this, QStringLiteral("Finished printing"), 1, 5);
 }

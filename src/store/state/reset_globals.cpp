@@ -10,6 +10,7 @@
 #include "store/state/mail_state.h"
 #include "store/state/map_state.h"
 #include "store/state/menu_state.h"
+#include "store/state/print_state.h"
 #include "store/state/report_state.h"
 #include "store/state/setup_state.h"
 #include "store/state/shell_state.h"
@@ -29,6 +30,7 @@ void Reset_Globals()
     TAVRO_GLOBALS_SHELL(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_START(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_REPORTS(TAVRO_RESET_GLOBAL)
+    TAVRO_GLOBALS_PRINT(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_DETAILS(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_DRESSING(TAVRO_RESET_GLOBAL)
     TAVRO_GLOBALS_MENU(TAVRO_RESET_GLOBAL)

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QPrinter;
+struct Printer_Facts;
 class QUrl;
 class QWidget;
 
@@ -38,9 +39,16 @@ struct Stand_Ins {
     // once it has played to its end (true) or could not be played (false)
     // (empty: the sound output).
     std::function<void(const QString &path, std::function<void(bool played)> done)> alert_player;
-    // The installed printers' names in the system's order (empty: the
-    // system's own list).
+    // The print system: set, it stands in for every question to the real
+    // one (the installed printers' names in the system's order, the default
+    // printer's name, each printer's papers and resolutions, the printer
+    // width), so nothing reaches a real printer, and jobs to its printers go
+    // to the PDF fallback (empty: the system's own printers).
     std::function<QStringList()> printer_names;
+    QString default_printer;
+    // A stand-in printer's facts (empty: it takes every paper and
+    // resolution and describes no printable area).
+    std::function<Printer_Facts(const QString &name)> printer_facts;
     // The PDF a print run without a printer writes (empty: a file in the
     // documents folder named by the report title and the time).
     QString print_pdf_file;

@@ -1,0 +1,124 @@
+#include "platform/print_system.h"
+
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cups/cups.h>
+
+namespace {
+
+bool same_measures(const QPageSize &a, const QPageSize &b)
+{
+    const QSizeF x = a.size(QPageSize::Point), y = b.size(QPageSize::Point);
+    return std::abs(x.width() - y.width()) < 2 && std::abs(x.height() - y.height()) < 2;
+}
+
+Printer_Facts ask_printer(const QPrinterInfo &info)
+{
+    Printer_Facts f;
+    f.name = info.printerName();
+    f.real = true;
+    // One printer object reads the driver's description once; each paper's
+    // margins come from it with no further question to the print system.
+    QPrinter printer(info, QPrinter::HighResolution);
+    for (const QPageSize &size : info.supportedPageSizes()) {
+        printer.setPageSize(size);
+        f.papers.append({size, printer.pageLayout().margins(QPageLayout::Point)});
+    }
+    const QPageSize preferred = info.defaultPageSize();
+    if (preferred.isValid())
+        f.default_paper = preferred;
+    else if (!f.papers.isEmpty())
+        f.default_paper = f.papers.first().size;
+    f.resolutions = info.supportedResolutions();
+    if (!f.resolutions.isEmpty() && !f.resolutions.contains(f.default_resolution))
+        f.default_resolution = f.resolutions.first();
+    return f;
+}
+
+} // namespace
+
+const Printer_Paper *Printer_Facts::Paper(const QPageSize &size) const
+{
+    for (const Printer_Paper &p : papers)
+        if ((size.id() != QPageSize::Custom && p.size.id() == size.id()) ||
+            same_measures(p.size, size))
+            return &p;
+    return nullptr;
+}
+
+const QStringList &Print_Answers::Printers()
+{
+    if (!listed_) {
+        listed_ = true;
+        printers_ = QPrinterInfo::availablePrinterNames();
+        default_ = printers_.isEmpty() ? QString() : QPrinterInfo::defaultPrinterName();
+    }
+    return printers_;
+}
+
+const QString &Print_Answers::Default_Printer()
+{
+    Printers();
+    return default_;
+}
+
+const Printer_Facts *Print_Answers::Facts(const QString &name)
+{
+    if (name.isEmpty() || !Printers().contains(name))
+        return nullptr;
+    auto it = facts_.find(name);
+    if (it == facts_.end()) {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+        if (info.isNull())
+            return nullptr;
+        it = facts_.emplace(name, ask_printer(info)).first;
+    }
+    return &it->second;
+}
+
+void Print_Answers::Forget()
+{
+    listed_ = false;
+    printers_.clear();
+    default_.clear();
+    facts_.clear();
+}
+
+bool Send_Print_Job(const QString &printer, const QString &title, const QByteArray &pdf,
+                    const QList<QPair<QByteArray, QByteArray>> &options, QString *error)
+{
+    const QByteArray name = printer.toUtf8();
+    const QByteArray job_title = title.toUtf8();
+    cups_option_t *opts = nullptr;
+    int n = 0;
+    for (const auto &[key, value] : options)
+        n = cupsAddOption(key.constData(), value.constData(), n, &opts);
+    const auto failed = [&](int job) {
+        if (error)
+            *error = QString::fromUtf8(cupsLastErrorString());
+        if (job > 0)
+            cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 1);
+        cupsFreeOptions(n, opts);
+        return false;
+    };
+    const int job =
+        cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), job_title.constData(), n, opts);
+    if (job <= 0)
+        return failed(0);
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, job_title.constData(),
+                          CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
+        return failed(job);
+    constexpr qsizetype k_chunk = 64 * 1024;
+    for (qsizetype at = 0; at < pdf.size(); at += k_chunk) {
+        const qsizetype len = std::min(k_chunk, pdf.size() - at);
+        if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData() + at, size_t(len)) !=
+            HTTP_STATUS_CONTINUE)
+            return failed(job);
+    }
+    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) > IPP_STATUS_OK_CONFLICTING)
+        return failed(job);
+    cupsFreeOptions(n, opts);
+    return true;
+}
