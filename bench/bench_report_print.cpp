@@ -1,7 +1,13 @@
-// Printing a 1,000-page short listing to PDF, and drawing its last page on
-// the preview's canvas (which lays out every page before it).
+// Printing a short listing: to the PDF fallback (no printer), to a real print
+// queue (a private cupsd with a virtual PDF printer, as the tests run it), and,
+// as the reference, the same three-column listing drawn straight with Qt's
+// own PDF writer (header, frame, 50 rows a page); and drawing its last page on
+// the preview's canvas (which lays out every page before it). The queue's
+// time runs from the Print button to the job being in the queue.
 
 #include "widget_bench_main.h"
+
+#include "print_server.h"
 
 #include "platform/page_target.h"
 #include "reports/preview.h"
@@ -12,14 +18,29 @@
 #include "store/state/store_state.h"
 
 #include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 namespace {
+
+QString cell(int row, int col)
+{
+    switch (col) {
+    case 1:
+        return QStringLiteral("Surname %1, First").arg(row);
+    case 2:
+        return QStringLiteral("%1 High Street, Town").arg(row % 300);
+    default:
+        return QStringLiteral("0123 %1").arg(row);
+    }
+}
 
 // A listing of exactly `pages` pages of one-line rows.
 void fill_listing(Preview &p, int pages)
 {
     G_Report_Kind = QStringLiteral("Short_ADR");
+    G_Report_Title = QStringLiteral("Contacts");
     G_Table.Redim(0, 10);
     G_Sel_Last = 0;
     G_Col_X = {};
@@ -33,14 +54,28 @@ void fill_listing(Preview &p, int pages)
     p.SelCase(*p.Pic, -1);
     const int rows = p.List_Rows * pages;
     G_Table.Redim(rows - 1, 10);
-    for (int r = 0; r < rows; ++r) {
-        G_Table(r, 1) = QStringLiteral("Surname %1, First").arg(r);
-        G_Table(r, 2) = QStringLiteral("%1 High Street, Town").arg(r % 300);
-        G_Table(r, 3) = QStringLiteral("0123 %1").arg(r);
-    }
+    for (int r = 0; r < rows; ++r)
+        for (int c = 1; c <= 3; ++c)
+            G_Table(r, c) = cell(r, c);
     G_Sel_Last = rows - 1;
     G_Pages = -1;
     p.SelCase(*p.Pic, -1);
+}
+
+// The Print button's run of pages 1 to the last, as the user's OK starts it.
+void print_all(Preview &p)
+{
+    G_First_Page = 1;
+    G_Last_Page = G_Pages;
+    Printer_Setup(&p, 1);
+    p.S_List(The_Printer());
+}
+
+void pages_rate(benchmark::State &state, int pages)
+{
+    state.counters["pages/s"] =
+        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages"] = pages;
 }
 
 void BM_Print_Listing_To_Pdf(benchmark::State &state)
@@ -50,18 +85,89 @@ void BM_Print_Listing_To_Pdf(benchmark::State &state)
     G_Stand_Ins.printer_names = [] { return QStringList(); };
     G_Stand_Ins.print_pdf_file = QDir(dir.path()).filePath(QStringLiteral("listing.pdf"));
     Preview p;
-    fill_listing(p, 1000);
-    for (auto _ : state) {
-        G_First_Page = 1;
-        G_Last_Page = G_Pages;
-        Printer_Setup(&p, 1);
-        p.S_List(The_Printer());
-    }
-    state.counters["pages/s"] = benchmark::Counter(double(G_Pages) * double(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
-    state.counters["pages"] = The_Printer().Last_Job_Pages();
+    fill_listing(p, int(state.range(0)));
+    for (auto _ : state)
+        print_all(p);
+    pages_rate(state, The_Printer().Last_Job_Pages());
 }
-BENCHMARK(BM_Print_Listing_To_Pdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Print_Listing_To_Pdf)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The same listing as a job of the print queue; the queue is left to print
+// it before the next run.
+void BM_Print_Listing_To_Queue(benchmark::State &state)
+{
+    static Print_Server server;
+    if (!server.ok()) {
+        state.SkipWithError(qPrintable(server.reason()));
+        return;
+    }
+    Reset_Globals();
+    Preview p;
+    fill_listing(p, int(state.range(0)));
+    for (auto _ : state) {
+        print_all(p);
+        state.PauseTiming();
+        server.Wait_Idle();
+        state.ResumeTiming();
+    }
+    if (The_Printer().Printer_Name() != Print_Server::Queue() || The_Printer().Pages_Sent() == 0)
+        state.SkipWithError("the job did not reach the queue");
+    pages_rate(state, The_Printer().Last_Job_Pages());
+}
+BENCHMARK(BM_Print_Listing_To_Queue)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Qt's own PDF writer drawing the same listing: the heading, a frame and 50
+// rows of three columns a page.
+void BM_Reference_QPdfWriter(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const int pages = int(state.range(0));
+    for (auto _ : state) {
+        QPdfWriter writer(QDir(dir.path()).filePath(QStringLiteral("reference.pdf")));
+        writer.setResolution(300);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter p(&writer);
+        QFont body(QStringLiteral("DejaVu Sans"));
+        body.setPointSizeF(8);
+        QFont head(QStringLiteral("DejaVu Serif"));
+        head.setPointSizeF(14);
+        head.setBold(true);
+        const QRect page = p.viewport();
+        const double row_h = page.height() * 0.8 / 50;
+        const int col_x[] = {0, int(page.width() * 0.02), int(page.width() * 0.30),
+                             int(page.width() * 0.70)};
+        int row = 0;
+        for (int n = 0; n < pages; ++n) {
+            if (n > 0)
+                writer.newPage();
+            p.setPen(Qt::black);
+            p.drawRect(page.adjusted(10, 10, -10, -10));
+            p.setFont(head);
+            p.drawText(QRectF(0, page.height() * 0.03, page.width(), row_h * 2), Qt::AlignHCenter,
+                       QStringLiteral("Contacts"));
+            p.setFont(body);
+            for (int r = 0; r < 50; ++r, ++row)
+                for (int c = 1; c <= 3; ++c)
+                    p.drawText(QPointF(col_x[c], page.height() * 0.12 + (r + 1) * row_h),
+                               cell(row, c));
+        }
+        p.end();
+    }
+    pages_rate(state, pages);
+}
+BENCHMARK(BM_Reference_QPdfWriter)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_Draw_Last_Page(benchmark::State &state)
 {

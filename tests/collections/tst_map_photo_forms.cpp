@@ -16,6 +16,7 @@
 #include "controls/zel_zoom.h"
 #include "dressing/messages.h"
 #include "platform/printer_width.h"
+#include "shell/print_system.h"
 #include "platform/rich_text_box.h"
 #include "platform/settings.h"
 #include "store/item_rec.h"

@@ -1,7 +1,8 @@
 // The editor's printing to the PDF printer (pages read back as pictures with
-// pdftoppm, since every printed page is a picture of the page surface), the
-// wish list's page picture and the quotation's pictures on exit.
+// pdftoppm, and as text with pdftotext: the text prints as text), the wish
+// list's page picture and the quotation's pictures on exit.
 
+#include "pdf_text.h"
 #include "test_env.h"
 
 #include "controls/zel_button.h"
@@ -204,6 +205,13 @@ private slots:
         QVERIFY(qAbs(heading.center().x() - pages[0].px_x(w / 2)) < 12);
         QVERIFY(heading.top() >= pages[0].px_y(200) - 4);
         QCOMPARE(pages[1].count(band, is_heading_red), 0);
+        // The heading and the document's lines are text on the page.
+        const QStringList texts = Pdf_Pages_Text(first);
+        QCOMPARE(texts.size(), 2);
+        QVERIFY(texts[0].contains("My Stamps Wish List"));
+        QVERIFY(texts[0].contains("Line 001"));
+        QVERIFY(!texts[1].contains("Line 001"));
+        QVERIFY(texts[1].contains("Line 070"));
         for (const Printed_Page &page : pages) {
             // The double frame on both sides, and the text inside it.
             QCOMPARE(page.dark_runs(h / 2, 900, 1150), 2);
@@ -286,7 +294,8 @@ private slots:
         if (mode == "quote")
             e->Text1()->setTextRTF(QString::fromLatin1(rtf));
         e->show();
-        e->Picture5().Set_Recording(true);
+        Page_Target &printer = G_Handovers.report_printer();
+        printer.Set_Recording(true);
         const QString path = pdf("editor_print_mode.pdf");
         if (how == "toolbar")
             e->Button("print")->trigger();
@@ -295,12 +304,14 @@ private slots:
         else
             emit e->MBX(1)->MouseUp(1, 0, 0, 0);
 
-        // The page surface holds page 1 as printed: the heading drawn in the
-        // report font at 24 points, centred, 200 twips from the top.
+        // Page 1 on the printer: the heading drawn in the report font at 24
+        // points, centred, 200 twips from the top.
         QList<Page_Drawn> texts;
-        for (const Page_Drawn &d : e->Picture5().Recorded())
+        for (const Page_Drawn &d : printer.Recorded())
             if (d.what == Page_Drawn::What::Text)
                 texts << d;
+        printer.Set_Recording(false);
+        printer.Clear_Recorded();
         if (heading.isEmpty()) {
             QVERIFY(texts.isEmpty());
         } else {
@@ -381,7 +392,10 @@ private slots:
         e->F_Print();
         const QList<Msg_Asked> asked = Msg_Script::Asked_List();
         QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked[0].text, QString("The document could not be printed on the PDF printer"));
+        QVERIFY2(asked[0].text.startsWith("The report could not be saved as " +
+                                          QDir::toNativeSeparators(G_Stand_Ins.print_pdf_file) +
+                                          "\r\n"),
+                 qPrintable(asked[0].text));
         QVERIFY(!QFile::exists(G_Stand_Ins.print_pdf_file));
         // The failed job is gone: the next print carries no page of it.
         const QString path = pdf("editor_print_after_failure.pdf");

@@ -1,0 +1,440 @@
+// Printing through a real print system: a private cupsd whose default queue
+// is a virtual PDF printer (support/print_server.h). A short listing, an
+// individual record sheet, a label sheet and an editor page go through the
+// queue and are read back from the PDFs it writes; the print system is asked
+// the same few questions whatever the job's length; the printer width and the
+// printer defaults follow what the queues' drivers offer; a queue that
+// refuses jobs is told of, a long print shows its progress and can be
+// cancelled with nothing left in the queue; and a PDF without a printer that
+// cannot be written is a failure, not "saved".
+
+#include "kinds_fixture.h"
+#include "modal_driver.h"
+#include "pdf_text.h"
+#include "print_server.h"
+#include "test_env.h"
+#include "test_files.h"
+
+#include "controls/zel_button.h"
+#include "controls/zel_combo.h"
+#include "details/editor.h"
+#include "dressing/messages.h"
+#include "dressing/print_progress.h"
+#include "platform/page_target.h"
+#include "platform/settings.h"
+#include "printtools/label_print.h"
+#include "printtools/printer_set_up.h"
+#include "reports/preview.h"
+#include "reports/printer_setup.h"
+#include "shell/print_system.h"
+#include "store/item_rec.h"
+#include "store/state/details_state.h"
+#include "store/state/dressing_state.h"
+#include "store/state/handovers.h"
+#include "store/state/report_state.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/stand_ins.h"
+#include "store/state/store_state.h"
+#include "wiring.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+const QString k_letter_queue = QStringLiteral("Letter_Only");
+
+// A table of `rows` one-line rows "R0000", "R0001", ...
+void fill_table(int rows)
+{
+    G_Table.Redim(std::max(rows - 1, 0), 10);
+    for (int r = 0; r < rows; ++r) {
+        G_Table(r, 1) = QStringLiteral("R%1").arg(r, 4, 10, QLatin1Char('0'));
+        G_Table(r, 2) = QStringLiteral("Name %1").arg(r);
+        G_Table(r, 3) = QStringLiteral("n%1").arg(r);
+    }
+    G_Sel_Last = rows - 1;
+    G_Col_Head = {};
+    G_Col_Head[1] = QStringLiteral("Ref");
+    G_Col_Head[2] = QStringLiteral("Name");
+    G_Col_Head[3] = QStringLiteral("Note");
+    G_Col_X = {};
+    G_Col_X[1] = 2;
+    G_Col_X[2] = 30;
+    G_Col_X[3] = 60;
+}
+
+// A short listing of exactly `pages` pages on the preview.
+void listing_of_pages(Preview &p, int pages)
+{
+    G_Report_Kind = QStringLiteral("Short_ADR");
+    fill_table(1);
+    p.SelCase(*p.Pic, -1);
+    fill_table(p.List_Rows * pages);
+    G_Pages = -1;
+    p.SelCase(*p.Pic, -1);
+}
+
+// Prints pages first to last of the listing on show with the Print button.
+void print_listing(Preview &p, int first, int last)
+{
+    Msg_Script::Queue({QString::number(first), QString::number(last)});
+    p.ZelButton2_MouseUp();
+}
+
+QStringList row_refs(const QString &text)
+{
+    static const QRegularExpression ref(QStringLiteral("R\\d{4}"));
+    QStringList refs;
+    for (auto m = ref.globalMatch(text); m.hasNext();)
+        refs << m.next().captured();
+    return refs;
+}
+
+Item_Rec video(int number, const QString &title)
+{
+    Item_Rec r;
+    r.Live() = -1;
+    r.Video_No() = number;
+    r.Fields[7] = title;
+    return r;
+}
+
+} // namespace
+
+class Tst_Real_Printing : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Print_Server> server_;
+    QTemporaryDir data_;
+
+    bool server_up()
+    {
+        if (!server_) {
+            server_ = std::make_unique<Print_Server>();
+            if (server_->ok() && !server_->Add_Letter_Queue(k_letter_queue))
+                qWarning("the Letter queue could not be made");
+        }
+        return server_->ok();
+    }
+
+    // The PDF the queue wrote for the one job sent since `before` files.
+    QString job_output(int before)
+    {
+        if (!server_->Wait_Idle())
+            return {};
+        const QStringList files = server_->Output_Files();
+        return files.size() == before + 1 ? files.last() : QString();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Reset_Globals();
+        Msg_Script::Reset();
+        Wire_Program();
+        G_Label_Font = QStringLiteral("DejaVu Sans");
+        G_Report_Font = QStringLiteral("DejaVu Serif");
+        G_Prog_Name = QStringLiteral("Tavro");
+        G_Report_Title = QStringLiteral("Contacts");
+        G_Report_Sub = QStringLiteral("By surname");
+        G_Data_Dir = data_.path() + QStringLiteral("/");
+        G_Stand_Ins.online = [] { return false; };
+        settings::remove(QStringLiteral("Printer"), QStringLiteral("Printer"));
+        settings::remove(QStringLiteral("Printer"), QStringLiteral("PaperS"));
+        settings::remove(QStringLiteral("Printer"), QStringLiteral("Quality"));
+        if (!server_up()) {
+            if (Print_Server::Must_Run())
+                QFAIL(qPrintable(server_->reason()));
+            QSKIP(qPrintable(server_->reason()));
+        }
+    }
+    void cleanup() { Msg_Script::Reset(); }
+
+    // A short listing goes to the default queue: no message, and the
+    // queue's PDF holds the pages asked for with their rows.
+    void short_listing_through_the_queue()
+    {
+        Preview p;
+        listing_of_pages(p, 3);
+        const int rows = p.List_Rows;
+        const int before = int(server_->Output_Files().size());
+        print_listing(p, 2, 3);
+        QCOMPARE(Asked_Texts(), (QStringList{"Enter the first page to print\r\ntotal pages : 3",
+                                             "Enter the last page to print\r\ntotal pages : 3"}));
+        QCOMPARE(The_Printer().Printer_Name(), Print_Server::Queue());
+        QVERIFY(The_Printer().Last_Output().isEmpty());
+        const QString out = job_output(before);
+        QVERIFY2(!out.isEmpty(), "the queue wrote no PDF");
+        const QStringList pages = Pdf_Pages_Text(out);
+        QCOMPARE(pages.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(pages[i].contains(QStringLiteral("Contacts")));
+            QVERIFY(pages[i].contains(QStringLiteral("Page %1").arg(i + 2)));
+            const QStringList refs = row_refs(pages[i]);
+            QCOMPARE(refs.size(), rows);
+            QCOMPARE(refs.first(),
+                     QStringLiteral("R%1").arg((i + 1) * rows, 4, 10, QLatin1Char('0')));
+        }
+    }
+
+    // The record sheet, counted and printed whole, as one job of the queue.
+    void record_sheet_through_the_queue()
+    {
+        kinds_fixture::Write_All(data_.path());
+        kinds_fixture::Load_Kind(QStringLiteral("S"));
+        G_Report_Kind = QStringLiteral("Individual");
+        Preview p;
+        p.show();
+        const int counted = G_Pages;
+        QVERIFY(counted >= 2);
+        const int before = int(server_->Output_Files().size());
+        p.ZelButton2_MouseUp();
+        QVERIFY(Asked_Texts().isEmpty());
+        const QString out = job_output(before);
+        QVERIFY2(!out.isEmpty(), "the queue wrote no PDF");
+        const QStringList pages = Pdf_Pages_Text(out);
+        QCOMPARE(pages.size(), counted);
+        QVERIFY(pages[0].contains(QStringLiteral("Tavro Presents")));
+        QVERIFY(pages[0].contains(QStringLiteral("Record from")));
+        QVERIFY(pages[0].contains(G_Records[0].Fields[0]));
+    }
+
+    // A label sheet goes straight to the queue.
+    void label_sheet_through_the_queue()
+    {
+        G_Kind = QStringLiteral("V");
+        G_Records = {video(7, QStringLiteral("Harbour Lights")),
+                     video(8, QStringLiteral("Rainy Day"))};
+        G_Rec_Last = 1;
+        Label_Print form;
+        const QStringList measures = {"10", "15", "3", "0", "2", "8", "148", "34"};
+        for (int i = 0; i < 8; ++i)
+            form.Text1(i)->setText(measures[i]);
+        form.Set_Range(7, 8);
+        const int before = int(server_->Output_Files().size());
+        form.LabelPrint(G_Rec_Last);
+        QVERIFY(Asked_Texts().isEmpty());
+        const QString out = job_output(before);
+        QVERIFY2(!out.isEmpty(), "the queue wrote no PDF");
+        const QStringList pages = Pdf_Pages_Text(out);
+        QCOMPARE(pages.size(), 1);
+        for (const char *text : {"Harbour Lights", "Rainy Day", " 7", " 8"})
+            QVERIFY2(pages[0].contains(QLatin1String(text)), text);
+    }
+
+    // The editor prints its page as text at the printer's resolution: the
+    // heading and the document's words come back from the queue's PDF.
+    void editor_page_through_the_queue()
+    {
+        G_Kind = QStringLiteral("S");
+        G_Edit_Wish = true;
+        QFile doc(G_Data_Dir + QStringLiteral("SWish.zel"));
+        QVERIFY(doc.open(QIODevice::WriteOnly));
+        doc.write("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 A Penny Black "
+                  "in fine condition\\par }");
+        doc.close();
+        Editor e;
+        e.Form_Load();
+        const int before = int(server_->Output_Files().size());
+        e.F_Print();
+        QVERIFY(Asked_Texts().isEmpty());
+        const QString out = job_output(before);
+        QVERIFY2(!out.isEmpty(), "the queue wrote no PDF");
+        const QStringList pages = Pdf_Pages_Text(out);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages[0].contains(QStringLiteral("My Stamps Wish List")));
+        QVERIFY(pages[0].simplified().contains(QStringLiteral("A Penny Black in fine condition")));
+    }
+
+    // One job asks the print system the same few questions whether it has
+    // two pages or twenty: nothing is asked per page, measure or drawing.
+    void questions_per_job_do_not_grow_with_pages()
+    {
+        const auto requests_of = [&](int pages) {
+            Preview p;
+            listing_of_pages(p, pages);
+            const int before = server_->Requests();
+            print_listing(p, 1, pages);
+            const int asked = server_->Requests() - before;
+            server_->Wait_Idle();
+            return asked;
+        };
+        const int two = requests_of(2);
+        const int twenty = requests_of(20);
+        QVERIFY2(two > 0 && two < 20, qPrintable(QString::number(two)));
+        QCOMPARE(twenty, two);
+    }
+
+    // The printer width follows the chosen printer and its paper: a paper
+    // the printer lacks leaves its own.
+    void printer_width_follows_printer_and_paper_data()
+    {
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<int>("paper_twips");
+        QTest::newRow("A4 on the PDF queue") << Print_Server::Queue() << "9" << 11906;
+        QTest::newRow("A3 on the PDF queue") << Print_Server::Queue() << "8" << 16838;
+        QTest::newRow("Letter on the PDF queue") << Print_Server::Queue() << "1" << 12240;
+        QTest::newRow("A3 on the Letter queue") << k_letter_queue << "8" << 12240;
+    }
+    void printer_width_follows_printer_and_paper()
+    {
+        QFETCH(QString, printer);
+        QFETCH(QString, paper);
+        QFETCH(int, paper_twips);
+        // Another printer and paper first: the width is measured again.
+        settings::setValue("Printer", "Printer", k_letter_queue);
+        settings::setValue("Printer", "PaperS", "1");
+        QVERIFY(qAbs(Printer_Width(nullptr) - (12240 - 2880)) <= 1);
+        settings::setValue("Printer", "Printer", printer);
+        settings::setValue("Printer", "PaperS", paper);
+        QVERIFY2(qAbs(Printer_Width(nullptr) - (paper_twips - 2880)) <= 1,
+                 qPrintable(QString::number(Printer_Width(nullptr))));
+        // And the report printer, once set up, decides.
+        Printer_Setup(nullptr, 1);
+        QCOMPARE(The_Printer().Printer_Name(), printer);
+        QVERIFY(qAbs(Printer_Width(nullptr) - (paper_twips - 2880)) <= 1);
+    }
+
+    // The printer defaults ask the chosen queue: a paper its driver does not
+    // offer is refused (its own paper is stored), a quality it has no
+    // resolution for is refused with the program's message.
+    void printer_defaults_ask_the_queue()
+    {
+        PrinterSetUp form;
+        form.Form_Load();
+        QVERIFY(form.ZelCombo1()->ListItems() >= 2);
+        form.ZelCombo1()->Set_Text(k_letter_queue);
+        form.ZelCombo2()->Set_Text("A3      - 297 x 420 mm");
+        form.ZelCombo3()->Set_Text("Draft");
+        Msg_Script::Queue({"4", "4"});
+        form.ZelButton2_MouseUp();
+        QCOMPARE(
+            Asked_Texts(),
+            (QStringList{"The printer Letter_Only does not take the paper size A3 - 297 x 420 mm",
+                         "Your printer will not accept the Print Quality setting\r\n"
+                         "Please set the Print Quality from the Control Panel"}));
+        QCOMPARE(settings::value("Printer", "Printer"), k_letter_queue);
+        QCOMPARE(settings::value("Printer", "PaperS"), QString("1"));
+        QVERIFY(settings::value("Printer", "Quality").isEmpty());
+
+        // What the queue offers is taken as chosen.
+        Msg_Script::Reset();
+        PrinterSetUp again;
+        again.Form_Load();
+        again.ZelCombo1()->Set_Text(Print_Server::Queue());
+        again.ZelCombo2()->Set_Text("A3      - 297 x 420 mm");
+        again.ZelCombo3()->Set_Text("High");
+        again.ZelButton2_MouseUp();
+        QVERIFY(Asked_Texts().isEmpty());
+        QCOMPARE(settings::value("Printer", "PaperS"), QString("8"));
+        QCOMPARE(settings::value("Printer", "Quality"), QString("-4"));
+        QCOMPARE(G_Printer->Resolution(), 600);
+    }
+
+    // A queue that refuses jobs: the listing and the record sheet each tell
+    // the user, with the print system's reason, and nothing is sent.
+    void refused_jobs_are_told()
+    {
+        QCOMPARE(server_->Run("cupsreject", {"-r", "Out of paper", Print_Server::Queue()}), 0);
+        const int accepted = server_->Jobs_Accepted();
+        const int before = int(server_->Output_Files().size());
+        Preview listing;
+        listing_of_pages(listing, 2);
+        print_listing(listing, 1, 2);
+        QStringList told = Asked_Texts().mid(2);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].startsWith("The printer PDF_A4 did not take the job:\r\n"),
+                 qPrintable(told[0]));
+        QVERIFY2(told[0].contains("not accepting jobs"), qPrintable(told[0]));
+
+        Msg_Script::Reset();
+        kinds_fixture::Write_All(data_.path());
+        kinds_fixture::Load_Kind(QStringLiteral("C"));
+        G_Report_Kind = QStringLiteral("Individual");
+        Preview sheet;
+        sheet.show();
+        sheet.ZelButton2_MouseUp();
+        told = Asked_Texts();
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told[0].startsWith("The printer PDF_A4 did not take the job:\r\n"));
+        QCOMPARE(server_->Run("cupsaccept", {Print_Server::Queue()}), 0);
+        QCOMPARE(server_->Jobs_Accepted(), accepted);
+        QCOMPARE(int(server_->Output_Files().size()), before);
+        QVERIFY(!The_Printer().Job_Open());
+    }
+
+    // A 40-page print shows its progress and lets queued events run; Cancel
+    // at page 3 ends it with no job in the queue and nothing said.
+    void long_print_shows_progress_and_cancels()
+    {
+        Preview p;
+        listing_of_pages(p, 40);
+        const int accepted = server_->Jobs_Accepted();
+        const int before = int(server_->Output_Files().size());
+        QStringList shown;
+        bool ran_while_printing = false;
+        Modal_Driver driver;
+        driver.Next<Print_Progress>([&](Print_Progress &w) {
+            connect(&w, &Print_Progress::Page_Shown, &w, [&shown, &w](int page) {
+                shown << w.Text();
+                if (page == 3)
+                    emit w.Cancel_Button()->MouseUp(1, 0, 0, 0);
+            });
+        });
+        QTimer::singleShot(0, [&] { ran_while_printing = The_Printer().Job_Open(); });
+        print_listing(p, 1, 40);
+        QVERIFY(ran_while_printing);
+        QVERIFY2(shown.contains("Printing page 3 of 40"), qPrintable(shown.join('|')));
+        QVERIFY(!shown.contains("Printing page 4 of 40"));
+        QVERIFY(The_Printer().Cancelled());
+        QVERIFY(!The_Printer().Job_Open());
+        QCOMPARE(Asked_Texts().size(), 2); // the range only
+        QVERIFY(server_->Wait_Idle());
+        QCOMPARE(server_->Jobs_Accepted(), accepted);
+        QCOMPARE(int(server_->Output_Files().size()), before);
+        // The next print runs whole.
+        print_listing(p, 1, 1);
+        QVERIFY(!job_output(before).isEmpty());
+    }
+
+    // With no printer the report goes to the documents folder; a folder that
+    // takes no file is a failure told with its reason, never "saved".
+    void unwritable_documents_folder()
+    {
+        G_Stand_Ins.printer_names = [] { return QStringList(); };
+        const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(QDir().mkpath(docs));
+        Preview p;
+        listing_of_pages(p, 1);
+        {
+            Read_Only_Folder locked(docs);
+            if (!locked.ok())
+                QSKIP("the documents folder cannot be made read-only here");
+            print_listing(p, 1, 1);
+        }
+        const QStringList told = Asked_Texts().mid(2);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].startsWith("The report could not be saved as " +
+                                    QDir::toNativeSeparators(docs)),
+                 qPrintable(told[0]));
+        QVERIFY(QDir(docs).entryList(QDir::Files).isEmpty());
+
+        // Writable again: saved, and said so.
+        Msg_Script::Reset();
+        print_listing(p, 1, 1);
+        const QStringList saved = Asked_Texts().mid(2);
+        QCOMPARE(saved.size(), 1);
+        QVERIFY(saved[0].startsWith("No printer is installed.\r\nThe report is saved as "));
+        QCOMPARE(QDir(docs).entryList(QDir::Files).size(), 1);
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Real_Printing)
+#include "tst_real_printing.moc"
