@@ -35,6 +35,7 @@
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/stand_ins.h"
+#include "store/state/start_state.h"
 #include "store/state/store_state.h"
 #include "wiring.h"
 
@@ -224,8 +225,11 @@ private Q_SLOTS:
         QVERIFY2(!out.isEmpty(), "the queue wrote no PDF");
         const QStringList pages = Pdf_Pages_Text(out);
         QCOMPARE(pages.size(), 1);
-        for (const char *text : {"Harbour Lights", "Rainy Day", " 7", " 8"})
+        for (const char *text : {"Harbour Lights", "Rainy Day"})
             QVERIFY2(pages[0].contains(QLatin1String(text)), text);
+        for (const char *number : {"7", "8"})
+            QVERIFY2(pages[0].contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(number))),
+                     number);
     }
 
     // The editor prints its page as text at the printer's resolution: the
@@ -237,7 +241,7 @@ private Q_SLOTS:
         QFile doc(G_Data_Dir + QStringLiteral("SWish.zel"));
         QVERIFY(doc.open(QIODevice::WriteOnly));
         doc.write("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 A Penny Black "
-                  "in fine condition\\par }");
+                  "in good condition\\par }");
         doc.close();
         Editor e;
         e.Form_Load();
@@ -249,7 +253,9 @@ private Q_SLOTS:
         const QStringList pages = Pdf_Pages_Text(out);
         QCOMPARE(pages.size(), 1);
         QVERIFY(pages[0].contains(QStringLiteral("My Stamps Wish List")));
-        QVERIFY(pages[0].simplified().contains(QStringLiteral("A Penny Black in fine condition")));
+        const QString text = pages[0];
+        QVERIFY2(text.simplified().contains(QStringLiteral("A Penny Black in good condition")),
+                 qPrintable(text));
     }
 
     // One job asks the print system the same few questions whether it has
@@ -291,15 +297,16 @@ private Q_SLOTS:
         // Another printer and paper first: the width is measured again.
         settings::setValue("Printer", "Printer", k_letter_queue);
         settings::setValue("Printer", "PaperS", "1");
-        QVERIFY(qAbs(Printer_Width(nullptr) - (12240 - 2880)) <= 1);
+        QVERIFY(qAbs(Printer_Width(nullptr) - (12240 - 2880)) <= 10);
         settings::setValue("Printer", "Printer", printer);
         settings::setValue("Printer", "PaperS", paper);
-        QVERIFY2(qAbs(Printer_Width(nullptr) - (paper_twips - 2880)) <= 1,
+        // Papers are measured in whole points: within half a point.
+        QVERIFY2(qAbs(Printer_Width(nullptr) - (paper_twips - 2880)) <= 10,
                  qPrintable(QString::number(Printer_Width(nullptr))));
         // And the report printer, once set up, decides.
         Printer_Setup(nullptr, 1);
         QCOMPARE(The_Printer().Printer_Name(), printer);
-        QVERIFY(qAbs(Printer_Width(nullptr) - (paper_twips - 2880)) <= 1);
+        QVERIFY(qAbs(Printer_Width(nullptr) - (paper_twips - 2880)) <= 10);
     }
 
     // The printer defaults ask the chosen queue: a paper its driver does not
@@ -347,7 +354,8 @@ private Q_SLOTS:
         const int before = int(server_->Output_Files().size());
         Preview listing;
         listing_of_pages(listing, 2);
-        print_listing(listing, 1, 2);
+        Msg_Script::Queue({"1", "2", "4"});
+        listing.ZelButton2_MouseUp();
         QStringList told = Asked_Texts().mid(2);
         QCOMPARE(told.size(), 1);
         QVERIFY2(told[0].startsWith("The printer PDF_A4 did not take the job:\r\n"),
@@ -360,6 +368,7 @@ private Q_SLOTS:
         G_Report_Kind = QStringLiteral("Individual");
         Preview sheet;
         sheet.show();
+        Msg_Script::Queue({"4"});
         sheet.ZelButton2_MouseUp();
         told = Asked_Texts();
         QCOMPARE(told.size(), 1);
@@ -417,7 +426,8 @@ private Q_SLOTS:
             Read_Only_Folder locked(docs);
             if (!locked.ok())
                 QSKIP("the documents folder cannot be made read-only here");
-            print_listing(p, 1, 1);
+            Msg_Script::Queue({"1", "1", "4"});
+            p.ZelButton2_MouseUp();
         }
         const QStringList told = Asked_Texts().mid(2);
         QCOMPARE(told.size(), 1);
@@ -428,7 +438,8 @@ private Q_SLOTS:
 
         // Writable again: saved, and said so.
         Msg_Script::Reset();
-        print_listing(p, 1, 1);
+        Msg_Script::Queue({"1", "1", "4"});
+        p.ZelButton2_MouseUp();
         const QStringList saved = Asked_Texts().mid(2);
         QCOMPARE(saved.size(), 1);
         QVERIFY(saved[0].startsWith("No printer is installed.\r\nThe report is saved as "));

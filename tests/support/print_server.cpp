@@ -173,7 +173,9 @@ bool Print_Server::start()
     // The daemon answers once its socket is up.
     QElapsedTimer waited;
     waited.start();
-    while (Run(QStringLiteral("lpstat"), {QStringLiteral("-r")}) != 0) {
+    QString state;
+    while (Run(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &state) != 0 ||
+           !state.startsWith(QLatin1String("scheduler is running"))) {
         if (cupsd_->state() != QProcess::Running || waited.elapsed() > 30000) {
             reason_ = QStringLiteral("cupsd does not answer: ") +
                       QString::fromLocal8Bit(cupsd_->readAll()).trimmed();
@@ -185,7 +187,10 @@ bool Print_Server::start()
     if (Run(QStringLiteral("lpadmin"),
             {QStringLiteral("-p"), Queue(), QStringLiteral("-E"), QStringLiteral("-v"),
              QStringLiteral("cups-pdf:/"), QStringLiteral("-P"),
-             QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")},
+             QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"),
+             // The PostScript the virtual printer takes is made by cairo,
+             // which keeps the text readable in the PDF it writes.
+             QStringLiteral("-o"), QStringLiteral("pdftops-renderer-default=pdftocairo")},
             &out) != 0 ||
         Run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), Queue()}, &out) != 0) {
         reason_ = QStringLiteral("the PDF queue could not be made: ") + out;
