@@ -123,6 +123,14 @@ void ZelCombo::draw()
     if (!background_.isNull())
         p.drawPixmap(QRect(QPoint(0, 0), size()), background_);
     p.fillRect(px_rect(0, 0, w - 15, rh), Ole_Colour(has_focus_ ? k_focus_fill : k_light));
+    // Closed, the light frame goes under the text: a glyph that reaches
+    // below the font's descent (the underscore of "PDF_A4") stays in view.
+    if (list_closed_) {
+        p.setPen(QPen(Ole_Colour(k_light), 0));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(px_rect(0, rh, w, rh).adjusted(0, 0, -1, -1));
+        p.drawRect(px_rect(0, 0, w - 15, h).adjusted(0, 0, -1, -1));
+    }
     p.setFont(font_);
     const QFontMetrics fm(font_);
     const auto print = [&](const QString &text, double left, double top, quint32 colour) {
@@ -144,10 +152,7 @@ void ZelCombo::draw()
         fore_color_ = 0;
     }
     p.end();
-    if (list_closed_) {
-        outline(0, rh, w, rh, k_light);
-        outline(0, 0, w - 15, h, k_light);
-    } else {
+    if (!list_closed_) {
         outline(0, rh, w, rh, 0);
         outline(0, 0, w - 15, h - 15, 0);
         if (parentWidget())

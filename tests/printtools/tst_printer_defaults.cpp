@@ -153,6 +153,30 @@ private Q_SLOTS:
     }
 
     // The form as a person sees it: its title, the three lists and the copies.
+    // A queue is shown by the name the print system gives it: the closed
+    // list keeps the underscore of "PDF_A4" in view.
+    void printer_names_as_the_system_names_them()
+    {
+        G_Stand_Ins.printer_names = [] { return QStringList{"PDF_A4", "Office Laser"}; };
+        PrinterSetUp form;
+        form.Form_Load();
+        form.ZelCombo1()->Set_Text("PDF_A4");
+        QCOMPARE(form.ZelCombo1()->Text(), QString("PDF_A4"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QImage shot = form.grab().toImage();
+        QVERIFY(shot.save(Test_Env::renderings_dir() + "/printer_defaults_pdf_a4.png"));
+        const QRect box = Rect_In(&form, form.ZelCombo1());
+        const QFontMetrics fm(form.ZelCombo1()->Font());
+        // The name stands centred in the list's row.
+        const int start = box.left() + (box.width() - fm.horizontalAdvance("PDF_A4")) / 2;
+        const int left = start + fm.horizontalAdvance("PDF") - 1;
+        const int right = start + fm.horizontalAdvance("PDF_") + 1;
+        const QRect underscore(QPoint(left, box.top() + 1 + fm.ascent()),
+                               QPoint(right - 1, box.bottom()));
+        QVERIFY(Find_Ink(shot, underscore, [](QRgb p) { return qGray(p) < 140; }).count >= 2);
+    }
+
     void rendering()
     {
         PrinterSetUp form;
