@@ -107,6 +107,8 @@ private Q_SLOTS:
     {
         Reset_Globals();
         Wire_Program();
+        // No printer: the pages go to the test's PDF, whatever the machine has.
+        G_Stand_Ins.printer_names = [] { return QStringList(); };
         dir = std::make_unique<QTemporaryDir>();
         G_Data_Dir = dir->path() + "/";
         Msg_Script::Reset();

@@ -117,6 +117,8 @@ private slots:
     {
         Reset_Globals();
         Wire_Program();
+        // No printer: the pages go to the test's PDF, whatever the machine has.
+        G_Stand_Ins.printer_names = [] { return QStringList(); };
         const QString root = QDir::home().filePath(QTest::currentTestFunction());
         QDir(root).removeRecursively();
         G_Pic_Dir = root + "/pics/";
