@@ -9,6 +9,8 @@
 #include <QThread>
 
 #include <cups/cups.h>
+#include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -66,9 +68,17 @@ const char *k_letter_ppd = R"ppd(*PPD-Adobe: "4.3"
 Print_Server::Print_Server() : dir_(QDir::tempPath() + QStringLiteral("/tavro-cups-XXXXXX"))
 {
     ok_ = start();
+    // A daemon that came up only half way is not left behind.
+    if (!ok_)
+        stop();
 }
 
 Print_Server::~Print_Server()
+{
+    stop();
+}
+
+void Print_Server::stop()
 {
     if (cupsd_) {
         if (cupsd_->state() == QProcess::Running) {
@@ -78,6 +88,7 @@ Print_Server::~Print_Server()
             cupsd_->waitForFinished(5000);
         }
         delete cupsd_;
+        cupsd_ = nullptr;
     }
 }
 
@@ -159,6 +170,8 @@ bool Print_Server::start()
 
     cupsd_ = new QProcess;
     cupsd_->setProcessChannelMode(QProcess::MergedChannels);
+    // A test that is ended (by its timeout, say) takes its daemon with it.
+    cupsd_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     cupsd_->start(unshare, {QStringLiteral("-m"), QStringLiteral("--propagation"),
                             QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"),
                             QStringLiteral("mount --bind \"$1\" /etc/cups && exec \"$2\" -f -c "

@@ -56,6 +56,7 @@ public:
 
 private:
     bool start();
+    void stop();
     QString path(const QString &sub) const;
 
     QTemporaryDir dir_;
