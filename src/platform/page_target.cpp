@@ -279,7 +279,7 @@ void Page_Target::Set_Printer(const Printer_Facts &facts, const QString &pdf_fil
         if (facts_.default_resolution > 0) {
             dpi_ = facts_.default_resolution;
             metric_device_ = metric_image(dpi_);
-            metrics_.reset();
+            forget_measures();
         }
     }
     update_printable();
@@ -324,7 +324,7 @@ bool Page_Target::Set_Quality(int code)
     dpi_ = dpi;
     quality_ = code;
     metric_device_ = metric_image(dpi_);
-    metrics_.reset();
+    forget_measures();
     return true;
 }
 
@@ -608,9 +608,9 @@ void Page_Target::Print(const QString &text, bool end_line)
         const QFont font = font_;
         const QColor colour = colour_of(fore_colour_);
         const bool opaque = !font_transparent_;
-        const double adv = fm.horizontalAdvance(text);
+        const double adv = opaque ? fm.horizontalAdvance(text) : 0;
         const double height = fm.height();
-        draw([at, font, colour, opaque, text, adv, height](QPainter &p) {
+        draw([&](QPainter &p) {
             if (opaque)
                 p.fillRect(
                     QRectF(at.x(), at.y() - QFontMetricsF(font, p.device()).ascent(), adv, height),
@@ -632,17 +632,42 @@ void Page_Target::Print(const QString &text, bool end_line)
 }
 
 // Text is measured on a device of the target's resolution that needs no
-// printer; the metrics of the font on hand are kept until it changes.
-const QFontMetricsF &Page_Target::metrics() const
+// printer. A report switches between a few fonts and measures the same words
+// again and again (once to wrap, once to print): each font's metrics and the
+// widths measured in it are kept until the resolution changes.
+Page_Target::Font_Measures &Page_Target::measures() const
 {
-    if (!metrics_)
-        metrics_.emplace(font_, &metric_device_);
-    return *metrics_;
+    if (measured_ >= 0)
+        return measures_[size_t(measured_)];
+    for (size_t i = 0; i < measures_.size(); ++i) {
+        if (measures_[i].font == font_) {
+            measured_ = int(i);
+            return measures_[i];
+        }
+    }
+    if (measures_.size() >= 8)
+        measures_.erase(measures_.begin());
+    measures_.push_back({font_, QFontMetricsF(font_, &metric_device_), {}});
+    measured_ = int(measures_.size()) - 1;
+    return measures_.back();
+}
+
+void Page_Target::forget_measures()
+{
+    measures_.clear();
+    measured_ = -1;
 }
 
 double Page_Target::TextWidth(const QString &text) const
 {
-    return from_dev_x(metrics().horizontalAdvance(text));
+    Font_Measures &m = measures();
+    auto it = m.widths.constFind(text);
+    if (it == m.widths.cend()) {
+        if (m.widths.size() > 20000)
+            m.widths.clear();
+        it = m.widths.insert(text, m.metrics.horizontalAdvance(text));
+    }
+    return from_dev_x(*it);
 }
 
 double Page_Target::TextHeight(const QString &text) const
@@ -656,14 +681,14 @@ void Page_Target::Set_FontName(const QString &name)
     if (font_.family() == name)
         return;
     font_.setFamily(name);
-    metrics_.reset();
+    measured_ = -1;
 }
 
 void Page_Target::Set_FontSize(double points)
 {
     if (points > 0 && points != font_.pointSizeF()) {
         font_.setPointSizeF(points);
-        metrics_.reset();
+        measured_ = -1;
     }
 }
 
@@ -672,7 +697,7 @@ void Page_Target::Set_FontBold(bool on)
     if (font_.bold() == on)
         return;
     font_.setBold(on);
-    metrics_.reset();
+    measured_ = -1;
 }
 
 void Page_Target::Set_FontItalic(bool on)
@@ -680,5 +705,5 @@ void Page_Target::Set_FontItalic(bool on)
     if (font_.italic() == on)
         return;
     font_.setItalic(on);
-    metrics_.reset();
+    measured_ = -1;
 }

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPageLayout>
@@ -210,7 +211,15 @@ private:
     QPageLayout page_layout() const;
     QPageLayout device_layout() const;
     void update_printable();
-    const QFontMetricsF &metrics() const;
+    // A font's metrics on the target's device and the widths measured in it.
+    struct Font_Measures {
+        QFont font;
+        QFontMetricsF metrics;
+        QHash<QString, double> widths;
+    };
+    Font_Measures &measures() const;
+    const QFontMetricsF &metrics() const { return measures().metrics; }
+    void forget_measures();
     QImage paper_picture(const QImage &picture, Rop rop);
     bool deliver(Job_Result *result);
 
@@ -225,7 +234,9 @@ private:
     int dpi_ = 96;
     int quality_ = -3;
     QImage metric_device_;
-    mutable std::optional<QFontMetricsF> metrics_;
+    // The fonts a page switches between, each measured once (few are used).
+    mutable std::vector<Font_Measures> measures_;
+    mutable int measured_ = -1;
 
     // Canvas.
     QImage image_;
