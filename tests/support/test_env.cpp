@@ -42,9 +42,13 @@ Test_Env::Test_Env()
 
 QString Test_Env::renderings_dir()
 {
-    // A test that runs on another screen than the designed one keeps its
-    // renderings apart, named by the screen.
-    QString dir = QStringLiteral(TAVRO_TEST_OUTPUT_DIR);
+    // The run with a default printer writes beside the first run's files,
+    // never over them (the two may run at the same time); a test that runs
+    // on another screen than the designed one keeps its renderings apart,
+    // named by the screen.
+    QString dir = qEnvironmentVariableIsEmpty("TAVRO_TEST_DEFAULT_PRINTER")
+                      ? QStringLiteral(TAVRO_TEST_OUTPUT_DIR)
+                      : QStringLiteral(TAVRO_TEST_OUTPUT_DIR "/with_printer");
     if (const QScreen *screen = QGuiApplication::primaryScreen();
         screen && screen->size() != QSize(1280, 960))
         dir += QStringLiteral("/%1x%2").arg(screen->size().width()).arg(screen->size().height());
