@@ -5,6 +5,8 @@
 #include "dressing/messages.h"
 #include "platform/files.h"
 #include "platform/safe_file.h"
+#include "shell/instance.h"
+#include "shell/open_forms.h"
 #include "store/state/shell_state.h"
 
 #include <QCoreApplication>
@@ -76,6 +78,13 @@ bool is_inside(const QString &inner, const QString &outer)
     return a.startsWith(b);
 }
 
+// The running copy's lock belongs to the running copy: a backup taken while
+// it runs must not carry it, nor a recovery put an old one in its place.
+bool is_instance_lock(const fs::path &path)
+{
+    return from_path(path.filename()) == Instance_Lock_Name();
+}
+
 // Copies every file of a folder tree onto the destination, replacing files
 // of the same name and creating folders as needed. A file that cannot be
 // replaced ends the step, named in *error. Reports progress after
@@ -101,7 +110,7 @@ bool copy_tree(const fs::path &from, const fs::path &to, qint64 *done,
         const fs::path target = to / rel;
         if (it->is_directory(ec)) {
             fs::create_directories(target, ec);
-        } else if (it->is_regular_file(ec)) {
+        } else if (it->is_regular_file(ec) && !is_instance_lock(it->path())) {
             const qint64 size = qint64(it->file_size(ec));
             // Each file is replaced only once its copy is whole: a failed or
             // interrupted run leaves every file either old or new, never half.
@@ -188,6 +197,11 @@ Backup_Result run(QWidget *owner, Backup_Display &display, bool restore)
                      .arg(date_text(last)),
                  2, 3);
         if (G_Answer != QLatin1String("1"))
+            return result;
+        // An open form would write its records over the recovered files when
+        // it quits: each goes through its own Quit first, and one the user
+        // keeps open stops the recovery.
+        if (!Close_Open_Forms(owner))
             return result;
     }
 

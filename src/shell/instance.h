@@ -2,15 +2,22 @@
 
 #include <QString>
 
-// One running copy of the system per user: the first claims a lock file in
-// the user's runtime folder and holds it for as long as it runs; a second
-// finds it held and must end at once, without a message. A lock left by a
-// copy that crashed is taken over.
-bool Claim_Single_Instance();
+// One running copy of the system per data folder: the copy that starts claims
+// a lock file in its data folder and holds it for as long as it runs on that
+// folder; a second copy that finds it held must end at once, without a
+// message, whatever runtime folder or session it comes from. A lock left by a
+// copy that crashed is taken over. Where the data folder cannot hold the lock
+// file (read-only, not made), the lock falls back to the user's runtime
+// folder, so the program still starts and still runs only once per user.
+// Called again with another folder (set-up changes the data folder), it
+// moves the lock there: false, keeping the lock where it was, when another
+// running copy holds that folder.
+bool Claim_Single_Instance(const QString &data_folder);
 
-// The lock file's path (in the runtime folder, or the data folder where the
-// session has no runtime folder).
-QString Instance_Lock_Path();
+// The lock file of a data folder.
+QString Instance_Lock_Path(const QString &data_folder);
+// The lock file's name: copies of the data folder (backups) leave it out.
+QString Instance_Lock_Name();
 
 // The orderly end: puts back what the system changed on the desktop (the
 // display mode is never switched and the task bar is left alone, so nothing

@@ -15,6 +15,7 @@
 #include "store/state/start_state.h"
 #include "shell/instance.h"
 #include "shell/menu_icons.h"
+#include "shell/open_forms.h"
 #include "store/state/handovers.h"
 #include "shell/online.h"
 #include "dressing/res.h"
@@ -279,7 +280,11 @@ void Start::exit_question()
         End_Program(false);
         showMinimized();
     } else if (G_Answer == QLatin1String("3")) {
-        End_Program(true);
+        // Ending at once runs no form's close handler: every open form goes
+        // through its own Quit first, and one the user goes back to keeps
+        // the program running.
+        if (Close_Open_Forms(this))
+            End_Program(true);
     }
     // Cancel, or the box closed without an answer: the menu stays.
 }

@@ -213,6 +213,14 @@ QString Program_Folder()
     return folder;
 }
 
+QString Configured_Data_Folder()
+{
+    const QString folder = settings::value(QStringLiteral("init"), QStringLiteral("dbase"));
+    if (folder.size() < 3)
+        return Program_Folder() + QStringLiteral("/data/");
+    return With_Slash(folder);
+}
+
 void Load_Settings()
 {
     if (G_App_Dir.isEmpty())

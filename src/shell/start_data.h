@@ -24,6 +24,11 @@ void Get_StartData();
 // missing folders. The set-up form calls it again when it opens.
 void Load_Settings();
 
+// The data folder the settings name ("dbase", or its default when shorter
+// than 3 characters), with its trailing "/", read without writing anything:
+// start-up claims the one-copy lock there before it touches any file.
+QString Configured_Data_Folder();
+
 // Smooth (antialiased) text for the program's own fonts.
 void Set_FontSmoothing();
 

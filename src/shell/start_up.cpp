@@ -6,7 +6,7 @@
 
 bool Start_Up(int *exit_code)
 {
-    if (!Claim_Single_Instance()) {
+    if (!Claim_Single_Instance(Configured_Data_Folder())) {
         *exit_code = 0;
         return false;
     }

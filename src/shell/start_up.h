@@ -1,7 +1,8 @@
 #pragma once
 
-// The first steps of start-up, before the main menu is made: a second running
-// copy ends at once without a message; a screen that is too small ends the
-// program after its message; then the settings and folders are read. False
-// when the program must end; the exit code is then in *exit_code.
+// The first steps of start-up, before the main menu is made: a second copy
+// running on the same data folder ends at once without a message; a screen
+// that is too small ends the program after its message; then the settings and
+// folders are read. False when the program must end; the exit code is then in
+// *exit_code.
 bool Start_Up(int *exit_code);

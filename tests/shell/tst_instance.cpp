@@ -1,5 +1,6 @@
 #include "platform/settings.h"
 #include "shell/instance.h"
+#include "shell/start_data.h"
 #include "shell/start_up.h"
 #include "test_env.h"
 
@@ -10,10 +11,13 @@
 
 namespace {
 
-// Child runs of this executable are the other running copies. They share
-// this process's runtime folder, where the lock lives.
+// Child runs of this executable are the other running copies. They take this
+// process's folders (runtime, settings, data) unless told to use others.
 const char *const k_child_env = "TAVRO_INSTANCE_CHILD";
 const char *const k_runtime_env = "TAVRO_INSTANCE_RUNTIME";
+const char *const k_config_env = "TAVRO_INSTANCE_CONFIG";
+const char *const k_data_env = "TAVRO_INSTANCE_DATA";
+const char *const k_folder_env = "TAVRO_INSTANCE_FOLDER";
 
 void say(const char *what)
 {
@@ -24,6 +28,8 @@ void say(const char *what)
 void run_child_and_exit(const QByteArray &what)
 {
     qputenv("XDG_RUNTIME_DIR", qgetenv(k_runtime_env));
+    qputenv("XDG_CONFIG_HOME", qgetenv(k_config_env));
+    qputenv("XDG_DATA_HOME", qgetenv(k_data_env));
     if (what == "start") {
         int code = -1;
         const bool go_on = Start_Up(&code);
@@ -31,8 +37,9 @@ void run_child_and_exit(const QByteArray &what)
         std::fflush(stdout);
         std::_Exit(0);
     }
+    const QString folder = qEnvironmentVariable(k_folder_env);
     if (what == "end") {
-        say(Claim_Single_Instance() ? "claimed" : "refused");
+        say(Claim_Single_Instance(folder) ? "claimed" : "refused");
         End_Program(false);
         say("still running");
         End_Program(true);
@@ -40,8 +47,12 @@ void run_child_and_exit(const QByteArray &what)
         std::_Exit(3);
     }
     if (what == "crash") {
-        say(Claim_Single_Instance() ? "claimed" : "refused");
+        say(Claim_Single_Instance(folder) ? "claimed" : "refused");
         std::abort();
+    }
+    if (what == "claim") {
+        say(Claim_Single_Instance(folder) ? "claimed" : "refused");
+        std::_Exit(0);
     }
     std::_Exit(4);
 }
@@ -52,12 +63,29 @@ struct Child {
     QString out;
 };
 
-Child run_child(const QString &what)
+// What the child is told to use: this process's folders, or others of its own.
+struct Child_Folders {
+    bool own_runtime = false; // another session's runtime folder
+    bool own_home = false;    // another user's settings and data folder
+    QString folder;           // the data folder that "end", "crash", "claim" lock
+};
+
+Child run_child(const QString &what, const Child_Folders &f = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString other = QDir::homePath() + "/other-" + what;
+    for (const char *sub : {"runtime", "config", "data"})
+        QDir().mkpath(other + "/" + sub);
+    QFile::setPermissions(other + "/runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     env.insert(k_child_env, what);
-    env.insert(k_runtime_env, qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    env.insert(k_runtime_env,
+               f.own_runtime ? other + "/runtime" : qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    env.insert(k_config_env,
+               f.own_home ? other + "/config" : qEnvironmentVariable("XDG_CONFIG_HOME"));
+    env.insert(k_data_env, f.own_home ? other + "/data" : qEnvironmentVariable("XDG_DATA_HOME"));
+    env.insert(k_folder_env, f.folder);
     // The child's own temporary home goes inside this one, so it is removed
     // with it even though the child ends without cleaning up.
     const QString tmp = QDir::homePath() + "/tmp";
@@ -76,6 +104,8 @@ Child run_child(const QString &what)
 class Tst_Instance : public QObject {
     Q_OBJECT
 
+    QString folder(const QString &name) const { return QDir::homePath() + "/" + name + "/"; }
+
 private slots:
     void initTestCase()
     {
@@ -84,34 +114,61 @@ private slots:
             run_child_and_exit(what);
     }
 
-    // These run in order: the lock is free until this process takes it.
+    // These run in order: the locks are free until this process takes them.
 
     void end_program_ends_at_once_and_frees_the_lock()
     {
-        const Child c = run_child("end");
+        const Child c = run_child("end", {.folder = folder("a")});
         QCOMPARE(c.status, QProcess::NormalExit);
         QCOMPARE(c.exit_code, 0);
         QCOMPARE(c.out, QString("claimed\nstill running\n"));
-        QCOMPARE(run_child("end").out, QString("claimed\nstill running\n"));
+        QCOMPARE(run_child("end", {.folder = folder("a")}).out,
+                 QString("claimed\nstill running\n"));
     }
 
     void a_lock_left_by_a_crashed_copy_is_taken_over()
     {
-        const Child c = run_child("crash");
+        const Child c = run_child("crash", {.folder = folder("b")});
         QCOMPARE(c.out, QString("claimed\n"));
         QCOMPARE(c.status, QProcess::CrashExit);
-        QVERIFY(QFile::exists(Instance_Lock_Path()));
-        QVERIFY(Claim_Single_Instance());
-        QVERIFY(Claim_Single_Instance()); // holding it already
+        // The lock lives in the data folder itself.
+        QVERIFY(QFile::exists(Instance_Lock_Path(folder("b"))));
+        QVERIFY(Claim_Single_Instance(folder("b")));
+        QVERIFY(Claim_Single_Instance(folder("b"))); // holding it already
     }
 
-    void a_second_copy_ends_before_doing_anything()
+    // Another session (another runtime folder) on the same data folder: the
+    // second copy ends before it writes anything.
+    void a_second_copy_on_the_same_data_folder_ends_before_doing_anything()
     {
-        QVERIFY(Claim_Single_Instance());
-        const Child c = run_child("start");
+        QVERIFY(Claim_Single_Instance(Configured_Data_Folder()));
+        QVERIFY(QFile::exists(Instance_Lock_Path(Configured_Data_Folder())));
+        for (bool own_runtime : {false, true}) {
+            const Child c = run_child("start", {.own_runtime = own_runtime});
+            QCOMPARE(c.exit_code, 0);
+            // Start_Up said stop, with exit code 0, and no setting was written.
+            QCOMPARE(c.out, QString("0 0 0\n"));
+        }
+    }
+
+    // A copy with settings and a data folder of its own runs beside this one.
+    void a_copy_on_another_data_folder_runs()
+    {
+        QVERIFY(Claim_Single_Instance(Configured_Data_Folder()));
+        const Child c = run_child("start", {.own_home = true});
         QCOMPARE(c.exit_code, 0);
-        // Start_Up said stop, with exit code 0, and no setting was written.
-        QCOMPARE(c.out, QString("0 0 0\n"));
+        QCOMPARE(c.out, QString("1 0 1\n"));
+    }
+
+    // Set-up moves the lock with the data folder: the old folder is free for
+    // another copy, the new one is not.
+    void the_lock_moves_with_the_data_folder()
+    {
+        QVERIFY(Claim_Single_Instance(folder("c")));
+        QCOMPARE(run_child("claim", {.folder = folder("c")}).out, QString("refused\n"));
+        QVERIFY(Claim_Single_Instance(folder("d")));
+        QCOMPARE(run_child("claim", {.folder = folder("c")}).out, QString("claimed\n"));
+        QCOMPARE(run_child("claim", {.folder = folder("d")}).out, QString("refused\n"));
     }
 };
 
