@@ -20,6 +20,7 @@
 #include "dressing/picture_stores.h"
 #include "dressing/slider_skins.h"
 #include "dressing/title_banner.h"
+#include "dressing/way_out.h"
 #include "platform/form_controls.h"
 #include "platform/settings.h"
 #include "platform/busy_pointer.h"
@@ -28,6 +29,7 @@
 #include "store/state/start_state.h"
 #include "store/state/store_state.h"
 #include "shell/online.h"
+#include "shell/open_forms.h"
 #include "dressing/res.h"
 #include "platform/twips.h"
 #include "store/damaged_files.h"
@@ -720,6 +722,14 @@ bool Collection_Form_Base::event(QEvent *e)
     switch (e->type()) {
     case QEvent::WindowActivate:
         Normal_Pointer();
+        // Other windows set the shared codes as they open (the main menu,
+        // the calendar, a slide show); back on this form, the routines its
+        // menus call find its own kind again. A dialog of its own work has
+        // set what it needs and is left alone.
+        if (!quitting_ && !QApplication::activeModalWidget()) {
+            G_Kind = QLatin1String(kind_.code);
+            G_Return_Kind = G_Kind;
+        }
         update();
         break;
     case QEvent::WindowDeactivate:
@@ -781,8 +791,14 @@ void Collection_Form_Base::apply_focus_rows(QWidget *w, bool focus_in)
 void Collection_Form_Base::closeEvent(QCloseEvent *e)
 {
     if (!quitting_) {
+        // A slide show over the records goes first, through its own Quit.
+        if (!Close_Owned_Windows(this)) {
+            e->ignore();
+            return;
+        }
         // Leaving the form always stores the screen and writes the file, as
-        // "&Quit" does; a refused field or a failed write keeps it open.
+        // "&Quit" does; a refused field keeps it open for the correction, and
+        // a failed write asks whether to close without saving.
         if (!Save_Record(G_Cur_Rec)) {
             e->ignore();
             return;
@@ -801,9 +817,14 @@ void Collection_Form_Base::closeEvent(QCloseEvent *e)
                 return;
             }
         } else if (!Save_Records(path, G_Rec_Last)) {
-            Tell_Not_Saved(*this, path);
-            e->ignore();
-            return;
+            // The file stays as it was either way; No keeps every record on
+            // screen.
+            if (!Ask_Close_Without_Saving(this,
+                                          QStringLiteral("The records could not be saved to\r\n%1")
+                                              .arg(QDir::toNativeSeparators(path)))) {
+                e->ignore();
+                return;
+            }
         }
         quitting_ = true;
         G_Kind = QStringLiteral("MAIN");

@@ -63,6 +63,10 @@ public:
     // Blanks the screen for a new record: the kind's new-record defaults.
     void Clear_Record();
     QWidget *Widget() override { return this; }
+    QString Kind_Code() const override { return QLatin1String(kind_.code); }
+    // True once the form has gone through its Quit (saved, or closed without
+    // saving by the user's choice) and is going away.
+    bool Quitting() const { return quitting_; }
     // The picture on show in My_Zoom<zoom> ("" for none or no such view),
     // and a picture put there by the record picture routines.
     QString Zoom_Picture(int zoom) override;

@@ -46,6 +46,7 @@ void Import_From_Contact(Collection_Form_Base &form)
     if (!form.Save_Record(G_Cur_Rec))
         return;
     const Kind_Back back{code_of(form)};
+    G_Kind = back.code;
     Mail_Import(form);
     // Whatever the import did, Cancel included, the collection stands in the
     // form's own order and shows its first record.
@@ -59,6 +60,7 @@ void Mail_To_Contact(Collection_Form_Base &form)
     if (!form.Save_Record(G_Cur_Rec))
         return;
     const Kind_Back back{code_of(form)};
+    G_Kind = back.code;
     Mail_Record(form);
 }
 

@@ -39,7 +39,7 @@ void Tell_Not_Saved(Collection_Form &frm, const QString &path)
 void New_File(Collection_Form &frm)
 {
     QString path;
-    if (!Start_New_Collection(G_Kind, &path))
+    if (!Start_New_Collection(frm.Kind_Code(), &path))
         Tell_Not_Saved(frm, path);
     frm.Get_Record(G_Cur_Rec);
 }

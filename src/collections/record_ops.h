@@ -7,7 +7,7 @@ class Collection_Form;
 // The record operations of the collection forms. Each receives the form on
 // show and reaches its Get_Record, Save_Record and record buttons.
 
-// Gives the collection of G_Kind its first record (Start_New_Collection) and
+// Gives the form's collection its first record (Start_New_Collection) and
 // shows it. When the file cannot be written the user is told and the record
 // stays in memory, so the form still has a record to show.
 void New_File(Collection_Form &frm);

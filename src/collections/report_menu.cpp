@@ -336,7 +336,10 @@ void Report_Menu::global_search()
     Input_Msg(form_, QStringLiteral("Please enter the Search Text"), QString());
     if (G_Answer.trimmed().isEmpty())
         return;
+    // The search runs over the form's own kind of records.
+    G_Kind = code_of(*form_);
     G_Handovers.text_search(form_);
+    G_Kind = code_of(*form_);
     form_->Dress_Again();
     if (G_Answer.isEmpty() || Leading_Number(G_Answer) == -1)
         return;

@@ -48,6 +48,7 @@ public:
     void set_schema();
 
     QWidget *Widget() override { return this; }
+    QString Kind_Code() const override { return QStringLiteral("ADR"); }
     QString Zoom_Picture(int zoom) override;
     void Set_Zoom_Picture(int zoom, const QString &path) override;
     void Show_Form() override;

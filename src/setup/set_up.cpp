@@ -31,6 +31,8 @@
 #include "shell/version_check.h"
 #include "shell/web_site.h"
 #include "shell/dirr.h"
+#include "shell/instance.h"
+#include "shell/open_forms.h"
 #include "store/state/handovers.h"
 #include "store/state/menu_state.h"
 #include "store/state/setup_state.h"
@@ -66,6 +68,15 @@ constexpr const char *k_pic_kinds[] = {"A", "R", "B", "E", "K", "C", "N", "S", "
 QString with_slash(const QString &folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// Whether two folder names are one folder.
+bool same_folder(const QString &a, const QString &b)
+{
+    if (QDir::cleanPath(a) == QDir::cleanPath(b))
+        return true;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
 // Makes the last level of a missing folder; false when it cannot be made.
@@ -468,6 +479,39 @@ void SetUp::choose_folder(QString &global, QLineEdit *box)
     Set_Me();
 }
 
+void SetUp::choose_data_folder()
+{
+    G_Folder = G_Data_Dir;
+    Pick_Folder(this);
+    if (!G_Answer.trimmed().isEmpty() && switch_data_folder(with_slash(G_Answer)))
+        text5->setText(G_Data_Dir);
+    Set_Me();
+}
+
+bool SetUp::switch_data_folder(const QString &folder)
+{
+    if (same_folder(folder, G_Data_Dir)) {
+        G_Data_Dir = folder;
+        return true;
+    }
+    // The open collection and the calendar hold work that belongs in the
+    // folder on hand: each goes through its own Quit while G_Data_Dir still
+    // names it, and one the user keeps open keeps the folder too.
+    if (!Close_Open_Forms(this))
+        return false;
+    // Two running copies never work on one data folder.
+    if (!Claim_Single_Instance(folder)) {
+        Show_Msg(this,
+                 QStringLiteral("The folder\r\n%1\r\nis the data folder of another running copy "
+                                "of the program.\r\nThe data folder stays\r\n%2")
+                     .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(G_Data_Dir)),
+                 0, 1);
+        return false;
+    }
+    G_Data_Dir = folder;
+    return true;
+}
+
 void SetUp::choose_program(QString &global, QLineEdit *box, const QString &title)
 {
     const QString chosen = file_dialog(this, title, global);
@@ -497,7 +541,7 @@ void SetUp::MBX1_MouseUp(int index)
         choose_folder(G_Back_Dir, Text7);
         break;
     case 5:
-        choose_folder(G_Data_Dir, text5);
+        choose_data_folder();
         break;
     case 6:
         choose_folder(G_People_Dir, Text6);
@@ -543,6 +587,11 @@ void SetUp::ZELToggle3_Click()
 void SetUp::Quit()
 {
     Busy_Pointer();
+    // The data folder first: nothing is stored while it cannot change.
+    if (!switch_data_folder(with_slash(text5->text()))) {
+        Default_Pointer();
+        return;
+    }
     if (Text2->text().trimmed().isEmpty())
         Text2->setText(QStringLiteral("0"));
     bool ok = false;
@@ -559,7 +608,6 @@ void SetUp::Quit()
     G_Adr_Dir = with_slash(Text3->text());
     G_Back_Dir = with_slash(Text7->text());
     G_CD_Drive = Text8->text().trimmed();
-    G_Data_Dir = with_slash(text5->text());
     G_Pic_Dir = with_slash(Text1->text());
     G_Draw_Prog = Text4->text();
     G_People_Dir = with_slash(Text6->text());
@@ -615,7 +663,8 @@ void SetUp::Escape()
 {
     // What "Select" changed goes back, so the running program and the store
     // agree.
-    G_Data_Dir = before_.data;
+    if (!switch_data_folder(before_.data))
+        return;
     G_Adr_Dir = before_.adr;
     G_Pic_Dir = before_.pic;
     G_People_Dir = before_.people;

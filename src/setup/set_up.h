@@ -109,6 +109,12 @@ private:
     void set_dialog_buttons(int value);
     void set_picture_size(bool original);
     void choose_folder(QString &global, QLineEdit *box);
+    void choose_data_folder();
+    // Makes folder the data folder, after every open form has gone through
+    // its own Quit and the one-copy lock has moved there; false (with the
+    // folder unchanged) when a form stayed open or another running copy
+    // holds that folder.
+    bool switch_data_folder(const QString &folder);
     void choose_program(QString &global, QLineEdit *box, const QString &title);
 
     struct Chosen {

@@ -41,7 +41,7 @@ void Collection_Form::Set_Toggle_Value(int k, int value)
 
 void Collection_Form::Get_Pic(const QString &front, const QString &back)
 {
-    const QString folder = G_Pic_Dir + G_Kind + QLatin1Char('/');
+    const QString folder = G_Pic_Dir + Kind_Code() + QLatin1Char('/');
     Set_Zoom_Picture(1, front.trimmed().isEmpty() ? QString() : folder + front);
     Set_Zoom_Picture(2, back.trimmed().isEmpty() ? QString() : folder + back);
 }

@@ -38,6 +38,10 @@ public:
     virtual bool Save_Record(int index) = 0;
     // The form itself: the owner of the routines' questions and messages.
     virtual QWidget *Widget() = 0;
+    // The code of the collection the form holds ("S", "C", ...): the shared
+    // routines take the record file and the picture folder from it, never
+    // from G_Kind, which other windows set as they open.
+    virtual QString Kind_Code() const = 0;
     // The framed pictures My_Zoom1 (zoom 1) and My_Zoom2 (zoom 2, the back
     // picture of coins and bank notes): the path on show, "" for none. Every
     // form with framed pictures overrides both; the record picture routines

@@ -240,7 +240,7 @@ void Mail_Record(Collection_Form &form)
     QWidget *owner = form.Widget();
     if (!form.Save_Record(G_Cur_Rec))
         return;
-    const Mail_Kind *kind = Mail_Kind_Of_Code(G_Kind);
+    const Mail_Kind *kind = Mail_Kind_Of_Code(form.Kind_Code());
     if (!kind || G_Cur_Rec < 0 || G_Cur_Rec >= G_Records.size())
         return;
     const bool quote = G_Edit_Quote;
@@ -398,7 +398,8 @@ void Mail_Record(Collection_Form &form)
                  k_icon_done, k_layout_ok);
 }
 
-Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QString &temp_folder)
+Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QString &temp_folder,
+                                    const QString &open_kind)
 {
     Mail_Import_Result result;
     const auto fail = [&result](const QString &text) {
@@ -486,7 +487,7 @@ Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QSt
             G_Cd_Tracks = 0;
         }
     }
-    if (const Mail_Kind *open = Mail_Kind_Of_Code(G_Kind))
+    if (const Mail_Kind *open = Mail_Kind_Of_Code(open_kind))
         G_Rec_Last = Load_Records(Path_In(G_Data_Dir, QLatin1String(open->file)));
     return result;
 }
@@ -509,8 +510,10 @@ void Mail_Import(Collection_Form &form)
     const bool unread_only = G_Answer == k_yes;
 
     // Nothing typed is lost: the open collection is written first, as
-    // "Save All" writes it, since the import reloads it from its file.
-    if (const Mail_Kind *open = Mail_Kind_Of_Code(G_Kind)) {
+    // "Save All" writes it, since the import reloads it from its file. It is
+    // the form's own collection, whatever another window left in G_Kind.
+    const QString open_kind = form.Kind_Code();
+    if (const Mail_Kind *open = Mail_Kind_Of_Code(open_kind)) {
         const QString file = Path_In(G_Data_Dir, QLatin1String(open->file));
         if (!Save_Records(file, G_Rec_Last)) {
             Show_MsgL(owner,
@@ -541,7 +544,7 @@ void Mail_Import(Collection_Form &form)
                   k_icon_stop, k_layout_ok);
         return;
     }
-    const Mail_Import_Result result = Mail_Attachments(mails, temp.path());
+    const Mail_Import_Result result = Mail_Attachments(mails, temp.path(), open_kind);
     if (!result.failure.isEmpty())
         Show_MsgL(owner, QStringLiteral("Error ") + result.failure, k_icon_stop, k_layout_ok);
     // The messages taken are marked read, so that "newly received only"

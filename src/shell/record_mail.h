@@ -41,7 +41,7 @@ bool Mail_To_Address(QWidget *owner, const QString &address, const QString &subj
 // The picture is deleted before the closing message.
 void Mail_Wish_List(QWidget *editor, const std::function<void()> &render);
 
-// The record on show (G_Records(G_Cur_Rec) of kind G_Kind) to a contact
+// The record on show (G_Records(G_Cur_Rec) of the form's kind) to a contact
 // picked from the contacts file; a quotation while G_Edit_Quote is set.
 void Mail_Record(Collection_Form &form);
 
@@ -62,5 +62,7 @@ struct Mail_Import_Result {
 // Appends the record of every recognised message to its kind's file, moves
 // its pictures into the kind's picture folder (the attachments are first
 // saved in a folder of their own each below temp_folder) and merges a music
-// disc's tracks; then reloads the open kind's records.
-Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QString &temp_folder);
+// disc's tracks; then reloads the records of open_kind, the collection of
+// the form the import was started from.
+Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QString &temp_folder,
+                                    const QString &open_kind);

@@ -40,6 +40,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -324,6 +325,9 @@ void Form2::Form_Load()
     Item(QStringLiteral("mnu_Stop"))->setEnabled(false);
     MBX1->Set_TAlignH(0.4);
     const bool direct = G_Show_Direct;
+    kind_ = G_Kind;
+    own_records_ = !direct;
+    records_.clear();
     MNU_Coll->setEnabled(!direct);
     MNU_Coll->menuAction()->setEnabled(!direct);
     ZelLabel2->setVisible(direct);
@@ -331,7 +335,7 @@ void Form2::Form_Load()
     SliderA->setVisible(direct);
     Set_ScreenSaver(false);
     UC->Set_Caption({});
-    slide_last_ = G_Rec_Last;
+    slide_last_ = Rec_Last();
     settings::readBool(k_init, QStringLiteral("marked"), QStringLiteral("False"), &marked_only_);
     {
         bool ok = false;
@@ -395,7 +399,7 @@ void Form2::Form_Load()
     ZelLabel3->Set_Caption(QString::number(SliderA->value()));
 
     QAction *one = Item(QStringLiteral("Mnu_one_only"));
-    if (G_Kind != QLatin1String("MAIN")) {
+    if (kind_ != QLatin1String("MAIN")) {
         slide_rec_ = 0;
         one->setEnabled(true);
         show();
@@ -545,9 +549,20 @@ void Form2::Fade_In()
     Slide->hide();
 }
 
+const QList<Item_Rec> &Form2::Records() const
+{
+    return own_records_ ? records_ : G_Records;
+}
+
+int Form2::Rec_Last() const
+{
+    return own_records_ ? int(records_.size()) - 1 : G_Rec_Last;
+}
+
 bool Form2::find_passing()
 {
-    const int count = qMin(int(G_Records.size()), G_Rec_Last + 1);
+    const QList<Item_Rec> &records = Records();
+    const int count = qMin(int(records.size()), Rec_Last() + 1);
     if (count <= 0)
         return false;
     if (slide_rec_ < 0 || slide_rec_ >= count)
@@ -564,16 +579,16 @@ bool Form2::find_passing()
     };
     // One full pass at most: a filter that lets nothing through ends the search.
     for (int tried = 0; tried <= count; ++tried) {
-        const int n = qMin(int(G_Records.size()), G_Rec_Last + 1);
+        const int n = qMin(int(Records().size()), Rec_Last() + 1);
         if (closing_ || n <= 0)
             return false;
         if (slide_rec_ >= n)
             slide_rec_ = 0;
-        if (passes(G_Records[slide_rec_]))
+        if (passes(Records()[slide_rec_]))
             return true;
         ++slide_rec_;
         QCoreApplication::processEvents();
-        if (slide_rec_ > G_Rec_Last)
+        if (slide_rec_ > Rec_Last())
             slide_rec_ = 0;
     }
     return false;
@@ -601,7 +616,7 @@ void Form2::Get_Pic()
             break;
         }
         Set_ScreenSaver(false);
-        for (int f : Slide_Fields(G_Kind)) {
+        for (int f : Slide_Fields(kind_)) {
             Pic(f);
             if (closing_)
                 break;
@@ -622,11 +637,11 @@ void Form2::Get_Pic()
 void Form2::Pic(int ind)
 {
     G_File_Path.clear();
-    if (slide_rec_ < 0 || slide_rec_ >= G_Records.size() || ind < 0 || ind >= 51)
+    if (slide_rec_ < 0 || slide_rec_ >= Records().size() || ind < 0 || ind >= 51)
         return;
-    const Item_Rec rec = G_Records[slide_rec_];
-    UC->Set_Caption(Slide_Caption(G_Kind, rec));
-    G_File_Path = Slide_Note_Name(G_Kind, rec);
+    const Item_Rec rec = Records()[slide_rec_];
+    UC->Set_Caption(Slide_Caption(kind_, rec));
+    G_File_Path = Slide_Note_Name(kind_, rec);
     const QString name = rec.Fields[size_t(ind)].trimmed();
     if (name.isEmpty() && !(ind == 8 && running_ && File_Exists(Note_Path(G_File_Path))))
         return;
@@ -638,7 +653,7 @@ void Form2::Pic(int ind)
     repaint();
     QImage picture;
     if (!name.isEmpty())
-        picture = loadPicture(Resolve_Path(Path_In(Path_In(G_Pic_Dir, G_Kind), name)));
+        picture = loadPicture(Resolve_Path(Path_In(Path_In(G_Pic_Dir, kind_), name)));
     const bool stock = picture.isNull();
     Slide->Set_Picture(stock ? Store_Start::IL2(QStringLiteral("SorryL")) : picture, stock);
     Slide->Frame();
@@ -716,9 +731,11 @@ void Form2::MBX1_MouseUp()
             owner_->raise();
             owner_->activateWindow();
         }
-    } else if (G_Return_Kind == QLatin1String("MAIN")) {
-        G_Records.clear();
-        G_Rec_Last = -1;
+    } else {
+        // Opened from the main menu: its copy goes; the records of a
+        // collection form open meanwhile are that form's and stay.
+        records_.clear();
+        slide_last_ = -1;
     }
     closing_ = true;
     emit wake();
@@ -736,7 +753,7 @@ void Form2::finish_close()
 
 void Form2::mnu_Start_Click()
 {
-    if (G_Rec_Last < 1) {
+    if (Rec_Last() < 1) {
         Show_MsgL(this, QStringLiteral("No Records Found"), 0, 1);
         return;
     }
@@ -760,16 +777,18 @@ void Form2::Collection_Click(int item)
     if (item < 0 || item >= 12)
         return;
     const Collection_Item &c = k_collection_items[item];
-    G_Records.clear();
-    G_Rec_Last = -1;
+    // Only a show of its own chooses: the records go into its own copy.
+    if (!own_records_)
+        return;
+    records_.clear();
     Item(QStringLiteral("Mnu_one_only"))->setChecked(false);
     G_Group_On = false;
-    G_Kind = QLatin1String(c.kind);
+    kind_ = QLatin1String(c.kind);
+    G_Kind = kind_;
     Item(QStringLiteral("Mnu_one_only"))->setEnabled(true);
-    const Collection_Kind *kind = Find_Kind(G_Kind);
+    const Collection_Kind *kind = Find_Kind(kind_);
     const int last =
-        kind ? Load_Records(Resolve_Path(Path_In(G_Data_Dir, QLatin1String(kind->file)))) : -1;
-    G_Rec_Last = last;
+        kind ? Read_Records(Path_In(G_Data_Dir, QLatin1String(kind->file)), &records_) : -1;
     slide_last_ = last;
     slide_rec_ = 0;
     Fade_In();
@@ -854,6 +873,8 @@ void Form2::Mnu_one_only_Click()
     Slide->hide();
     if (G_Group_On) {
         G_Answer.clear();
+        // The chooser offers the groups of the collection on show.
+        G_Kind = kind_;
         if (const Handovers::Opener choose = G_Handovers.group_chooser)
             choose(this);
         if (G_Answer.isEmpty()) {
@@ -931,7 +952,7 @@ void Form2::Sound_Click(int item)
 void Form2::Image_MouseUp(int button)
 {
     set_face(button, false);
-    if (G_Kind.isEmpty() || closing_)
+    if (kind_.isEmpty() || closing_)
         return;
     switch (button) {
     case 0:
@@ -999,6 +1020,13 @@ void Show_Slide_Show(QWidget *owner)
     }
     auto *form = new Form2(G_Show_Direct ? owner : nullptr);
     the_show() = form;
+    // Shown over the form whose records it shows: that form's windows go
+    // with it, and its Quit closes the show first.
+    if (G_Show_Direct && owner)
+        if (QWindow *over = owner->window()->windowHandle()) {
+            form->winId();
+            form->windowHandle()->setTransientParent(over);
+        }
     // The opening form keeps still while the show runs over its records.
     if (G_Show_Direct && owner)
         owner->setEnabled(false);

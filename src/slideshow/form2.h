@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/item_rec.h"
+
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -20,8 +22,10 @@ class ZelLabel;
 // The slide show: a full-screen form with a menu bar and a status strip,
 // over which the slide window Form1B shows the pictures of one collection's
 // records with fades, a caption and voice notes. Opened from the main menu
-// (G_Kind "MAIN": the user picks the collection) or from a collection form's
-// "Slideshow" (G_Show_Direct set: the records in G_Records, the collection
+// (G_Kind "MAIN": the user picks the collection, whose records the show
+// reads into a copy of its own, so that it never changes the records of an
+// open collection form) or from a collection form's "Slideshow"
+// (G_Show_Direct set: the records are that form's G_Records, the collection
 // fixed). The show's waits run a nested event loop, so keys, menus and the
 // strip's buttons act inside a running show and may show records themselves,
 // nested in it.
@@ -84,6 +88,12 @@ public:
     void Clear_Shown() { shown_.clear(); }
     // Whether the form has quit (it is deleted once no wait is on the stack).
     bool Quitting() const { return closing_; }
+    // The kind code of the collection on show ("MAIN" before one is chosen).
+    QString Kind() const { return kind_; }
+    // The records on show: the show's own copy when it was opened from the
+    // main menu, else the opening form's G_Records.
+    const QList<Item_Rec> &Records() const;
+    int Rec_Last() const;
 
     QAction *Item(const QString &name) const { return items_.value(name); }
     QMenu *MNU_Coll = nullptr;
@@ -126,6 +136,9 @@ private:
     void finish_close();
 
     QPointer<QWidget> owner_;
+    QString kind_;
+    bool own_records_ = false;
+    QList<Item_Rec> records_;
     QHash<QString, QAction *> items_;
     std::array<QAction *, 5> size_items_{};
     std::array<QAction *, 6> sound_items_{};

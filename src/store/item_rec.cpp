@@ -249,6 +249,18 @@ int Load_Records(const QString &path, Load_Report *report)
     return G_Rec_Last;
 }
 
+int Read_Records(const QString &path, QList<Item_Rec> *records)
+{
+    records->clear();
+    FileReadStatus status = FileReadStatus::Read;
+    const std::unique_ptr<QFile> file = openRegularFile(Resolve_Path(path), &status);
+    bool complete = true;
+    // A file cut short shows the records before the cut, as the load keeps them.
+    if (!file || !read_items(*file, records, &complete))
+        records->clear();
+    return int(records->size()) - 1;
+}
+
 bool Save_Records(const QString &path, int upper)
 {
     const QString file = Resolve_Path(path);

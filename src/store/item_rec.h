@@ -88,6 +88,12 @@ QByteArray Item_To_Bytes(const Item_Rec &rec);
 // until it has its safety copy (see damaged_files.h).
 int Load_Records(const QString &path, Load_Report *report = nullptr);
 
+// Reads the live records of the collection file at path into *records, for
+// a window that only shows them (the slide show opened from the main menu):
+// G_Records, which belongs to the open collection form, is left alone.
+// Returns the last index, -1 for none.
+int Read_Records(const QString &path, QList<Item_Rec> *records);
+
 // Writes the live records among G_Records(0..upper) to path, in index order,
 // through a temporary file. On success G_Records is left holding one empty
 // record (callers reload); on failure, and when the file may not be written

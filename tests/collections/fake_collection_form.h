@@ -3,6 +3,7 @@
 // A collection form stand-in that records what the shared routines ask of it.
 
 #include "shell/collection_form.h"
+#include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 
 #include <QStringList>
@@ -30,6 +31,7 @@ public:
         return true;
     }
     QWidget *Widget() override { return this; }
+    QString Kind_Code() const override { return G_Kind; }
     void Set_Record_Button_Disabled(int index, bool disabled) override
     {
         calls << QStringLiteral("Disabled %1 %2").arg(index).arg(int(disabled));

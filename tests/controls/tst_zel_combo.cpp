@@ -39,6 +39,7 @@ public:
     void Get_Record(int) override {}
     bool Save_Record(int) override { return true; }
     QWidget *Widget() override { return this; }
+    QString Kind_Code() const override { return G_Kind; }
     void Set_Record_Button_Disabled(int, bool) override {}
     void Form_KeyDown(int key_code, int shift) override { keys << qMakePair(key_code, shift); }
 };

@@ -651,6 +651,48 @@ private slots:
         QCOMPARE(bytes_of(G_Pic_Dir + QStringLiteral("V/cover.jpg")), QByteArray("cover"));
     }
 
+    // The import saves and reloads the collection of the form it was started
+    // from, whatever kind code another window left in G_Kind: the stamps are
+    // written to their own file and come back under the form, and the coin
+    // file only gains the coin that came by mail.
+    void import_keeps_to_the_forms_own_collection()
+    {
+        if (!need_servers())
+            QSKIP(qPrintable(servers_->reason()));
+        clear_inbox();
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        use_installation(QStringLiteral("own-kind"));
+        const QString outgoing = root_.filePath(QStringLiteral("outgoing-own-kind"));
+        const Item_Rec coin = live_record(QStringLiteral("Dollar"));
+        write_bytes(outgoing + QStringLiteral("/temp_1_.zel"), Mail_Record_Bytes(coin, true));
+        Mail_Outgoing m;
+        m.from = QStringLiteral("bob@example.org");
+        m.to = QStringLiteral("ann@example.org");
+        m.subject = Record_Mail_Subject(QStringLiteral("Bob"), *Mail_Kind_Of_Code("C"));
+        m.note = QStringLiteral("note\r\n");
+        m.attachments << outgoing + QStringLiteral("/temp_1_.zel");
+        deliver(m, QStringLiteral("own-kind.eml"));
+
+        const Item_Rec cent = live_record(QStringLiteral("Cent"));
+        write_records(G_Data_Dir + QStringLiteral("Coins.zel"), {cent});
+        Item_Rec stamp = live_record(QStringLiteral("Penny Black"));
+        open_collection(QStringLiteral("S"), {stamp});
+        G_Records[0].Fields[5] = QStringLiteral("edited, not saved");
+        stamp.Fields[5] = G_Records[0].Fields[5];
+        G_Kind = QStringLiteral("C"); // as the slide show left it
+        struct Stamp_Form : Fake_Collection_Form {
+            QString Kind_Code() const override { return QStringLiteral("S"); }
+        } form;
+        Msg_Script::Reset();
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        QCOMPARE(texts_asked().last(), QStringLiteral("1 Record(s) now Imported"));
+        QCOMPARE(bytes_of(G_Data_Dir + QStringLiteral("Stamps.zel")), Item_To_Bytes(stamp));
+        QCOMPARE(bytes_of(G_Data_Dir + QStringLiteral("Coins.zel")),
+                 Item_To_Bytes(cent) + Item_To_Bytes(coin));
+        QCOMPARE(G_Records.mid(0, G_Rec_Last + 1), QList<Item_Rec>{stamp});
+    }
+
     void import_takes_only_sound_record_mails()
     {
         if (!need_servers())

@@ -40,6 +40,7 @@ public:
         return true;
     }
     QWidget *Widget() override { return this; }
+    QString Kind_Code() const override { return G_Kind; }
     void Set_Record_Button_Disabled(int, bool) override {}
 };
 

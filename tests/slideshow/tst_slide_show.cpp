@@ -168,7 +168,11 @@ private Q_SLOTS:
 
         show_->Item("MNU_CollS")->trigger();
         QCOMPARE(G_Kind, QString("S"));
-        QCOMPARE(G_Rec_Last, 2);
+        // The show reads the collection into a copy of its own: the records
+        // array of a collection form open meanwhile is not touched.
+        QCOMPARE(show_->Rec_Last(), 2);
+        QCOMPARE(G_Rec_Last, -1);
+        QVERIFY(G_Records.isEmpty());
         QCOMPARE(show_->Slide_Last(), 2);
         QVERIFY(show_->Item("Mnu_one_only")->isEnabled());
         QCOMPARE(show_->Shown(), (QList<QPair<int, int>>{{0, 8}}));
