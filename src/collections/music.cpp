@@ -11,6 +11,7 @@
 #include "dressing/picture_stores.h"
 #include "dressing/res.h"
 #include "dressing/title_banner.h"
+#include "dressing/way_out.h"
 #include "platform/busy_pointer.h"
 #include "platform/cd_audio.h"
 #include "platform/cddb.h"
@@ -29,6 +30,7 @@
 #include "store/track_rec.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -447,11 +449,38 @@ void Music::Delete_Track()
 
 void Music::Exit()
 {
-    // What was typed into the boxes is kept, not lost with the form.
-    Save_Record(cur_track_);
-    Save_Tracks();
+    if (!save_for_exit())
+        return;
     Busy_Pointer();
     close();
+}
+
+bool Music::save_for_exit()
+{
+    // What was typed into the boxes is kept, not lost with the form.
+    Save_Record(cur_track_);
+    // A track file that cannot be written holds nobody here: the user closes
+    // without saving (the file stays as it was) or goes back to the list.
+    if (!Save_Tracks() && !Ask_Close_Without_Saving(this, tracks_not_saved()))
+        return false;
+    exiting_ = true;
+    return true;
+}
+
+QString Music::tracks_not_saved() const
+{
+    return QStringLiteral("The tracks could not be saved to\r\n") +
+           QDir::toNativeSeparators(Tracks_Path());
+}
+
+void Music::reject()
+{
+    // Esc leaves as Exit does, never past the save; Exit's own closing
+    // comes back here to end the dialog.
+    if (exiting_)
+        QDialog::reject();
+    else
+        Exit();
 }
 
 void Music::Play()
@@ -504,7 +533,15 @@ void Music::Volume()
 
 void Music::Index()
 {
-    Save_Tracks();
+    // The list on hand is written before a new one can replace it; one that
+    // cannot be written stays on screen, untouched.
+    if (!Save_Tracks()) {
+        Show_Msg(this,
+                 tracks_not_saved() +
+                     QStringLiteral("\r\nThe file was left as it was and the tracks are kept."),
+                 0, 1);
+        return;
+    }
     G_Answer.clear();
     const QString disc = disc_name();
     if (disc.trimmed().isEmpty()) {
@@ -733,6 +770,11 @@ void Music::keyPressEvent(QKeyEvent *e)
 
 void Music::closeEvent(QCloseEvent *e)
 {
+    // The window closed any other way saves as Exit does.
+    if (!exiting_ && !save_for_exit()) {
+        e->ignore();
+        return;
+    }
     timer1_.stop();
     if (went_online_)
         Show_Msg(this, QStringLiteral("Please Disconnect from the Internet now"), 1, 1);

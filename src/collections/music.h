@@ -62,8 +62,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    void reject() override;
 
 private:
+    QString tracks_not_saved() const;
+    // Exit's save: false when it failed and the user went back to the list.
+    bool save_for_exit();
     bool form_key(int key_code, int shift);
     void outline(bool on);
     void select(int track);
@@ -89,6 +93,7 @@ private:
     int rows_shown_ = 1;
     bool went_online_ = false;
     bool unloading_ = false;
+    bool exiting_ = false; // Exit has saved (or the user chose to close without)
     QString disc_id_;
     QString user_email_;
 };

@@ -22,6 +22,7 @@
 #include "platform/values.h"
 #include "shell/instance.h"
 #include "shell/mcidat.h"
+#include "shell/open_forms.h"
 #include "store/state/details_state.h"
 #include "store/state/handovers.h"
 #include "store/state/shell_state.h"
@@ -955,8 +956,25 @@ void Video::play_dvd()
     if (argument.isEmpty())
         argument = find_ignoring_case(folder.isEmpty() ? drive : folder,
                                       {QStringLiteral("VIDEO_TS"), QStringLiteral("VTS_01_0.IFO")});
-    // Ending at once runs no close handler: what is on screen is written now.
-    Save_Records(Record_File(), G_Rec_Last);
+    // Ending at once runs no close handler: what is on screen is written now,
+    // and nothing ends unless it was.
+    const QString file = Record_File();
+    if (!Save_Records(file, G_Rec_Last)) {
+        Normal_Pointer();
+        Tell_Not_Saved(*this, file);
+        return;
+    }
+    // The file was written whole: the array is read back so that the form
+    // still holds its records should another open form keep the program.
+    G_Rec_Last = Load_Records(file);
+    G_Cur_Rec = qBound(0, G_Cur_Rec, qMax(0, G_Rec_Last));
+    // Every other open form goes through its own Quit; one the user goes
+    // back to keeps the program, and the disc is not started.
+    if (!Close_Open_Forms(this)) {
+        Normal_Pointer();
+        Get_Record(G_Cur_Rec);
+        return;
+    }
     QProcess::startDetached(G_DVD_Prog.trimmed(), {argument});
     Normal_Pointer();
     End_Program(true);

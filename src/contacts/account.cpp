@@ -9,6 +9,7 @@
 #include "dressing/emblem.h"
 #include "dressing/help_keys.h"
 #include "dressing/messages.h"
+#include "dressing/way_out.h"
 #include "dressing/picture_stores.h"
 #include "dressing/res.h"
 #include "dressing/title_banner.h"
@@ -261,6 +262,9 @@ Account::Account(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
     Draw_Title(this, size, QStringLiteral("The Accounts"), Round_Even_Int(k_title_top * G_Scale_Y));
     set_schema();
     Get_Data_S();
+    // The record as it came, for a Quit that leaves it so.
+    if (G_Cur_Rec >= 0 && G_Cur_Rec < G_Records.size())
+        before_ = G_Records[G_Cur_Rec];
     Get_Record(G_Cur_Rec);
     Reset_Borders(this);
     text1_.value(0)->setFocus();
@@ -494,8 +498,15 @@ bool Account::Save_Record(int index)
 
 void Account::MBX1_MouseUp()
 {
-    if (!Save_Record(G_Cur_Rec))
-        return;
+    if (!Save_Record(G_Cur_Rec)) {
+        // The refusal's message has been shown. The user corrects the screen,
+        // or leaves with the record exactly as it was when the form opened
+        // (a refused store may have changed some of its members already).
+        if (!Ask_Close_Without_Saving(this))
+            return;
+        if (before_ && G_Cur_Rec >= 0 && G_Cur_Rec < G_Records.size())
+            G_Records[G_Cur_Rec] = *before_;
+    }
     Busy_Pointer();
     closed_ = true;
     accept();

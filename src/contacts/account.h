@@ -1,11 +1,13 @@
 #pragma once
 
 #include "controls/form_keys.h"
+#include "store/item_rec.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QString>
 #include <array>
+#include <optional>
 
 class QLineEdit;
 class QLabel;
@@ -74,6 +76,7 @@ private:
     ZelButton *mbx1_ = nullptr;
     bool closed_ = false;
     bool loading_ = true;
+    std::optional<Item_Rec> before_; // the record when the form opened
 };
 
 // Shows the accounts form modally over owner.

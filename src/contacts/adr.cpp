@@ -12,6 +12,7 @@
 #include "dressing/emblem.h"
 #include "dressing/help_keys.h"
 #include "dressing/messages.h"
+#include "dressing/way_out.h"
 #include "dressing/pic_frames.h"
 #include "dressing/res.h"
 #include "dressing/title_banner.h"
@@ -44,6 +45,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -814,12 +816,21 @@ void ADR::Form_Load_Blank()
 void ADR::Quit()
 {
     Default_Pointer();
+    // Contacts that cannot be written hold nobody here: the user closes the
+    // book without saving them (the file stays as it was) or goes back to
+    // it with every contact as it is.
+    if (!Save_Contacts() &&
+        !Ask_Close_Without_Saving(this, QStringLiteral("The contacts could not be saved to\r\n%1")
+                                            .arg(QDir::toNativeSeparators(Contacts_Path()))))
+        return;
     close_port();
     if (const Contact_Rec *c = current(); c && c->Contact_Id == QLatin1String("*"))
         G_Cur_Adr = G_Cur_Adr == 0 ? G_Adr_Last : 0;
-    if (write_and_reload(this)) {
+    if (QFileInfo::exists(Contacts_Path())) {
         // The reload dropped the deleted contacts: the index is brought back
         // into the array, and an emptied file gets its blank contact again.
+        G_Adr_Last = Load_Contacts();
+        Sort_Contacts(G_Adr_Last, 1);
         if (G_Adr_Last < 0)
             Form_Load_Blank();
         G_Cur_Adr = qBound(0, G_Cur_Adr, G_Adr_Last);

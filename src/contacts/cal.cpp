@@ -7,6 +7,7 @@
 #include "dressing/emblem.h"
 #include "dressing/help_keys.h"
 #include "dressing/messages.h"
+#include "dressing/way_out.h"
 #include "dressing/picture_stores.h"
 #include "dressing/res.h"
 #include "dressing/title_banner.h"
@@ -436,7 +437,7 @@ void Cal::save_Day()
     }
 }
 
-void Cal::Save_Data()
+bool Cal::Save_Data()
 {
     const QStringList failed = Cal_Save_Data();
     if (!failed.isEmpty())
@@ -444,6 +445,7 @@ void Cal::Save_Data()
                  QStringLiteral("The calendar could not be saved to") + k_crlf +
                      failed.join(k_crlf) + k_crlf + QStringLiteral("The earlier file is kept."),
                  0, 1);
+    return failed.isEmpty();
 }
 
 void Cal::Show_Month()
@@ -592,10 +594,9 @@ void Cal::save_all()
 {
     if (saved_)
         return;
-    saved_ = true;
     FindApps();
     save_Day();
-    Save_Data();
+    saved_ = Save_Data();
 }
 
 void Cal::Quit()
@@ -607,7 +608,26 @@ void Cal::Quit()
 void Cal::closeEvent(QCloseEvent *event)
 {
     // Every way out saves first, so typed appointments and notes are kept.
-    save_all();
+    // A save that fails asks: Yes closes with the files as they were, No
+    // goes back to the calendar with the page on screen as it was.
+    if (!saved_) {
+        const QString box = Text1->TextRTF();
+        const int shown = Page_Shown;
+        FindApps();
+        save_Day();
+        const QStringList failed = Cal_Save_Data();
+        saved_ = failed.isEmpty();
+        if (!saved_ &&
+            !Ask_Close_Without_Saving(this, QStringLiteral("The calendar could not be saved to") +
+                                                k_crlf + failed.join(k_crlf))) {
+            quitting_ = false;
+            Page_Shown = shown;
+            Text1->setTextRTF(box);
+            event->ignore();
+            return;
+        }
+        saved_ = true;
+    }
     remove_cell_pictures();
     G_Kind = QStringLiteral("MAIN");
     Timer1->stop();

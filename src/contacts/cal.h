@@ -49,7 +49,9 @@ public:
     void Enter_Hours();
     void get_day();
     void save_Day();
-    void Save_Data();
+    // Writes the two calendar files; false (after its message) when one
+    // could not be written.
+    bool Save_Data();
     void FindApps();
     void P_Notes();
     void P_Apps();
@@ -81,10 +83,10 @@ private:
     void fit_grid_columns();
     void tick();
     void remove_cell_pictures();
-    // Quit's saving steps, once per opening, however the form closes.
+    // Quit's saving steps when the program ends with the calendar open.
     void save_all();
 
-    bool saved_ = false;
+    bool saved_ = false; // saved on the way out (or closed without, by choice)
     bool quitting_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include "dressing/emblem.h"
 #include "dressing/input_border.h"
 #include "dressing/messages.h"
+#include "dressing/way_out.h"
 #include "dressing/picture_stores.h"
 #include "dressing/res.h"
 #include "platform/busy_pointer.h"
@@ -716,8 +717,9 @@ void Editor::load_document(const QString &path)
 
 bool Editor::save_document(const QString &path)
 {
-    // Written through a temporary file; a document that cannot be written
-    // keeps the editor open, so the text is not lost.
+    // Written through a temporary file. A document that cannot be written
+    // keeps the editor open with the text, unless the user chooses to close
+    // without saving it (the file then stays as it was).
     QString why;
     if (!Write_Allowed(path))
         why = QStringLiteral("It could not be read whole and has no copy in the backup folder, "
@@ -726,11 +728,9 @@ bool Editor::save_document(const QString &path)
         return true;
     else
         why = text1_->lastError();
-    Show_Msg(this,
-             QStringLiteral("The document could not be saved:\r\n%1\r\n%2")
-                 .arg(QDir::toNativeSeparators(path), why),
-             0, 1);
-    return false;
+    return Ask_Close_Without_Saving(this,
+                                    QStringLiteral("The document could not be saved:\r\n%1\r\n%2")
+                                        .arg(QDir::toNativeSeparators(path), why));
 }
 
 void Editor::F_Exit()
@@ -776,14 +776,20 @@ void Editor::Unload()
 
 void Editor::reject()
 {
+    // Esc leaves as Quit does, through the save of the mode's document.
+    if (!unloaded_)
+        F_Exit();
 }
 
 void Editor::closeEvent(QCloseEvent *e)
 {
-    if (!unloaded_)
+    // The window's close box too; F_Exit unloads the editor when it may go.
+    if (!unloaded_) {
         e->ignore();
-    else
+        F_Exit();
+    } else {
         QDialog::closeEvent(e);
+    }
 }
 
 void Editor::showEvent(QShowEvent *e)

@@ -113,7 +113,7 @@ public:
     QRect Picture3_Twips() const;
 
 public slots:
-    void reject() override; // only "Exit with Save" leaves the editor
+    void reject() override; // Esc: "Exit with Save", as Quit
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -130,6 +130,8 @@ private:
     void draw_text_border();
     QRect twips_to_form(const QRect &twips) const;
     void choose_front_page();
+    // Writes the mode's document: true when it was written, or could not be
+    // and the user chose to close without it; false keeps the editor open.
     bool save_document(const QString &path);
     // Fills the box from the document at path. A file that is not a whole
     // RTF document is copied into the backup folder and the user told before

@@ -296,11 +296,14 @@ private slots:
         new_record();
         Account form;
         form.Text1(4)->setText("abc");
-        Msg_Script::Queue({"4"});
+        // The refusal, then the way out, answered No.
+        Msg_Script::Queue({"4", "3"});
         QVERIFY(form.Key_Down(Qt::Key_Q, 2));
         QCOMPARE(Msg_Script::Asked_List().value(0).text,
                  QString("Error : Data not saved correctly"));
         QCOMPARE(Msg_Script::Asked_List().value(0).icon, 1);
+        QCOMPARE(Msg_Script::Asked_List().value(1).text,
+                 QString("The changes could not be saved. Close without saving them?"));
         QVERIFY(!form.Closed());
     }
 
