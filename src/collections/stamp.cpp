@@ -81,9 +81,11 @@ void Stamp::Show_Kind_Fields(const Item_Rec &rec)
         hinge_label_->Set_Caption(k_not_hinged);
         hinge_->Set_Value(0);
     }
-    // A bare year (or anything as short) is shown as it is stored.
+    // A bare year (or anything as short) is shown as it is stored; an empty
+    // date stays empty.
     const QString &issued = rec.Fields[k_issue_date_slot];
-    Set_Text1_Text(k_issue_date, issued.trimmed().size() > 4 ? Format_Date_Text(issued) : issued);
+    issue_shown_ = issued.trimmed().size() > 4 ? Format_Date_Text(issued) : issued;
+    Set_Text1_Text(k_issue_date, issue_shown_);
 }
 
 void Stamp::show_no_picture()
@@ -120,9 +122,10 @@ void Stamp::Prefetch_Pictures(const Item_Rec &rec)
 
 void Stamp::refuse_issue_date()
 {
-    // The box is emptied before the message so that leaving it for the
-    // message does not judge it again.
-    Set_Text1_Text(k_issue_date, QString());
+    // The box shows the record's own date again, so that the next store
+    // keeps it instead of losing it; it is put back before the message so
+    // that leaving the box for the message does not judge it again.
+    Set_Text1_Text(k_issue_date, issue_shown_);
     Show_Msg(this, QStringLiteral("Please enter a Valid Date"), 0, 1);
     Text1(k_issue_date)->setFocus(Qt::OtherFocusReason);
 }
@@ -132,16 +135,18 @@ bool Stamp::Check_Screen()
     const QString date = Text1_Text(k_issue_date);
     const int length = int(date.trimmed().size());
     QDate read;
-    if (length == 0) {
-        Set_Text1_Text(k_issue_date, today());
-    } else if (length == 4) {
+    // An empty date stays empty: only a new record starts with today
+    // (Clear_Kind_Fields), so showing and storing a record changes nothing.
+    if (length == 4) {
         Set_Text1_Text(k_issue_date, Format_Date_Text(QStringLiteral("01-01-") + date));
     } else if (length > 4) {
-        if (!Read_Date_Text(date, &read)) {
+        if (Read_Date_Text(date, &read)) {
+            Set_Text1_Text(k_issue_date, Date_Text(read));
+        } else if (date != issue_shown_) {
             refuse_issue_date();
             return false;
         }
-        Set_Text1_Text(k_issue_date, Date_Text(read));
+        // The record's own text, no date and not typed: kept as it stands.
     }
 
     const QString value = Text1_Text(k_value).trimmed();
@@ -163,16 +168,21 @@ void Stamp::Store_Kind_Fields(Item_Rec &rec)
         rec.Flags[3] = -1;
         hinge_label_->Set_Caption(k_hinged);
     }
-    // Kept in one fixed form whatever the machine's date settings; a text
-    // that is no date leaves the stored one as it was.
+    // Kept in one fixed form whatever the machine's date settings; an empty
+    // box is an empty date, and any other text that is no date leaves the
+    // stored one as it was.
+    const QString typed = Text1_Text(k_issue_date);
     QDate issued;
-    if (Read_Date_Text(Text1_Text(k_issue_date), &issued))
+    if (typed.trimmed().isEmpty())
+        rec.Fields[k_issue_date_slot] = typed;
+    else if (Read_Date_Text(typed, &issued))
         rec.Fields[k_issue_date_slot] = Date_Text(issued);
 }
 
 void Stamp::Clear_Kind_Fields()
 {
-    Set_Text1_Text(k_issue_date, today());
+    issue_shown_ = today();
+    Set_Text1_Text(k_issue_date, issue_shown_);
     ZELZoom *view = My_Zoom(1);
     view->Set_Picture(QString());
     view->Set_Start_SizeX(twips_x(3000));
@@ -189,11 +199,11 @@ void Stamp::Text1_LostFocus(int index)
     const int length = int(date.trimmed().size());
     QDate read;
     if (length == 0)
-        Set_Text1_Text(k_issue_date, today());
-    else if (length <= 4)
+        return;
+    if (length <= 4)
         Set_Text1_Text(k_issue_date, Format_Date_Text(QStringLiteral("01-01-") + date));
     else if (Read_Date_Text(date, &read))
         Set_Text1_Text(k_issue_date, Date_Text(read));
-    else
+    else if (date != issue_shown_)
         refuse_issue_date();
 }

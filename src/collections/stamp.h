@@ -7,8 +7,8 @@ class ZELToggle;
 
 // The stamp collection: kind "S", "Stamps.zel", one picture a record. Its own
 // rules: the Issue Date is kept as a date, a bare year meaning the first of
-// January; the Value holds at most 15 characters; the hinge toggle keeps
-// Kind_Flag1.
+// January, an empty one staying empty (only a new record starts with today);
+// the Value holds at most 15 characters; the hinge toggle keeps Kind_Flag1.
 class Stamp : public Collection_Form_Base {
     Q_OBJECT
 
@@ -35,4 +35,8 @@ private:
     ZELToggle *hinge_ = nullptr;
     ZelLabel *hinge_label_ = nullptr;
     ShapeBox *hinge_frame_ = nullptr;
+    // The Issue Date as the record on show put it in the box (today for a
+    // new record): what a refused date gives way to, and what is kept as it
+    // stands when the user has not changed it.
+    QString issue_shown_;
 };

@@ -281,23 +281,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("stored"); // "" when refused
-        const QString now = today();
+        QTest::addColumn<QString>("stored"); // null when refused
         for (const char *loc : {"en_US", "de_DE"}) {
             const QString l = QLatin1String(loc);
-            QTest::newRow(qPrintable(l + " empty")) << l << "" << now;
+            // A date the user empties is an empty date, not today.
+            QTest::newRow(qPrintable(l + " empty")) << l << ""
+                                                    << "";
             QTest::newRow(qPrintable(l + " year")) << l << "1998"
                                                    << "01-Jan-1998";
-            QTest::newRow(qPrintable(l + " no such day")) << l << "31-02-2001"
-                                                          << "";
+            QTest::newRow(qPrintable(l + " no such day")) << l << "31-02-2001" << QString();
             QTest::newRow(qPrintable(l + " fixed form")) << l << "15-Mar-1998"
                                                          << "15-Mar-1998";
             QTest::newRow(qPrintable(l + " unambiguous")) << l << "15/03/1998"
                                                           << "15-Mar-1998";
             QTest::newRow(qPrintable(l + " month name")) << l << "March 15, 1998"
                                                          << "15-Mar-1998";
-            QTest::newRow(qPrintable(l + " words")) << l << "not a date"
-                                                    << "";
+            QTest::newRow(qPrintable(l + " words")) << l << "not a date" << QString();
         }
     }
     void issue_date_rules()
@@ -318,12 +317,13 @@ private Q_SLOTS:
         type_into(form->Text1(4), typed);
         Msg_Script::Queue({"4"});
         const bool accepted = form->Save_Record(0);
-        if (stored.isEmpty()) {
+        if (stored.isNull()) {
             QVERIFY(!accepted);
             QCOMPARE(Asked_Texts(), QStringList{"Please enter a Valid Date"});
             QCOMPARE(Msg_Script::Asked_List()[0].icon, 0);
             QCOMPARE(Msg_Script::Asked_List()[0].layout, 1);
-            QCOMPARE(form->Text1_Text(4), QString());
+            // The record's own date is back in the box, so the next store keeps it.
+            QCOMPARE(form->Text1_Text(4), QString("02-Feb-1902"));
             QVERIFY(form->Text1(4)->hasFocus());
             // Nothing of the record changed, the other boxes included.
             QCOMPARE(G_Records[0].Fields[11], QString("02-Feb-1902"));
@@ -361,13 +361,13 @@ private Q_SLOTS:
 
         type_into(form->Text1(4), "");
         form->Text1(6)->setFocus(Qt::MouseFocusReason);
-        QCOMPARE(form->Text1_Text(4), today());
+        QCOMPARE(form->Text1_Text(4), QString());
 
         type_into(form->Text1(4), "31-02-2001");
         Msg_Script::Queue({"4"});
         form->Text1(6)->setFocus(Qt::MouseFocusReason);
         QCOMPARE(Asked_Texts(), QStringList{"Please enter a Valid Date"});
-        QCOMPARE(form->Text1_Text(4), QString());
+        QCOMPARE(form->Text1_Text(4), QString("1905"));
         QVERIFY(form->Text1(4)->hasFocus());
         QCOMPARE(G_Records[0].Fields[11], QString("1905"));
     }
