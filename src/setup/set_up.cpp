@@ -633,6 +633,8 @@ void SetUp::Quit()
     make(G_Data_Dir);
     make(G_Data_Dir + QStringLiteral("Sound/"));
     make(G_People_Dir);
+    // A data folder made only now takes the one-copy lock.
+    Claim_Single_Instance(G_Data_Dir);
     if (!File_Exists(G_Pic_Dir)) {
         make(G_Pic_Dir);
         if (File_Exists(G_Pic_Dir))

@@ -63,22 +63,27 @@ QString Instance_Lock_Path(const QString &data_folder)
 
 bool Claim_Single_Instance(const QString &data_folder)
 {
-    const QString path = Instance_Lock_Path(data_folder);
-    if (g_lock && g_lock->isLocked() && same_file(g_lock_path, path))
+    const bool held = g_lock && g_lock->isLocked();
+    // A folder not made yet holds no other copy: the lock held stays, and
+    // the first one falls back to the runtime folder until the folder exists.
+    const bool exists = QFileInfo(data_folder).isDir();
+    if (!exists && held)
         return true;
-    QDir().mkpath(data_folder);
+    const QString path = exists ? Instance_Lock_Path(data_folder) : fallback_lock_path();
+    if (held && same_file(g_lock_path, path))
+        return true;
     std::unique_ptr<QLockFile> lock;
     QString taken = path;
     Claim claim = try_lock(path, &lock);
-    if (claim == Claim::Failed) {
+    if (claim == Claim::Failed && exists) {
         taken = fallback_lock_path();
-        if (g_lock && g_lock->isLocked() && same_file(g_lock_path, taken))
+        if (held && same_file(g_lock_path, taken))
             return true;
         claim = try_lock(taken, &lock);
-        // Nowhere to keep a lock at all: the program runs rather than not.
-        if (claim == Claim::Failed)
-            return true;
     }
+    // Nowhere to keep a lock at all: the program runs rather than not.
+    if (claim == Claim::Failed)
+        return true;
     if (claim == Claim::Held)
         return false;
     if (g_lock)

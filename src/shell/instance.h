@@ -7,11 +7,12 @@
 // folder; a second copy that finds it held must end at once, without a
 // message, whatever runtime folder or session it comes from. A lock left by a
 // copy that crashed is taken over. Where the data folder cannot hold the lock
-// file (read-only, not made), the lock falls back to the user's runtime
-// folder, so the program still starts and still runs only once per user.
-// Called again with another folder (set-up changes the data folder), it
-// moves the lock there: false, keeping the lock where it was, when another
-// running copy holds that folder.
+// file (read-only) or is not made yet (the first start), the lock falls back
+// to the user's runtime folder, so the program still starts and still runs
+// only once per user; claimed again once the folder exists, it moves there.
+// Called with another folder (set-up changes the data folder), it moves the
+// lock there: false, keeping the lock where it was, when another running
+// copy holds that folder. A folder not made yet is claimed when it is.
 bool Claim_Single_Instance(const QString &data_folder);
 
 // The lock file of a data folder.

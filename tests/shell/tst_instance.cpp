@@ -86,6 +86,8 @@ Child run_child(const QString &what, const Child_Folders &f = {})
                f.own_home ? other + "/config" : qEnvironmentVariable("XDG_CONFIG_HOME"));
     env.insert(k_data_env, f.own_home ? other + "/data" : qEnvironmentVariable("XDG_DATA_HOME"));
     env.insert(k_folder_env, f.folder);
+    if (!f.folder.isEmpty())
+        QDir().mkpath(f.folder);
     // The child's own temporary home goes inside this one, so it is removed
     // with it even though the child ends without cleaning up.
     const QString tmp = QDir::homePath() + "/tmp";
@@ -141,6 +143,7 @@ private slots:
     // second copy ends before it writes anything.
     void a_second_copy_on_the_same_data_folder_ends_before_doing_anything()
     {
+        QVERIFY(QDir().mkpath(Configured_Data_Folder()));
         QVERIFY(Claim_Single_Instance(Configured_Data_Folder()));
         QVERIFY(QFile::exists(Instance_Lock_Path(Configured_Data_Folder())));
         for (bool own_runtime : {false, true}) {
@@ -164,6 +167,8 @@ private slots:
     // another copy, the new one is not.
     void the_lock_moves_with_the_data_folder()
     {
+        for (const char *name : {"c", "d"})
+            QVERIFY(QDir().mkpath(folder(name)));
         QVERIFY(Claim_Single_Instance(folder("c")));
         QCOMPARE(run_child("claim", {.folder = folder("c")}).out, QString("refused\n"));
         QVERIFY(Claim_Single_Instance(folder("d")));
