@@ -134,7 +134,10 @@ bool Save_PicRecords(const QString &kind, int answer, QWidget *frm)
 void Import_Pictures(Collection_Form &frm, int mode)
 {
     QWidget *owner = frm.Widget();
-    const QString kind = G_Kind;
+    // The records are the form's own and go back into its own file, whatever
+    // kind code another window left behind.
+    const QString kind = frm.Kind_Code();
+    G_Kind = kind;
     ask(owner,
         QStringLiteral(
             "A digital camera is recognised by the computer as removable drive when connected"),

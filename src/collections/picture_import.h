@@ -19,7 +19,8 @@ class QWidget;
 void Camera_Copy(QWidget *owner);
 
 // "Import Directory - or All from Camera": copies every JPEG of a chosen
-// folder into the picture folder of G_Kind (converting BMP and GIF), and when
+// folder into the picture folder of the form's kind (converting BMP and GIF;
+// G_Kind is set to that kind), and when
 // the user agrees makes one new record for each picture there that no record
 // names yet, optionally with a common value. mode 1 (coin and bank-note
 // forms) pairs reverse pictures ("Name[1].jpg", "Name(R).jpg", "NameR.jpg")

@@ -99,6 +99,11 @@ void Report_Menu::Run(const Report_Item &item)
 {
     if (!Available(item))
         return;
+    // Every report, the gallery and the search run over this form's own
+    // records, whatever kind code another window left behind; the preview
+    // puts G_Return_Kind back when it closes.
+    G_Kind = code_of(*form_);
+    G_Return_Kind = G_Kind;
     // The items work on what is typed. A refused screen (the form has said
     // why) stops an item that would show a record over the edit afterwards.
     if (stores_first(item) && !form_->Save_Record(G_Cur_Rec) &&

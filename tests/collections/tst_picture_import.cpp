@@ -184,6 +184,34 @@ private slots:
         QVERIFY(!QFile::exists(pics + "S/broken.jpg"));
     }
 
+    // The form's own kind decides, not the code another window left in
+    // G_Kind (the slide show's chosen coins): the stamp pictures go to the
+    // stamp folder, the records to "Stamps.zel", and "Coins.zel" is untouched.
+    void the_forms_own_collection_is_written()
+    {
+        Item_Rec coin;
+        coin.Live() = -1;
+        coin.Fields[4] = "C-1";
+        const QByteArray coins = Item_To_Bytes(coin);
+        write_text(G_Data_Dir + "Coins.zel", coins);
+        one_record("");
+        G_Kind = "C";
+        Write_Picture(source + "/penny.jpg", QSize(20, 10), QColor(30, 90, 160));
+        struct Stamp_Form : Fake_Collection_Form {
+            QString Kind_Code() const override { return QStringLiteral("S"); }
+        } form;
+        Msg_Script::Queue({"4", "1", "4", "3", "4"});
+        Chooser_Driver picker({}, {source + "/"});
+        Import_Pictures(form, 0);
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("1 Records Created"));
+        QVERIFY(QFile::exists(pics + "S/penny.jpg"));
+        QVERIFY(!QFile::exists(pics + "C/penny.jpg"));
+        QCOMPARE(records_on_file(4), (QStringList{"penny.jpg||", "||Old"}));
+        QVERIFY(QFile::exists(G_Data_Dir + "Stamps.zel"));
+        QCOMPARE(Read_File(G_Data_Dir + "Coins.zel"), coins);
+        QCOMPARE(G_Kind, QStringLiteral("S"));
+    }
+
     void cancels_end_before_anything_is_copied()
     {
         G_Kind = "N";
