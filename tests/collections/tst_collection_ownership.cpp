@@ -6,6 +6,7 @@
 // on its own form, byte for byte, and a file whose form was never opened is
 // never written.
 
+#include "modal_driver.h"
 #include "test_env.h"
 #include "test_files.h"
 
@@ -16,6 +17,9 @@
 #include "dressing/messages.h"
 #include "platform/rich_text_box.h"
 #include "platform/settings.h"
+#include "platform/twips.h"
+#include "printtools/g_grid.h"
+#include "reports/preview.h"
 #include "setup/set_up.h"
 #include "shell/backup.h"
 #include "shell/start.h"
@@ -24,6 +28,7 @@
 #include "store/item_rec.h"
 #include "store/state/cal_state.h"
 #include "store/state/handovers.h"
+#include "store/state/report_state.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/slide_state.h"
@@ -69,6 +74,31 @@ Item_Rec coin(const QString &cat_no, const QString &country)
 const QList<Item_Rec> k_stamps = {stamp("Austria", "1 Krone", "A1"), stamp("Belgium", "2 F", "B2"),
                                   stamp("Chile", "5 P", "C3")};
 const QList<Item_Rec> k_coins = {coin("C-1", "France"), coin("C-2", "Italy"), coin("C-3", "Spain")};
+// Three more collections the user may open over the stamp form; no row types
+// anything on their forms, so their files end as they were.
+struct Other_Kind {
+    const char *code;
+    Menu_Button button;
+    const char *file;
+    int title_slot;
+    const char *title;
+};
+const Other_Kind k_others[] = {
+    {"A", Menu_Button::Antiques, "Antik.zel", 10, "Brass Lamp"},
+    {"P", Menu_Button::Photos, "Photos.zel", 7, "Harbour at Dawn"},
+    {"B", Menu_Button::Books, "Books.zel", 7, "Emma"},
+};
+Item_Rec other_record(const Other_Kind &k)
+{
+    Item_Rec r;
+    r.Live() = -1;
+    r.Fields[size_t(k.title_slot)] = QLatin1String(k.title);
+    // The book form stores the kind of cover as one letter, paperback when
+    // none is chosen.
+    if (k.button == Menu_Button::Books)
+        r.Fields[18] = QStringLiteral("P");
+    return r;
+}
 const QString k_stamp_edit = QStringLiteral("typed on the stamp form");
 const QString k_coin_edit = QStringLiteral("typed on the coin form");
 
@@ -216,6 +246,58 @@ class Tst_Collection_Ownership : public QObject {
         quit(stamps);
     }
 
+    // Another collection asked for over the stamp form: Yes takes the stamp
+    // form through its Quit first, and the other form opens on its own
+    // records; the stamps asked for again over it and refused are not loaded
+    // over them.
+    void other_kind_over_the_stamp_form(const Other_Kind &k)
+    {
+        Collection_Form_Base *stamps = stamps_with_an_edit();
+        QVERIFY(stamps);
+        QPointer<Collection_Form_Base> first = stamps;
+        Msg_Script::Queue({"1"});
+        click(k.button);
+        flush_deletes();
+        QVERIFY(!first);
+        Collection_Form_Base *other = open_form();
+        QVERIFY(other);
+        QCOMPARE(QLatin1String(other->Kind().code), QLatin1String(k.code));
+        activate(other);
+        Msg_Script::Queue({"3"});
+        click(Menu_Button::Stamps);
+        QCOMPARE(open_form(), other);
+        activate(other);
+        QCOMPARE(G_Rec_Last, 0);
+        QCOMPARE(G_Records[0].Fields[size_t(k.title_slot)], QLatin1String(k.title));
+        quit(other);
+    }
+
+    // The data folder typed into set-up's box, then Quit: the stamp form goes
+    // through its Quit into its own folder first.
+    void set_up_takes_a_typed_folder()
+    {
+        QDir().mkpath(other_folder());
+        Write_Records(other_folder() + "Stamps.zel", {stamp("Denmark", "9 K", "D9")});
+        Collection_Form_Base *stamps = stamps_with_an_edit();
+        QVERIFY(stamps);
+        QPointer<Collection_Form_Base> form = stamps;
+        SetUp *set_up = open_set_up();
+        QVERIFY(set_up);
+        activate(set_up);
+        const QString old_folder = G_Data_Dir;
+        set_up->text5->setFocus(Qt::MouseFocusReason);
+        set_up->text5->selectAll();
+        QTest::keyClicks(set_up->text5, other_folder());
+        set_up->MBX1_MouseUp(2);
+        flush_deletes();
+        QVERIFY(!form);
+        QCOMPARE(G_Data_Dir, other_folder());
+        QCOMPARE(Read_File(other_folder() + "Stamps.zel"),
+                 bytes_of({stamp("Denmark", "9 K", "D9")}));
+        // The first folder again for the checks of the row; nothing is open.
+        G_Data_Dir = old_folder;
+    }
+
     // The slide show from the main menu works on its own copy: the stamps
     // stay under the stamp form, whichever collection the show chose.
     void slide_show_from_the_menu(bool with_coins)
@@ -307,11 +389,13 @@ private Q_SLOTS:
         QVERIFY(dir_->isValid());
         const QString root = dir_->path() + "/";
         G_Data_Dir = root + "data/";
-        G_Adr_Dir = G_Data_Dir;
+        // The contacts book, which set-up's Quit dresses (and so loads), keeps
+        // its file in a folder of its own.
+        G_Adr_Dir = root + "adr/";
         G_Pic_Dir = root + "pics/";
         G_People_Dir = root + "people/";
         G_Back_Dir = root + "back/";
-        for (const QString &folder : {G_Data_Dir + "Sound", G_People_Dir, G_Back_Dir})
+        for (const QString &folder : {G_Data_Dir + "Sound", G_Adr_Dir, G_People_Dir, G_Back_Dir})
             QDir().mkpath(folder);
         for (const char *kind : {"A", "E", "M", "R", "MY", "B", "C", "N", "S", "V", "P", "K"})
             QDir().mkpath(G_Pic_Dir + kind);
@@ -324,6 +408,8 @@ private Q_SLOTS:
         settings::setValue("init", "inter", "0");
         Write_Records(data("Stamps.zel"), k_stamps);
         Write_Records(data("Coins.zel"), k_coins);
+        for (const Other_Kind &k : k_others)
+            Write_Records(data(QLatin1String(k.file)), {other_record(k)});
         Wire_Program();
         menu_ = std::make_unique<Start>();
         menu_->show();
@@ -363,6 +449,11 @@ private Q_SLOTS:
             {"slide show from the menu with the coins chosen", Edited::Stamps},
             {"set-up's data folder changed", Edited::Stamps},
             {"set-up's recovery of a backup", Edited::None},
+            {"antiques asked for over the stamp form, Yes, stamps refused over them",
+             Edited::Stamps},
+            {"photos asked for over the stamp form, Yes, stamps refused over them", Edited::Stamps},
+            {"books asked for over the stamp form, Yes, stamps refused over them", Edited::Stamps},
+            {"set-up's data folder typed, then Quit", Edited::Stamps},
         };
         int i = 0;
         for (const auto &row : rows)
@@ -398,6 +489,14 @@ private Q_SLOTS:
         case 7:
             set_up_recovers_a_backup();
             break;
+        case 8:
+        case 9:
+        case 10:
+            other_kind_over_the_stamp_form(k_others[path - 8]);
+            break;
+        case 11:
+            set_up_takes_a_typed_folder();
+            break;
         }
         if (QTest::currentTestFailed())
             return;
@@ -407,6 +506,8 @@ private Q_SLOTS:
                  bytes_of(k_stamps, e == Edited::None ? QString() : k_stamp_edit));
         QCOMPARE(Read_File(data("Coins.zel")),
                  bytes_of(k_coins, e == Edited::Both ? k_coin_edit : QString()));
+        for (const Other_Kind &k : k_others)
+            QCOMPARE(Read_File(data(QLatin1String(k.file))), bytes_of({other_record(k)}));
         // No other collection's file, nor any other file, was written.
         QCOMPARE(QDir(G_Data_Dir).entryList(QDir::Files), files_before);
     }
@@ -464,6 +565,70 @@ private Q_SLOTS:
         QCOMPARE(open_form(), stamps);
         QCOMPARE(G_Records[0].Fields[0], k_stamp_edit);
         QCOMPARE(Read_File(data("Stamps.zel")), bytes_of(k_stamps));
+    }
+
+    // The reports, the gallery and the global text search of the stamp form
+    // run over the stamps, whatever kind code the window the user comes back
+    // from left behind (the calendar "APP", the slide show the kind it chose,
+    // the main menu the kind of the button pressed).
+    void reports_run_over_the_forms_own_collection_data()
+    {
+        QTest::addColumn<int>("other");
+        QTest::newRow("back from the calendar") << 0;
+        QTest::newRow("back from the slide show, the coins chosen") << 1;
+        QTest::newRow("back from the coin button, refused") << 2;
+    }
+    void reports_run_over_the_forms_own_collection()
+    {
+        QFETCH(int, other);
+        Collection_Form_Base *stamps = stamps_with_an_edit();
+        QVERIFY(stamps);
+        activate(menu_.get());
+        QString left;
+        if (other == 0) {
+            click(Menu_Button::Appointments);
+            left = G_Kind;
+        } else if (other == 1) {
+            Msg_Script::Queue({"4"});
+            click(Menu_Button::Slide_Show);
+            QPointer<Form2> show = Open_Slide_Show();
+            QVERIFY(show);
+            show->Item("MNU_CollC")->trigger();
+            left = G_Kind;
+            show->MBX1_MouseUp();
+            flush_deletes();
+        } else {
+            Msg_Script::Queue({"3"});
+            click(Menu_Button::Coins);
+            left = "C";
+        }
+        QVERIFY2(left != "S", qPrintable(left));
+        activate(stamps);
+
+        Modal_Driver driver;
+        QStringList seen;
+        driver.Next<G_Grid>([&seen](G_Grid &g) {
+            seen << G_Kind + " search: " + g.Found_Table()(0, 1) + " " + g.Found_Table()(0, 3);
+            const int y = Twips_To_Pixels(g.Header_Height() + 0.5 * g.Line_Height());
+            QTest::mouseClick(g.Picture1(), Qt::LeftButton, {}, QPoint(50, y));
+        });
+        driver.Next<Preview>([&seen](Preview &p) {
+            seen << G_Kind + " " + G_Report_Kind + " of " + QString::number(G_Rec_Last + 1);
+            QTest::keyClick(&p, Qt::Key_Q, Qt::ControlModifier);
+        });
+        Msg_Script::Reset();
+        Msg_Script::Queue({"Belgium"});
+        stamps->Menu_Item("mnu_GlobalSearch")->trigger();
+        // The hit is the stamp from Belgium, and the form shows it.
+        QCOMPARE(G_Cur_Rec, 1);
+        QCOMPARE(G_Records[1].Fields[7], QString("Belgium"));
+        stamps->Menu_Item("mnu_Gallery")->trigger();
+        QCOMPARE(driver.Acted(), 2);
+        QCOMPARE(seen, (QStringList{"S search: 1 Country", "S Gallery of 3"}));
+        QCOMPARE(G_Kind, QString("S"));
+        quit(stamps);
+        QCOMPARE(Read_File(data("Stamps.zel")), bytes_of(k_stamps, k_stamp_edit));
+        QCOMPARE(Read_File(data("Coins.zel")), bytes_of(k_coins));
     }
 
     // The slide show opened over the stamp form holds it still; the main
