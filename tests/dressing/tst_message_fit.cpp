@@ -13,6 +13,7 @@
 #include "dressing/dialog.h"
 #include "dressing/messages.h"
 #include "dressing/res.h"
+#include "dressing/way_out.h"
 #include "platform/twips.h"
 #include "shell/damaged_file.h"
 #include "store/damaged_files.h"
@@ -142,6 +143,19 @@ private Q_SLOTS:
                    "Stamps.zel\r\nis left as it is, so the records on screen cannot be "
                    "saved.\r\nClose without saving them ?"
             << 3 << "message_close_without_saving";
+        QTest::newRow("the way out of a failed save")
+            << "The records could not be saved to\r\n" + data + "Stamps.zel\r\n" +
+                   k_close_without_saving
+            << 3 << "message_way_out";
+        QTest::newRow("another collection open")
+            << "The Stamp Vantrel is open.\r\nClose it to open another collection ?" << 3
+            << "message_another_collection";
+        QTest::newRow("a folder another copy holds")
+            << "The folder\r\n" + long_home() +
+                   "/shared/data/\r\nis the data folder of another running copy of the "
+                   "program.\r\nThe data folder stays\r\n" +
+                   data
+            << 1 << "message_folder_held";
         QTest::newRow("the backup's reason")
             << "The backup folder\r\n" + data + "back/\r\nlies inside a folder it would copy:\r\n" +
                    data + "\r\nPlease choose another backup folder"
