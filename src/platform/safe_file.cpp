@@ -5,10 +5,13 @@
 #include <QImage>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +30,34 @@ bool is_resource(const QString &path)
 QString not_regular_text(const QString &path)
 {
     return QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(path));
+}
+
+// What marks SafeFile's temporary files: "." + the target's name + this +
+// k_temp_letters random letters or digits.
+constexpr char k_temp_marker[] = ".tavro-";
+constexpr int k_temp_letters = 10;
+
+QByteArray random_letters()
+{
+    static const char k_letters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    QByteArray out(k_temp_letters, Qt::Uninitialized);
+    for (char &c : out)
+        c = k_letters[QRandomGenerator::global()->bounded(36)];
+    return out;
+}
+
+bool is_temp_name(const char *name)
+{
+    const size_t n = std::strlen(name);
+    const size_t marker = sizeof k_temp_marker - 1;
+    // "." + at least one letter of the target's name + the marker + the letters.
+    if (name[0] != '.' || n < 2 + marker + k_temp_letters)
+        return false;
+    const char *tail = name + n - k_temp_letters;
+    if (std::memcmp(tail - marker, k_temp_marker, marker) != 0)
+        return false;
+    return std::all_of(tail, name + n,
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
 }
 
 // The largest piece one write() is asked to take; Linux writes at most about
@@ -131,16 +162,33 @@ bool SafeFile::open(OpenMode mode)
 
     const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target_)).path());
     const QByteArray name = QFile::encodeName(QFileInfo(QFile::decodeName(target_)).fileName());
+    int err = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp_ = folder + "/." + name + '.' +
-                QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        // The umask decides a new file's permissions, as for any other file.
-        fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0 || (errno != EEXIST && errno != EINTR))
+        temp_ = folder + "/." + name + k_temp_marker + random_letters();
+        fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        err = errno;
+        if (fd_ < 0) {
+            if (err != EEXIST && err != EINTR)
+                break;
+            continue;
+        }
+        // Locked while it is written, so that the start-up clean-up of another
+        // copy leaves it alone. That clean-up may have taken the name between
+        // the open and the lock: then it removed the file, and another name is
+        // taken. A file system without locks gets its files written unlocked.
+        struct stat mine;
+        int locked;
+        do
+            locked = ::flock(fd_, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        if (locked != 0 || ::fstat(fd_, &mine) != 0 || mine.st_nlink > 0)
             break;
+        ::close(fd_);
+        fd_ = -1;
+        err = EEXIST;
     }
     if (fd_ < 0) {
-        setErrorString(QDir::toNativeSeparators(path_) + QStringLiteral(": ") + error_text(errno));
+        setErrorString(QDir::toNativeSeparators(path_) + QStringLiteral(": ") + error_text(err));
         temp_.clear();
         return false;
     }
@@ -217,14 +265,15 @@ bool SafeFile::commit()
 {
     if (!isOpen() || fd_ < 0)
         return false; // open() said why
-    if (!failed_ && !target_existed_ && new_mode_ != 0)
-        ::fchmod(fd_, new_mode_);
     int r;
     do
         r = failed_ ? 0 : ::fsync(fd_);
     while (r != 0 && errno == EINTR);
     if (r != 0)
         fail(QStringLiteral("sync"), errno);
+    // The lock stays with a second descriptor until the file has its name, so
+    // that no clean-up takes the finished file for a stale one.
+    const int lock = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     // close() is not retried on Linux: the descriptor is gone either way.
     const int closed = ::close(fd_);
     fd_ = -1;
@@ -232,6 +281,8 @@ bool SafeFile::commit()
         fail(QStringLiteral("close"), errno);
     if (!failed_ && !put_in_place())
         fail(QStringLiteral("rename"), errno);
+    if (lock >= 0)
+        ::close(lock);
     if (failed_) {
         drop();
         return false;
@@ -275,11 +326,6 @@ bool copyFileSafely(const QString &source, const QString &target, QString *error
         if (error)
             *error = out.errorString();
         return false;
-    }
-    if (!is_resource(source)) {
-        struct stat st;
-        if (::fstat(in->handle(), &st) == 0)
-            out.new_mode_ = st.st_mode & 07777;
     }
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
@@ -413,4 +459,76 @@ bool isSpecialFile(const QString &path)
         return false;
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+namespace {
+
+bool is_folder(const QByteArray &path)
+{
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+bool makePrivateFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QByteArray name = QFile::encodeName(QDir::cleanPath(path));
+    if (::mkdir(name.constData(), 0700) == 0)
+        return true;
+    return is_folder(name);
+}
+
+bool makePrivatePath(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    if (is_folder(QFile::encodeName(clean)))
+        return true;
+    // From the first missing level down; the levels above are left as they are.
+    const QString parent = QFileInfo(clean).path();
+    if (parent != clean && !makePrivatePath(parent))
+        return false;
+    return makePrivateFolder(clean);
+}
+
+int removeStaleTemporaryFiles(const QString &folder)
+{
+    if (folder.isEmpty())
+        return 0;
+    const int dir_fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir_fd < 0)
+        return 0;
+    DIR *dir = ::fdopendir(dir_fd);
+    if (!dir) {
+        ::close(dir_fd);
+        return 0;
+    }
+    QList<QByteArray> names;
+    while (const dirent *e = ::readdir(dir))
+        if (is_temp_name(e->d_name))
+            names << QByteArray(e->d_name);
+    int removed = 0;
+    for (const QByteArray &name : std::as_const(names)) {
+        const int fd = ::openat(dir_fd, name.constData(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held, named;
+        // A writer holds its lock until the file has its final name: a lock
+        // taken here means nobody is writing it any more.
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dir_fd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino &&
+            ::unlinkat(dir_fd, name.constData(), 0) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(dir); // closes dir_fd too
+    return removed;
 }

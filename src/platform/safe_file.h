@@ -15,9 +15,15 @@ class QImage;
 // shows at the write that does not fit, not later), and commit() syncs the
 // file to disk before it renames it over the old one and syncs the folder.
 // Until then the old file is untouched; on any failure the temporary file is
-// removed, the old file stays byte for byte and commit() is false. A new file
-// keeps the old one's permissions. A target that exists but is not a regular
-// file (a folder, a pipe, a device) is refused, never replaced.
+// removed, the old file stays byte for byte and commit() is false. A file
+// that is replaced keeps its permissions; a new file is private to the user
+// (0600). A target that exists but is not a regular file (a folder, a pipe, a
+// device) is refused, never replaced.
+//
+// The temporary file is named "." + the target's name + ".tavro-" and ten
+// random letters or digits, and is locked for as long as it is being written,
+// so that one left by a killed program can be told from one still in use
+// (removeStaleTemporaryFiles).
 //
 // It is a QIODevice, so a picture writer can write straight into it.
 class SafeFile : public QIODevice {
@@ -45,7 +51,6 @@ protected:
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
-    friend bool copyFileSafely(const QString &, const QString &, QString *, bool);
     friend bool saveImageSafely(const QImage &, const QString &, const char *, int, QString *);
     void fail(const QString &what, int err);
     bool put_in_place();
@@ -58,12 +63,12 @@ private:
     bool failed_ = false;
     bool replace_ = true;
     bool target_existed_ = false;
-    mode_t new_mode_ = 0; // for a new file, when not left to the umask
 };
 
 // The whole of bytes as the file at path, through SafeFile.
 bool writeFileSafely(const QString &path, QByteArrayView bytes, QString *error = nullptr);
-// A copy of source as target; a new target gets the source's permissions.
+// A copy of source as target (a new target is private to the user, like any
+// new file).
 // With replace false an existing target is left alone and the copy fails.
 bool copyFileSafely(const QString &source, const QString &target, QString *error = nullptr,
                     bool replace = true);
@@ -93,3 +98,16 @@ std::unique_ptr<QFile> openRegularFile(const QString &path, FileReadStatus *stat
 FileReadStatus readRegularFile(const QString &path, QByteArray *bytes, QString *error = nullptr);
 // True when something that is not a regular file stands at path.
 bool isSpecialFile(const QString &path);
+
+// Folders the program makes for its own files are private to the user
+// (0700); a folder that exists already is left as it is. makePrivateFolder
+// makes the last level only (its parent must exist), makePrivatePath every
+// missing level. True when a folder stands at path afterwards.
+bool makePrivateFolder(const QString &path);
+bool makePrivatePath(const QString &path);
+
+// Removes the temporary files SafeFile left in folder when a program was
+// ended in the middle of a write (killed, or the machine went down). Only
+// files of SafeFile's own name pattern that no running program holds open
+// for writing are removed. Gives the number removed.
+int removeStaleTemporaryFiles(const QString &folder);

@@ -1,6 +1,7 @@
 #include "shell/instance.h"
 
 #include "dressing/menu_colours.h"
+#include "platform/safe_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +23,7 @@ QString fallback_lock_path()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(folder);
+    makePrivatePath(folder);
     return QDir(folder).filePath(k_lock_name);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/voice_recorder.h"
 #include "platform/volume_control.h"
 #include "platform/files.h"
+#include "platform/safe_file.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
 
@@ -124,7 +125,7 @@ void Save_Recording(QString &name)
         tell(QStringLiteral("The voice note has no name, so it was not saved."));
         return;
     }
-    QDir().mkpath(QFileInfo(path).path());
+    makePrivatePath(QFileInfo(path).path());
     // The new take replaces an older note of the name only once it is
     // written whole, so a failed save keeps the old note.
     if (!recorder().saveAs(path))

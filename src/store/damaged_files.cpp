@@ -92,7 +92,7 @@ QString Make_Safety_Copy(const QString &path, const QString &back_dir, const QDa
 {
     const QString key = key_of(path);
     const QFileInfo info(key);
-    if (!info.isFile() || back_dir.isEmpty() || !QDir().mkpath(back_dir))
+    if (!info.isFile() || back_dir.isEmpty() || !makePrivatePath(back_dir))
         return {};
     const File_Stamp before = stamp_of(key);
     const QDir folder(back_dir);

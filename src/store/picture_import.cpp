@@ -134,7 +134,7 @@ void Get_PicFiles(const QString &kind)
     l.copied = 0;
     l.failed.clear();
     const QString target_folder = Pic_Kind_Folder(kind);
-    QDir().mkpath(target_folder);
+    makePrivatePath(target_folder);
     for (const QString &name : l.entries) {
         const QString tail = name.right(4).toUpper();
         const bool convert = tail == QLatin1String(".BMP") || tail == QLatin1String(".GIF");

@@ -84,17 +84,17 @@ private Q_SLOTS:
         QCOMPARE(mode_of(path) & 07777, mode_t(0640));
         QCOMPARE(entries(d), QStringList{"Stamps.zel"});
 
-        // A new file gets what the umask gives any new file.
+        // A new file is the user's alone, under the usual umask too.
         const mode_t mask = ::umask(022);
-        ::umask(mask);
         QVERIFY(writeFileSafely(d + "/new.zel", ""));
         QCOMPARE(Read_File(d + "/new.zel"), QByteArray());
-        QCOMPARE(mode_of(d + "/new.zel") & 07777, mode_t(0666 & ~mask));
+        QCOMPARE(mode_of(d + "/new.zel") & 07777, mode_t(0600));
 
-        // A copy that creates its target takes the source's permissions.
+        // So is a copy that creates its target, whatever the source's mode.
         QVERIFY(copyFileSafely(path, d + "/copy.zel"));
+        ::umask(mask);
         QCOMPARE(Read_File(d + "/copy.zel"), QByteArray("new contents"));
-        QCOMPARE(mode_of(d + "/copy.zel") & 07777, mode_t(0640));
+        QCOMPARE(mode_of(d + "/copy.zel") & 07777, mode_t(0600));
 
         // A copy told never to replace leaves a file of its name alone.
         QVERIFY(!copyFileSafely(d + "/new.zel", d + "/copy.zel", nullptr, false));
