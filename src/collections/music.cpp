@@ -600,7 +600,7 @@ bool Music::look_up(const QString &disc)
     if (ask) {
         Input_Msg(this, QStringLiteral("Please enter your e-mail adress"), QString());
         user_email_ = G_Answer;
-        settings::setValue(init, email, user_email_);
+        Settings_Saved(this, settings::setValue(init, email, user_email_));
     }
     went_online_ = true;
     CdAudio::setSource(G_CD_Drive);

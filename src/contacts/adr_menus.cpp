@@ -162,7 +162,8 @@ bool ADR::modem_path(const QString &number)
         const double port = G_Answer.trimmed().toDouble(&ok);
         if (ok && port > -32768.5 && port < 32767.5)
             G_Com_Port = Round_Even_Int(port);
-        settings::setValue(k_init, QStringLiteral("com"), QString::number(G_Com_Port));
+        Settings_Saved(
+            this, settings::setValue(k_init, QStringLiteral("com"), QString::number(G_Com_Port)));
     }
 
     const QString surname = text1_.value(1)->text();
@@ -314,7 +315,7 @@ void ADR::mnu_SetEmail_Click()
     const QString chosen = choose_program(QStringLiteral("Client"),
                                           QStringLiteral("Please select your e-mail program"));
     if (!is_blank(chosen))
-        settings::setValue(k_init, QStringLiteral("Client"), chosen);
+        Settings_Saved(this, settings::setValue(k_init, QStringLiteral("Client"), chosen));
 }
 
 void ADR::mnu_SetInternet_Click()
@@ -322,7 +323,7 @@ void ADR::mnu_SetInternet_Click()
     const QString chosen = choose_program(QStringLiteral("WebClient"),
                                           QStringLiteral("Please select your Internet Browser"));
     if (!is_blank(chosen))
-        settings::setValue(k_init, QStringLiteral("WebClient"), chosen);
+        Settings_Saved(this, settings::setValue(k_init, QStringLiteral("WebClient"), chosen));
 }
 
 void ADR::mnu_SetUpOtherComm_Click()
@@ -335,8 +336,10 @@ void ADR::mnu_SetUpOtherComm_Click()
     const QString name = G_Answer;
     Menu_Item(QStringLiteral("MNU_OtherComm"))
         ->setText(QStringLiteral("Other Communication : ") + name);
+    settings::Batch batch;
     settings::setValue(k_init, QStringLiteral("CommClient"), chosen);
     settings::setValue(k_init, QStringLiteral("CommClientName"), name);
+    Settings_Saved(this, batch.commit());
 }
 
 void ADR::Unload()
@@ -408,7 +411,8 @@ void ADR::Personal_Report_Click(bool with_back)
 
 void ADR::Find_Order_Click(int order)
 {
-    settings::setValue(k_init, QStringLiteral("findsort"), QString::number(order));
+    Settings_Saved(this,
+                   settings::setValue(k_init, QStringLiteral("findsort"), QString::number(order)));
     const char *items[] = {"mnu_SortFirst", "mnu_SortSur", "mnu_SortOrg"};
     for (int k = 0; k < 3; ++k)
         Menu_Item(QLatin1String(items[k]))->setChecked(k == order - 1);

@@ -5,6 +5,7 @@
 
 #include "dressing/dialog.h"
 #include "dressing/m_input.h"
+#include "platform/settings.h"
 
 namespace Msg_Script {
 
@@ -85,4 +86,13 @@ bool Input_Msg(QWidget *owner, const QString &prompt, const QString &default_tex
     box->Set_Text1_Text(default_text);
     box->exec();
     return G_Input_Confirmed;
+}
+
+bool Settings_Saved(QWidget *owner, bool saved)
+{
+    if (!saved)
+        Show_Msg(owner,
+                 QStringLiteral("The settings could not be saved:\r\n") + settings::lastError(), 0,
+                 1);
+    return saved;
 }

@@ -17,6 +17,11 @@ void Show_MsgL(QWidget *owner, const QString &message, qint32 icon, qint32 layou
 // closed without confirming (G_Answer empty then).
 bool Input_Msg(QWidget *owner, const QString &prompt, const QString &default_text);
 
+// For a form that has just changed settings: when they could not be written
+// (saved false) the user is told why, and the answer is false; the settings
+// file is then as it was.
+bool Settings_Saved(QWidget *owner, bool saved);
+
 // A scripted run: while answers are queued, each Show_Msg of a modal layout
 // (1 to 5) or Input_Msg takes the next one into G_Answer instead of showing a
 // box, and records what it was asked, so a form's flow can be driven without

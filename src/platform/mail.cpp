@@ -326,8 +326,9 @@ Mail_Account Load_Mail_Account(bool *has_name)
     return a;
 }
 
-void Store_Mail_Account(const Mail_Account &a)
+bool Store_Mail_Account(const Mail_Account &a)
 {
+    settings::Batch batch;
     settings::setValue(k_section, QStringLiteral("Name"), one_line(a.user_name));
     settings::setValue(k_section, QStringLiteral("Address"), a.address.trimmed());
     settings::setValue(k_section, QStringLiteral("SMTP_Host"), a.smtp_host.trimmed());
@@ -337,6 +338,7 @@ void Store_Mail_Account(const Mail_Account &a)
     settings::setValue(k_section, QStringLiteral("IMAP_Port"), QString::number(a.imap_port));
     settings::setValue(k_section, QStringLiteral("IMAP_Security"), Security_Text(a.imap_security));
     settings::setValue(k_section, QStringLiteral("User"), a.login.trimmed());
+    return batch.commit();
 }
 
 void Mail_Transfer::Cancel()

@@ -43,8 +43,9 @@ struct Mail_Account {
 // tells whether a name was ever stored; the name offered before that is the
 // login's full name.
 Mail_Account Load_Mail_Account(bool *has_name = nullptr);
-// Stores everything but the password.
-void Store_Mail_Account(const Mail_Account &account);
+// Stores everything but the password; false (settings::lastError() tells
+// why) when the settings could not be written.
+bool Store_Mail_Account(const Mail_Account &account);
 // The full name of the system login (its GECOS name), else the login name.
 QString Login_Full_Name();
 

@@ -1,58 +1,185 @@
 #include "platform/settings.h"
 
 #include "platform/safe_file.h"
+#include "platform/settings_ini.h"
 #include "platform/values.h"
 
 #include <QDir>
-
-#include <QSettings>
-#include <cmath>
-#include <limits>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <cmath>
+#include <limits>
+#include <sys/stat.h>
 
 namespace settings {
 namespace {
 
+using settings_ini::Entry;
+using settings_ini::Keys;
+using settings_ini::Sections;
+
+// What the file was when it was last read or written: a change by anything
+// else (another program, the user, a test) is read again before the store is
+// used, so the store always holds what the file holds.
+struct File_Mark {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    qint64 mtime_ns = 0;
+    qint64 ctime_ns = 0;
+    bool operator==(const File_Mark &) const = default;
+};
+
+struct Store {
+    QString path; // the file the store was read from
+    File_Mark mark;
+    bool marked = false;
+    Sections sections;
+    QString unreadable; // why the file that is there could not be read
+    int batch_depth = 0;
+    Sections before_batch;
+    bool batch_changed = false;
+    QString error;
+};
+
+Store &the_store()
+{
+    static Store s;
+    return s;
+}
+
+File_Mark mark_of(const QString &path)
+{
+    struct stat st;
+    File_Mark m;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return m;
+    m.exists = true;
+    m.dev = st.st_dev;
+    m.ino = st.st_ino;
+    m.size = st.st_size;
+    m.mtime_ns = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    m.ctime_ns = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return m;
+}
+
 // The file the store lives in. Something that is not a regular file in its
-// place (a folder, a pipe: QSettings would wait on a pipe for ever) is left
-// alone: the program says so and runs on its defaults, kept in a scratch file
-// of its own for this run.
+// place (a folder, a pipe) is left alone: the program says so and runs on its
+// defaults, kept in a scratch file of its own for this run.
 QString store_path()
 {
     const QString path = filePath();
     if (!isSpecialFile(path))
         return path;
     static QTemporaryDir scratch;
-    qWarning("The settings file %s is not a regular file; it is left as it is and the program "
-             "runs with its default settings.",
-             qPrintable(QDir::toNativeSeparators(path)));
+    static QString warned;
+    if (warned != path) {
+        warned = path;
+        qWarning("The settings file %s is not a regular file; it is left as it is and the program "
+                 "runs with its default settings.",
+                 qPrintable(QDir::toNativeSeparators(path)));
+    }
     return scratch.filePath(QStringLiteral("Tavro5.conf"));
 }
 
-QSettings &store()
+// The file's sections; a file that is there but cannot be read gives none,
+// and *why says so.
+Sections read_file(const QString &path, QString *why = nullptr)
 {
-    static QSettings s(store_path(), QSettings::IniFormat);
+    QByteArray bytes;
+    QString error;
+    const FileReadStatus status = readRegularFile(path, &bytes, &error);
+    if (why)
+        *why = status == FileReadStatus::Unreadable ? error : QString();
+    if (status != FileReadStatus::Read)
+        return {};
+    return settings_ini::parse(bytes);
+}
+
+// The store, brought up to date with its file (not while a batch collects
+// changes: those are written over what was read when it began).
+Store &store()
+{
+    Store &s = the_store();
+    if (s.batch_depth > 0)
+        return s;
+    const QString path = store_path();
+    const File_Mark now = mark_of(path);
+    if (!s.marked || path != s.path || !(now == s.mark)) {
+        s.path = path;
+        s.sections = read_file(path, &s.unreadable);
+        s.mark = now;
+        s.marked = true;
+    }
     return s;
 }
 
-// The stored spelling of a section, or the given one when none is stored.
-QString stored_group(QSettings &s, const QString &section)
+// The stored spelling of a name, or null when there is none. Among names
+// that differ only in case the first in the file's order counts.
+template <typename Map> auto find_spelling(Map &map, const QString &name)
 {
-    const QStringList groups = s.childGroups();
-    for (const QString &g : groups)
-        if (g.compare(section, Qt::CaseInsensitive) == 0)
-            return g;
-    return section;
+    auto it = map.begin();
+    while (it != map.end() && it->first.compare(name, Qt::CaseInsensitive) != 0)
+        ++it;
+    return it;
 }
 
-QString stored_key(QSettings &s, const QString &key)
+const Entry *find_entry(const Sections &sections, const QString &section, const QString &key)
 {
-    const QStringList ks = s.childKeys();
-    for (const QString &k : ks)
-        if (k.compare(key, Qt::CaseInsensitive) == 0)
-            return k;
-    return key;
+    const auto sec = find_spelling(sections, section);
+    if (sec == sections.end())
+        return nullptr;
+    const auto k = find_spelling(sec->second, key);
+    return k == sec->second.end() ? nullptr : &k->second;
+}
+
+// Writes the sections as the file. On success the store holds them; on
+// failure it stays as the file is, and the reason is kept for lastError().
+bool write_store(Store &s, const Sections &sections)
+{
+    const QString path = store_path();
+    QString error;
+    bool ok = makePrivatePath(QFileInfo(path).path());
+    // A file that could not be read is never written over with what little
+    // the store holds.
+    if (!s.unreadable.isEmpty()) {
+        ok = false;
+        error = s.unreadable;
+    } else if (!ok)
+        error = QStringLiteral("The folder %1 could not be made")
+                    .arg(QDir::toNativeSeparators(QFileInfo(path).path()));
+    else
+        ok = writeFileSafely(path, settings_ini::write(sections), &error);
+    if (!ok) {
+        s.error = error;
+        s.marked = false; // read again from the file, which is as it was
+        return false;
+    }
+    s.error.clear();
+    s.path = path;
+    s.sections = sections;
+    s.mark = mark_of(path);
+    s.marked = true;
+    return true;
+}
+
+// Applies a change to the store: at once to the file, or to the batch that
+// collects changes.
+template <typename Change> bool change_store(Change change)
+{
+    Store &s = store();
+    Sections next = s.sections;
+    if (!change(next))
+        return true; // nothing to change
+    if (s.batch_depth > 0) {
+        s.sections = std::move(next);
+        s.batch_changed = true;
+        return true;
+    }
+    return write_store(s, next);
 }
 
 } // namespace
@@ -65,47 +192,103 @@ QString filePath()
 
 bool contains(const QString &section, const QString &key)
 {
-    QSettings &s = store();
-    s.beginGroup(stored_group(s, section));
-    const bool has = s.contains(stored_key(s, key));
-    s.endGroup();
-    return has;
+    return find_entry(store().sections, section, key) != nullptr;
 }
 
 QString value(const QString &section, const QString &key, const QString &fallback)
 {
-    QSettings &s = store();
-    s.beginGroup(stored_group(s, section));
-    const QVariant v = s.value(stored_key(s, key));
-    s.endGroup();
-    return v.isValid() ? v.toString() : fallback;
+    const Entry *e = find_entry(store().sections, section, key);
+    return e && e->valid ? e->value : fallback;
 }
 
-void setValue(const QString &section, const QString &key, const QString &value)
+bool setValue(const QString &section, const QString &key, const QString &value)
 {
-    QSettings &s = store();
-    s.beginGroup(stored_group(s, section));
-    s.setValue(stored_key(s, key), value);
-    s.endGroup();
-    s.sync();
+    return change_store([&](Sections &sections) {
+        auto sec = find_spelling(sections, section);
+        if (sec == sections.end())
+            sec = sections.emplace(section, Keys()).first;
+        auto k = find_spelling(sec->second, key);
+        if (k == sec->second.end())
+            k = sec->second.emplace(key, Entry()).first;
+        else if (k->second.valid && k->second.value == value)
+            return false;
+        k->second = Entry{value, true, std::nullopt};
+        return true;
+    });
 }
 
-void remove(const QString &section, const QString &key)
+bool remove(const QString &section, const QString &key)
 {
-    QSettings &s = store();
-    s.beginGroup(stored_group(s, section));
-    s.remove(stored_key(s, key));
-    s.endGroup();
-    s.sync();
+    return change_store([&](Sections &sections) {
+        const auto sec = find_spelling(sections, section);
+        if (sec == sections.end())
+            return false;
+        const auto k = find_spelling(sec->second, key);
+        if (k == sec->second.end())
+            return false;
+        sec->second.erase(k);
+        if (sec->second.empty())
+            sections.erase(sec);
+        return true;
+    });
 }
 
 QStringList keys(const QString &section)
 {
-    QSettings &s = store();
-    s.beginGroup(stored_group(s, section));
-    const QStringList ks = s.childKeys();
-    s.endGroup();
-    return ks;
+    const Sections &sections = store().sections;
+    const auto sec = find_spelling(sections, section);
+    QStringList out;
+    if (sec != sections.end())
+        for (const auto &k : sec->second)
+            out << k.first;
+    return out;
+}
+
+QString lastError()
+{
+    return the_store().error;
+}
+
+QString readBack(const QString &section, const QString &key, const QString &fallback)
+{
+    const Sections on_disk = read_file(store_path());
+    const Entry *e = find_entry(on_disk, section, key);
+    return e && e->valid ? e->value : fallback;
+}
+
+Batch::Batch()
+{
+    Store &s = store();
+    if (s.batch_depth++ == 0) {
+        s.before_batch = s.sections;
+        s.batch_changed = false;
+    }
+}
+
+Batch::~Batch()
+{
+    if (!done_)
+        finish(false);
+}
+
+bool Batch::commit()
+{
+    return done_ ? ok_ : finish(true);
+}
+
+bool Batch::finish(bool write)
+{
+    done_ = true;
+    Store &s = the_store();
+    if (--s.batch_depth > 0) {
+        ok_ = true; // the outermost batch writes
+        return ok_;
+    }
+    Sections changed = std::move(s.sections);
+    s.sections = std::move(s.before_batch);
+    s.before_batch.clear();
+    ok_ = !write || !s.batch_changed || write_store(s, changed);
+    return ok_;
 }
 
 int intValue(const QString &section, const QString &key, int fallback)
@@ -125,9 +308,9 @@ bool boolValue(const QString &section, const QString &key, bool fallback)
     return fallback;
 }
 
-void setBool(const QString &section, const QString &key, bool value)
+bool setBool(const QString &section, const QString &key, bool value)
 {
-    setValue(section, key, value ? QStringLiteral("True") : QStringLiteral("False"));
+    return setValue(section, key, value ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
 bool parseColour(const QString &text, quint32 *bgr)

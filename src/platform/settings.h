@@ -8,20 +8,52 @@
 // regard to case, so "GPics1" and "gpics1" are one key; a write goes to the
 // spelling already stored, or to the one given when the key is new.
 // Values are text, as the system stores them ("True", "8", "&HF0F0F0").
+//
+// The store is the file: it is read again whenever the file changed, and
+// every change writes the whole file through the safe writer (SafeFile). A
+// change that cannot be written (a full disk, a folder that refuses it) leaves
+// the file as it was, and the store with it: the change returns false and
+// lastError() tells why. A change to the value already stored writes nothing.
 namespace settings {
 
 QString filePath();
 
 bool contains(const QString &section, const QString &key);
 QString value(const QString &section, const QString &key, const QString &fallback = QString());
-void setValue(const QString &section, const QString &key, const QString &value);
-void remove(const QString &section, const QString &key);
+bool setValue(const QString &section, const QString &key, const QString &value);
+bool remove(const QString &section, const QString &key);
 QStringList keys(const QString &section);
+
+// Why the last change could not be written.
+QString lastError();
+
+// A value as the file on disk holds it now, read afresh: for checking that a
+// change has really been kept.
+QString readBack(const QString &section, const QString &key, const QString &fallback = QString());
+
+// Several changes that belong together reach the file as one write, when
+// commit() is called: all of them, or (when the write fails) none, and the
+// store is then as the file is. Reads meanwhile see the changes made so far.
+// A batch that ends without commit() drops its changes. A batch begun inside
+// another joins it: the outer one writes.
+class Batch {
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch &) = delete;
+    Batch &operator=(const Batch &) = delete;
+    bool commit();
+
+private:
+    bool finish(bool write);
+    bool done_ = false;
+    bool ok_ = false;
+};
 
 // Helpers for the usual value forms.
 int intValue(const QString &section, const QString &key, int fallback);
 bool boolValue(const QString &section, const QString &key, bool fallback);
-void setBool(const QString &section, const QString &key, bool value);
+bool setBool(const QString &section, const QString &key, bool value);
 
 // Reads "&HBBGGRR" hexadecimal or decimal colour text as a 24-bit BGR value.
 bool parseColour(const QString &text, quint32 *bgr);

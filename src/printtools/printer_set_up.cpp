@@ -229,12 +229,14 @@ void PrinterSetUp::ZelButton2_MouseUp()
                      QStringLiteral("Please set the Print Quality from the Control Panel"),
                  0, 1);
 
+    settings::Batch batch;
     if (quality_taken)
         settings::setValue(k_section, QStringLiteral("Quality"),
                            QString::number(printer.Quality()));
     settings::setValue(k_section, QStringLiteral("Printer"), printers_->Text());
     settings::setValue(k_section, QStringLiteral("Copies"), copies_->text());
     settings::setValue(k_section, QStringLiteral("PaperS"), QString::number(printer.Paper()));
+    Settings_Saved(parentWidget(), batch.commit());
 
     if (G_Handovers.printer_setup)
         G_Handovers.printer_setup(nullptr, 1);

@@ -335,8 +335,8 @@ void Frame_Sel::choose(int design)
         G_Dia_Back = design;
         break;
     }
-    settings::setValue(QStringLiteral("init"), QString::fromLatin1(info->key),
-                       QString::number(design));
+    Settings_Saved(this, settings::setValue(QStringLiteral("init"), QString::fromLatin1(info->key),
+                                            QString::number(design)));
     if (G_Sheet_Mode == 1)
         Store_G::Set_Back(Store_G::Image1(design));
     else if (G_Sheet_Mode == 5)

@@ -6,6 +6,7 @@
 #include "dressing/dialog.h"
 #include "dressing/emblem.h"
 #include "dressing/help_keys.h"
+#include "dressing/messages.h"
 #include "dressing/res.h"
 #include "dressing/title_banner.h"
 #include "platform/settings.h"
@@ -129,8 +130,13 @@ SelectMyColl::~SelectMyColl() = default;
 
 void SelectMyColl::MBX2_MouseUp()
 {
+    settings::Batch batch;
     for (int i = 0; i < 10; ++i)
         settings::setValue(QStringLiteral("MyForm"), key_of(i), Text1[size_t(i)]->text());
+    // The design could not be stored: the user is told, and the form stays
+    // open with what was typed.
+    if (!Settings_Saved(this, batch.commit()))
+        return;
     accept();
 }
 

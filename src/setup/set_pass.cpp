@@ -137,13 +137,26 @@ void SetPass::MBX1_MouseUp()
         return;
     }
     Show_Msg(this, QStringLiteral("Please write down the Password"), 3, 1);
-    settings::setValue(QStringLiteral("init"), QStringLiteral("PassWord"),
-                       Hash_Password(Text1->text()));
-    // Only a password the store really kept may be switched on, or the next
-    // start would lock the user out.
-    if (!Password_Matches(Text1->text(),
-                          settings::value(QStringLiteral("init"), QStringLiteral("PassWord")))) {
-        Show_Msg(this, QStringLiteral("The Password could not be saved and is not in use"), 0, 1);
+    const QString init = QStringLiteral("init");
+    const QString pass = QStringLiteral("Pass");
+    const QString key = QStringLiteral("PassWord");
+    // The hash and the switch go into the file together, or neither does.
+    settings::Batch batch;
+    settings::setValue(init, key, Hash_Password(Text1->text()));
+    settings::setBool(init, pass, true);
+    const bool written = batch.commit();
+    // Only a password the file on disk really holds may be switched on, or
+    // the next start would lock the user out.
+    bool on = false;
+    const bool kept = written && Password_Matches(Text1->text(), settings::readBack(init, key)) &&
+                      settings::toBool(settings::readBack(init, pass), &on) && on;
+    if (!kept) {
+        if (written)
+            settings::setBool(init, pass, false);
+        Show_Msg(this,
+                 QStringLiteral("The Password could not be saved and is not in use") +
+                     (written ? QString() : QStringLiteral("\r\n") + settings::lastError()),
+                 0, 1);
         G_Answer = QStringLiteral("10");
     } else {
         Show_Msg(this, QStringLiteral("This Password must be used from now on"), 3, 1);

@@ -79,15 +79,11 @@ bool same_folder(const QString &a, const QString &b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-// Makes the last level of a missing folder; false when it cannot be made.
+// Makes the last level of a missing folder, private to the user; false when
+// it cannot be made.
 bool make_folder(const QString &folder)
 {
-    if (File_Exists(folder))
-        return true;
-    QString path = folder;
-    if (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return QDir().mkdir(path);
+    return File_Exists(folder) || makePrivateFolder(folder);
 }
 
 QString file_dialog(QWidget *owner, const QString &title, const QString &start,
@@ -340,7 +336,7 @@ void SetUp::build_menus()
     connect(mnu_Original, &QAction::triggered, this, [this] { set_picture_size(true); });
     connect(mnu_open, &QAction::triggered, this, [this] {
         G_Combo_Open = mnu_open->isChecked();
-        settings::setBool(k_init, QStringLiteral("CDown"), G_Combo_Open);
+        Settings_Saved(this, settings::setBool(k_init, QStringLiteral("CDown"), G_Combo_Open));
     });
 
     QMenu *help = menu_bar->addMenu(QStringLiteral("Help"));
@@ -365,7 +361,8 @@ void SetUp::build_menus()
 void SetUp::set_dialog_buttons(int value)
 {
     G_Butt_Default = value;
-    settings::setValue(k_init, QStringLiteral("Butt"), QString::number(value));
+    Settings_Saved(this,
+                   settings::setValue(k_init, QStringLiteral("Butt"), QString::number(value)));
     mnu_buttonsDefault->setChecked(value != 0);
     mnu_ButtonSame->setChecked(value == 0);
 }
@@ -373,7 +370,8 @@ void SetUp::set_dialog_buttons(int value)
 void SetUp::set_picture_size(bool original)
 {
     G_Pic_Original = original;
-    settings::setBool(QStringLiteral("pic"), QStringLiteral("Size"), original);
+    Settings_Saved(this,
+                   settings::setBool(QStringLiteral("pic"), QStringLiteral("Size"), original));
     mnu_Standard->setChecked(!original);
     mnu_Original->setChecked(original);
 }
@@ -557,7 +555,7 @@ void SetUp::MBX1_MouseUp(int index)
 void SetUp::ZELToggle1_Click()
 {
     G_Align = 0;
-    settings::setValue(k_init, QStringLiteral("Align"), QStringLiteral("0"));
+    Settings_Saved(this, settings::setValue(k_init, QStringLiteral("Align"), QStringLiteral("0")));
     ZELToggle1->Set_Value(1);
     ZELToggle2->Set_Value(0);
     ZELToggle3->Set_Value(0);
@@ -567,7 +565,7 @@ void SetUp::ZELToggle1_Click()
 void SetUp::ZELToggle2_Click()
 {
     G_Align = 2;
-    settings::setValue(k_init, QStringLiteral("Align"), QStringLiteral("2"));
+    Settings_Saved(this, settings::setValue(k_init, QStringLiteral("Align"), QStringLiteral("2")));
     ZELToggle1->Set_Value(0);
     ZELToggle2->Set_Value(1);
     ZELToggle3->Set_Value(0);
@@ -577,7 +575,7 @@ void SetUp::ZELToggle2_Click()
 void SetUp::ZELToggle3_Click()
 {
     G_Align = 1;
-    settings::setValue(k_init, QStringLiteral("Align"), QStringLiteral("1"));
+    Settings_Saved(this, settings::setValue(k_init, QStringLiteral("Align"), QStringLiteral("1")));
     ZELToggle1->Set_Value(0);
     ZELToggle2->Set_Value(0);
     ZELToggle3->Set_Value(1);
@@ -613,6 +611,7 @@ void SetUp::Quit()
     G_People_Dir = with_slash(Text6->text());
     G_DVD_Prog = Text9->text();
 
+    settings::Batch batch;
     settings::setValue(k_init, QStringLiteral("com"), QString::number(G_Com_Port));
     settings::setValue(k_init, QStringLiteral("adr"), G_Adr_Dir);
     settings::setValue(k_init, QStringLiteral("back"), G_Back_Dir);
@@ -622,6 +621,7 @@ void SetUp::Quit()
     settings::setValue(k_init, QStringLiteral("peoplepics"), G_People_Dir);
     settings::setValue(k_init, QStringLiteral("drawing"), G_Draw_Prog);
     settings::setValue(k_init, QStringLiteral("DVD"), G_DVD_Prog);
+    Settings_Saved(this, batch.commit());
 
     QStringList failed;
     auto make = [&failed](const QString &folder) {
@@ -754,15 +754,29 @@ void SetUp::mnu_Password_Click()
 {
     // The action has already flipped its mark: true means it was off.
     if (!mnu_Password->isChecked()) {
-        settings::setBool(k_init, QStringLiteral("Pass"), false);
+        if (!Settings_Saved(this, settings::setBool(k_init, QStringLiteral("Pass"), false))) {
+            mnu_Password->setChecked(true);
+            return;
+        }
         G_Use_Pass = false;
         return;
     }
+    // "Set and Use Password" stores the password and switches it on, both at
+    // once, and answers "10" when it did not.
     Show_Set_Pass(this);
     const bool on = G_Answer != QStringLiteral("10");
     mnu_Password->setChecked(on);
-    settings::setBool(k_init, QStringLiteral("Pass"), on);
+    if (!on)
+        Settings_Saved(this, settings::setBool(k_init, QStringLiteral("Pass"), false));
     Set_Me();
+}
+
+void SetUp::save_update_checks()
+{
+    settings::Batch batch;
+    settings::setBool(QStringLiteral("Update"), QStringLiteral("A"), mnu_OnlyCheck->isChecked());
+    settings::setBool(QStringLiteral("UpdateD"), QStringLiteral("A"), mnu_Dila->isChecked());
+    Settings_Saved(this, batch.commit());
 }
 
 void SetUp::mnu_Dila_Click()
@@ -773,8 +787,7 @@ void SetUp::mnu_Dila_Click()
         mnu_OnlyCheck->setChecked(false);
         G_Update_Check = false;
     }
-    settings::setBool(QStringLiteral("Update"), QStringLiteral("A"), mnu_OnlyCheck->isChecked());
-    settings::setBool(QStringLiteral("UpdateD"), QStringLiteral("A"), mnu_Dila->isChecked());
+    save_update_checks();
 }
 
 void SetUp::mnu_OnlyCheck_Click()
@@ -786,8 +799,7 @@ void SetUp::mnu_OnlyCheck_Click()
         // The global follows the setting saved below.
         G_Update_Dial = false;
     }
-    settings::setBool(QStringLiteral("Update"), QStringLiteral("A"), mnu_OnlyCheck->isChecked());
-    settings::setBool(QStringLiteral("UpdateD"), QStringLiteral("A"), mnu_Dila->isChecked());
+    save_update_checks();
 }
 
 void SetUp::mnu_autostart_Click()
@@ -818,7 +830,8 @@ void SetUp::mnu_autostart_Click()
             mnu_autostart->setChecked(false);
         }
     }
-    settings::setBool(QStringLiteral("Start"), QStringLiteral("Auto"), mnu_autostart->isChecked());
+    Settings_Saved(this, settings::setBool(QStringLiteral("Start"), QStringLiteral("Auto"),
+                                           mnu_autostart->isChecked()));
 }
 
 void SetUp::mnu_ReportsBack_Click()
@@ -834,7 +847,8 @@ void SetUp::mnu_ReportsBack_Click()
     if (!ok)
         return;
     G_Alt_Back = colour;
-    settings::setValue(k_init, QStringLiteral("ReportBack"), QString::number(colour));
+    Settings_Saved(
+        this, settings::setValue(k_init, QStringLiteral("ReportBack"), QString::number(colour)));
     Set_Me();
     show();
 }
@@ -849,7 +863,8 @@ void SetUp::mnu_Alert_Click()
     if (chosen.trimmed().isEmpty())
         return;
     G_Alert_Sound = chosen;
-    settings::setValue(QStringLiteral("Sound"), QStringLiteral("Alert"), chosen);
+    Settings_Saved(this,
+                   settings::setValue(QStringLiteral("Sound"), QStringLiteral("Alert"), chosen));
     // The form waits until the sound has played to its end.
     bool ended = false;
     QEventLoop loop;
@@ -923,6 +938,7 @@ void SetUp::Font_Click(int group)
     if (!chosen)
         return;
     *g.font = chosen->family();
+    settings::Batch batch;
     settings::setValue(section, QLatin1String(g.name), *g.font);
     if (g.size) {
         const int size = qMin(Round_Even_Int(chosen->pointSizeF()), g.max_size);
@@ -933,6 +949,8 @@ void SetUp::Font_Click(int group)
     *g.is_italic = chosen->italic();
     settings::setBool(section, QLatin1String(g.bold), *g.is_bold);
     settings::setBool(section, QLatin1String(g.italic), *g.is_italic);
+    if (!Settings_Saved(this, batch.commit()))
+        return;
 
     if (group == 0) {
         quint32 stored = 0xFF;
@@ -949,7 +967,8 @@ void SetUp::Font_Click(int group)
         if (colour) {
             G_Report_Col = quint32(colour->red()) | quint32(colour->green()) << 8 |
                            quint32(colour->blue()) << 16;
-            settings::setValue(section, QStringLiteral("Col"), QString::number(G_Report_Col));
+            Settings_Saved(this, settings::setValue(section, QStringLiteral("Col"),
+                                                    QString::number(G_Report_Col)));
         }
         return;
     }

@@ -108,6 +108,7 @@ private:
     void set_alignment(int align);
     void set_dialog_buttons(int value);
     void set_picture_size(bool original);
+    void save_update_checks();
     void choose_folder(QString &global, QLineEdit *box);
     void choose_data_folder();
     // Makes folder the data folder, after every open form has gone through

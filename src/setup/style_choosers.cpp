@@ -6,6 +6,7 @@
 #include "dressing/dialog.h"
 #include "dressing/help_keys.h"
 #include "dressing/input_border.h"
+#include "dressing/messages.h"
 #include "dressing/picture_stores.h"
 #include "dressing/raster_ops.h"
 #include "dressing/res.h"
@@ -50,9 +51,11 @@ ZelLabel *caption_label(QWidget *form, const QString &text, quint32 colour, doub
     return l;
 }
 
-void save_init(const char *key, int value)
+// The choice holds for this run even when it cannot be stored; the user is told.
+void save_init(QWidget *form, const char *key, int value)
 {
-    settings::setValue(QStringLiteral("init"), QString::fromLatin1(key), QString::number(value));
+    Settings_Saved(form, settings::setValue(QStringLiteral("init"), QString::fromLatin1(key),
+                                            QString::number(value)));
 }
 
 } // namespace
@@ -139,7 +142,7 @@ void Button_Sel::Image1_Click(int index)
 {
     if (ended_ || index < 1 || index > 27)
         return;
-    save_init("button", index);
+    save_init(this, "button", index);
     G_Button_Style = index;
     accept();
 }
@@ -263,7 +266,7 @@ void SelTitle::Form_MouseDown(double y)
     if (ended_)
         return;
     const int style = Title_Style_At(y, G_Scale_Y);
-    save_init("title", style);
+    save_init(this, "title", style);
     G_Title_Style = style;
     chosen_ = true;
     accept();
@@ -327,7 +330,7 @@ void Paper::Picture1_Click(int index)
     if (ended_ || index < 0 || index > 2)
         return;
     G_Back_Design = designs[index];
-    save_init("patt", G_Back_Design);
+    save_init(this, "patt", G_Back_Design);
     accept();
 }
 

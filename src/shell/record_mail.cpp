@@ -116,7 +116,8 @@ bool Mail_Sign_On(QWidget *owner, bool receiving, Mail_Account *account, QString
             return false;
         }
         a = prompt.Account();
-        Store_Mail_Account(a);
+        // The account works for this run even when it cannot be stored.
+        Settings_Saved(owner, Store_Mail_Account(a));
         G_Mail_Password = a.password;
         G_Mail_Logged_On = true;
         if (!account_complete(a, true, receiving)) {
@@ -435,7 +436,7 @@ Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QSt
             const QString folder =
                 QDir(temp_folder).filePath(QStringLiteral("%1-%2").arg(m).arg(k));
             const QString path = QDir(folder).filePath(saved_name(mail.attachments[k].file_name));
-            stored = QDir().mkpath(folder) && writeFileSafely(path, mail.attachments[k].bytes);
+            stored = makePrivatePath(folder) && writeFileSafely(path, mail.attachments[k].bytes);
             saved << path;
         }
         if (!stored) {
@@ -469,7 +470,8 @@ Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QSt
                 // file system than the pictures.
                 const QString target = pictures + wanted;
                 if (!File_Exists(Path_In(pictures, wanted)) &&
-                    !(QDir().mkpath(pictures) && copyFileSafely(saved[k], target, nullptr, false)))
+                    !(makePrivatePath(pictures) &&
+                      copyFileSafely(saved[k], target, nullptr, false)))
                     fail(QStringLiteral("A received picture could not be saved as ") +
                          QDir::toNativeSeparators(target));
                 break;

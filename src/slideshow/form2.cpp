@@ -801,7 +801,8 @@ void Form2::Size_Click(int item)
         return;
     G_Slide_Size = k_slide_sizes[size_t(item)];
     check_size(item);
-    settings::setValue(k_init, QStringLiteral("sz"), QString::number(G_Slide_Size));
+    Settings_Saved(this,
+                   settings::setValue(k_init, QStringLiteral("sz"), QString::number(G_Slide_Size)));
     Get_Pic();
 }
 
@@ -810,10 +811,11 @@ void Form2::mnu_Sett_Click()
     QAction *sett = Item(QStringLiteral("mnu_Sett"));
     if (sett->isChecked()) {
         sett->setChecked(false);
-        settings::setValue(k_init, QStringLiteral("backP"), QString());
+        Settings_Saved(this, settings::setValue(k_init, QStringLiteral("backP"), QString()));
     } else {
         paint_back_picture(Store_G::Back(), true);
-        settings::setValue(k_init, QStringLiteral("backP"), QStringLiteral("ASPER"));
+        Settings_Saved(
+            this, settings::setValue(k_init, QStringLiteral("backP"), QStringLiteral("ASPER")));
         check_back("mnu_Sett");
     }
     UC->Set_ForeColor(255);
@@ -831,11 +833,13 @@ void Form2::mnu_Grey_Click()
     const quint32 c = G_Answer.trimmed().toUInt(&ok);
     if (!ok || c == 0)
         return;
-    settings::setValue(k_init, QStringLiteral("backP"), QString());
     paint_back_colour(ole(c));
     check_back("mnu_Grey");
     back_col_ = Slide_Back_Text(c);
+    settings::Batch batch;
+    settings::setValue(k_init, QStringLiteral("backP"), QString());
     settings::setValue(k_init, QStringLiteral("backCol"), back_col_);
+    Settings_Saved(this, batch.commit());
 }
 
 void Form2::mnu_Pic_Click()
@@ -846,7 +850,7 @@ void Form2::mnu_Pic_Click()
         choose(this);
     if (G_Answer.isEmpty())
         return;
-    settings::setValue(k_init, QStringLiteral("backP"), G_Conv_Path);
+    Settings_Saved(this, settings::setValue(k_init, QStringLiteral("backP"), G_Conv_Path));
     G_Slide_Back = G_Conv_Path;
     Load_Pic();
 }
@@ -855,7 +859,7 @@ void Form2::mnu_Marked_Click()
 {
     marked_only_ = !Item(QStringLiteral("mnu_Marked"))->isChecked();
     Item(QStringLiteral("mnu_Marked"))->setChecked(marked_only_);
-    settings::setBool(k_init, QStringLiteral("marked"), marked_only_);
+    Settings_Saved(this, settings::setBool(k_init, QStringLiteral("marked"), marked_only_));
 }
 
 void Form2::group_fade(bool in)
@@ -901,7 +905,8 @@ void Form2::mnu_Fade_Click()
                   QStringLiteral("0.1 (slowest) - 5 (fastest)"),
               QString::number(fade_speed_));
     fade_speed_ = Fade_Speed_Answer(G_Answer);
-    settings::setValue(k_init, QStringLiteral("fade"), QString::number(float(fade_speed_)));
+    Settings_Saved(this, settings::setValue(k_init, QStringLiteral("fade"),
+                                            QString::number(float(fade_speed_))));
 }
 
 void Form2::mnu_Vol_Click()
@@ -1003,7 +1008,8 @@ void Form2::SliderA_Change()
 {
     ZelLabel3->Set_Caption(QString::number(SliderA->value()));
     slide_delay_ = SliderA->value();
-    settings::setValue(k_init, QStringLiteral("inter"), QString::number(SliderA->value()));
+    Settings_Saved(this, settings::setValue(k_init, QStringLiteral("inter"),
+                                            QString::number(SliderA->value())));
 }
 
 Form2 *Open_Slide_Show()

@@ -1,0 +1,288 @@
+// The settings file: the program's own INI writer keeps the form the files
+// have always had (checked against QSettings, which wrote them before), and a
+// write that fails on a full disk leaves the file byte for byte, says so, and
+// never reports a password as set.
+
+#include "full_disk.h"
+#include "test_env.h"
+#include "test_files.h"
+
+#include "dressing/messages.h"
+#include "platform/settings.h"
+#include "setup/set_pass.h"
+#include "shell/password.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSettings>
+
+#include <sys/stat.h>
+
+namespace {
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+mode_t mode_of(const QString &path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+// Values that need the INI form's quoting and escapes, and keys and sections
+// that need its "%XX" escapes.
+const QList<QPair<QString, QString>> k_values = {
+    {"plain", "Times New Roman"},
+    {"empty", ""},
+    {"blanks", "  lead and trail  "},
+    {"comma", "a, b"},
+    {"semicolon", "a;b"},
+    {"equals", "a=b"},
+    {"quotes", "say \"hi\""},
+    {"backslash", "C:\\Programs\\draw.exe"},
+    {"lines", "one\r\ntwo\nthree"},
+    {"tab", "a\tb"},
+    {"control", QString("a") + QChar(1) + "1b"},
+    {"at", "@home"},
+    {"two at", "@@x"},
+    {"invalid look", "@Invalid()"},
+    {"accents", QString::fromUtf8("Gr\u00fc\u00dfe \u65e5\u672c")},
+    {"colour", "&HF0F0F0"},
+    {"folder", "/home/user/.local/share/Tavro5/data/"},
+    {QString::fromUtf8("K\u00fcy with %"), "odd key"},
+    {"a.b-c_d", "punctuated key"},
+};
+
+QStringList hidden_files(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+enum class Change { Value, Removal, Batch, Password };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Full_Disk::Method)
+Q_DECLARE_METATYPE(Change)
+
+class Tst_Settings_File : public QObject {
+    Q_OBJECT
+
+    QByteArray home_config;
+
+    QString conf() const { return settings::filePath(); }
+
+private Q_SLOTS:
+    void initTestCase() { home_config = qgetenv("XDG_CONFIG_HOME"); }
+    void init()
+    {
+        Reset_Globals();
+        Msg_Script::Reset();
+        qputenv("XDG_CONFIG_HOME", home_config);
+        QFile::remove(conf());
+    }
+    void cleanup()
+    {
+        Msg_Script::Reset();
+        qputenv("XDG_CONFIG_HOME", home_config);
+    }
+
+    // What QSettings wrote reads the same here, and what is written here
+    // reads the same in QSettings.
+    void reads_and_writes_what_qsettings_does()
+    {
+        {
+            QSettings qs(conf(), QSettings::IniFormat);
+            for (const auto &[key, value] : k_values)
+                qs.setValue("My Section/" + key, value);
+            qs.setValue("init/GPics1", "4");
+            qs.sync();
+            QCOMPARE(qs.status(), QSettings::NoError);
+        }
+        for (const auto &[key, value] : k_values)
+            QCOMPARE(settings::value("my section", key.toUpper()), value);
+        QCOMPARE(settings::value("INIT", "gpics1"), QString("4"));
+
+        // Written here: a new file, and a key changed in an old one.
+        QFile::remove(conf());
+        settings::Batch batch;
+        for (const auto &[key, value] : k_values)
+            settings::setValue("My Section", key, value);
+        settings::setValue("init", "GPics1", "4");
+        QVERIFY(batch.commit());
+        QVERIFY(settings::setValue("init", "GPICS1", "5"));
+        QVERIFY(settings::setValue("Font", "Size", "28"));
+        QVERIFY(settings::remove("My Section", "TAB"));
+        QSettings qs(conf(), QSettings::IniFormat);
+        QCOMPARE(qs.status(), QSettings::NoError);
+        for (const auto &[key, value] : k_values)
+            QCOMPARE(qs.value("My Section/" + key), key == "tab" ? QVariant() : QVariant(value));
+        // The stored spelling is kept; no second key is made.
+        QCOMPARE(qs.allKeys().filter("gpics1", Qt::CaseInsensitive), QStringList{"init/GPics1"});
+        QCOMPARE(qs.value("init/GPics1").toString(), QString("5"));
+        QCOMPARE(qs.value("Font/Size").toString(), QString("28"));
+        QCOMPARE(settings::keys("init"), QStringList{"GPics1"});
+    }
+
+    // A file edited by hand: comments, blank lines, blanks around "=", a
+    // byte order mark, a key given twice, an unquoted comma; what this
+    // program never writes itself is kept as it stands.
+    void reads_a_file_edited_by_hand()
+    {
+        put(conf(), "\xEF\xBB\xBF; my settings\n\n[General]\nloose=1\n\n[Init]\n"
+                    "  schema = 7 ; the scheme\r\n"
+                    "Align=1\nAlign=2\n"
+                    "Page=https://example.org/?a=1, b\n"
+                    "Look=@Point(3 4)\n"
+                    "[Font]\nName=\"  Verdana  \"\n");
+        QCOMPARE(settings::value("init", "SCHEMA"), QString("7"));
+        QCOMPARE(settings::value("init", "Align"), QString("2"));
+        QCOMPARE(settings::value("init", "Page"), QString("https://example.org/?a=1, b"));
+        QCOMPARE(settings::value("font", "name"), QString("  Verdana  "));
+        QVERIFY(settings::contains("init", "look"));
+
+        QVERIFY(settings::setValue("Init", "schema", "9"));
+        const QByteArray written = Read_File(conf());
+        QVERIFY2(written.contains("Look=@Point(3 4)\n"), written.constData());
+        QVERIFY(written.startsWith("[General]\nloose=1\n\n[Font]\n"));
+        QSettings qs(conf(), QSettings::IniFormat);
+        QCOMPARE(qs.value("Init/schema").toString(), QString("9"));
+        QCOMPARE(qs.value("loose").toString(), QString("1"));
+        QCOMPARE(qs.value("Init/Look").toPoint(), QPoint(3, 4));
+        QCOMPARE(settings::value("init", "schema"), QString("9"));
+    }
+
+    // The store is the file: a change made to it by anything else is seen.
+    void a_change_to_the_file_is_seen()
+    {
+        QVERIFY(settings::setValue("init", "schema", "3"));
+        put(conf(), "[init]\nschema=12\nbutton=4\n");
+        QCOMPARE(settings::value("init", "schema"), QString("12"));
+        QVERIFY(settings::setValue("init", "title", "2"));
+        QCOMPARE(settings::readBack("init", "button"), QString("4"));
+        QFile::remove(conf());
+        QCOMPARE(settings::value("init", "schema", "none"), QString("none"));
+    }
+
+    // The settings (with the password's hash) are the user's alone; a file
+    // the user has opened to others keeps its mode.
+    void the_file_and_its_folder_are_private()
+    {
+        const QString folder = QFileInfo(conf()).path();
+        QVERIFY(QDir(folder).removeRecursively());
+        const mode_t mask = ::umask(022);
+        QVERIFY(settings::setValue("init", "schema", "3"));
+        ::umask(mask);
+        QCOMPARE(mode_of(folder), mode_t(0700));
+        QCOMPARE(mode_of(conf()), mode_t(0600));
+        QVERIFY(QFile::setPermissions(conf(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(settings::setValue("init", "schema", "4"));
+        QCOMPARE(mode_of(conf()), mode_t(0644));
+        QCOMPARE(hidden_files(folder), QStringList{"Tavro5.conf"});
+    }
+
+    void a_full_disk_keeps_the_file_data()
+    {
+        QTest::addColumn<Full_Disk::Method>("method");
+        QTest::addColumn<Change>("change");
+        for (Full_Disk::Method m : Full_Disk::Methods()) {
+            QTest::addRow("value, %s", Full_Disk::Name(m)) << m << Change::Value;
+            QTest::addRow("removal, %s", Full_Disk::Name(m)) << m << Change::Removal;
+            QTest::addRow("batch, %s", Full_Disk::Name(m)) << m << Change::Batch;
+            QTest::addRow("Set and Use Password, %s", Full_Disk::Name(m)) << m << Change::Password;
+        }
+    }
+    // A file larger than the room left: any rewrite of it fails part-way.
+    void a_full_disk_keeps_the_file()
+    {
+        QFETCH(Full_Disk::Method, method);
+        QFETCH(Change, change);
+        Full_Disk disk(method, 4096);
+        QVERIFY(disk.ok());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(disk.path()));
+        QVERIFY(conf().startsWith(disk.path()));
+        settings::Batch fill;
+        for (int i = 0; i < 150; ++i)
+            settings::setValue("Look", QString("key%1").arg(i),
+                               QString("value %1 ").arg(i).repeated(4));
+        settings::setValue("init", "PassWord", Hash_Password("the old one"));
+        settings::setValue("init", "Pass", "True");
+        settings::setValue("init", "dbase", "/somewhere/data/");
+        QVERIFY(fill.commit());
+        const QByteArray old = Read_File(conf());
+        QVERIFY(old.size() > 6000);
+        // The form is made and typed into here: a child process draws nothing
+        // (the picture scaler's threads are not there).
+        QWidget opener;
+        SetPass form(&opener);
+        if (change == Change::Password) {
+            form.show();
+            QTest::keyClicks(form.Text1, "new secret");
+            QTest::keyClicks(form.Text2, "new secret");
+        }
+
+        const QString failed = disk.Run([&]() -> QString {
+            bool written = true;
+            switch (change) {
+            case Change::Value:
+                written = settings::setValue("init", "schema", "7");
+                break;
+            case Change::Removal:
+                written = settings::remove("Look", "key3");
+                break;
+            case Change::Batch: {
+                settings::Batch batch;
+                settings::setValue("init", "dbase", "/elsewhere/");
+                settings::setValue("init", "adr", "/elsewhere/");
+                if (settings::value("init", "dbase") != "/elsewhere/")
+                    return "a batch does not show its own changes";
+                written = batch.commit();
+                break;
+            }
+            case Change::Password: {
+                Msg_Script::Queue({"4", "4"});
+                form.MBX1_MouseUp();
+                const QStringList asked = Asked_Texts();
+                if (asked.size() != 2 || asked[0] != "Please write down the Password" ||
+                    !asked[1].startsWith("The Password could not be saved and is not in use\r\n") ||
+                    !asked[1].contains("Tavro5.conf"))
+                    return "asked: " + asked.join(" | ");
+                if (G_Answer != "10")
+                    return "answered " + G_Answer;
+                written = false;
+                break;
+            }
+            }
+            if (written)
+                return QStringLiteral("the change was reported written");
+            if (!settings::lastError().contains("Tavro5.conf"))
+                return "no reason given: " + settings::lastError();
+            // What the program reads is what the file holds.
+            if (settings::value("init", "dbase") != "/somewhere/data/" ||
+                !settings::contains("Look", "key3") || settings::contains("init", "schema") ||
+                !Password_Matches("the old one", settings::value("init", "PassWord")))
+                return QStringLiteral("the store no longer holds what the file holds");
+            return {};
+        });
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QCOMPARE(Read_File(conf()), old);
+        QCOMPARE(hidden_files(QFileInfo(conf()).path()), QStringList{"Tavro5.conf"});
+
+        // With room again the same change goes through.
+        QVERIFY(settings::setValue("init", "schema", "7"));
+        QCOMPARE(settings::readBack("init", "schema"), QString("7"));
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Settings_File)
+#include "tst_settings_file.moc"
