@@ -1,3 +1,4 @@
+#include "platform/broken_pipe.h"
 #include "platform/sound_player.h"
 #include "shell/app_identity.h"
 #include "shell/start.h"
@@ -7,6 +8,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before anything else, and before any thread exists.
+    ignoreBrokenPipes();
     QApplication app(argc, argv);
     Init_App_Identity();
     // Without a sound server the program simply plays no sounds; the terminal

@@ -3,14 +3,16 @@
 #include "dressing/menu_colours.h"
 #include "dressing/picture_stores.h"
 
-#include "platform/settings.h"
 #include "platform/files.h"
+#include "platform/safe_file.h"
+#include "platform/settings.h"
 #include "shell/help_file.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QStandardPaths>
 
@@ -170,12 +172,13 @@ void read_keys(int first, int last)
             read_key(k);
 }
 
-// Makes one folder level when it is missing; its parent must exist.
+// Makes one folder level when it is missing, private to the user; its parent
+// must exist.
 bool make_folder(const QString &path)
 {
     if (path.isEmpty() || File_Exists(path))
         return false;
-    return QDir().mkdir(path);
+    return makePrivateFolder(path);
 }
 
 void make_folders()
@@ -223,6 +226,9 @@ QString Configured_Data_Folder()
 
 void Load_Settings()
 {
+    // The defaults written back reach the settings file as one write. A start
+    // on a full disk runs on them all the same, and a later start writes them.
+    settings::Batch batch;
     if (G_App_Dir.isEmpty())
         G_App_Dir = Program_Folder();
     read_keys(1, 10);
@@ -238,6 +244,7 @@ void Load_Settings()
     read_keys(11, 12);
     make_folders();
     find_system_folder();
+    batch.commit();
 }
 
 void Set_FontSmoothing()
@@ -254,8 +261,10 @@ void Get_StartData()
     G_App_Dir = Program_Folder();
     // The program folder exists wherever the program is installed; its stand-in
     // is made on the first start.
-    QDir().mkpath(G_App_Dir);
+    makePrivatePath(G_App_Dir);
+    settings::Batch batch;
     Load_Settings();
+    Remove_Stale_Files();
     // A first start finds no help file in the data folder: it gets the one
     // the program ships (an existing one, perhaps edited, is kept).
     Install_Default_Help();
@@ -273,4 +282,15 @@ void Get_StartData()
     Store_DG::Set_DiaBack(Store_DG::Image1(G_Dia_Back));
     Set_SysColors(true);
     read_keys(26, 42);
+    batch.commit();
+}
+
+void Remove_Stale_Files()
+{
+    // A save the program was killed in left its temporary file behind; one
+    // that another running program is writing is left alone.
+    QStringList folders = {G_Data_Dir, G_Adr_Dir, QFileInfo(settings::filePath()).path()};
+    folders.removeDuplicates();
+    for (const QString &folder : std::as_const(folders))
+        removeStaleTemporaryFiles(folder);
 }

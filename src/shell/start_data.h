@@ -29,6 +29,10 @@ void Load_Settings();
 // start-up claims the one-copy lock there before it touches any file.
 QString Configured_Data_Folder();
 
+// Removes the temporary files of saves that never ended (the program was
+// killed during a save) from the data, contacts and settings folders.
+void Remove_Stale_Files();
+
 // Smooth (antialiased) text for the program's own fonts.
 void Set_FontSmoothing();
 

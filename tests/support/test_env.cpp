@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <cstdlib>
+#include <csignal>
 #include <unistd.h>
 
 Test_Env::Test_Env()
@@ -66,6 +67,14 @@ void Test_Env_Init_App()
 void Use_Screen_Factors()
 {
     QVERIFY(Get_ScreenInfo());
+}
+
+void Test_Env_Block_Broken_Pipes()
+{
+    sigset_t pipes;
+    sigemptyset(&pipes);
+    sigaddset(&pipes, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipes, nullptr);
 }
 
 Read_Only_Folder::Read_Only_Folder(const QString &path) : path_(path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/broken_pipe.h"
+
 #include <QApplication>
 #include <QString>
 #include <QTemporaryDir>
@@ -23,10 +25,14 @@ private:
     QTemporaryDir dir_;
 };
 
-// Like QTEST_MAIN, with the private home set up before the application exists.
+// Like QTEST_MAIN, with the private home set up before the application exists
+// and the process set up as the program sets up its own: a closed pipe is an
+// error, not the end of the run.
 #define TAVRO_TEST_MAIN(TestObject)                                                                \
     int main(int argc, char **argv)                                                                \
     {                                                                                              \
+        ignoreBrokenPipes();                                                                       \
+        Test_Env_Block_Broken_Pipes();                                                             \
         Test_Env env;                                                                              \
         QApplication app(argc, argv);                                                              \
         Test_Env_Init_App();                                                                       \
@@ -50,6 +56,14 @@ void Use_Screen_Factors();
 // When it cannot start the test fails under CI and is skipped elsewhere
 // (exit code 77). Otherwise nothing.
 std::shared_ptr<Print_Server> Test_Env_Default_Printer();
+
+// The test library puts its crash handler over every fatal signal, SIGPIPE
+// among them, whatever the program set: a SIGPIPE raised in a library's
+// thread (a scanner backend's reader on cancel) would end the run in that
+// handler, which can itself hang there. So SIGPIPE is also blocked here, before
+// any thread exists (threads inherit the mask): a write to a closed pipe then
+// fails with EPIPE, as it does in the program.
+void Test_Env_Block_Broken_Pipes();
 
 // Makes a folder refuse new files for as long as it lives: by its permissions
 // for an ordinary user, by the immutable attribute for root (whom permissions
