@@ -25,6 +25,54 @@ int unicode_to_byte(char32_t cp)
     return -1;
 }
 
+// The character an escape "#N;" at text[at] (just after its '&') stands for,
+// or 0 when the text there is no such escape. Only characters the code page
+// lacks are escaped, so only those are read as one: "&#233;" stays as typed.
+// The code units are code points (encoding) or bytes (decoding).
+template <typename Text> char32_t escaped_char(const Text &text, qsizetype at, qsizetype *length)
+{
+    const qsizetype n = qsizetype(text.size());
+    if (at + 2 >= n || text[at] != '#')
+        return 0;
+    qsizetype j = at + 1;
+    quint32 cp = 0;
+    while (j < n && j - at - 1 < 7 && text[j] >= '0' && text[j] <= '9')
+        cp = cp * 10 + quint32(text[j++] - '0');
+    if (j == at + 1 || j >= n || text[j] != ';' || cp <= 0xFF || cp > 0x10FFFF ||
+        (cp >= 0xD800 && cp <= 0xDFFF) || unicode_to_byte(cp) >= 0)
+        return 0;
+    *length = j + 1 - at;
+    return char32_t(cp);
+}
+
+// The escape of a typed '&' itself: "&#38;".
+constexpr char k_amp_escape[] = "#38;";
+constexpr qsizetype k_amp_escape_length = 4;
+
+template <typename Text> bool amp_escape_at(const Text &text, qsizetype at)
+{
+    if (at + k_amp_escape_length > qsizetype(text.size()))
+        return false;
+    for (qsizetype k = 0; k < k_amp_escape_length; ++k)
+        if (char32_t(text[at + k]) != char32_t(k_amp_escape[k]))
+            return false;
+    return true;
+}
+
+// True when the text from at (just after an '&') would be read as an escape
+// rather than as typed: "#N;" of an escaped character, or such an escape with
+// escaped '&'s before it ("#38;#38;#N;"). A typed '&' before such text is
+// itself written as "&#38;", and "&#38;" is read as '&' only before such text,
+// so any typed text reads back as typed, and "&#38;" typed on its own or
+// found in older files still reads as it stands.
+template <typename Text> bool reads_as_escape(const Text &text, qsizetype at)
+{
+    while (amp_escape_at(text, at))
+        at += k_amp_escape_length;
+    qsizetype length = 0;
+    return escaped_char(text, at, &length) != 0;
+}
+
 } // namespace
 
 char16_t byte_to_unicode(unsigned char byte)
@@ -36,16 +84,21 @@ char16_t byte_to_unicode(unsigned char byte)
 
 QByteArray encode(const QString &text)
 {
-    // Most texts are plain ASCII: then the bytes are the characters.
-    const bool ascii =
-        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    if (ascii)
+    // Most texts are plain ASCII without an '&': then the bytes are the characters.
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 0x80 && c != QLatin1Char('&');
+    });
+    if (plain)
         return text.toLatin1();
+    const QList<uint> cps = text.toUcs4();
     QByteArray out;
     out.reserve(text.size());
-    for (char32_t cp : text.toUcs4()) {
+    for (qsizetype i = 0; i < cps.size(); ++i) {
+        const char32_t cp = cps[i];
         const int b = unicode_to_byte(cp);
-        if (b >= 0)
+        if (cp == '&' && reads_as_escape(cps, i + 1))
+            out.append("&#38;");
+        else if (b >= 0)
             out.append(char(b));
         else
             out.append("&#" + QByteArray::number(quint32(cp)) + ';');
@@ -66,18 +119,20 @@ QString decode(QByteArrayView bytes)
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n; ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b == '&' && i + 3 < n && bytes[i + 1] == '#') {
-            // "&#N;" stands for a character outside the code page; anything
-            // that does not parse as one is kept as typed.
-            qsizetype j = i + 2;
-            quint32 cp = 0;
-            while (j < n && j - i - 2 < 7 && bytes[j] >= '0' && bytes[j] <= '9')
-                cp = cp * 10 + quint32(bytes[j++] - '0');
-            if (j > i + 2 && j < n && bytes[j] == ';' && cp > 0xFF && cp <= 0x10FFFF &&
-                (cp < 0xD800 || cp > 0xDFFF) && unicode_to_byte(cp) < 0) {
-                const char32_t c = cp;
+        if (b == '&') {
+            // "&#38;" before an escape is a typed '&'; "&#N;" stands for a
+            // character outside the code page; anything else is kept as typed.
+            if (amp_escape_at(bytes, i + 1) &&
+                reads_as_escape(bytes, i + 1 + k_amp_escape_length)) {
+                out.append(QLatin1Char('&'));
+                i += k_amp_escape_length;
+                continue;
+            }
+            qsizetype length = 0;
+            const char32_t c = escaped_char(bytes, i + 1, &length);
+            if (c != 0) {
                 out.append(QString::fromUcs4(&c, 1));
-                i = j;
+                i += length;
                 continue;
             }
         }

@@ -118,10 +118,12 @@ void Record_Writer::length(qsizetype n)
 void Record_Writer::text(const QString &value)
 {
     // Most texts are plain ASCII: their bytes are the characters, written
-    // straight into the file without a buffer of their own.
-    const bool ascii =
-        std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    if (!ascii) {
+    // straight into the file without a buffer of their own. An '&' may need
+    // the code page's escape.
+    const bool plain = std::all_of(value.cbegin(), value.cend(), [](QChar c) {
+        return c.unicode() < 0x80 && c != QLatin1Char('&');
+    });
+    if (!plain) {
         const QByteArray bytes = cp1252::encode(value);
         length(bytes.size());
         std::memcpy(grow(bytes.size()), bytes.constData(), size_t(bytes.size()));

@@ -693,6 +693,33 @@ private Q_SLOTS:
         QCOMPARE(Load_Records(data_path("Stamps.zel")), 21);
     }
 
+    // Text typed as "&#300;" comes back as typed after Save All and a new
+    // opening; the same text in a file written before is the character it
+    // always stood for.
+    void a_typed_escape_comes_back_as_typed()
+    {
+        Item_Rec old = stamp("A", "1");
+        old.Fields[0] = QString(QChar(0x12C));
+        Write_Records(data_path("Stamps.zel"), {old});
+        QVERIFY(Read_File(data_path("Stamps.zel")).contains("&#300;"));
+        QVERIFY(open());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QCOMPARE(form->Text1_Text(0), QString(QChar(0x12C)));
+
+        type_into(form->Text1(0), "&#300; and &#38;");
+        Msg_Script::Queue({"4"});
+        QTest::mouseClick(form->DMBX1(Stamp::Btn_Save_All), Qt::LeftButton);
+        QCOMPARE(Asked_Texts(), QStringList{"All Records Saved"});
+        QVERIFY(Read_File(data_path("Stamps.zel")).contains("&#38;#300; and &#38;"));
+        QVERIFY(form->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!form);
+
+        QVERIFY(open());
+        QCOMPARE(form->Text1_Text(0), QString("&#300; and &#38;"));
+    }
+
     // The form's modem port is hung up when the form goes, only while it is open.
     void closing_hangs_up_an_open_modem_port()
     {

@@ -209,6 +209,80 @@ private Q_SLOTS:
         QCOMPARE(cp1252::encode(QString::fromUtf8("\u0100")), QByteArray("&#256;"));
     }
 
+    // The escape "&#N;" never catches the user's own text: an '&' typed
+    // before something that reads as an escape is stored as "&#38;".
+    void typed_escapes_read_back_as_typed_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("stored");
+        const QString i_breve = QString(QChar(0x12C));
+        QTest::newRow("a character the code page lacks") << i_breve << QByteArray("&#300;");
+        QTest::newRow("its escape typed") << "&#300;" << QByteArray("&#38;#300;");
+        QTest::newRow("the escape of '&' typed") << "&#38;" << QByteArray("&#38;");
+        QTest::newRow("both typed") << "&#38;#300;" << QByteArray("&#38;#38;#300;");
+        QTest::newRow("leading zero") << "&#0300;" << QByteArray("&#38;#0300;");
+        QTest::newRow("before the character") << "&" + i_breve << QByteArray("&&#300;");
+        QTest::newRow("a code page character") << "&#233;" << QByteArray("&#233;");
+        QTest::newRow("no end") << "&#300" << QByteArray("&#300");
+        QTest::newRow("beyond Unicode") << "&#1114112;" << QByteArray("&#1114112;");
+        QTest::newRow("a surrogate") << "&#55296;" << QByteArray("&#55296;");
+        QTest::newRow("eight digits") << "&#00000300;" << QByteArray("&#00000300;");
+        QTest::newRow("plain") << "AT&T; R&D" << QByteArray("AT&T; R&D");
+    }
+    void typed_escapes_read_back_as_typed()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, stored);
+        QCOMPARE(cp1252::encode(typed), stored);
+        QCOMPARE(cp1252::decode(stored), typed);
+        const QString path = dir + "/Books.zel";
+        G_Records = {live_rec(typed)};
+        QVERIFY(Save_Records(path, 0));
+        QVERIFY(Read_File(path).contains(stored));
+        QCOMPARE(Load_Records(path), 0);
+        QCOMPARE(G_Records[0].Fields[0], typed);
+    }
+
+    // Every mix of the pieces escapes are made of reads back as typed.
+    void every_mix_of_escape_pieces_round_trips()
+    {
+        const QStringList pieces = {"&",   "#",     "3",     "8", ";",
+                                    "38;", "#300;", "&#38;", "x", QString(QChar(0x12C))};
+        const qsizetype n = pieces.size();
+        int checked = 0;
+        for (int length = 1; length <= 5; ++length) {
+            qint64 count = 1;
+            for (int i = 0; i < length; ++i)
+                count *= n;
+            for (qint64 code = 0; code < count; ++code) {
+                QString typed;
+                for (qint64 k = code, i = 0; i < length; ++i, k /= n)
+                    typed += pieces[k % n];
+                if (cp1252::decode(cp1252::encode(typed)) != typed)
+                    QFAIL(qPrintable("not read back as typed: " + typed));
+                ++checked;
+            }
+        }
+        QCOMPARE(checked, 111110);
+    }
+
+    // Files written before read as they always did: "&#300;" is the
+    // character, a lone "&#38;" or any other text stands as it is.
+    void older_files_read_as_before()
+    {
+        QCOMPARE(cp1252::decode("&#300;"), QString(QChar(0x12C)));
+        QCOMPARE(cp1252::decode("x &#38; y"), QString("x &#38; y"));
+        QCOMPARE(cp1252::decode("&#38;&#300;"), "&#38;" + QString(QChar(0x12C)));
+        QCOMPARE(cp1252::decode("&#8364;&#233;"), QString("&#8364;&#233;"));
+        const QString path = dir + "/Books.zel";
+        Item_Rec old = live_rec("x");
+        QByteArray bytes = Item_To_Bytes(old);
+        bytes.replace(QByteArray("\x01\x00x", 3), QByteArray("\x06\x00&#300;", 8));
+        write_file(path, bytes);
+        QCOMPARE(Load_Records(path), 0);
+        QCOMPARE(G_Records[0].Fields[0], QString(QChar(0x12C)));
+    }
+
     void long_text_keeps_neighbours_in_layout()
     {
         const QString path = dir + "/Videos.zel";
