@@ -40,6 +40,17 @@ QString With_Slash(const QString &folder)
     return f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/');
 }
 
+bool Is_Typed_File_Name(const QString &name)
+{
+    const QString t = name.trimmed();
+    if (t.isEmpty() || t.count(QLatin1Char('.')) == t.size())
+        return false;
+    for (const QChar c : name)
+        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
+            return false;
+    return true;
+}
+
 bool Is_Bare_File_Name(const QString &name)
 {
     const QString t = name.trimmed();

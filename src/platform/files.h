@@ -19,3 +19,11 @@ QString With_Slash(const QString &folder);
 // no drive (":"), not "." or "..". Names from records and from outside are
 // checked with it before they are joined to a folder.
 bool Is_Bare_File_Name(const QString &name);
+
+// True for a name the user types for a file the program is to make in one of
+// its folders (a scanned picture, an assembled map): a bare file name that is
+// not made of dots only and holds none of the characters other systems refuse
+// in names. k_typed_file_name_rule tells the user the rule.
+bool Is_Typed_File_Name(const QString &name);
+inline constexpr char k_typed_file_name_rule[] =
+    "A File Name may not be blank nor hold any of \\ / : * ? \" < > |";

@@ -415,7 +415,7 @@ void MapMake::MBX3_MouseUp()
     if (!G_Handovers.picture_chooser)
         return;
     const QString folder = map_folder();
-    QDir().mkpath(folder);
+    makePrivatePath(folder);
 
     if (!map_file_.trimmed().isEmpty()) {
         G_Answer.clear();
@@ -429,6 +429,11 @@ void MapMake::MBX3_MouseUp()
             // A blank name means: do not save, and the load goes on.
             QString name = G_Answer;
             if (!name.trimmed().isEmpty()) {
+                // The map is saved in the map folder and nowhere else.
+                if (!Is_Typed_File_Name(name)) {
+                    Show_Msg(this, QLatin1String(k_typed_file_name_rule), 2, 1);
+                    return;
+                }
                 // Saved as a bitmap the picture chooser lists.
                 if (!has_picture_extension(name.trimmed()))
                     name += QStringLiteral(".bmp");
@@ -558,8 +563,14 @@ void MapMake::MBX1_MouseDown()
         close_form();
         return;
     }
+    // The map is saved in the map folder and nowhere else; the canvas stays
+    // for another name.
+    if (!Is_Typed_File_Name(answer)) {
+        Show_Msg(this, QLatin1String(k_typed_file_name_rule), 2, 1);
+        return;
+    }
     const QString folder = map_folder();
-    QDir().mkpath(folder);
+    makePrivatePath(folder);
     const QString target = folder + answer + QStringLiteral(".jpg");
     if (!ask_overwrite(target))
         return;

@@ -61,18 +61,6 @@ constexpr Ctrl_Key k_ctrl_keys[] = {
     {Qt::Key_D, Action::Down}, {Qt::Key_V, Action::Mirror},
 };
 
-// A typed name is used as a file name in a picture folder: it must stay a
-// bare name there.
-bool bare_file_name(const QString &name)
-{
-    if (name.trimmed().isEmpty() || name.trimmed().count(QLatin1Char('.')) == name.trimmed().size())
-        return false;
-    for (const QChar c : name)
-        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
-            return false;
-    return true;
-}
-
 bool write_jpeg(const QImage &image, const QString &path)
 {
     return saveImageSafely(image, path, "JPG", k_jpeg_quality);
@@ -218,11 +206,9 @@ void Scan_Form::Get_Name()
             close_form();
             return;
         }
-        if (!bare_file_name(answer)) {
-            Show_MsgL(this,
-                      QStringLiteral("A File Name may not be blank nor hold any of \\ / : * ? \" "
-                                     "< > |"),
-                      2, 1);
+        // The name is used in a picture folder: it must stay a bare name there.
+        if (!Is_Typed_File_Name(answer)) {
+            Show_MsgL(this, QLatin1String(k_typed_file_name_rule), 2, 1);
             continue;
         }
         name = answer.left(8) + QStringLiteral(".jpg");
@@ -293,7 +279,7 @@ void Scan_Form::on_image_ready(const QImage &image)
     progress_->hide();
     // The scratch bitmap is only a by-product; a failure to write it is skipped.
     write_bmp(picture1_, scratch_folder() + QStringLiteral("Temp.bmp"));
-    QDir().mkpath(QFileInfo(pending_path_).absolutePath());
+    makePrivatePath(QFileInfo(pending_path_).absolutePath());
     if (write_jpeg(picture1_, pending_path_)) {
         scan_path_ = pending_path_;
     } else {

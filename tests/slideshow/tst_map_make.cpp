@@ -381,6 +381,62 @@ private slots:
         QCOMPARE(read_back(folder + "old.jpg").size(), form->Canvas().size());
     }
 
+    // A typed name is only ever a name in the map folder: one that reaches
+    // out of it (or that other systems refuse) is refused on Close and on
+    // "Save Current Map ?", and the canvas stays for a proper name.
+    void a_name_that_leaves_the_map_folder_is_refused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("parent") << "../x";
+        QTest::newRow("far up") << "../../../../../evil";
+        QTest::newRow("sub-folder") << "sub/x";
+        QTest::newRow("backslash") << "..\\x";
+        QTest::newRow("dots only") << "..";
+        QTest::newRow("drive") << "c:x";
+        QTest::newRow("wild card") << "x*";
+    }
+    void a_name_that_leaves_the_map_folder_is_refused()
+    {
+        QFETCH(QString, name);
+        const QString rule = "A File Name may not be blank nor hold any of \\ / : * ? \" < > |";
+        const QStringList everything_before =
+            QDir(QDir::homePath())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        auto form = open_form();
+        choices << "map.bmp";
+        form->MBX3_MouseUp();
+        const QImage canvas = form->Canvas();
+        QCOMPARE(canvas.size(), QSize(2000, 1500));
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+
+        Msg_Script::Queue({name, "4"});
+        form->MBX1_MouseDown();
+        QCOMPARE(Asked_Texts(), QStringList({k_close_prompt, rule}));
+        QVERIFY(!form->Closed());
+
+        choices << "piece.bmp";
+        Msg_Script::Reset();
+        Msg_Script::Queue({"1", name, "4"});
+        form->MBX3_MouseUp();
+        QCOMPARE(Asked_Texts().size(), 3);
+        QCOMPARE(Asked_Texts().last(), rule);
+        // Nothing was loaded over the canvas, nothing written anywhere.
+        QVERIFY(form->Canvas() == canvas);
+        QCOMPARE(form->Map_File(), QString("map.bmp"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), files);
+        QCOMPARE(QDir(QDir::homePath())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 everything_before);
+        QVERIFY(!QFile::exists(G_Pic_Dir + "x.jpg") && !QFile::exists(G_Pic_Dir + "x.bmp"));
+
+        // A bare name then saves in the map folder.
+        Msg_Script::Reset();
+        Msg_Script::Queue({"..x"});
+        form->MBX1_MouseDown();
+        QVERIFY(form->Closed());
+        QCOMPARE(read_back(folder + "..x.jpg").size(), canvas.size());
+    }
+
     // The canvas zoom stops at 10 and 200; the overlay's opacity at 30 and
     // 250; its scale and opacity show in the status text.
     void zoom_opacity_and_status()
