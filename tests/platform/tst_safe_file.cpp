@@ -123,6 +123,40 @@ private Q_SLOTS:
         QCOMPARE(entries(d + "/real"), QStringList{"Coins.zel"});
     }
 
+    // Only the writer's own temporary files that nobody writes any more are
+    // removed; the user's hidden files that look alike stay.
+    void stale_temporary_files_are_removed()
+    {
+        SafeFile live(d + "/Coins.zel");
+        QVERIFY(live.open());
+        QCOMPARE(live.write("being written"), qint64(13));
+        const QStringList kept_before = entries(d);
+        QCOMPARE(kept_before.size(), 1);
+        const QString live_temp = kept_before[0];
+        QVERIFY(live_temp.startsWith(".Coins.zel.tavro-"));
+        QCOMPARE(live_temp.size(), QString(".Coins.zel.tavro-").size() + 10);
+
+        const QStringList stale = {".Stamps.zel.tavro-0123456789", ".x.tavro-abcdefghij"};
+        const QStringList lookalikes = {".Stamps.zel.bak", ".Stamps.zel.tavro-01234",
+                                        ".Stamps.zel.tavro-ABCDEFGHIJ",
+                                        "Stamps.zel.tavro-0123456789", ".tavro-0123456789"};
+        for (const QString &name : stale + lookalikes)
+            put(d + "/" + name, "left");
+        QVERIFY(QDir().mkdir(d + "/.Folder.tavro-0123456789"));
+        QVERIFY(QFile::link(d + "/Coins.zel", d + "/.Link.tavro-0123456789"));
+
+        QCOMPARE(removeStaleTemporaryFiles(d), int(stale.size()));
+        QStringList expected = lookalikes + QStringList{live_temp, ".Folder.tavro-0123456789",
+                                                        ".Link.tavro-0123456789"};
+        expected.sort();
+        QStringList found = entries(d);
+        found.sort();
+        QCOMPARE(found, expected);
+        QVERIFY(live.commit());
+        QCOMPARE(Read_File(d + "/Coins.zel"), QByteArray("being written"));
+        QCOMPARE(removeStaleTemporaryFiles(d + "/none"), 0);
+    }
+
     // Whatever stops the writing before commit, the old file stays as it was
     // and no temporary file is left.
     void an_unfinished_file_is_dropped()
