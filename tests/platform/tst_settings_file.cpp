@@ -194,25 +194,32 @@ private Q_SLOTS:
     void a_full_disk_keeps_the_file_data()
     {
         QTest::addColumn<Full_Disk::Method>("method");
+        QTest::addColumn<qint64>("room");
         QTest::addColumn<Change>("change");
-        for (Full_Disk::Method m : Full_Disk::Methods()) {
-            QTest::addRow("value, %s", Full_Disk::Name(m)) << m << Change::Value;
-            QTest::addRow("removal, %s", Full_Disk::Name(m)) << m << Change::Removal;
-            QTest::addRow("batch, %s", Full_Disk::Name(m)) << m << Change::Batch;
-            QTest::addRow("Set and Use Password, %s", Full_Disk::Name(m)) << m << Change::Password;
-        }
+        const QList<QPair<const char *, Change>> changes = {
+            {"value", Change::Value},
+            {"removal", Change::Removal},
+            {"batch", Change::Batch},
+            {"Set and Use Password", Change::Password}};
+        // With 4 KB free QSettings left an empty file, with 8 KB one cut at 4096 bytes.
+        for (Full_Disk::Method m : Full_Disk::Methods())
+            for (const qint64 room : {4096, 8192})
+                for (const auto &[name, change] : changes)
+                    QTest::addRow("%s, %s, %lld bytes free", name, Full_Disk::Name(m), room)
+                        << m << room << change;
     }
     // A file larger than the room left: any rewrite of it fails part-way.
     void a_full_disk_keeps_the_file()
     {
         QFETCH(Full_Disk::Method, method);
+        QFETCH(qint64, room);
         QFETCH(Change, change);
-        Full_Disk disk(method, 4096);
+        Full_Disk disk(method, room);
         QVERIFY(disk.ok());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(disk.path()));
         QVERIFY(conf().startsWith(disk.path()));
         settings::Batch fill;
-        for (int i = 0; i < 150; ++i)
+        for (int i = 0; i < 300; ++i)
             settings::setValue("Look", QString("key%1").arg(i),
                                QString("value %1 ").arg(i).repeated(4));
         settings::setValue("init", "PassWord", Hash_Password("the old one"));
@@ -220,7 +227,7 @@ private Q_SLOTS:
         settings::setValue("init", "dbase", "/somewhere/data/");
         QVERIFY(fill.commit());
         const QByteArray old = Read_File(conf());
-        QVERIFY(old.size() > 6000);
+        QVERIFY(old.size() > room + 4096);
         // The form is made and typed into here: a child process draws nothing
         // (the picture scaler's threads are not there).
         QWidget opener;

@@ -1,7 +1,9 @@
+#include "full_disk.h"
 #include "rendering_checks.h"
 #include "test_env.h"
 
 #include "modal_driver.h"
+#include "test_files.h"
 
 #include "controls/zel_button.h"
 #include "controls/zel_label.h"
@@ -610,6 +612,82 @@ private Q_SLOTS:
         f.mnu_Password->trigger(); // off: the password stays stored
         QCOMPARE(settings::value("init", "Pass"), QString("False"));
         QVERIFY(!settings::value("init", "PassWord").isEmpty());
+    }
+
+    // "Set and Use Password" with too little room left for the settings file:
+    // the user is told the password is not in use, the file stays byte for
+    // byte (folders, scheme, buttons and all) and the switch stays off. With
+    // room again the same steps set it. On a full tmpfs only: the form's modal
+    // loop paints, and painting cannot run in the size-limited child (the
+    // painter's worker threads are not there); tst_settings_file runs the
+    // password form's write under the size limit too.
+    void set_and_use_password_on_a_full_disk()
+    {
+        if (!Full_Disk::Methods().contains(Full_Disk::Tmpfs))
+            QSKIP("no tmpfs can be mounted here (it needs root)");
+        Full_Disk disk(Full_Disk::Tmpfs, 4096);
+        QVERIFY(disk.ok());
+        const struct Config_Home {
+            QByteArray before = qgetenv("XDG_CONFIG_HOME");
+            ~Config_Home() { qputenv("XDG_CONFIG_HOME", before); }
+        } config_home;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(disk.path()));
+        const QString conf = settings::filePath();
+        QVERIFY(conf.startsWith(disk.path()));
+        // The settings of a program in use, larger than the room left.
+        settings::Batch fill;
+        for (const char *key : {"dbase", "adr", "picdir", "peoplepics", "back"})
+            settings::setValue("init", key, dir(key));
+        settings::setValue("init", "schema", "7");
+        settings::setValue("init", "Butt", "3");
+        settings::setValue("init", "Pass", "False");
+        for (int i = 0; i < 200; ++i)
+            settings::setValue("Look", QString("key%1").arg(i),
+                               QString("value %1 ").arg(i).repeated(4));
+        QVERIFY(fill.commit());
+        const QByteArray old = Read_File(conf);
+        QVERIFY(old.size() > 8192);
+        SetUp &f = open();
+        QVERIFY(!f.mnu_Password->isChecked());
+        auto set_password = [&f] {
+            Modal_Driver driver;
+            driver.Next<SetPass>([](SetPass &p) {
+                QTest::keyClicks(p.Text1, "new secret");
+                QTest::keyClicks(p.Text2, "new secret");
+                Msg_Script::Queue({"4", "4"});
+                p.MBX1_MouseUp();
+            });
+            f.mnu_Password->trigger();
+            return driver.Acted();
+        };
+
+        const QString failed = disk.Run([&]() -> QString {
+            if (set_password() != 1)
+                return QStringLiteral("the password form was not shown");
+            const QStringList asked = asked_texts();
+            if (asked.size() != 2 || asked[0] != "Please write down the Password" ||
+                !asked[1].startsWith("The Password could not be saved and is not in use\r\n") ||
+                !asked[1].contains("Tavro5.conf"))
+                return "asked: " + asked.join(" | ");
+            if (f.mnu_Password->isChecked())
+                return QStringLiteral("the menu shows the password in use");
+            return {};
+        });
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QCOMPARE(Read_File(conf), old);
+        QCOMPARE(QDir(QFileInfo(conf).path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Tavro5.conf"});
+
+        Msg_Script::Reset();
+        f.mnu_Password->setChecked(false);
+        QCOMPARE(set_password(), 1);
+        QCOMPARE(asked_texts(), (QStringList{"Please write down the Password",
+                                             "This Password must be used from now on"}));
+        QVERIFY(f.mnu_Password->isChecked());
+        QCOMPARE(settings::readBack("init", "Pass"), QString("True"));
+        QVERIFY(Password_Matches("new secret", settings::readBack("init", "PassWord")));
+        QCOMPARE(settings::readBack("init", "dbase"), dir("dbase"));
+        QCOMPARE(settings::readBack("Look", "key199"), QString("value 199 ").repeated(4));
     }
 
     // Backup, recovery and the version check reach their routines, each
