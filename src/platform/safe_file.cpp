@@ -478,7 +478,12 @@ bool makePrivateFolder(const QString &path)
     const QByteArray name = QFile::encodeName(QDir::cleanPath(path));
     if (::mkdir(name.constData(), 0700) == 0)
         return true;
-    return is_folder(name);
+    // errno tells why, for the caller's message.
+    const int err = errno;
+    if (is_folder(name))
+        return true;
+    errno = err == EEXIST ? ENOTDIR : err;
+    return false;
 }
 
 bool makePrivatePath(const QString &path)

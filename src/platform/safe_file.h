@@ -102,7 +102,8 @@ bool isSpecialFile(const QString &path);
 // Folders the program makes for its own files are private to the user
 // (0700); a folder that exists already is left as it is. makePrivateFolder
 // makes the last level only (its parent must exist), makePrivatePath every
-// missing level. True when a folder stands at path afterwards.
+// missing level. True when a folder stands at path afterwards; when not,
+// errno says why.
 bool makePrivateFolder(const QString &path);
 bool makePrivatePath(const QString &path);
 

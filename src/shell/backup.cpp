@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -97,9 +99,10 @@ bool copy_tree(const fs::path &from, const fs::path &to, qint64 *done,
         *error = QCoreApplication::translate("Backup", "Folder not found: %1").arg(from_path(from));
         return false;
     }
-    fs::create_directories(to, ec);
-    if (ec) {
-        *error = from_path(to) + QStringLiteral(": ") + QString::fromStdString(ec.message());
+    // The copies are the user's data: folders made for them are private.
+    if (!makePrivatePath(from_path(to))) {
+        *error =
+            from_path(to) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
     fs::recursive_directory_iterator it(from, fs::directory_options::skip_permission_denied, ec);
@@ -109,7 +112,11 @@ bool copy_tree(const fs::path &from, const fs::path &to, qint64 *done,
             break;
         const fs::path target = to / rel;
         if (it->is_directory(ec)) {
-            fs::create_directories(target, ec);
+            if (!ec && !makePrivatePath(from_path(target))) {
+                *error = from_path(target) + QStringLiteral(": ") +
+                         QString::fromLocal8Bit(std::strerror(errno));
+                return false;
+            }
         } else if (it->is_regular_file(ec) && !is_instance_lock(it->path())) {
             const qint64 size = qint64(it->file_size(ec));
             // Each file is replaced only once its copy is whole: a failed or
@@ -221,12 +228,8 @@ Backup_Result run(QWidget *owner, Backup_Display &display, bool restore)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     };
 
-    std::error_code ec;
-    if (!restore) {
-        fs::create_directories(to_path(back) / "Pics", ec);
-        if (ec)
-            report(back + QStringLiteral(": ") + QString::fromStdString(ec.message()));
-    }
+    if (!restore && !makePrivatePath(QDir(back).filePath(QStringLiteral("Pics"))))
+        report(back + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
 
     qint64 total = 0;
     const QStringList measured =

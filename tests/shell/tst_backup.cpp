@@ -13,6 +13,8 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Fake_Display : Backup_Display {
@@ -37,6 +39,13 @@ QByteArray get(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+mode_t mode_of(const QString &path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
 }
 
 const QStringList k_kinds = {"A", "R", "B", "C", "E", "K", "M", "MY", "N", "P", "S", "V"};
@@ -123,6 +132,31 @@ private Q_SLOTS:
         QCOMPARE(get(G_Data_Dir + "Stamps.zel"), QByteArray("stamps"));
         QCOMPARE(get(G_Data_Dir + "Coins.zel"), QByteArray("new since"));
         QCOMPARE(get(G_Pic_Dir + "S/s.jpg"), QByteArray("S"));
+    }
+
+    // The backup holds all the user's data: the folders it makes and the
+    // copies are the user's alone, under the usual umask too; so are the
+    // folders and files a recovery makes again.
+    void backup_copies_are_private()
+    {
+        const mode_t mask = ::umask(022);
+        Fake_Display display;
+        Msg_Script::Queue({});
+        QVERIFY(Backup_Data(nullptr, display).ran);
+        QVERIFY(QDir(G_People_Dir).removeRecursively());
+        Msg_Script::Reset();
+        Msg_Script::Queue({"1"});
+        Fake_Display again;
+        QVERIFY(Restore_Data(nullptr, again).ran);
+        ::umask(mask);
+        for (const QString &folder :
+             {G_Back_Dir, G_Back_Dir + "Pics", G_Back_Dir + "data", G_Back_Dir + "data/Sound",
+              G_Back_Dir + "pics", G_Back_Dir + "pics/MY", G_People_Dir})
+            QVERIFY2(mode_of(folder) == 0700, qPrintable(folder));
+        for (const QString &file : {G_Back_Dir + "data/Stamps.zel", G_Back_Dir + "pics/MY/my.jpg",
+                                    G_People_Dir + "ann.jpg"})
+            QVERIFY2(mode_of(file) == 0600, qPrintable(file));
+        QCOMPARE(get(G_People_Dir + "ann.jpg"), QByteArray("ann"));
     }
 
     void questions_decline_and_guard()
