@@ -289,7 +289,9 @@ void Remove_Stale_Files()
 {
     // A save the program was killed in left its temporary file behind; one
     // that another running program is writing is left alone.
-    QStringList folders = {G_Data_Dir, G_Adr_Dir, QFileInfo(settings::filePath()).path()};
+    // The backup folder gets the calendar's copy of its day file at each save.
+    QStringList folders = {G_Data_Dir, G_Adr_Dir, G_Back_Dir,
+                           QFileInfo(settings::filePath()).path()};
     folders.removeDuplicates();
     for (const QString &folder : std::as_const(folders))
         removeStaleTemporaryFiles(folder);

@@ -30,7 +30,8 @@ void Load_Settings();
 QString Configured_Data_Folder();
 
 // Removes the temporary files of saves that never ended (the program was
-// killed during a save) from the data, contacts and settings folders.
+// killed during a save) from the data, contacts, backup and settings
+// folders.
 void Remove_Stale_Files();
 
 // Smooth (antialiased) text for the program's own fonts.

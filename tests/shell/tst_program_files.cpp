@@ -10,8 +10,10 @@
 #include "platform/settings.h"
 #include "shell/instance.h"
 #include "shell/start_data.h"
+#include "store/cal_data.h"
 #include "store/contact_rec.h"
 #include "store/item_rec.h"
+#include "store/record_io.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
@@ -52,7 +54,7 @@ struct Usual_Umask {
     ~Usual_Umask() { ::umask(before); }
 };
 
-enum class Saved { Collection, Contacts, Settings };
+enum class Saved { Collection, Contacts, Day_Copy, Settings };
 
 // A child process that saves without end; the save is stopped where its
 // temporary file exists and then killed. Gives the temporary file's name, or
@@ -163,6 +165,7 @@ private Q_SLOTS:
         QTest::addColumn<Saved>("saved");
         QTest::newRow("collection") << Saved::Collection;
         QTest::newRow("contacts") << Saved::Contacts;
+        QTest::newRow("the calendar's copy of its day file") << Saved::Day_Copy;
         QTest::newRow("settings") << Saved::Settings;
     }
     // The program is killed in the middle of a save; at its next start the
@@ -199,6 +202,10 @@ private Q_SLOTS:
             G_Adr_Last = int(G_Contacts.size()) - 1;
             save = [] { Save_Contacts(); };
             break;
+        case Saved::Day_Copy:
+            folder = G_Back_Dir;
+            save = [] { Write_File_Safely(Day_Backup_Path(), QByteArray(2000000, 'd')); };
+            break;
         case Saved::Settings:
             folder = QFileInfo(settings::filePath()).path();
             save = [] {
@@ -233,6 +240,9 @@ private Q_SLOTS:
             break;
         case Saved::Contacts:
             QCOMPARE(Load_Contacts(), 1999);
+            break;
+        case Saved::Day_Copy:
+            QCOMPARE(Read_File(Day_Backup_Path()), QByteArray(2000000, 'd'));
             break;
         case Saved::Settings:
             QCOMPARE(settings::value("Look", "big").size(), 400000);
