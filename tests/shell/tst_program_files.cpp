@@ -256,7 +256,11 @@ private Q_SLOTS:
     // that still counted would have ended it first).
     void the_program_survives_sigpipe()
     {
-        const QString lock = Instance_Lock_Path();
+        // The lock lives in the data folder, here made beforehand so that the
+        // program takes it there at once.
+        const QString data = Configured_Data_Folder();
+        QVERIFY(QDir().mkpath(data));
+        const QString lock = Instance_Lock_Path(data);
         QFile::remove(lock);
         QFileSystemWatcher watcher({QFileInfo(lock).path()});
         QProcess program;
