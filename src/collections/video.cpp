@@ -1028,6 +1028,12 @@ void Video::closeEvent(QCloseEvent *e)
 {
     player_->stop();
     Five_Picture_Form::closeEvent(e);
+    // The collection and its sorted copy are not kept once the form is gone
+    // (the file was written by the form's own Quit).
+    if (e->isAccepted()) {
+        G_Records.clear();
+        G_Sort_Recs.clear();
+    }
 }
 
 void Video::comments_to_editor()

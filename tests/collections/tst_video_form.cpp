@@ -837,6 +837,30 @@ private Q_SLOTS:
         QCOMPARE(G_Records.value(0).Fields[7], QString("Typed before the DVD"));
     }
 
+    // Quit writes the collection, and the form keeps neither it nor the
+    // sorted copy of a listing once it is gone.
+    void quit_lets_the_records_go()
+    {
+        QVERIFY(open_with({video("Night Train", 1), video("Blue Songs", 2)}));
+        G_Sort_Recs = G_Records; // as a listing in another order leaves it
+        const QString shown = form->Text1_Text(k_title);
+        type_into(k_title, "Night Bus");
+        QTest::mouseClick(form->DMBX1(Collection_Form::Btn_Quit), Qt::LeftButton);
+        QTRY_VERIFY(!form->isVisible());
+        QVERIFY(G_Records.isEmpty());
+        QVERIFY(G_Sort_Recs.isEmpty());
+        Load_Records(G_Data_Dir + "Videos.zel");
+        // The record on show carries the typed title, the other its own.
+        QStringList titles;
+        for (const Item_Rec &r : std::as_const(G_Records))
+            titles << r.Fields[7];
+        QStringList expected = {"Night Train", "Blue Songs"};
+        expected.replace(expected.indexOf(shown), "Night Bus");
+        titles.sort();
+        expected.sort();
+        QCOMPARE(titles, expected);
+    }
+
     void renderings_data()
     {
         QTest::addColumn<int>("type");
