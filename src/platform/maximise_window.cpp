@@ -85,7 +85,15 @@ public:
         timer_.start(k_look_every_ms);
         look();
     }
-    ~Maximise_Watch() override { xcb_disconnect(c_); }
+    ~Maximise_Watch() override
+    {
+        // A server that finds the connection closed may drop requests it has
+        // not yet read, the state asked of the manager among them; a round
+        // trip first makes sure it has carried them out.
+        if (!xcb_connection_has_error(c_))
+            free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+        xcb_disconnect(c_);
+    }
 
 private:
     template <class T> using Reply = std::unique_ptr<T, decltype(&free)>;

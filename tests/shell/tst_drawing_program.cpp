@@ -190,18 +190,27 @@ private slots:
 
         QSocketNotifier wakes(xcb_get_file_descriptor(wm.get()), QSocketNotifier::Read);
         QList<xcb_client_message_event_t> asked;
+        const auto take = [&](xcb_generic_event_t *e) {
+            const int type = e->response_type & 0x7f;
+            if (type == XCB_MAP_REQUEST)
+                xcb_map_window(wm.get(), reinterpret_cast<xcb_map_request_event_t *>(e)->window);
+            else if (type == XCB_CLIENT_MESSAGE)
+                asked << *reinterpret_cast<xcb_client_message_event_t *>(e);
+            free(e);
+        };
         const bool got = Wait_Until(
             [&] {
-                while (xcb_generic_event_t *e = xcb_poll_for_event(wm.get())) {
-                    const int type = e->response_type & 0x7f;
-                    if (type == XCB_MAP_REQUEST)
-                        xcb_map_window(wm.get(),
-                                       reinterpret_cast<xcb_map_request_event_t *>(e)->window);
-                    else if (type == XCB_CLIENT_MESSAGE)
-                        asked << *reinterpret_cast<xcb_client_message_event_t *>(e);
-                    free(e);
+                // A flush may read events off the socket, which then wake
+                // nobody: they are taken before the loop sleeps.
+                for (;;) {
+                    while (xcb_generic_event_t *e = xcb_poll_for_event(wm.get()))
+                        take(e);
+                    xcb_flush(wm.get());
+                    xcb_generic_event_t *queued = xcb_poll_for_queued_event(wm.get());
+                    if (!queued)
+                        break;
+                    take(queued);
                 }
-                xcb_flush(wm.get());
                 return !asked.isEmpty();
             },
             60000);
