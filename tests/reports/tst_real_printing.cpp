@@ -267,7 +267,8 @@ private Q_SLOTS:
             listing_of_pages(p, pages);
             const int before = server_->Requests();
             print_listing(p, 1, pages);
-            const int asked = server_->Requests() - before;
+            const int after = server_->Requests();
+            const int asked = before < 0 || after < 0 ? -1 : after - before;
             server_->Wait_Idle();
             return asked;
         };

@@ -282,8 +282,42 @@ bool Print_Server::Wait_Idle() const
 
 int Print_Server::Requests() const
 {
-    QFile f(path(QStringLiteral("log/access_log")));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    return int(f.readAll().count('\n'));
+    // The daemon writes a request's line after its answer has gone out, so
+    // the last answered request may not be in the log yet. A request of the
+    // test's own, sent after every earlier one was answered, is logged after
+    // them: the lines before it are counted, the fences themselves are not.
+    static int fences = 0;
+    const QByteArray fence = "/tavro-fence-" + QByteArray::number(++fences) + ' ';
+    http_t *http = httpConnect2(Socket().toUtf8().constData(), 0, nullptr, AF_UNSPEC,
+                                HTTP_ENCRYPTION_NEVER, 1, 30000, nullptr);
+    if (!http)
+        return -1;
+    http_status_t status = HTTP_STATUS_ERROR;
+    if (httpGet(http, fence.trimmed().constData()) == 0) {
+        while ((status = httpUpdate(http)) == HTTP_STATUS_CONTINUE) {
+        }
+        httpFlush(http);
+    }
+    httpClose(http);
+    if (status == HTTP_STATUS_ERROR)
+        return -1;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 30000) {
+        QFile f(path(QStringLiteral("log/access_log")));
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray log = f.readAll();
+            const qsizetype at = log.indexOf(fence);
+            if (at >= 0) {
+                int count = 0;
+                const qsizetype line_start = log.lastIndexOf('\n', at) + 1;
+                for (const QByteArray &line : log.left(line_start).split('\n'))
+                    if (line.contains('\"') && !line.contains("/tavro-fence-"))
+                        ++count;
+                return count;
+            }
+        }
+        QThread::msleep(10);
+    }
+    return -1;
 }

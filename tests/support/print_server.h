@@ -47,7 +47,7 @@ public:
     int Active_Jobs() const;
     int Jobs_Accepted() const;
     // Requests the server has answered so far (one line of its access log
-    // each).
+    // each), those of this count left out; -1 when the log cannot be read.
     int Requests() const;
 
     // Under CI a print system that cannot start fails the test; elsewhere
