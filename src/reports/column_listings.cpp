@@ -166,7 +166,10 @@ void Preview::S_List(Page_Target &X)
         while (List_Row <= G_Sel_Last) {
             // A row that would not fit starts the next page, so no cell is
             // cut at a page end; one taller than a page is cut as it comes.
-            if (used > 0 && list_row_need(X, List_Row, List_Row_H) > rows_left)
+            // No row needs more than a cell's lines: with that much room
+            // left the row fits without being measured.
+            if (used > 0 && rows_left < k_cell_lines &&
+                list_row_need(X, List_Row, List_Row_H) > rows_left)
                 break;
             int row_lines = 0;
             bool page_full = false;
@@ -210,10 +213,9 @@ int Preview::GetTotalPages(Page_Target &X, int TT, double T)
     int rows_left = TT;
     int used = 0;
     for (int row = 0; row <= G_Sel_Last; ++row) {
-        const int need = list_row_need(X, row, T);
         // The same page breaks as the drawing: a row that does not fit goes
-        // to the next page.
-        if (used > 0 && need > rows_left) {
+        // to the next page (only a room below a cell's lines can be short).
+        if (used > 0 && rows_left < k_cell_lines && list_row_need(X, row, T) > rows_left) {
             ++pages;
             rows_left = TT;
             used = 0;
