@@ -178,6 +178,7 @@ QPainter *Page_Target::canvas_painter()
 {
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(&image_);
+        font_painter_ = nullptr;
         painter_->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                                  QPainter::SmoothPixmapTransform);
     }
@@ -187,6 +188,8 @@ QPainter *Page_Target::canvas_painter()
 void Page_Target::end_canvas_painting()
 {
     if (painter_) {
+        if (font_painter_ == painter_.get())
+            font_painter_ = nullptr;
         painter_->end();
         painter_.reset();
     }
@@ -207,6 +210,7 @@ QPainter *Page_Target::job_painter()
     open_job();
     if (!job_) {
         job_ = std::make_unique<Job>();
+        font_painter_ = nullptr;
         job_->buffer.open(QIODevice::WriteOnly);
         job_->writer = std::make_unique<QPdfWriter>(&job_->buffer);
         job_->writer->setCreator(QStringLiteral("Tavro5"));
@@ -227,6 +231,8 @@ QPainter *Page_Target::job_painter()
 
 void Page_Target::drop_job()
 {
+    if (job_ && font_painter_ == &job_->painter)
+        font_painter_ = nullptr;
     if (job_ && job_->painter.isActive())
         job_->painter.end();
     job_.reset();
@@ -251,6 +257,7 @@ void Page_Target::Paint_Twips(std::function<void(QPainter &)> step)
         step(p);
         p.restore();
     });
+    font_painter_ = nullptr; // the step may have set fonts of its own
 }
 
 void Page_Target::record(Page_Drawn d)
@@ -456,6 +463,7 @@ bool Page_Target::deliver(Job_Result *result)
     if (!p)
         return failed(facts_.real ? facts_.name : pdf_file_,
                       QStringLiteral("The pages could not be drawn."));
+    font_painter_ = nullptr;
     p->end();
     const QByteArray pdf = job_->buffer.data();
 
@@ -615,7 +623,13 @@ void Page_Target::Print(const QString &text, bool end_line)
                 p.fillRect(
                     QRectF(at.x(), at.y() - QFontMetricsF(font, p.device()).ascent(), adv, height),
                     Qt::white);
-            p.setFont(font);
+            // Setting a font resolves it afresh and makes the painter look
+            // its glyphs up again: a run of words in one font sets it once.
+            if (font_painter_ != &p || !(painted_font_ == font)) {
+                p.setFont(font);
+                painted_font_ = font;
+                font_painter_ = &p;
+            }
             p.setPen(colour);
             p.drawText(at, text);
         });

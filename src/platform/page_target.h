@@ -242,6 +242,10 @@ private:
     QImage image_;
     int canvas_w_twips_ = 0, canvas_h_twips_ = 0; // as asked; the image rounds to pixels
     std::unique_ptr<QPainter> painter_;
+    // The font Print last set on a painter (the canvas's or the job's), and
+    // that painter.
+    QFont painted_font_;
+    const QPainter *font_painter_ = nullptr;
 
     // Printer.
     Printer_Facts facts_;
