@@ -71,10 +71,14 @@ void print_all(Preview &p)
     p.S_List(The_Printer());
 }
 
-void pages_rate(benchmark::State &state, int pages)
+// Pages a second, and rows a second: the listing's page holds more rows
+// than the reference's 50.
+void pages_rate(benchmark::State &state, int pages, int rows)
 {
     state.counters["pages/s"] =
         benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["rows/s"] =
+        benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["pages"] = pages;
 }
 
@@ -88,7 +92,7 @@ void BM_Print_Listing_To_Pdf(benchmark::State &state)
     fill_listing(p, int(state.range(0)));
     for (auto _ : state)
         print_all(p);
-    pages_rate(state, The_Printer().Last_Job_Pages());
+    pages_rate(state, The_Printer().Last_Job_Pages(), G_Sel_Last + 1);
 }
 BENCHMARK(BM_Print_Listing_To_Pdf)
     ->Arg(100)
@@ -116,7 +120,7 @@ void BM_Print_Listing_To_Queue(benchmark::State &state)
     }
     if (The_Printer().Printer_Name() != Print_Server::Queue() || The_Printer().Pages_Sent() == 0)
         state.SkipWithError("the job did not reach the queue");
-    pages_rate(state, The_Printer().Last_Job_Pages());
+    pages_rate(state, The_Printer().Last_Job_Pages(), G_Sel_Last + 1);
 }
 BENCHMARK(BM_Print_Listing_To_Queue)
     ->Arg(100)
@@ -161,7 +165,7 @@ void BM_Reference_QPdfWriter(benchmark::State &state)
         }
         p.end();
     }
-    pages_rate(state, pages);
+    pages_rate(state, pages, 50 * pages);
 }
 BENCHMARK(BM_Reference_QPdfWriter)
     ->Arg(100)

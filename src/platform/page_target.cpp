@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -56,6 +57,19 @@ struct Page_Target::Job {
     QBuffer buffer;
     std::unique_ptr<QPdfWriter> writer;
     QPainter painter;
+    // Words printed one after another on a line, in one font and colour,
+    // are drawn as one text item when something else is drawn or the page
+    // ends: shaping and the page's content then go by line, not by word.
+    struct Text_Run {
+        QString text;
+        QPointF at;
+        double next_x = 0, y = 0; // where a word that goes on with it starts
+        QFont font;
+        quint32 colour = 0;
+        bool opaque = false;
+        double fill_top = 0, fill_right = 0, height = 0;
+    };
+    std::optional<Text_Run> run;
 };
 
 Page_Target::Page_Target(Kind kind) : kind_(kind), font_(report_font())
@@ -244,8 +258,38 @@ template <typename Step> void Page_Target::draw(Step &&step)
         step(*canvas_painter());
         return;
     }
-    if (QPainter *p = job_painter())
+    if (QPainter *p = job_painter()) {
+        draw_text_run();
         step(*p);
+    }
+}
+
+void Page_Target::draw_text_run()
+{
+    if (!job_ || !job_->run)
+        return;
+    const Job::Text_Run run = std::move(*job_->run);
+    job_->run.reset();
+    QPainter &p = job_->painter;
+    if (!p.isActive())
+        return;
+    if (run.opaque)
+        p.fillRect(QRectF(run.at.x(), run.fill_top, run.fill_right - run.at.x(), run.height),
+                   Qt::white);
+    set_painter_font(p, run.font);
+    p.setPen(colour_of(run.colour));
+    p.drawText(run.at, run.text);
+}
+
+// Setting a font resolves it afresh and makes the painter look its glyphs
+// up again: a run of text in one font sets it once.
+void Page_Target::set_painter_font(QPainter &p, const QFont &font)
+{
+    if (font_painter_ != &p || !(painted_font_ == font)) {
+        p.setFont(font);
+        painted_font_ = font;
+        font_painter_ = &p;
+    }
 }
 
 void Page_Target::Paint_Twips(std::function<void(QPainter &)> step)
@@ -402,8 +446,10 @@ void Page_Target::NewPage()
     if (!Is_Printer() || cancelled_)
         return;
     open_job();
-    if (job_)
+    if (job_) {
+        draw_text_run();
         job_->writer->newPage();
+    }
     ++job_pages_;
     current_x_ = 0;
     current_y_ = 0;
@@ -463,6 +509,7 @@ bool Page_Target::deliver(Job_Result *result)
     if (!p)
         return failed(facts_.real ? facts_.name : pdf_file_,
                       QStringLiteral("The pages could not be drawn."));
+    draw_text_run();
     font_painter_ = nullptr;
     p->end();
     const QByteArray pdf = job_->buffer.data();
@@ -613,26 +660,41 @@ void Page_Target::Print(const QString &text, bool end_line)
                 .colour = fore_colour_});
         const QFontMetricsF &fm = metrics();
         const QPointF at(to_dev_x(current_x_), to_dev_y(current_y_) + fm.ascent());
-        const QFont font = font_;
-        const QColor colour = colour_of(fore_colour_);
         const bool opaque = !font_transparent_;
         const double adv = opaque ? fm.horizontalAdvance(text) : 0;
         const double height = fm.height();
-        draw([&](QPainter &p) {
+        if (Is_Printer()) {
+            if (QPainter *p = job_painter()) {
+                std::optional<Job::Text_Run> &run = job_->run;
+                if (run && run->next_x == current_x_ && run->y == current_y_ &&
+                    run->colour == fore_colour_ && run->opaque == opaque && run->font == font_) {
+                    run->text += text;
+                } else {
+                    draw_text_run();
+                    const double top =
+                        opaque ? at.y() - QFontMetricsF(font_, p->device()).ascent() : 0;
+                    run = Job::Text_Run{.text = text,
+                                        .at = at,
+                                        .font = font_,
+                                        .colour = fore_colour_,
+                                        .opaque = opaque,
+                                        .fill_top = top,
+                                        .height = height};
+                }
+                run->next_x = current_x_ + w;
+                run->y = current_y_;
+                run->fill_right = at.x() + adv;
+            }
+        } else {
+            QPainter &p = *canvas_painter();
             if (opaque)
                 p.fillRect(
-                    QRectF(at.x(), at.y() - QFontMetricsF(font, p.device()).ascent(), adv, height),
+                    QRectF(at.x(), at.y() - QFontMetricsF(font_, p.device()).ascent(), adv, height),
                     Qt::white);
-            // Setting a font resolves it afresh and makes the painter look
-            // its glyphs up again: a run of words in one font sets it once.
-            if (font_painter_ != &p || !(painted_font_ == font)) {
-                p.setFont(font);
-                painted_font_ = font;
-                font_painter_ = &p;
-            }
-            p.setPen(colour);
+            set_painter_font(p, font_);
+            p.setPen(colour_of(fore_colour_));
             p.drawText(at, text);
-        });
+        }
     } else if (Is_Printer() && !cancelled_) {
         // Even an empty text opens the job.
         open_job();

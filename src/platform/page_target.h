@@ -204,6 +204,8 @@ private:
     // Runs a drawing step now on the canvas, or keeps it for the printer's
     // current page (opening a job when none is open).
     template <typename Step> void draw(Step &&step);
+    void draw_text_run();
+    void set_painter_font(QPainter &p, const QFont &font);
     QPainter *job_painter();
     void open_job();
     void drop_job();

@@ -2,6 +2,7 @@
 // setting and the page furniture, read from a recording canvas. Expected
 // places come from QFontMetricsF on the canvas's own resolution.
 
+#include "pdf_text.h"
 #include "rendering_checks.h"
 #include "report_fixture.h"
 #include "test_env.h"
@@ -224,6 +225,86 @@ private Q_SLOTS:
             QVERIFY(qAbs(c->x - (10 + 40 - colon)) < 1e-9);
             QVERIFY(qAbs(c->y - 20) < k_eps);
         }
+    }
+
+    // The printer draws a line's words together; every word still lands on
+    // its own page, in the place it was printed at, whatever is drawn or
+    // changed between words.
+    void printed_words_keep_their_page_and_place()
+    {
+        const QString pdf = QDir(Test_Env::renderings_dir()).filePath("printed_word_places.pdf");
+        QFile::remove(pdf);
+        Page_Target t(Page_Target::Kind::Printer);
+        t.Set_Device(QString(), pdf);
+        t.Scale_Percent();
+        t.Set_FontName(QStringLiteral("DejaVu Sans"));
+        t.Set_FontSize(10);
+        t.Set_Recording(true);
+        double width = 45;
+        int max_lines = 6;
+        Print_Wrapped(t, 0, 0, 10, width, 10, max_lines, 6,
+                      "Alpha Bravo Charlie Delta Echo Foxtrot Golf Hotel India Juliett Kilo "
+                      "Lima Mike November Oscar Papa Quebec Romeo",
+                      2.5);
+        // A colour, a font, a drawing step, opaque text and a move between
+        // words.
+        t.Set_CurrentX(10);
+        t.Set_CurrentY(30);
+        t.Print(QStringLiteral("Sierra"), false);
+        t.Set_ForeColor(0x0000FF);
+        t.Print(QStringLiteral(" Tango"), false);
+        t.Set_ForeColor(0);
+        t.Print(QStringLiteral(" Uniform"), false);
+        t.Set_FontBold(true);
+        t.Print(QStringLiteral(" Victor"), false);
+        t.Set_FontBold(false);
+        t.Print(QStringLiteral(" Whiskey"), false);
+        t.Line(10, 33, 60, 33, 0);
+        t.Set_FontTransparent(false);
+        t.Print(QStringLiteral(" Xray"), false);
+        t.Set_CurrentX(75);
+        t.Print(QStringLiteral(" Yankee"), true);
+        t.Set_FontTransparent(true);
+        t.Print(QStringLiteral("Zulu"), false);
+        t.NewPage();
+        t.Set_CurrentX(20);
+        t.Set_CurrentY(50);
+        t.Print(QStringLiteral("Second"), false);
+        t.Print(QStringLiteral(" page"), false);
+        QVERIFY(t.EndDoc());
+
+        const QList<Pdf_Page_Words> pages = Pdf_Words(pdf);
+        VERIFY_PDF_READ(pages, pdf);
+        QCOMPARE(pages.size(), 2);
+        const double area_w = t.Page_Width_Twips() / 20.0, area_h = t.Page_Height_Twips() / 20.0;
+        int checked = 0;
+        double box_offset = 0;
+        for (const Page_Drawn &d : texts(t)) {
+            const QString word = d.text.trimmed();
+            QVERIFY2(d.page == 0 || d.page == 1, qPrintable(word));
+            const Pdf_Page_Words &page = pages[d.page];
+            const QList<Pdf_Word> found = page.find(word);
+            QVERIFY2(found.size() == 1, qPrintable(word + " on page " + QString::number(d.page)));
+            QVERIFY2(pages[1 - d.page].find(word).isEmpty(), qPrintable(word));
+            const double mx = (page.width - area_w) / 2, my = (page.height - area_h) / 2;
+            // The glyphs begin after the word's leading blank.
+            t.Set_FontBold(d.bold);
+            const double left = d.x + (d.text.startsWith(' ') ? t.TextWidth(" ") : 0);
+            const double got_x = (found[0].box.left() - mx) * 100 / area_w;
+            const double got_y = (found[0].box.top() - my) * 100 / area_h;
+            // pdftotext's boxes stand a little right of the pen: the same
+            // little for every word, or the words have moved.
+            if (checked == 0)
+                box_offset = got_x - left;
+            QVERIFY2(qAbs(box_offset) < 0.3 && qAbs(got_x - left - box_offset) < 0.05,
+                     qPrintable(
+                         QStringLiteral("%1 at %2, printed at %3").arg(word).arg(got_x).arg(left)));
+            QVERIFY2(got_y > d.y - 0.3 && got_y < d.y + d.h,
+                     qPrintable(
+                         QStringLiteral("%1 at %2, printed at %3").arg(word).arg(got_y).arg(d.y)));
+            ++checked;
+        }
+        QCOMPARE(checked, 28);
     }
 
     void print_centred_and_labelled()
