@@ -138,6 +138,7 @@ public:
 
     CURL *handle() const { return multi_ ? handle_ : nullptr; }
     bool login_refused() const { return login_refused_; }
+    Mail_Transfer &transfer() { return transfer_; }
     // Whether the last perform ended by the user's cancel or by the stall
     // limit (its error text says which).
     bool stopped() const { return stopped_; }
@@ -273,6 +274,45 @@ void apply_security(CURL *handle, Mail_Security security)
 {
     if (security == Mail_Security::Start_Tls)
         curl_easy_setopt(handle, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+}
+
+enum class Mail_Server { Smtp, Imap };
+
+// One transfer with the account's server: a session opened on a worker
+// while the transfer window shows status, the server's address and security
+// set, then work on it; its failure and a refused log-on are told back.
+bool run_session(const QString &status, const Mail_Account &account, Mail_Server server,
+                 const std::function<bool(Curl_Session &, const QByteArray &server_address,
+                                          QString *failure)> &work,
+                 QString *error, bool *login_refused, const Mail_Watch &watch)
+{
+    init_libraries();
+    const bool smtp = server == Mail_Server::Smtp;
+    bool ok = false;
+    bool refused = false;
+    QString failure;
+    run_transfer(
+        status,
+        [&](Mail_Transfer &transfer) {
+            Curl_Session session(account, smtp ? account.smtp_port : account.imap_port, transfer);
+            if (!session.handle()) {
+                failure = QStringLiteral("The mail library could not start");
+                return;
+            }
+            const Mail_Security security = smtp ? account.smtp_security : account.imap_security;
+            const QByteArray address =
+                smtp ? server_url("smtp://", "smtps://", account.smtp_host, security)
+                     : server_url("imap://", "imaps://", account.imap_host, security);
+            apply_security(session.handle(), security);
+            ok = work(session, address, &failure);
+            refused = session.login_refused();
+        },
+        watch);
+    if (!ok && error)
+        *error = failure;
+    if (login_refused)
+        *login_refused = refused;
+    return ok;
 }
 
 QString decode_header_text(const QByteArray &raw)
@@ -541,8 +581,6 @@ bool Parse_Mail(const QByteArray &mime, Received_Mail *mail)
 bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray &mime,
                QString *error, bool *login_refused, const Mail_Watch &watch)
 {
-    bool refused = false;
-    init_libraries();
     if (!plain_address(to.trimmed())) {
         if (error)
             *error = QStringLiteral("\"%1\" is not an e-mail address").arg(to);
@@ -553,20 +591,12 @@ bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray 
             *error = QStringLiteral("\"%1\" is not an e-mail address").arg(account.address);
         return false;
     }
-    bool ok = false;
-    QString failure;
-    run_transfer(
+    return run_session(
         QStringLiteral("Sending the message to %1\nthrough %2")
             .arg(to.trimmed(), account.smtp_host.trimmed()),
-        [&](Mail_Transfer &transfer) {
-            Curl_Session session(account, account.smtp_port, transfer);
+        account, Mail_Server::Smtp,
+        [&](Curl_Session &session, const QByteArray &url, QString *failure) {
             CURL *h = session.handle();
-            if (!h) {
-                failure = QStringLiteral("The mail library could not start");
-                return;
-            }
-            const QByteArray url =
-                server_url("smtp://", "smtps://", account.smtp_host, account.smtp_security);
             const QByteArray from = account.address.trimmed().toUtf8();
             curl_slist *recipients = curl_slist_append(nullptr, to.trimmed().toUtf8().constData());
             struct Reader {
@@ -582,30 +612,24 @@ bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray 
                 }
             } reader{&mime};
             curl_easy_setopt(h, CURLOPT_URL, url.constData());
-            apply_security(h, account.smtp_security);
             curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.constData());
             curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients);
             curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
             curl_easy_setopt(h, CURLOPT_READFUNCTION, &Reader::read);
             curl_easy_setopt(h, CURLOPT_READDATA, &reader);
             curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(mime.size()));
-            ok = session.perform(&failure);
-            refused = session.login_refused();
+            const bool sent = session.perform(failure);
             // Stopped before the whole message went out, the server drops it;
             // after that, its answer was not waited for.
             if (session.stopped())
-                failure += reader.pos < mime.size()
-                               ? QStringLiteral("\r\nThe message was not sent")
-                               : QStringLiteral("\r\nThe whole message had gone to the server: "
-                                                "it may have been sent");
+                *failure += reader.pos < mime.size()
+                                ? QStringLiteral("\r\nThe message was not sent")
+                                : QStringLiteral("\r\nThe whole message had gone to the server: "
+                                                 "it may have been sent");
             curl_slist_free_all(recipients);
+            return sent;
         },
-        watch);
-    if (!ok && error)
-        *error = failure;
-    if (login_refused)
-        *login_refused = refused;
-    return ok;
+        error, login_refused, watch);
 }
 
 namespace {
@@ -646,24 +670,13 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
                 QList<Received_Mail> *mails, QString *error, bool *login_refused,
                 const Mail_Watch &watch)
 {
-    init_libraries();
-    bool ok = false;
-    bool refused = false;
-    QString failure;
     QList<Received_Mail> got;
-    run_transfer(
-        QStringLiteral("Reading the inbox at %1").arg(account.imap_host.trimmed()),
-        [&](Mail_Transfer &transfer) {
-            Curl_Session session(account, account.imap_port, transfer);
+    const bool ok = run_session(
+        QStringLiteral("Reading the inbox at %1").arg(account.imap_host.trimmed()), account,
+        Mail_Server::Imap,
+        [&](Curl_Session &session, const QByteArray &server, QString *failure) {
             CURL *h = session.handle();
-            if (!h) {
-                failure = QStringLiteral("The mail library could not start");
-                return;
-            }
-            const QByteArray inbox =
-                server_url("imap://", "imaps://", account.imap_host, account.imap_security) +
-                "/INBOX";
-            apply_security(h, account.imap_security);
+            const QByteArray inbox = server + "/INBOX";
 
             // The inbox is opened read-only, so no read marks a message read:
             // only Mark_Read does, for the messages the caller has taken.
@@ -671,24 +684,22 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
             // inbox would be writable again.
             curl_easy_setopt(h, CURLOPT_URL, inbox.constData());
             curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "EXAMINE INBOX");
-            if (!session.perform(&failure)) {
-                refused = session.login_refused();
-                return;
-            }
+            if (!session.perform(failure))
+                return false;
             const QByteArray validity = uid_validity_of(session.received());
             const auto same_connection = [&] {
                 long connects = 0;
                 curl_easy_getinfo(h, CURLINFO_NUM_CONNECTS, &connects);
                 if (connects == 0)
                     return true;
-                failure = QStringLiteral("The mail server closed the connection");
+                *failure = QStringLiteral("The mail server closed the connection");
                 return false;
             };
 
             curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST,
                              unread_only ? "UID SEARCH UNSEEN" : "UID SEARCH ALL");
-            if (!session.perform(&failure) || !same_connection())
-                return;
+            if (!session.perform(failure) || !same_connection())
+                return false;
             QList<qulonglong> uids;
             for (const QByteArray &line : session.received().split('\n')) {
                 const QList<QByteArray> words = line.trimmed().split(' ');
@@ -706,21 +717,21 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
             curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
             for (qsizetype n = 0; n < uids.size(); ++n) {
                 const qulonglong uid = uids[n];
-                transfer.Set_Status(QStringLiteral("Reading message %1 of %2 at %3")
-                                        .arg(n + 1)
-                                        .arg(uids.size())
-                                        .arg(account.imap_host.trimmed()));
+                session.transfer().Set_Status(QStringLiteral("Reading message %1 of %2 at %3")
+                                                  .arg(n + 1)
+                                                  .arg(uids.size())
+                                                  .arg(account.imap_host.trimmed()));
                 const QByteArray message = inbox + ";UID=" + QByteArray::number(uid);
                 const QByteArray header = message + ";SECTION=HEADER.FIELDS%20(SUBJECT)";
                 curl_easy_setopt(h, CURLOPT_URL, header.constData());
-                if (!session.perform(&failure) || !same_connection())
-                    return;
+                if (!session.perform(failure) || !same_connection())
+                    return false;
                 Received_Mail mail;
                 mail.subject = subject_of_header(session.received());
                 if (wanted(mail.subject)) {
                     curl_easy_setopt(h, CURLOPT_URL, message.constData());
-                    if (!session.perform(&failure) || !same_connection())
-                        return;
+                    if (!session.perform(failure) || !same_connection())
+                        return false;
                     const QString subject = mail.subject;
                     if (!Parse_Mail(session.received(), &mail))
                         mail.whole = false;
@@ -730,15 +741,11 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
                 mail.uid_validity = validity;
                 got << mail;
             }
-            ok = true;
+            return true;
         },
-        watch);
+        error, login_refused, watch);
     if (ok)
         *mails = std::move(got);
-    else if (error)
-        *error = failure;
-    if (login_refused)
-        *login_refused = refused;
     return ok;
 }
 
@@ -748,40 +755,22 @@ bool Mark_Read(const Mail_Account &account, const QByteArray &uid_validity,
 {
     if (uids.isEmpty())
         return true;
-    init_libraries();
-    bool ok = false;
-    bool refused = false;
-    QString failure;
-    run_transfer(
+    return run_session(
         QStringLiteral("Marking %1 message(s) read at %2")
             .arg(uids.size())
             .arg(account.imap_host.trimmed()),
-        [&](Mail_Transfer &transfer) {
-            Curl_Session session(account, account.imap_port, transfer);
-            CURL *h = session.handle();
-            if (!h) {
-                failure = QStringLiteral("The mail library could not start");
-                return;
-            }
+        account, Mail_Server::Imap,
+        [&](Curl_Session &session, const QByteArray &server, QString *failure) {
             // The inbox is selected (writable) first; libcurl refuses it when
             // its UIDVALIDITY differs from the one given, as the UIDs would
             // then name other messages.
-            QByteArray url =
-                server_url("imap://", "imaps://", account.imap_host, account.imap_security) +
-                "/INBOX";
+            QByteArray url = server + "/INBOX";
             if (!uid_validity.isEmpty())
                 url += ";UIDVALIDITY=" + uid_validity;
             const QByteArray command = "UID STORE " + uid_set(uids) + " +FLAGS.SILENT (\\Seen)";
-            apply_security(h, account.imap_security);
-            curl_easy_setopt(h, CURLOPT_URL, url.constData());
-            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, command.constData());
-            ok = session.perform(&failure);
-            refused = session.login_refused();
+            curl_easy_setopt(session.handle(), CURLOPT_URL, url.constData());
+            curl_easy_setopt(session.handle(), CURLOPT_CUSTOMREQUEST, command.constData());
+            return session.perform(failure);
         },
-        watch);
-    if (!ok && error)
-        *error = failure;
-    if (login_refused)
-        *login_refused = refused;
-    return ok;
+        error, login_refused, watch);
 }
