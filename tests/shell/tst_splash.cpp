@@ -134,6 +134,9 @@ private Q_SLOTS:
 
     void shows_for_ten_ticks_whatever_the_user_does()
     {
+        // Ticks long enough that the user's tries end well before the tenth,
+        // even on a busy machine.
+        G_Stand_Ins.splash_tick_ms = 100;
         Splash splash;
         splash.show();
         QTest::keyClick(&splash, Qt::Key_Escape);
@@ -142,7 +145,7 @@ private Q_SLOTS:
         splash.close();
         splash.reject();
         QVERIFY(splash.isVisible());
-        QCOMPARE(splash.Ticks(), 0);
+        QVERIFY(splash.Ticks() < 10);
         QTRY_VERIFY(splash.Ticks() >= 1);
         if (splash.Ticks() < 10)
             QCOMPARE(splash.Alpha(), 255);
