@@ -68,6 +68,7 @@ struct Page_Target::Job {
         quint32 colour = 0;
         bool opaque = false;
         double fill_top = 0, fill_right = 0, height = 0;
+        bool joinable = true; // whether later words may join it
     };
     std::optional<Text_Run> run;
 };
@@ -251,6 +252,43 @@ void Page_Target::drop_job()
         job_->painter.end();
     job_.reset();
 }
+
+namespace {
+
+// Whether a text drawn as part of a line's run lands as it would alone. A
+// control character (a tab's stops count from where its text begins) or a
+// letter of right-to-left writing (the whole run would be reordered) keeps
+// a text to itself.
+bool joins_a_run(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(text[i], text[++i]);
+        if (c < 0x20 || c == 0x7F)
+            return false;
+        switch (QChar::direction(c)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirPDF:
+        case QChar::DirRLI:
+        case QChar::DirLRI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 template <typename Step> void Page_Target::draw(Step &&step)
 {
@@ -666,8 +704,10 @@ void Page_Target::Print(const QString &text, bool end_line)
         if (Is_Printer()) {
             if (QPainter *p = job_painter()) {
                 std::optional<Job::Text_Run> &run = job_->run;
-                if (run && run->next_x == current_x_ && run->y == current_y_ &&
-                    run->colour == fore_colour_ && run->opaque == opaque && run->font == font_) {
+                const bool joins = joins_a_run(text);
+                if (run && joins && run->joinable && run->next_x == current_x_ &&
+                    run->y == current_y_ && run->colour == fore_colour_ && run->opaque == opaque &&
+                    run->font == font_) {
                     run->text += text;
                 } else {
                     draw_text_run();
@@ -679,7 +719,8 @@ void Page_Target::Print(const QString &text, bool end_line)
                                         .colour = fore_colour_,
                                         .opaque = opaque,
                                         .fill_top = top,
-                                        .height = height};
+                                        .height = height,
+                                        .joinable = joins};
                 }
                 run->next_x = current_x_ + w;
                 run->y = current_y_;

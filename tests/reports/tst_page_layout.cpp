@@ -266,6 +266,16 @@ private Q_SLOTS:
         t.Print(QStringLiteral(" Yankee"), true);
         t.Set_FontTransparent(true);
         t.Print(QStringLiteral("Zulu"), false);
+        // A tab stops from where its word begins; a right-to-left word
+        // reads in its own order, each where the line put it.
+        t.Set_CurrentX(10);
+        t.Set_CurrentY(40);
+        t.Print(QStringLiteral("Tabbed"), false);
+        t.Print(QStringLiteral(" one\ttwo"), false);
+        t.Print(QStringLiteral(" three"), false);
+        t.Print(QStringLiteral(" \u05D0\u05D1\u05D2"), false);
+        t.Print(QStringLiteral(" \u05D3\u05D4\u05D5"), false);
+        t.Print(QStringLiteral(" four"), false);
         t.NewPage();
         t.Set_CurrentX(20);
         t.Set_CurrentY(50);
@@ -280,31 +290,50 @@ private Q_SLOTS:
         int checked = 0;
         double box_offset = 0;
         for (const Page_Drawn &d : texts(t)) {
-            const QString word = d.text.trimmed();
-            QVERIFY2(d.page == 0 || d.page == 1, qPrintable(word));
+            QVERIFY2(d.page == 0 || d.page == 1, qPrintable(d.text));
             const Pdf_Page_Words &page = pages[d.page];
-            const QList<Pdf_Word> found = page.find(word);
-            QVERIFY2(found.size() == 1, qPrintable(word + " on page " + QString::number(d.page)));
-            QVERIFY2(pages[1 - d.page].find(word).isEmpty(), qPrintable(word));
             const double mx = (page.width - area_w) / 2, my = (page.height - area_h) / 2;
-            // The glyphs begin after the word's leading blank.
+            const auto x_of = [&](double points) { return (points - mx) * 100 / area_w; };
             t.Set_FontBold(d.bold);
-            const double left = d.x + (d.text.startsWith(' ') ? t.TextWidth(" ") : 0);
-            const double got_x = (found[0].box.left() - mx) * 100 / area_w;
-            const double got_y = (found[0].box.top() - my) * 100 / area_h;
-            // pdftotext's boxes stand a little right of the pen: the same
-            // little for every word, or the words have moved.
-            if (checked == 0)
-                box_offset = got_x - left;
-            QVERIFY2(qAbs(box_offset) < 0.3 && qAbs(got_x - left - box_offset) < 0.05,
-                     qPrintable(
-                         QStringLiteral("%1 at %2, printed at %3").arg(word).arg(got_x).arg(left)));
-            QVERIFY2(got_y > d.y - 0.3 && got_y < d.y + d.h,
-                     qPrintable(
-                         QStringLiteral("%1 at %2, printed at %3").arg(word).arg(got_y).arg(d.y)));
-            ++checked;
+            const QString where = QStringLiteral("%1 printed at %2").arg(d.text).arg(d.x);
+            if (d.text.isRightToLeft()) {
+                // Its letters, each a word to pdftotext, lie inside its span.
+                for (const QChar letter : d.text.trimmed()) {
+                    const QList<Pdf_Word> found = page.find(letter);
+                    QVERIFY2(found.size() == 1, qPrintable(where));
+                    QVERIFY2(x_of(found[0].box.left()) > d.x - 0.05 &&
+                                 x_of(found[0].box.right()) < d.x + d.w + 0.05,
+                             qPrintable(where));
+                    ++checked;
+                }
+                continue;
+            }
+            // Each word of the text begins where the text measures up to it.
+            static const QRegularExpression blanks(QStringLiteral("[ \t]+"));
+            qsizetype from = 0;
+            for (const QString &word : d.text.split(blanks, Qt::SkipEmptyParts)) {
+                from = d.text.indexOf(word, from);
+                const QList<Pdf_Word> found = page.find(word);
+                QVERIFY2(found.size() == 1,
+                         qPrintable(word + " on page " + QString::number(d.page)));
+                QVERIFY2(pages[1 - d.page].find(word).isEmpty(), qPrintable(word));
+                const double left = d.x + t.TextWidth(d.text.left(from));
+                const double got_x = x_of(found[0].box.left());
+                const double got_y = (found[0].box.top() - my) * 100 / area_h;
+                // pdftotext's boxes stand a little right of the pen: the same
+                // little for every word, or the words have moved.
+                if (checked == 0)
+                    box_offset = got_x - left;
+                QVERIFY2(
+                    qAbs(box_offset) < 0.3 && qAbs(got_x - left - box_offset) < 0.05,
+                    qPrintable(QStringLiteral("%1 at %2, %3").arg(word).arg(got_x).arg(where)));
+                QVERIFY2(
+                    got_y > d.y - 0.3 && got_y < d.y + d.h,
+                    qPrintable(QStringLiteral("%1 at %2, %3").arg(word).arg(got_y).arg(where)));
+                ++checked;
+            }
         }
-        QCOMPARE(checked, 28);
+        QCOMPARE(checked, 39);
     }
 
     void print_centred_and_labelled()
