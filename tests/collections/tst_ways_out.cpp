@@ -11,6 +11,7 @@
 // so nothing the test process holds is written, and a DVD branch that ended
 // the program in spite of the failure would be seen as such.
 
+#include "child_process.h"
 #include "full_disk.h"
 #include "test_env.h"
 #include "test_files.h"
@@ -44,7 +45,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <cerrno>
 #include <functional>
 #include <memory>
 #include <sys/wait.h>
@@ -81,41 +81,12 @@ enum class Case {
 // that ended without returning (the program ended) answers so.
 QString in_child(const std::function<QString()> &work)
 {
-    int out[2];
-    if (::pipe(out) != 0)
-        return QStringLiteral("no pipe");
-    const pid_t child = ::fork();
-    if (child < 0)
-        return QStringLiteral("no child");
-    if (child == 0) {
-        ::close(out[0]);
-        const QByteArray result = work().toUtf8();
-        for (qsizetype at = 0; at < result.size();) {
-            const ssize_t n = ::write(out[1], result.constData() + at, size_t(result.size() - at));
-            if (n <= 0 && errno != EINTR)
-                break;
-            at += qMax<ssize_t>(n, 0);
-        }
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    QByteArray result;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        result.append(buffer, n);
-    }
-    ::close(out[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status))
-        return QStringLiteral("the child ended abnormally (status %1)").arg(status);
-    return result.isEmpty() ? QStringLiteral("the program ended") : QString::fromUtf8(result);
+    const Child_Answer answer = Run_In_Child(work);
+    if (!answer.ran)
+        return answer.text;
+    if (!WIFEXITED(answer.status))
+        return QStringLiteral("the child ended abnormally (status %1)").arg(answer.status);
+    return answer.text.isEmpty() ? QStringLiteral("the program ended") : answer.text;
 }
 
 void flush_deletes()

@@ -1,10 +1,11 @@
 #include "full_disk.h"
 
+#include "child_process.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 
-#include <cerrno>
 #include <csignal>
 #include <sys/mount.h>
 #include <fcntl.h>
@@ -106,43 +107,16 @@ QString Full_Disk::Run(const std::function<QString()> &work)
         return result;
     }
 
-    int out[2];
-    if (::pipe(out) != 0)
-        return QStringLiteral("no pipe to the child");
-    const pid_t child = ::fork();
-    if (child < 0)
-        return QStringLiteral("no child process");
-    if (child == 0) {
-        ::close(out[0]);
+    const Child_Answer answer = Run_In_Child([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{rlim_t(room_), rlim_t(room_)};
-        QByteArray result = ::setrlimit(RLIMIT_FSIZE, &limit) == 0
-                                ? work().toUtf8()
-                                : QByteArray("the file size limit could not be set");
-        for (qsizetype at = 0; at < result.size();) {
-            const ssize_t n = ::write(out[1], result.constData() + at, size_t(result.size() - at));
-            if (n <= 0 && errno != EINTR)
-                break;
-            at += qMax<ssize_t>(n, 0);
-        }
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    QByteArray result;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        result.append(buffer, n);
-    }
-    ::close(out[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return QStringLiteral("the child process ended abnormally (status %1)").arg(status);
-    return QString::fromUtf8(result);
+        return ::setrlimit(RLIMIT_FSIZE, &limit) == 0
+                   ? work()
+                   : QStringLiteral("the file size limit could not be set");
+    });
+    if (!answer.ran)
+        return answer.text;
+    if (!WIFEXITED(answer.status) || WEXITSTATUS(answer.status) != 0)
+        return QStringLiteral("the child process ended abnormally (status %1)").arg(answer.status);
+    return answer.text;
 }

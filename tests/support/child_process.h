@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// What a child process's work handed back.
+struct Child_Answer {
+    bool ran = false; // false: no pipe or no child, and text says why
+    int status = 0;   // the child's end, as waitpid gives it
+    QString text;     // what the work returned
+};
+
+// Runs work in a forked child and hands back what it returned, through a
+// pipe; the child's changes to memory stay in it. The work must not use
+// QVERIFY, and a work that ends the process returns nothing.
+Child_Answer Run_In_Child(const std::function<QString()> &work);
