@@ -37,3 +37,12 @@ int Shift_State(const QKeyEvent *e)
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
            (m & Qt::AltModifier ? 4 : 0);
 }
+
+bool Alt_Typed_Key(const QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers();
+    if (!(m & Qt::AltModifier) || (m & Qt::ControlModifier))
+        return false;
+    const QString text = e->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}

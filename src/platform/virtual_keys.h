@@ -8,3 +8,9 @@ class QKeyEvent;
 // state adds 1 for Shift, 2 for Ctrl and 4 for Alt. A key without a code gives 0.
 int Virtual_Key_Code(const QKeyEvent *e);
 int Shift_State(const QKeyEvent *e);
+
+// Alt (with or without Shift, never with Ctrl) and a key that carries a
+// character. Qt's text boxes would type that character, where a user of the
+// forms means the underlined letter of a caption: the forms' key previews
+// swallow it. Ctrl+Alt is left alone, as some keyboards type with it.
+bool Alt_Typed_Key(const QKeyEvent *e);

@@ -244,6 +244,27 @@ private slots:
         QCOMPARE(read_file(path()), track_bytes({track("B", "b1", 1), a2, a3}));
     }
 
+    // Alt+letter and Alt+Shift+letter type nothing into the track's boxes.
+    void alt_letters_never_type()
+    {
+        write_file(path(), track_bytes({track("A", "a1", 1)}));
+        Music *m = open("A");
+        for (int index = 0; index <= 4; ++index) {
+            QLineEdit *box = m->Text1(index);
+            if (!box || !box->isEnabled() || box->isReadOnly())
+                continue;
+            box->setFocus(Qt::MouseFocusReason);
+            const QString before = box->text();
+            for (int key = Qt::Key_A; key <= Qt::Key_Z; ++key) {
+                QTest::keyClick(box, Qt::Key(key), Qt::AltModifier);
+                QTest::keyClick(box, Qt::Key(key), Qt::AltModifier | Qt::ShiftModifier);
+            }
+            QCOMPARE(box->text(), before);
+        }
+        QTest::keyClick(m->Text1(2), Qt::Key_7);
+        QVERIFY(m->Text1(2)->text().endsWith(QLatin1Char('7'))); // a plain key types
+    }
+
     void grid_and_slider()
     {
         // No tracks: stripes only, the track buttons off, no slider.

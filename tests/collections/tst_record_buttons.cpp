@@ -35,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTextEdit>
 
 #include <cmath>
 #include <functional>
@@ -455,6 +456,70 @@ private Q_SLOTS:
         key(Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!form || !form->isVisible());
         QCOMPARE(file_records().size(), 9); // the new record was deleted again
+    }
+
+    // Every collection form: with the cursor in any of its text boxes,
+    // Alt+letter and Alt+Shift+letter type nothing (a caption's underlined
+    // letter is no text), while Ctrl+A still opens the details.
+    void alt_letters_never_type_into_a_box_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"S", "C", "N", "R", "MY", "B", "E", "K", "A", "M", "P", "V"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void alt_letters_never_type_into_a_box()
+    {
+        QFETCH(QString, kind);
+        QStringList details;
+        for (const char *name : {"Comment", "Comment2"})
+            G_Handovers.details.insert(QLatin1String(name), [&](QWidget *) { details << G_Kind; });
+        int accounts = 0;
+        G_Handovers.accounts = [&](QWidget *) { ++accounts; };
+        Msg_Script::Queue({});
+        QDir().mkpath(G_Pic_Dir + kind);
+        form = Show_Collection_Form(kind);
+        QVERIFY(form);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        const auto text_of = [](QWidget *w) {
+            if (auto *l = qobject_cast<QLineEdit *>(w))
+                return l->text();
+            if (auto *t = qobject_cast<QTextEdit *>(w))
+                return t->toPlainText();
+            return qobject_cast<QPlainTextEdit *>(w)->toPlainText();
+        };
+        QList<QWidget *> boxes;
+        for (QWidget *w : form->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(form) || !w->isEnabled())
+                continue;
+            const auto *l = qobject_cast<QLineEdit *>(w);
+            const auto *t = qobject_cast<QTextEdit *>(w);
+            const auto *p = qobject_cast<QPlainTextEdit *>(w);
+            if ((l && !l->isReadOnly()) || (t && !t->isReadOnly()) || (p && !p->isReadOnly()))
+                boxes << w;
+        }
+        QVERIFY2(boxes.size() >= 5, qPrintable(QString::number(boxes.size())));
+        for (QWidget *box : std::as_const(boxes)) {
+            box->setFocus(Qt::MouseFocusReason);
+            const QString before = text_of(box);
+            for (int key = Qt::Key_A; key <= Qt::Key_Z; ++key) {
+                QTest::keyClick(box, Qt::Key(key), Qt::AltModifier);
+                QTest::keyClick(box, Qt::Key(key), Qt::AltModifier | Qt::ShiftModifier);
+            }
+            QVERIFY2(text_of(box) == before, qPrintable(box->objectName() + ": " + text_of(box)));
+        }
+        // Ctrl keeps its actions (the photo album has no details form); the
+        // keys reach the boxes at all.
+        QWidget *box = boxes.first();
+        const QString before = text_of(box);
+        QTest::keyClick(box, Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(accounts, 1);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(details, kind == "P" ? QStringList() : QStringList{kind});
+        QCOMPARE(text_of(box), before);
+        QTest::keyClick(box, Qt::Key_7);
+        QVERIFY(text_of(box) != before);
+        Msg_Script::Reset();
     }
 
     void details_and_accounts_are_wired()
