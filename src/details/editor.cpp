@@ -816,6 +816,9 @@ bool Editor::Form_KeyDown(int key_code, int shift)
             if (const auto keys = G_Handovers.keys)
                 keys(this);
             return true;
+        case 13: // Enter leaves with a save; Shift+Enter breaks the line
+            F_Exit();
+            return true;
         case 114: // F3
             mnuFindNext_Click();
             return true;

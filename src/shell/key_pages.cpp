@@ -98,7 +98,7 @@ constexpr Key_Row p16[] = {
     {"Ctrl", "C", "Closes the Form without return"},
 };
 constexpr Key_Row p17[] = {
-    {"Ctrl", "Q", "Closes the Form"},
+    {"", "Enter", "Closes the Form"},
     {"", "F3", "Find Next"},
     {"Ctrl", "T", "Input Tabs"},
     {"Ctrl", "X", "Cut selected text"},

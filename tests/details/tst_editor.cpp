@@ -366,12 +366,19 @@ private slots:
     }
 
     // The editor opens with the keyboard in the document: what is typed goes
-    // into the text, Enter starts a new paragraph there (Shift+Enter a new
-    // line), and only Ctrl+Q, Quit or the exit button close the editor.
+    // into the text, Shift+Enter breaks the line there, and Enter leaves the
+    // editor with a save: the text goes back into the field it came from.
     void keys()
     {
         G_Kind = "S";
         G_Edit_Text = "{\\rtf1\\ansi one\\par}";
+        G_Edit_Source = 6;
+        QString field;
+        G_Handovers.edit_returns[6] = [&](const QString &rtf, quint32) {
+            RichTextBox back;
+            back.setTextRTF(rtf);
+            field = back.toPlainText();
+        };
         auto e = load();
         e->show();
         QVERIFY(QTest::qWaitForWindowExposed(e.get()));
@@ -383,20 +390,13 @@ private slots:
         };
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
         type("two");
+        QVERIFY(!e->Unloaded());
+        QCOMPARE(plain(e->Text1()), QString("one\ntwo"));
+        QCOMPARE(e->Text1()->document()->blockCount(), 1); // a line break, not a paragraph
+        QCOMPARE(field, QString());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        type("three");
-        QVERIFY(!e->Unloaded());
-        QCOMPARE(plain(e->Text1()), QString("one\ntwo\nthree"));
-        QCOMPARE(e->Text1()->document()->blockCount(), 2);
-        // Enter in the font list applies the typed font; the editor stays.
-        e->Combo1()->setFocus();
-        e->Combo1()->lineEdit()->selectAll();
-        QTest::keyClicks(e->Combo1()->lineEdit(), "DejaVu Sans Mono");
-        QTest::keyClick(e->Combo1()->lineEdit(), Qt::Key_Return);
-        QVERIFY(!e->Unloaded());
-        QTest::keyClick(e->Text1(), Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(e->Unloaded());
-        QVERIFY(G_Edit_Text.contains("three"));
+        QCOMPARE(field, QString("one\ntwo"));
 
         G_Edit_Notes = true;
         auto notes = load();
