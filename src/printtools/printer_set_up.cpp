@@ -219,10 +219,9 @@ void PrinterSetUp::ZelButton2_MouseUp()
             printer.Set_Quality(quality->resolution);
     }
 
-    // A quality the printer will not take is not stored: the reports would
-    // ask for it again.
-    const bool quality_taken = printer.Quality() != 0;
-    if (!quality_taken)
+    // A quality the printer will not take is stored as 0, which the reports
+    // read as "the printer's own quality".
+    if (printer.Quality() == 0)
         Show_Msg(parentWidget(),
                  QStringLiteral("Your printer will not accept the Print Quality setting") +
                      QStringLiteral("\r\n") +
@@ -230,9 +229,7 @@ void PrinterSetUp::ZelButton2_MouseUp()
                  0, 1);
 
     settings::Batch batch;
-    if (quality_taken)
-        settings::setValue(k_section, QStringLiteral("Quality"),
-                           QString::number(printer.Quality()));
+    settings::setValue(k_section, QStringLiteral("Quality"), QString::number(printer.Quality()));
     settings::setValue(k_section, QStringLiteral("Printer"), printers_->Text());
     settings::setValue(k_section, QStringLiteral("Copies"), copies_->text());
     settings::setValue(k_section, QStringLiteral("PaperS"), QString::number(printer.Paper()));

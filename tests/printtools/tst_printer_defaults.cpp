@@ -10,6 +10,7 @@
 #include "controls/zel_combo.h"
 #include "dressing/messages.h"
 #include "platform/page_target.h"
+#include "platform/print_system.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "printtools/printer_set_up.h"
@@ -116,6 +117,39 @@ private Q_SLOTS:
         form.ZelButton2_MouseUp();
         QCOMPARE(settings::value("Printer", "Quality"), QString("300"));
         QCOMPARE(settings::value("Printer", "PaperS"), QString("8"));
+    }
+
+    // A quality the printer refuses, as a code and as its resolution, is
+    // stored as 0 after the message; the reports then keep the printer's own.
+    void refused_quality_is_stored_as_0()
+    {
+        G_Stand_Ins.printer_facts = [](const QString &name) {
+            Printer_Facts facts;
+            facts.name = name;
+            facts.resolutions = {300};
+            facts.default_resolution = 300;
+            return facts;
+        };
+        Msg_Script::Queue({});
+        PrinterSetUp form;
+        form.Form_Load();
+        form.ZelCombo1()->Set_Text("Photo Jet");
+        form.ZelCombo3()->Set_Text("High");
+        form.ZelButton2_MouseUp();
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(Asked_Texts(), QStringList{"Your printer will not accept the Print Quality "
+                                            "setting\r\nPlease set the Print Quality from the "
+                                            "Control Panel"});
+        QCOMPARE(stored_keys(), (QStringList{"Copies", "PaperS", "Printer", "Quality"}));
+        QCOMPARE(settings::value("Printer", "Quality"), QString("0"));
+        QVERIFY(G_Printer);
+        QCOMPARE(G_Printer->Quality(), 0);
+        QCOMPARE(G_Printer->Resolution(), 300);
+
+        // Opened again, the stored 0 chooses no quality in the list.
+        PrinterSetUp again;
+        again.Form_Load();
+        QCOMPARE(again.ZelCombo3()->Text(), QString());
     }
 
     // Enter and Ctrl+O act as OK; the Cancel button, Esc and Ctrl+C store

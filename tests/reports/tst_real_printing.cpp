@@ -312,7 +312,7 @@ private Q_SLOTS:
 
     // The printer defaults ask the chosen queue: a paper its driver does not
     // offer is refused (its own paper is stored), a quality it has no
-    // resolution for is refused with the program's message.
+    // resolution for is refused with the program's message and stored as 0.
     void printer_defaults_ask_the_queue()
     {
         PrinterSetUp form;
@@ -330,7 +330,7 @@ private Q_SLOTS:
                          "Please set the Print Quality from the Control Panel"}));
         QCOMPARE(settings::value("Printer", "Printer"), k_letter_queue);
         QCOMPARE(settings::value("Printer", "PaperS"), QString("1"));
-        QVERIFY(settings::value("Printer", "Quality").isEmpty());
+        QCOMPARE(settings::value("Printer", "Quality"), QString("0"));
 
         // What the queue offers is taken as chosen.
         Msg_Script::Reset();
