@@ -367,8 +367,9 @@ void Report_Menu::options(const char *report_kind, bool shows_first_record)
 {
     G_Kind = code_of(*form_);
     G_Report_Kind = QLatin1String(report_kind);
+    // Owned by the form, so that its messages ("No Records Found !") are too.
     if (const Handovers::Opener show = G_Handovers.report_options)
-        show(nullptr);
+        show(form_);
     // The catalogue leaves the record on show.
     if (!shows_first_record)
         return;

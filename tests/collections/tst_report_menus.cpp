@@ -5,15 +5,19 @@
 // then the sheets, the gallery and the summary printed through the real
 // preview and read back with pdftotext.
 
+#include "modal_driver.h"
 #include "pdf_text.h"
 #include "test_env.h"
 #include "test_files.h"
 
 #include "collections/collection_form_base.h"
 #include "collections/collection_opener.h"
+#include "controls/zel_toggle.h"
+#include "dressing/dialog.h"
 #include "dressing/messages.h"
 #include "platform/settings.h"
 #include "platform/values.h"
+#include "reports/options.h"
 #include "reports/preview.h"
 #include "store/kinds.h"
 #include "store/record_io.h"
@@ -371,6 +375,39 @@ private Q_SLOTS:
 
     // The search shows the record chosen; blanks open no window, "-1" and a
     // window left without a choice keep the record on show.
+    // The short review's options dialog is the form's, and so is its "No
+    // Records Found !" when the selection finds nothing.
+    void options_dialog_and_its_message_belong_to_the_form()
+    {
+        Msg_Script::Reset(); // the real dialogs
+        QVERIFY(open("S"));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QWidget *dialog_owner = nullptr, *message_owner = nullptr;
+        QString message;
+        Modal_Driver driver;
+        driver.Next<Options>([&](Options &box) {
+            dialog_owner = box.parentWidget();
+            for (int toggle : {0, 3}) { // "Selection", then "Country"
+                ZELToggle *t = box.ZELToggle1[size_t(toggle)];
+                QTest::mouseClick(t, Qt::LeftButton, {}, t->rect().center());
+            }
+            box.Text1->setText(QStringLiteral("no such country"));
+            box.MBX1_MouseUp();
+        });
+        driver.Next<Dialog>([&](Dialog &box) {
+            message_owner = box.parentWidget();
+            message = box.D_Msg;
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        trigger("mnu_Review");
+        QCOMPARE(driver.Acted(), 2);
+        QCOMPARE(dialog_owner, static_cast<QWidget *>(form.data()));
+        QCOMPARE(message, QStringLiteral("No Records Found !"));
+        QCOMPARE(message_owner, static_cast<QWidget *>(form.data()));
+        QCOMPARE(G_Sel_Last, -1);
+    }
+
     void global_search_data()
     {
         QTest::addColumn<QString>("code");
