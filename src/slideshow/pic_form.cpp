@@ -226,7 +226,10 @@ void Pic_Form::Get_Pic()
 {
     Normal_Pointer();
     setUpdatesEnabled(false);
-    UC->Set_Caption(QStringLiteral("Record %1 of %2").arg(pic_index_ + 1).arg(pic_last_ + 1));
+    // An empty folder is record 0 of 0.
+    UC->Set_Caption(QStringLiteral("Record %1 of %2")
+                        .arg(files_.isEmpty() ? 0 : pic_index_ + 1)
+                        .arg(pic_last_ + 1));
     UC2->Set_Caption(entry_path(pic_index_).isEmpty() ? source_ + QLatin1Char('/')
                                                       : entry_path(pic_index_));
     My_Zoom1->Set_Picture(pic_path_);

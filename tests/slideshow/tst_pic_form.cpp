@@ -269,6 +269,7 @@ private slots:
             Pic_Form form;
             form.Form_Load();
             QCOMPARE(form.Pic_Path(), target + "only.gif");
+            QCOMPARE(form.UC->Caption(), QStringLiteral("Record 1 of 1"));
             QVERIFY(!form.Slider2->isVisibleTo(&form));
             QVERIFY(form.MBX1->Disabled());
             QVERIFY(!form.ZelButton1->Disabled());
@@ -278,6 +279,7 @@ private slots:
         form.Form_Load();
         QCOMPARE(form.Pic_Path(), QString());
         QCOMPARE(form.Pic_Last(), -1);
+        QCOMPARE(form.UC->Caption(), QStringLiteral("Record 0 of 0"));
         // Nothing on show: nothing to delete, and OK chooses nothing.
         QVERIFY(form.ZelButton1->Disabled());
         form.MBX2_MouseUp();
