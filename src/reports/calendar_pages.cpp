@@ -15,6 +15,8 @@
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr quint32 k_white = 0xFFFFFF;
@@ -62,19 +64,27 @@ void apps_page(Page_Target &X)
         const double y = first_y + k * pitch;
         X.Fill_Box(5, y, k_band_right, y + band, r % 2 == 1 ? k_white : G_Alt_Back);
         const QStringList cells = G_Cal_Day_Rows.value(r - 1);
-        X.Set_CurrentY(y + 0.7);
+        X.Set_FontBold(false);
+        const double line = X.TextHeight(QStringLiteral("Hy"));
+        // One line stands in the middle of the band and two fill it, so the
+        // time and a one-line appointment or reminder share their baseline.
+        const auto top_for = [&](int lines) {
+            return y + (band - std::clamp(lines, 1, 2) * line) / 2;
+        };
+        X.Set_FontBold(true);
+        X.Set_CurrentY(top_for(1));
         X.Set_CurrentX(5);
         X.Print(cells.value(0), false);
 
         X.Set_FontName(G_Label_Font);
         X.Set_FontBold(false);
-        const double line = X.TextHeight(QStringLiteral("Hy"));
-        width = 47;
-        int two = 2;
-        Print_Wrapped(X, 0, 0, 19, width, y, two, 20, cells.value(1), line);
-        width = k_band_right - k_reminder_x;
-        two = 2;
-        Print_Wrapped(X, 0, 0, k_reminder_x, width, y, two, 20, cells.value(2), line);
+        const auto wrapped = [&](double x, double w, const QString &text) {
+            const int lines = Wrapped_Lines(X, 0, x, w, y, 2, 20, text, line);
+            int two = 2;
+            Print_Wrapped(X, 0, 0, x, w, top_for(lines), two, 20, text, line);
+        };
+        wrapped(19, 47, cells.value(1));
+        wrapped(k_reminder_x, k_band_right - k_reminder_x, cells.value(2));
     }
 }
 

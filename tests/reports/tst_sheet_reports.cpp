@@ -361,6 +361,7 @@ private Q_SLOTS:
         G_Cal_Day_Rows[24][1] = long_text + QStringLiteral(" Lastword");
         G_Cal_Day_Rows[25][2] = long_text + QStringLiteral(" Endword");
         G_Cal_Day_Rows[0][1] = QStringLiteral("Dentist");
+        G_Cal_Day_Rows[0][2] = QStringLiteral("Ring dentist");
         G_Report_Sub = QStringLiteral("For : 05-Mar-2026");
         G_Alt_Back = 0xE0F0E0;
         G_Page_W = 11520;
@@ -411,6 +412,30 @@ private Q_SLOTS:
             const Page_Drawn &second = fills[1];
             QVERIFY(Pixels_Near(img, pixels(img, 5, second.y, 90, second.h),
                                 QColor(0xE0, 0xF0, 0xE0), 6) > 100);
+            if (page != 1)
+                continue;
+            // A one-line appointment and reminder stand on their time's
+            // baseline: the foot of their letters (none has a descender) is
+            // the foot of the time's digits.
+            const auto foot = [&](const QString &word) {
+                for (const Page_Drawn &d : drawn(*p.Pic, Page_Drawn::What::Text))
+                    if (d.text.trimmed() == word)
+                        return std::pair{d.y,
+                                         Find_Ink(img, pixels(img, d.x, d.y, d.w, d.h), is_dark)
+                                             .bounds.bottom()};
+                return std::pair{-1.0, -1};
+            };
+            const auto time = foot(QStringLiteral("00:00-00:30"));
+            QVERIFY(time.second > 0);
+            for (const char *word : {"Dentist", "dentist"}) {
+                const auto at = foot(QLatin1String(word));
+                QVERIFY2(qAbs(at.first - time.first) < 1e-6, word);
+                QVERIFY2(qAbs(at.second - time.second) <= 1,
+                         qPrintable(QStringLiteral("%1 at %2, time at %3")
+                                        .arg(word)
+                                        .arg(at.second)
+                                        .arg(time.second)));
+            }
         }
         // Page 2 holds the over-long appointment (two lines, cut) and the
         // reminder, wrapped inside the band.
