@@ -234,10 +234,15 @@ void Preview::build_controls()
     Dis->hide();
     Dis->lower();
 
+    // The report routines' work boxes are never on show: they lie above the
+    // form, so that the input border the dressing draws round every rich-text
+    // box falls outside it too.
     RB = new RichTextBox(this);
-    RB->hide();
     RTB = new RichTextBox(this);
-    RTB->hide();
+    for (RichTextBox *box : {RB, RTB}) {
+        box->hide();
+        box->move(0, -4 * box->height());
+    }
 
     connect(SliderA, &QSlider::valueChanged, this, [this] { SliderA_Change(); });
     connect(SliderA, &QSlider::sliderMoved, this,

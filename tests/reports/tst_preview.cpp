@@ -3,12 +3,14 @@
 // and renderings of listings as the user sees them.
 
 #include "modal_driver.h"
+#include "rendering_checks.h"
 #include "report_fixture.h"
 #include "test_env.h"
 
 #include "controls/zel_label.h"
 #include "controls/zel_slider.h"
 #include "dressing/messages.h"
+#include "dressing/res.h"
 #include "platform/page_target.h"
 #include "reports/preview.h"
 #include "shell/report_requests.h"
@@ -193,6 +195,41 @@ private Q_SLOTS:
         QCOMPARE(p.SliderA->value(), 200);
         QTest::keyClick(p.SliderA, Qt::Key_PageDown);
         QCOMPARE(p.SliderA->value(), 175);
+    }
+
+    // Under the tool strip lies the form's ground only, on the design screen
+    // and a wide one: no stray line of a border drawn for a box not on show.
+    void nothing_stray_under_the_tool_strip_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("1280x960") << 1280 << 960;
+        QTest::newRow("1920x1080") << 1920 << 1080;
+    }
+    void nothing_stray_under_the_tool_strip()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QVERIFY(Set_Screen_Factors(width, height, 1.0));
+        G_Report_Kind = QStringLiteral("Short_ADR");
+        fill_table(3);
+        Preview p;
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        const QImage shot = p.grab().toImage();
+        QVERIFY(shot.save(
+            QDir(Test_Env::renderings_dir())
+                .filePath(QStringLiteral("preview_tool_strip_%1x%2.png").arg(width).arg(height))));
+        const QRect strip = p.Status[1]->geometry();
+        QCOMPARE(strip.width(), width);
+        // The ground is a warm texture; the strip's own blues stay inside it.
+        const QRect below(0, strip.bottom() + 1, p.Dis->x(), 12);
+        QVERIFY(below.width() > 200);
+        const Ink blue = Find_Ink(shot, below, [](QRgb c) { return qBlue(c) > qRed(c) + 20; });
+        QVERIFY2(blue.count == 0, qPrintable(QStringLiteral("%1 bluish pixels at %2,%3")
+                                                 .arg(blue.count)
+                                                 .arg(blue.bounds.x())
+                                                 .arg(blue.bounds.y())));
     }
 
     void landscape_opens_at_110()
