@@ -12,6 +12,7 @@
 #include "platform/values.h"
 
 #include <QDate>
+#include <QFileInfo>
 
 namespace {
 
@@ -100,17 +101,34 @@ void Stamp::show_no_picture()
     }
 }
 
+void Stamp::show_picture(const QString &path)
+{
+    ZELZoom *view = My_Zoom(1);
+    view->Set_Start_SizeX(twips_x(6000));
+    view->Set_Start_SizeY(twips_y(6000));
+    view->Set_Picture(path);
+}
+
 void Stamp::Show_Pictures(const Item_Rec &rec)
 {
     const QString &name = rec.Fields[8];
-    if (name.size() > 4) {
-        ZELZoom *view = My_Zoom(1);
-        view->Set_Start_SizeX(twips_x(6000));
-        view->Set_Start_SizeY(twips_y(6000));
-        view->Set_Picture(Picture_Path(name));
-    } else {
+    if (name.size() > 4)
+        show_picture(Picture_Path(name));
+    else
         show_no_picture();
+}
+
+void Stamp::Set_Zoom_Picture(int zoom, const QString &path)
+{
+    if (zoom != 1) {
+        Collection_Form_Base::Set_Zoom_Picture(zoom, path);
+        return;
     }
+    // The record's rule: a name of more than 4 characters is a picture.
+    if (QFileInfo(path).fileName().size() > 4)
+        show_picture(path);
+    else
+        show_no_picture();
 }
 
 void Stamp::Prefetch_Pictures(const Item_Rec &rec)

@@ -18,6 +18,10 @@ public:
     ZELToggle *ZELToggle1() const { return hinge_; }
     ZelLabel *Usercontrol11(int index) const { return index == 20 ? hinge_label_ : nullptr; }
 
+    // Every way a picture reaches the view (the record, Add Picture, a scan,
+    // a refresh) shows it at the one size.
+    void Set_Zoom_Picture(int zoom, const QString &path) override;
+
 protected:
     void Show_Kind_Fields(const Item_Rec &rec) override;
     void Show_Pictures(const Item_Rec &rec) override;
@@ -29,6 +33,7 @@ protected:
     void Text1_LostFocus(int index) override;
 
 private:
+    void show_picture(const QString &path);
     void show_no_picture();
     void refuse_issue_date();
 

@@ -3,6 +3,7 @@
 // Issue Date and Value rules, the hinge, the record box, the menus and the
 // close.
 
+#include "chooser_driver.h"
 #include "dressing_checks.h"
 #include "full_disk.h"
 #include "rendering_checks.h"
@@ -27,6 +28,7 @@
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 #include "store/item_rec.h"
+#include "wiring.h"
 
 #include <QAction>
 #include <QDir>
@@ -514,6 +516,41 @@ private Q_SLOTS:
         QCOMPARE(form->My_Zoom(1)->Start_SizeX(), qint16(3000));
         QVERIFY(form->Save_Record(1));
         QCOMPARE(G_Records[1].Fields[8], QString("a.jp"));
+    }
+
+    // A picture added through the menu is shown at the size the record's
+    // picture has when the form shows the record again (as after a report).
+    void an_added_picture_shows_at_the_records_size()
+    {
+        Wire_Program();
+        Write_Records(data_path("Stamps.zel"), {stamp("Chile", "5")});
+        QVERIFY(open());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        const QString camera = dir->path() + "/camera";
+        QVERIFY(QDir().mkpath(camera));
+        QImage pic(300, 200, QImage::Format_RGB32);
+        pic.fill(QColor(200, 0, 200));
+        QVERIFY(pic.save(camera + "/penny.jpg"));
+        const auto shown = [this] {
+            const QImage shot = form->grab().toImage();
+            return std::pair{shot, Find_Ink(shot, shot.rect(), [](QRgb p) {
+                                       return qRed(p) > 160 && qBlue(p) > 160 && qGreen(p) < 60;
+                                   }).bounds};
+        };
+        {
+            Chooser_Driver chooser({Chooser_Driver::Pick("penny.jpg")}, {camera + "/"});
+            form->Menu_Item(QStringLiteral("frontA"))->trigger();
+            QCOMPARE(chooser.Shown(), 1);
+        }
+        QCOMPARE(G_Records[0].Fields[8], QStringLiteral("penny.jpg"));
+        const auto [added_shot, added] = shown();
+        QVERIFY(added_shot.save(Test_Env::renderings_dir() + "/stamp_after_add_picture.png"));
+        form->Get_Record(G_Cur_Rec);
+        const QRect again = shown().second;
+        QCOMPARE(form->My_Zoom(1)->Start_SizeX(), qint16(6000));
+        QVERIFY(added.width() > Twips_To_Pixels(3000));
+        QCOMPARE(added, again);
     }
 
     void menus_as_laid_out()
