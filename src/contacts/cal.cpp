@@ -291,8 +291,16 @@ void Cal::Form_Load()
     // "General Text" sits centred over the notes box.
     ZelLabel *general = Usercontrol15[24];
     general->move(Text1->x() + (Text1->width() - general->width()) / 2, general->y());
-    Usercontrol15[25]->Set_FontSize(float(10 * G_Scale_Y));
-    Usercontrol15[25]->move(Usercontrol15[25]->x(), Status->y() + int(90 * G_Scale_Y / 15));
+    // The hint is one line on the bottom strip: its designed box reached
+    // below the strip and out of the form.
+    {
+        ZelLabel *hint = Usercontrol15[25];
+        hint->Set_FontSize(float(10 * G_Scale_Y));
+        const int top = Status->y() + int(90 * G_Scale_Y / 15);
+        const int line = Twips_To_Pixels(hint->Height_For_Width(Pixels_To_Twips(hint->width())));
+        hint->setGeometry(hint->x(), top, hint->width(),
+                          qMin(line, Status->geometry().bottom() + 1 - top));
+    }
 
     for (ZelLabel *z : Usercontrol14) {
         z->Set_ForeColor(k_black);

@@ -331,6 +331,19 @@ private Q_SLOTS:
         }
         QVERIFY(shot.save(Test_Env::renderings_dir() +
                           QStringLiteral("/calendar_%1x%2.png").arg(width).arg(height)));
+        // The hint is a line on the bottom strip, inside the form, and its
+        // words are drawn there.
+        const QRect hint = c->Usercontrol15[25]->geometry();
+        const QRect strip = c->Status->geometry();
+        QVERIFY2(hint.top() >= strip.top() && hint.bottom() <= strip.bottom() &&
+                     strip.bottom() < c->height(),
+                 qPrintable(QStringLiteral("%1..%2 in %3")
+                                .arg(hint.top())
+                                .arg(hint.bottom())
+                                .arg(c->height())));
+        const Ink words = Find_Ink(shot, hint, [](QRgb p) { return qGray(p) < 60; });
+        QVERIFY(words.count > 100);
+        QVERIFY(words.bounds.bottom() < hint.bottom());
 
         // A press on a row still asks for that row's half hour.
         const int row = grid->rowAt(grid->viewport()->height() / 2);
