@@ -140,8 +140,9 @@ void set_box_font(QWidget *box, double points)
     box->setFont(f);
 }
 
-// The number typed as a video number: VB's notion of numeric, in the
-// program's own number format.
+// Whether the text typed as a video number is a number: the whole text,
+// blanks at its ends aside, reads as a finite number with "." as the decimal
+// point, whatever the machine's locale.
 bool numeric(const QString &text, double *value)
 {
     bool ok = false;

@@ -72,7 +72,8 @@ void set_height(QWidget *w, double twips)
     w->resize(w->width(), Twips_To_Pixels(twips));
 }
 
-// Input border round a control, rectangle by the Part's offsets.
+// Input border round a control: each kind of control has the border drawn
+// over its own rectangle, inset by that kind's margins (design twips, scaled).
 enum class Rect_Kind { A, B, C, D, E, F };
 
 void input_border(QWidget *target, const QRectF &g, Rect_Kind kind)
