@@ -27,8 +27,10 @@ int unicode_to_byte(char32_t cp)
 
 // The character an escape "#N;" at text[at] (just after its '&') stands for,
 // or 0 when the text there is no such escape. Only characters the code page
-// lacks are escaped, so only those are read as one: "&#233;" stays as typed.
-// The code units are code points (encoding) or bytes (decoding).
+// lacks are escaped, so only those are read as one: "&#233;" stays as typed,
+// while "&#146;" is U+0092 (byte 0x92 is the right quote, so that control
+// character has no byte of its own). The code units are code points
+// (encoding) or bytes (decoding).
 template <typename Text> char32_t escaped_char(const Text &text, qsizetype at, qsizetype *length)
 {
     const qsizetype n = qsizetype(text.size());
@@ -38,7 +40,7 @@ template <typename Text> char32_t escaped_char(const Text &text, qsizetype at, q
     quint32 cp = 0;
     while (j < n && j - at - 1 < 7 && text[j] >= '0' && text[j] <= '9')
         cp = cp * 10 + quint32(text[j++] - '0');
-    if (j == at + 1 || j >= n || text[j] != ';' || cp <= 0xFF || cp > 0x10FFFF ||
+    if (j == at + 1 || j >= n || text[j] != ';' || cp > 0x10FFFF ||
         (cp >= 0xD800 && cp <= 0xDFFF) || unicode_to_byte(cp) >= 0)
         return 0;
     *length = j + 1 - at;
@@ -131,7 +133,13 @@ QString decode(QByteArrayView bytes)
             qsizetype length = 0;
             const char32_t c = escaped_char(bytes, i + 1, &length);
             if (c != 0) {
-                out.append(QString::fromUcs4(&c, 1));
+                // Not through fromUcs4, which drops U+FEFF as a byte order mark.
+                if (QChar::requiresSurrogates(c)) {
+                    out.append(QChar(QChar::highSurrogate(c)));
+                    out.append(QChar(QChar::lowSurrogate(c)));
+                } else {
+                    out.append(QChar(char16_t(c)));
+                }
                 i += length;
                 continue;
             }

@@ -243,6 +243,44 @@ private Q_SLOTS:
         QCOMPARE(G_Records[0].Fields[0], typed);
     }
 
+    // Every character reads back as typed: the C1 controls the code page has
+    // no byte for are escaped like any other, and U+FEFF is a character in a
+    // text, not a byte order mark.
+    void every_character_reads_back_as_typed_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("stored");
+        for (char16_t c = 0x80; c <= 0x9F; ++c) {
+            // The five bytes the code page leaves undefined stand for themselves.
+            const bool own_byte = c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+            QTest::addRow("U+%04X", unsigned(c))
+                << "a" + QString(QChar(c)) + "b"
+                << (own_byte ? QByteArray("a") + char(c) + "b"
+                             : "a&#" + QByteArray::number(unsigned(c)) + ";b");
+        }
+        const QString bom(QChar(0xFEFF));
+        QTest::newRow("U+FEFF alone") << bom << QByteArray("&#65279;");
+        QTest::newRow("U+FEFF first and inside")
+            << bom + "x" + bom << QByteArray("&#65279;x&#65279;");
+        QTest::newRow("U+FFFD") << QString(QChar(0xFFFD)) << QByteArray("&#65533;");
+        QTest::newRow("outside the basic plane")
+            << QString::fromUtf8("\U0001F600") << QByteArray("&#128512;");
+        QTest::newRow("a control's escape typed") << "&#146;" << QByteArray("&#38;#146;");
+        QTest::newRow("a code page byte's escape typed") << "&#129;" << QByteArray("&#129;");
+    }
+    void every_character_reads_back_as_typed()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, stored);
+        QCOMPARE(cp1252::encode(typed), stored);
+        QCOMPARE(cp1252::decode(stored), typed);
+        const QString path = dir + "/Books.zel";
+        G_Records = {live_rec(typed)};
+        QVERIFY(Save_Records(path, 0));
+        QCOMPARE(Load_Records(path), 0);
+        QCOMPARE(G_Records[0].Fields[0], typed);
+    }
+
     // Every mix of the pieces escapes are made of reads back as typed.
     void every_mix_of_escape_pieces_round_trips()
     {
