@@ -54,6 +54,21 @@ namespace {
 // Records read before the array is sized from them.
 constexpr qsizetype k_sizing_sample = 16;
 
+// The bytes of a record whose every text is empty and every number zero.
+constexpr qsizetype k_zero_item = qsizetype(std::tuple_size_v<decltype(Item_Rec::Fields)>) * 2 +
+                                  qsizetype(sizeof(Item_Rec::Amounts) + sizeof(Item_Rec::Dates) +
+                                            sizeof(Item_Rec::Numbers) + sizeof(Item_Rec::Flags));
+
+// True when the record at bytes[from, to) is all zero bytes. No save writes
+// such a record (it is not live); it is what a block of zeros inside the
+// file reads as, a disk block lost or a file extended by a crash, and the
+// records after such a block no longer start where they are read. Reading
+// stops there, as at a record cut short.
+bool is_zero_item(const char *from, const char *to)
+{
+    return to - from == k_zero_item && std::all_of(from, to, [](char c) { return c == 0; });
+}
+
 } // namespace
 
 bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records, bool live_only, int *read)
@@ -70,8 +85,10 @@ bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records, bool live_on
             const qsizetype estimate = left / std::max<qsizetype>(1, in.pos() / whole);
             records->reserve(records->size() + estimate + estimate / 16 + 1);
         }
+        const qsizetype start = in.pos();
         Item_Rec &rec = records->emplaceBack();
-        if (!Read_Item(in, &rec)) {
+        if (!Read_Item(in, &rec) ||
+            is_zero_item(bytes.constData() + start, bytes.constData() + in.pos())) {
             records->removeLast();
             complete = false;
             break;
@@ -171,11 +188,16 @@ bool read_items(QFile &file, QList<Item_Rec> *records, bool *complete)
         Record_Reader in(piece);
         qsizetype count = 0;
         qsizetype end = 0;
+        bool zeros = false;
         while (!in.at_end() && skip_item(in)) {
+            if (is_zero_item(piece.constData() + end, piece.constData() + in.pos())) {
+                zeros = true;
+                break;
+            }
             ++count;
             end = in.pos();
         }
-        carry = piece.sliced(end);
+        carry = zeros ? QByteArray() : piece.sliced(end);
         piece.truncate(end);
         consumed += end;
 
@@ -200,6 +222,10 @@ bool read_items(QFile &file, QList<Item_Rec> *records, bool *complete)
                 });
             }
             filled += count;
+        }
+        if (zeros) {
+            *complete = false;
+            break;
         }
         if (eof) {
             // Whatever is left could not make a whole record.

@@ -82,7 +82,9 @@ QByteArray Item_To_Bytes(const Item_Rec &rec);
 
 // Reads the collection file at path: G_Records gets its live records in file
 // order and G_Rec_Last their last index (-1 for none), which is returned.
-// Reading stops at the first record cut short or with a length past the end;
+// Reading stops at the first record cut short or with a length past the end,
+// or at one that reads as all zeros (every text empty, every number zero: a
+// block of zeros inside the file, after which nothing reads in its place);
 // the records before it are kept, and *report tells whether the file was read
 // whole and how many records were. A damaged file is then not written over
 // until it has its safety copy (see damaged_files.h).
@@ -101,7 +103,7 @@ int Read_Records(const QString &path, QList<Item_Rec> *records);
 bool Save_Records(const QString &path, int upper);
 
 // Parses a whole collection file's bytes; false when a record was cut short
-// (the whole records before it are still returned). *read gets the number of
+// or read as all zeros (the whole records before it are still returned). *read gets the number of
 // whole records, those left out as not live included.
 bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records, bool live_only,
                  int *read = nullptr);

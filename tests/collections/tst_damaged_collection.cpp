@@ -185,6 +185,114 @@ private Q_SLOTS:
         }
     }
 
+    // A block of zeros inside the file (a lost disk block, or a file a crash
+    // extended) reads as records that are not live, and the records after it
+    // no longer start where they are read; often they fall into place again
+    // further on, so the file seemed whole with hundreds of records gone. It
+    // is damaged: the records before the block are what can be read. A file
+    // without such a block, however empty its records, is read whole.
+    void a_block_of_zeros_is_damage_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("readable");
+        QTest::addColumn<bool>("damaged");
+
+        // Two thousand records of assorted texts and numbers.
+        quint32 x = 12345;
+        const auto next = [&x] {
+            x = x * 1103515245u + 12345u;
+            return x >> 16;
+        };
+        const char letters[] = "abcdefghij ABC0123";
+        QList<Item_Rec> records;
+        for (int i = 0; i < 2000; ++i) {
+            Item_Rec r;
+            r.Live() = -1;
+            r.Fields[0] = QStringLiteral("R%1").arg(i, 4, 10, QChar('0'));
+            for (int k = 1; k < 51; ++k) {
+                if (next() % 4 != 0)
+                    continue;
+                const int n = int(next() % 20) + 1;
+                for (int j = 0; j < n; ++j)
+                    r.Fields[size_t(k)] += QLatin1Char(letters[next() % 18]);
+            }
+            r.Amounts[1] = next() % 3 == 0 ? 125000 : 0;
+            r.Dates[1] = next() % 2 ? 45123.0 : 0.0;
+            r.Numbers[2] = qint32(next() % 5);
+            records << r;
+        }
+        const QByteArray whole = bytes_of(records);
+        const QByteArray zeros(4096, '\0');
+        // The records whose live mark lies before the block: one the block
+        // begins in after its live mark stays, with its last flags zero.
+        const auto before = [&](qsizetype at) {
+            int n = 0;
+            for (qsizetype end = 0; n < records.size(); ++n) {
+                end += Item_To_Bytes(records[n]).size();
+                if (end - 12 > at)
+                    break;
+            }
+            return n;
+        };
+        // At 0, 13961, 83751 and 291127 the records after the block fall into
+        // place again; at the others the reading runs off the end.
+        for (const qsizetype at :
+             {qsizetype(0), qsizetype(1000), qsizetype(13961), qsizetype(83751), qsizetype(291127),
+              whole.size() - zeros.size() - 100, whole.size() - zeros.size()}) {
+            QByteArray b = whole;
+            b.replace(at, zeros.size(), zeros);
+            QTest::addRow("zeros at %lld", qint64(at)) << b << before(at) << true;
+        }
+        QTest::newRow("zeros after the end") << whole + zeros << 2000 << true;
+
+        QTest::newRow("no zeros") << whole << 2000 << false;
+        // Live, with every text empty and every other number zero.
+        Item_Rec empty;
+        empty.Live() = -1;
+        Item_Rec nuls = records[2];
+        nuls.Fields[30] = QString(300, QChar(0));
+        QTest::newRow("an empty live record and a text of zero bytes")
+            << bytes_of({records[0], empty, nuls, records[1]}) << 4 << false;
+    }
+    void a_block_of_zeros_is_damage()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, readable);
+        QFETCH(bool, damaged);
+        QFile f(data_path("Stamps.zel"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), bytes.size());
+        f.close();
+
+        Msg_Script::Queue({"4", "4"});
+        QVERIFY(open());
+        if (!damaged) {
+            QCOMPARE(Asked_Texts(), QStringList());
+            QVERIFY(files_in(back_dir()).isEmpty());
+            QCOMPARE(G_Records.size(), readable);
+            return;
+        }
+        const QStringList asked = Asked_Texts();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].contains(data_path("Stamps.zel") + "\r\nis damaged"),
+                 qPrintable(asked[0]));
+        const QString count = readable == 0 ? QStringLiteral("No record")
+                                            : QStringLiteral("%1 records").arg(readable);
+        QVERIFY2(asked[0].contains(count + " could be read"), qPrintable(asked[0]));
+        const QStringList copies = files_in(back_dir());
+        QCOMPARE(copies.size(), 1);
+        QVERIFY2(asked[0].contains(back_dir() + "/" + copies[0]), qPrintable(asked[0]));
+        QCOMPARE(Read_File(back_dir() + "/" + copies[0]), bytes);
+        // The records shown are the file's first ones.
+        QStringList expected, shown;
+        for (int i = 0; i < readable; ++i)
+            expected << QStringLiteral("R%1").arg(i, 4, 10, QChar('0'));
+        for (const Item_Rec &r : std::as_const(G_Records))
+            shown << r.Fields[0];
+        shown.sort();
+        QCOMPARE(shown, readable == 0 ? QStringList{""} : expected);
+    }
+
     // A copy that cannot be made keeps the file from every write.
     void without_its_copy_the_file_is_never_written()
     {

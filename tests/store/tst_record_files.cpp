@@ -141,7 +141,9 @@ private Q_SLOTS:
         QVERIFY(G_Records.isEmpty());
         write_file(path, QByteArray());
         QCOMPARE(Load_Records(path), -1);
-        Item_Rec dead;
+        // Deleted records keep what they held (one of nothing but zeros is
+        // a block of zeros, and reads as damage).
+        Item_Rec dead = live_rec("gone");
         dead.Live() = 0;
         write_file(path, Item_To_Bytes(dead) + Item_To_Bytes(dead));
         QCOMPARE(Load_Records(path), -1);
