@@ -498,11 +498,17 @@ bool SetUp::switch_data_folder(const QString &folder)
     if (!Close_Open_Forms(this))
         return false;
     // Two running copies never work on one data folder.
-    if (!Claim_Single_Instance(folder)) {
+    QString why;
+    const Instance_Claim claim = Claim_Data_Folder(folder, &why);
+    if (claim != Instance_Claim::Taken) {
+        const QString reason =
+            claim == Instance_Claim::Held
+                ? QStringLiteral("is the data folder of another running copy of the program.")
+                : QStringLiteral("cannot be reserved for this copy of the program (%1).").arg(why);
         Show_Msg(this,
-                 QStringLiteral("The folder\r\n%1\r\nis the data folder of another running copy "
-                                "of the program.\r\nThe data folder stays\r\n%2")
-                     .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(G_Data_Dir)),
+                 QStringLiteral("The folder\r\n%1\r\n%2\r\nThe data folder stays\r\n%3")
+                     .arg(QDir::toNativeSeparators(folder), reason,
+                          QDir::toNativeSeparators(G_Data_Dir)),
                  0, 1);
         return false;
     }

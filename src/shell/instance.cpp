@@ -7,14 +7,25 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-std::unique_ptr<QLockFile> g_lock;
-QString g_lock_path;
+// The data folder held: a descriptor of the folder itself with its lock.
+// A lock on the folder needs no space on the disk, so a full disk cannot
+// keep a copy from taking it, nor let a second one start beside it.
+int g_folder_fd = -1;
+// Until the data folder is made (the first start), the lock file in the
+// runtime folder keeps a second copy from starting at the same time.
+std::unique_ptr<QLockFile> g_fallback;
 
 const QString k_lock_name = QStringLiteral(".Tavro5.lock");
 
@@ -27,27 +38,35 @@ QString fallback_lock_path()
     return QDir(folder).filePath(k_lock_name);
 }
 
-// The lock at path. Held: another running copy has it. Failed: the file
-// cannot be made there at all.
-enum class Claim { Taken, Held, Failed };
-
-Claim try_lock(const QString &path, std::unique_ptr<QLockFile> *out)
+bool holds(int fd, const struct stat &st)
 {
-    auto lock = std::make_unique<QLockFile>(path);
-    // Never stale by age: the system may run for days. A lock whose process
-    // is gone is still recognised and taken over.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
-        *out = std::move(lock);
-        return Claim::Taken;
-    }
-    return lock->error() == QLockFile::LockFailedError ? Claim::Held : Claim::Failed;
+    struct stat held;
+    return fd >= 0 && ::fstat(fd, &held) == 0 && held.st_dev == st.st_dev &&
+           held.st_ino == st.st_ino;
 }
 
-bool same_file(const QString &a, const QString &b)
+void release_folder()
 {
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return a == b || (!ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath());
+    if (g_folder_fd >= 0)
+        ::close(g_folder_fd); // the lock goes with the last descriptor
+    g_folder_fd = -1;
+}
+
+// The fallback lock while no data folder exists yet. It needs a file, so a
+// runtime folder that cannot hold one leaves the first start unguarded
+// rather than stopped: there is no data yet that two copies could share.
+bool claim_fallback()
+{
+    if (g_fallback && g_fallback->isLocked())
+        return true;
+    auto lock = std::make_unique<QLockFile>(fallback_lock_path());
+    // Never stale by age; a lock whose process is gone is still taken over.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        g_fallback = std::move(lock);
+        return true;
+    }
+    return lock->error() != QLockFile::LockFailedError;
 }
 
 } // namespace
@@ -57,41 +76,56 @@ QString Instance_Lock_Name()
     return k_lock_name;
 }
 
-QString Instance_Lock_Path(const QString &data_folder)
+Instance_Claim Claim_Data_Folder(const QString &data_folder, QString *why)
 {
-    return QDir(data_folder).filePath(k_lock_name);
+    if (why)
+        why->clear();
+    const QByteArray name = QFile::encodeName(QDir::cleanPath(data_folder));
+    int fd;
+    do
+        fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int err = errno;
+        // A folder not made yet holds no other copy. The lock held stays;
+        // without one, the first start is guarded by the fallback until the
+        // folder is made and claimed.
+        if (err == ENOENT && (g_folder_fd >= 0 || claim_fallback()))
+            return Instance_Claim::Taken;
+        if (err == ENOENT)
+            return Instance_Claim::Held;
+        if (why)
+            *why = QString::fromLocal8Bit(std::strerror(err));
+        return Instance_Claim::Failed;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && holds(g_folder_fd, st)) {
+        ::close(fd);
+        return Instance_Claim::Taken;
+    }
+    int locked;
+    do
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK)
+            return Instance_Claim::Held;
+        if (why)
+            *why = QString::fromLocal8Bit(std::strerror(err));
+        return Instance_Claim::Failed;
+    }
+    release_folder();
+    g_folder_fd = fd;
+    if (g_fallback)
+        g_fallback.reset(); // unlocks and removes its file
+    return Instance_Claim::Taken;
 }
 
 bool Claim_Single_Instance(const QString &data_folder)
 {
-    const bool held = g_lock && g_lock->isLocked();
-    // A folder not made yet holds no other copy: the lock held stays, and
-    // the first one falls back to the runtime folder until the folder exists.
-    const bool exists = QFileInfo(data_folder).isDir();
-    if (!exists && held)
-        return true;
-    const QString path = exists ? Instance_Lock_Path(data_folder) : fallback_lock_path();
-    if (held && same_file(g_lock_path, path))
-        return true;
-    std::unique_ptr<QLockFile> lock;
-    QString taken = path;
-    Claim claim = try_lock(path, &lock);
-    if (claim == Claim::Failed && exists) {
-        taken = fallback_lock_path();
-        if (held && same_file(g_lock_path, taken))
-            return true;
-        claim = try_lock(taken, &lock);
-    }
-    // Nowhere to keep a lock at all: the program runs rather than not.
-    if (claim == Claim::Failed)
-        return true;
-    if (claim == Claim::Held)
-        return false;
-    if (g_lock)
-        g_lock->unlock();
-    g_lock = std::move(lock);
-    g_lock_path = taken;
-    return true;
+    return Claim_Data_Folder(data_folder) == Instance_Claim::Taken;
 }
 
 void End_Program(bool end_now)
@@ -100,8 +134,9 @@ void End_Program(bool end_now)
     Set_SysColors(false);
     if (!end_now)
         return;
-    if (g_lock)
-        g_lock->unlock();
+    release_folder();
+    if (g_fallback)
+        g_fallback->unlock();
     // At once: no destructor or close handler gets to run and save anything.
     std::fflush(nullptr);
     std::_Exit(0);

@@ -2,22 +2,29 @@
 
 #include <QString>
 
-// One running copy of the system per data folder: the copy that starts claims
-// a lock file in its data folder and holds it for as long as it runs on that
-// folder; a second copy that finds it held must end at once, without a
-// message, whatever runtime folder or session it comes from. A lock left by a
-// copy that crashed is taken over. Where the data folder cannot hold the lock
-// file (read-only) or is not made yet (the first start), the lock falls back
-// to the user's runtime folder, so the program still starts and still runs
-// only once per user; claimed again once the folder exists, it moves there.
-// Called with another folder (set-up changes the data folder), it moves the
-// lock there: false, keeping the lock where it was, when another running
-// copy holds that folder. A folder not made yet is claimed when it is.
+// One running copy of the system per data folder: the copy that starts holds
+// a lock on its data folder itself (not on a file in it, so a full disk makes
+// no difference) for as long as it runs on that folder; a second copy that
+// finds it held must end at once, without a message, whatever runtime folder
+// or session it comes from. The lock goes with the process, so one left by a
+// copy that crashed is free again. A folder not made yet (the first start)
+// holds no other copy: until it is made and claimed, a lock file in the
+// user's runtime folder keeps two first starts apart. Called with another
+// folder (set-up changes the data folder), the lock moves there; the lock
+// already held stays when another running copy holds that folder or it
+// cannot be locked.
+enum class Instance_Claim {
+    Taken,  // held by this copy now
+    Held,   // another running copy holds it
+    Failed, // the folder cannot be locked (*why says why): not to be used
+};
+Instance_Claim Claim_Data_Folder(const QString &data_folder, QString *why = nullptr);
+// True when taken.
 bool Claim_Single_Instance(const QString &data_folder);
 
-// The lock file of a data folder.
-QString Instance_Lock_Path(const QString &data_folder);
-// The lock file's name: copies of the data folder (backups) leave it out.
+// The name of the lock file earlier versions kept in the data folder, and
+// that this one keeps in the runtime folder before the data folder exists:
+// copies of the data folder (backups) leave it out.
 QString Instance_Lock_Name();
 
 // The orderly end: puts back what the system changed on the desktop (the

@@ -2,7 +2,8 @@
 
 // The first steps of start-up, before the main menu is made: a second copy
 // running on the same data folder ends at once without a message; a screen
-// that is too small ends the program after its message; then the settings and
+// that is too small, or a data folder that cannot be locked, ends the program
+// after its message; then the settings and
 // folders are read. False when the program must end; the exit code is then in
 // *exit_code.
 bool Start_Up(int *exit_code);

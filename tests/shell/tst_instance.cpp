@@ -1,3 +1,4 @@
+#include "full_disk.h"
 #include "platform/settings.h"
 #include "shell/instance.h"
 #include "shell/start_data.h"
@@ -6,8 +7,11 @@
 
 #include <QDir>
 #include <QProcess>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,11 +34,15 @@ void run_child_and_exit(const QByteArray &what)
     qputenv("XDG_RUNTIME_DIR", qgetenv(k_runtime_env));
     qputenv("XDG_CONFIG_HOME", qgetenv(k_config_env));
     qputenv("XDG_DATA_HOME", qgetenv(k_data_env));
-    if (what == "start") {
+    if (what == "start" || what == "hold") {
         int code = -1;
         const bool go_on = Start_Up(&code);
         std::printf("%d %d %d\n", int(go_on), code, int(QFile::exists(settings::filePath())));
         std::fflush(stdout);
+        // A copy that runs on: until its input is closed.
+        char c;
+        while (what == "hold" && go_on && ::read(STDIN_FILENO, &c, 1) > 0) {
+        }
         std::_Exit(0);
     }
     const QString folder = qEnvironmentVariable(k_folder_env);
@@ -68,11 +76,11 @@ struct Child_Folders {
     bool own_runtime = false; // another session's runtime folder
     bool own_home = false;    // another user's settings and data folder
     QString folder;           // the data folder that "end", "crash", "claim" lock
+    QString config;           // a settings folder of its own, when not empty
 };
 
-Child run_child(const QString &what, const Child_Folders &f = {})
+void set_up_child(QProcess &p, const QString &what, const Child_Folders &f)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString other = QDir::homePath() + "/other-" + what;
     for (const char *sub : {"runtime", "config", "data"})
@@ -82,8 +90,9 @@ Child run_child(const QString &what, const Child_Folders &f = {})
     env.insert(k_child_env, what);
     env.insert(k_runtime_env,
                f.own_runtime ? other + "/runtime" : qEnvironmentVariable("XDG_RUNTIME_DIR"));
-    env.insert(k_config_env,
-               f.own_home ? other + "/config" : qEnvironmentVariable("XDG_CONFIG_HOME"));
+    env.insert(k_config_env, !f.config.isEmpty() ? f.config
+                             : f.own_home        ? other + "/config"
+                                                 : qEnvironmentVariable("XDG_CONFIG_HOME"));
     env.insert(k_data_env, f.own_home ? other + "/data" : qEnvironmentVariable("XDG_DATA_HOME"));
     env.insert(k_folder_env, f.folder);
     if (!f.folder.isEmpty())
@@ -95,13 +104,32 @@ Child run_child(const QString &what, const Child_Folders &f = {})
     env.insert("TMPDIR", tmp);
     p.setProcessEnvironment(env);
     // Only what the child prints reaches the output, not the test log.
-    p.start(QCoreApplication::applicationFilePath(), {"-o", "/dev/null,txt"});
+    p.setProgram(QCoreApplication::applicationFilePath());
+    p.setArguments({"-o", "/dev/null,txt"});
+}
+
+Child run_child(const QString &what, const Child_Folders &f = {})
+{
+    QProcess p;
+    set_up_child(p, what, f);
+    p.start();
     if (!p.waitForFinished(60000))
         qFatal("the child run did not end");
     return {p.exitCode(), p.exitStatus(), QString::fromUtf8(p.readAllStandardOutput())};
 }
 
+// A file-size limit of nothing for a child, so that no file it writes can
+// take a byte: its disk is full wherever it writes.
+void no_room_for_files()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Full_Disk::Method)
 
 class Tst_Instance : public QObject {
     Q_OBJECT
@@ -133,8 +161,10 @@ private slots:
         const Child c = run_child("crash", {.folder = folder("b")});
         QCOMPARE(c.out, QString("claimed\n"));
         QCOMPARE(c.status, QProcess::CrashExit);
-        // The lock lives in the data folder itself.
-        QVERIFY(QFile::exists(Instance_Lock_Path(folder("b"))));
+        // The lock is the folder's own: no file of it is left there.
+        QCOMPARE(
+            QDir(folder("b")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
         QVERIFY(Claim_Single_Instance(folder("b")));
         QVERIFY(Claim_Single_Instance(folder("b"))); // holding it already
     }
@@ -145,7 +175,6 @@ private slots:
     {
         QVERIFY(QDir().mkpath(Configured_Data_Folder()));
         QVERIFY(Claim_Single_Instance(Configured_Data_Folder()));
-        QVERIFY(QFile::exists(Instance_Lock_Path(Configured_Data_Folder())));
         for (bool own_runtime : {false, true}) {
             const Child c = run_child("start", {.own_runtime = own_runtime});
             QCOMPARE(c.exit_code, 0);
@@ -161,6 +190,63 @@ private slots:
         const Child c = run_child("start", {.own_home = true});
         QCOMPARE(c.exit_code, 0);
         QCOMPARE(c.out, QString("1 0 1\n"));
+    }
+
+    void a_full_data_folder_is_held_all_the_same_data()
+    {
+        QTest::addColumn<Full_Disk::Method>("method");
+        for (Full_Disk::Method m : Full_Disk::Methods())
+            QTest::newRow(Full_Disk::Name(m)) << m;
+    }
+    // A copy started on a data folder that is full holds it all the same: a
+    // second copy started once there is room again does not run on it.
+    void a_full_data_folder_is_held_all_the_same()
+    {
+        QFETCH(Full_Disk::Method, method);
+        Full_Disk disk(method, 0);
+        QVERIFY(disk.ok());
+        const QString data = disk.path() + "/";
+        // The children's own settings name the full folder as their data folder.
+        const QString config = QDir::homePath() + "/full-config-" + Full_Disk::Name(method);
+        QVERIFY(QDir().mkpath(config + "/Tavro5"));
+        QFile conf(config + "/Tavro5/Tavro5.conf");
+        QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        conf.write("[init]\ndbase=" + QFile::encodeName(data) + "\n");
+        conf.close();
+
+        QProcess first;
+        set_up_child(first, "hold", {.config = config});
+        if (method == Full_Disk::Size_Limit)
+            first.setChildProcessModifier(no_room_for_files);
+        QString said;
+        const auto start_first = [&]() -> QString {
+            first.start();
+            if (!first.waitForReadyRead(60000))
+                return "the first copy said nothing";
+            said = QString::fromUtf8(first.readLine());
+            return {};
+        };
+        // The full tmpfs has room again once Run() ends; the size limit is the
+        // first copy's own.
+        const QString failed = method == Full_Disk::Tmpfs ? disk.Run(start_first) : start_first();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QCOMPARE(said.left(4), QString("1 0 "));
+        // The lock needs no file: none was made (there was no room for one).
+        QCOMPARE(disk.Files(), QStringList());
+
+        // Room again: neither a copy from the same session nor one from
+        // another runs on the folder.
+        const Child second = run_child("start", {.config = config});
+        QCOMPARE(second.exit_code, 0);
+        QCOMPARE(second.out.left(4), QString("0 0 "));
+        const Child third = run_child("start", {.own_runtime = true, .config = config});
+        QCOMPARE(third.out.left(4), QString("0 0 "));
+
+        first.closeWriteChannel();
+        QVERIFY(first.waitForFinished(60000));
+        QCOMPARE(first.exitCode(), 0);
+        // Once the first copy has ended, the next one runs.
+        QCOMPARE(run_child("start", {.config = config}).out.left(4), QString("1 0 "));
     }
 
     // Set-up moves the lock with the data folder: the old folder is free for

@@ -8,7 +8,6 @@
 
 #include "platform/safe_file.h"
 #include "platform/settings.h"
-#include "shell/instance.h"
 #include "shell/start_data.h"
 #include "store/cal_data.h"
 #include "store/contact_rec.h"
@@ -256,13 +255,14 @@ private Q_SLOTS:
     // that still counted would have ended it first).
     void the_program_survives_sigpipe()
     {
-        // The lock lives in the data folder, here made beforehand so that the
-        // program takes it there at once.
+        // The data folder is made beforehand, so that the help file the
+        // first start writes there shows when start-up is past main's first
+        // steps.
         const QString data = Configured_Data_Folder();
         QVERIFY(QDir().mkpath(data));
-        const QString lock = Instance_Lock_Path(data);
-        QFile::remove(lock);
-        QFileSystemWatcher watcher({QFileInfo(lock).path()});
+        const QString help = data + "Help.zel";
+        QFile::remove(help);
+        QFileSystemWatcher watcher({QFileInfo(help).path()});
         QProcess program;
         // As a desktop starts it: SIGPIPE at its default action, not blocked
         // (this test process blocks it, see test_env.h).
@@ -276,9 +276,8 @@ private Q_SLOTS:
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral(TAVRO_PROGRAM), {});
         QVERIFY(program.waitForStarted());
-        // Its start-up claims the single-instance lock after main's first steps.
         QVERIFY(Wait_Until(
-            [&] { return QFile::exists(lock) || program.state() == QProcess::NotRunning; }));
+            [&] { return QFile::exists(help) || program.state() == QProcess::NotRunning; }));
         QCOMPARE(program.state(), QProcess::Running);
         QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
         QVERIFY(status.open(QIODevice::ReadOnly));
@@ -296,7 +295,6 @@ private Q_SLOTS:
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitStatus(), QProcess::CrashExit);
         QCOMPARE(program.exitCode(), int(SIGTERM));
-        QFile::remove(lock);
     }
 };
 
