@@ -32,32 +32,48 @@ QString not_regular_text(const QString &path)
     return QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(path));
 }
 
-// What marks SafeFile's temporary files: "." + the target's name + this +
-// k_temp_letters random letters or digits.
-constexpr char k_temp_marker[] = ".tavro-";
+// SafeFile's temporary files are named k_temp_prefix + k_temp_letters random
+// letters or digits + k_temp_suffix: a short name of fixed length, so that a
+// target whose name is as long as the system allows still gets one. Earlier
+// versions named them "." + the target's name + k_old_marker + the letters;
+// those left behind are recognised too.
+constexpr char k_temp_prefix[] = ".tavro-";
+constexpr char k_temp_suffix[] = ".tmp";
+constexpr char k_old_marker[] = ".tavro-";
 constexpr int k_temp_letters = 10;
 
-QByteArray random_letters()
+QByteArray temp_name()
 {
     static const char k_letters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    QByteArray out(k_temp_letters, Qt::Uninitialized);
-    for (char &c : out)
-        c = k_letters[QRandomGenerator::global()->bounded(36)];
-    return out;
+    QByteArray out = k_temp_prefix;
+    for (int i = 0; i < k_temp_letters; ++i)
+        out += k_letters[QRandomGenerator::global()->bounded(36)];
+    return out + k_temp_suffix;
+}
+
+bool temp_letters(const char *from, const char *to)
+{
+    return std::all_of(from, to,
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
 }
 
 bool is_temp_name(const char *name)
 {
     const size_t n = std::strlen(name);
-    const size_t marker = sizeof k_temp_marker - 1;
-    // "." + at least one letter of the target's name + the marker + the letters.
+    const size_t prefix = sizeof k_temp_prefix - 1;
+    const size_t suffix = sizeof k_temp_suffix - 1;
+    if (n == prefix + k_temp_letters + suffix && std::memcmp(name, k_temp_prefix, prefix) == 0 &&
+        std::memcmp(name + n - suffix, k_temp_suffix, suffix) == 0)
+        return temp_letters(name + prefix, name + prefix + k_temp_letters);
+    // The earlier form: "." + at least one letter of the target's name + the
+    // marker + the letters.
+    const size_t marker = sizeof k_old_marker - 1;
     if (name[0] != '.' || n < 2 + marker + k_temp_letters)
         return false;
     const char *tail = name + n - k_temp_letters;
-    if (std::memcmp(tail - marker, k_temp_marker, marker) != 0)
+    if (std::memcmp(tail - marker, k_old_marker, marker) != 0)
         return false;
-    return std::all_of(tail, name + n,
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+    return temp_letters(tail, name + n);
 }
 
 // The largest piece one write() is asked to take; Linux writes at most about
@@ -139,33 +155,41 @@ bool SafeFile::open(OpenMode mode)
     }
     failed_ = false;
     target_existed_ = false;
-    target_ = QFile::encodeName(path_);
-    // A link is followed, so the file it points to is replaced and the link stays.
+    close_folder();
+    // Everything below is done relative to the folder, so that no path the
+    // writer builds is longer than the target's own.
+    int err = open_folder(path_);
     struct stat st;
-    if (::lstat(target_.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    // A link is followed, so the file it points to is replaced and the link stays.
+    if (err == 0 && ::fstatat(dir_fd_, name_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(st.st_mode)) {
         const QString real = QFileInfo(path_).canonicalFilePath();
         if (!real.isEmpty())
-            target_ = QFile::encodeName(real);
+            err = open_folder(real);
     }
-    if (::stat(target_.constData(), &st) == 0) {
+    if (err != 0) {
+        setErrorString(QDir::toNativeSeparators(path_) + QStringLiteral(": ") + error_text(err));
+        close_folder();
+        return false;
+    }
+    if (::fstatat(dir_fd_, name_.constData(), &st, 0) == 0) {
         if (!S_ISREG(st.st_mode)) {
             setErrorString(not_regular_text(path_));
+            close_folder();
             return false;
         }
         if (!replace_) {
             setErrorString(QDir::toNativeSeparators(path_) + QStringLiteral(": ") +
                            error_text(EEXIST));
+            close_folder();
             return false;
         }
         target_existed_ = true;
     }
 
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target_)).path());
-    const QByteArray name = QFile::encodeName(QFileInfo(QFile::decodeName(target_)).fileName());
-    int err = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp_ = folder + "/." + name + k_temp_marker + random_letters();
-        fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        temp_ = temp_name();
+        fd_ = ::openat(dir_fd_, temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         err = errno;
         if (fd_ < 0) {
             if (err != EEXIST && err != EINTR)
@@ -190,11 +214,31 @@ bool SafeFile::open(OpenMode mode)
     if (fd_ < 0) {
         setErrorString(QDir::toNativeSeparators(path_) + QStringLiteral(": ") + error_text(err));
         temp_.clear();
+        close_folder();
         return false;
     }
     if (target_existed_)
         ::fchmod(fd_, st.st_mode & 07777);
     return QIODevice::open(WriteOnly | Unbuffered);
+}
+
+int SafeFile::open_folder(const QString &path)
+{
+    close_folder();
+    const QFileInfo info(path);
+    name_ = QFile::encodeName(info.fileName());
+    do
+        dir_fd_ =
+            ::open(QFile::encodeName(info.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (dir_fd_ < 0 && errno == EINTR);
+    return dir_fd_ < 0 ? errno : 0;
+}
+
+void SafeFile::close_folder()
+{
+    if (dir_fd_ >= 0)
+        ::close(dir_fd_);
+    dir_fd_ = -1;
 }
 
 void SafeFile::fail(const QString &what, int err)
@@ -207,18 +251,19 @@ void SafeFile::fail(const QString &what, int err)
 
 bool SafeFile::put_in_place()
 {
+    const char *temp = temp_.constData();
+    const char *name = name_.constData();
     if (replace_)
-        return ::rename(temp_.constData(), target_.constData()) == 0;
-    if (::renameat2(AT_FDCWD, temp_.constData(), AT_FDCWD, target_.constData(), RENAME_NOREPLACE) ==
-        0)
+        return ::renameat(dir_fd_, temp, dir_fd_, name) == 0;
+    if (::renameat2(dir_fd_, temp, dir_fd_, name, RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     // A file system without the no-replace rename: a second name for the
     // file, which cannot be made over an existing one, then the first goes.
-    if (::link(temp_.constData(), target_.constData()) != 0)
+    if (::linkat(dir_fd_, temp, dir_fd_, name, 0) != 0)
         return false;
-    ::unlink(temp_.constData());
+    ::unlinkat(dir_fd_, temp, 0);
     return true;
 }
 
@@ -249,9 +294,10 @@ void SafeFile::drop()
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    if (!temp_.isEmpty())
-        ::unlink(temp_.constData());
+    if (!temp_.isEmpty() && dir_fd_ >= 0)
+        ::unlinkat(dir_fd_, temp_.constData(), 0);
     temp_.clear();
+    close_folder();
     if (isOpen())
         QIODevice::close();
 }
@@ -291,12 +337,8 @@ bool SafeFile::commit()
     QIODevice::close();
     // The rename itself reaches the disk with the folder. Its failure cannot
     // undo the rename, and the new file is complete, so it is not an error.
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target_)).path());
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    ::fsync(dir_fd_);
+    close_folder();
     return true;
 }
 
@@ -500,23 +542,26 @@ bool makePrivatePath(const QString &path)
     return makePrivateFolder(clean);
 }
 
-int removeStaleTemporaryFiles(const QString &folder)
+namespace {
+
+int remove_stale_at(int dir_fd, int depth)
 {
-    if (folder.isEmpty())
-        return 0;
-    const int dir_fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd < 0)
-        return 0;
     DIR *dir = ::fdopendir(dir_fd);
     if (!dir) {
         ::close(dir_fd);
         return 0;
     }
     QList<QByteArray> names;
-    while (const dirent *e = ::readdir(dir))
+    QList<QByteArray> folders;
+    while (const dirent *e = ::readdir(dir)) {
         if (is_temp_name(e->d_name))
             names << QByteArray(e->d_name);
+        else if (depth > 0 && e->d_type == DT_DIR && std::strcmp(e->d_name, ".") != 0 &&
+                 std::strcmp(e->d_name, "..") != 0)
+            folders << QByteArray(e->d_name);
+        else if (depth > 0 && e->d_type == DT_UNKNOWN)
+            folders << QByteArray(e->d_name); // told by opening it as a folder
+    }
     int removed = 0;
     for (const QByteArray &name : std::as_const(names)) {
         const int fd = ::openat(dir_fd, name.constData(),
@@ -534,6 +579,23 @@ int removeStaleTemporaryFiles(const QString &folder)
             ++removed;
         ::close(fd);
     }
+    for (const QByteArray &name : std::as_const(folders)) {
+        const int sub =
+            ::openat(dir_fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub >= 0)
+            removed += remove_stale_at(sub, depth - 1);
+    }
     ::closedir(dir); // closes dir_fd too
     return removed;
+}
+
+} // namespace
+
+int removeStaleTemporaryFiles(const QString &folder, int depth)
+{
+    if (folder.isEmpty())
+        return 0;
+    const int dir_fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return dir_fd < 0 ? 0 : remove_stale_at(dir_fd, depth);
 }

@@ -20,10 +20,12 @@ class QImage;
 // (0600). A target that exists but is not a regular file (a folder, a pipe, a
 // device) is refused, never replaced.
 //
-// The temporary file is named "." + the target's name + ".tavro-" and ten
-// random letters or digits, and is locked for as long as it is being written,
-// so that one left by a killed program can be told from one still in use
-// (removeStaleTemporaryFiles).
+// The temporary file is named ".tavro-", ten random letters or digits and
+// ".tmp": a name of fixed length, so a target whose name is as long as the
+// system allows can be written, and the writer works relative to the folder,
+// so the temporary file's path is never too long where the target's is not.
+// It is locked for as long as it is being written, so that one left by a
+// killed program can be told from one still in use (removeStaleTemporaryFiles).
 //
 // It is a QIODevice, so a picture writer can write straight into it.
 class SafeFile : public QIODevice {
@@ -55,10 +57,16 @@ private:
     void fail(const QString &what, int err);
     bool put_in_place();
     void drop();
+    // Opens the folder of path and takes its file name; 0 or errno.
+    int open_folder(const QString &path);
+    void close_folder();
 
     QString path_;
-    QByteArray target_; // the file replaced: path_, or the file a link points to
-    QByteArray temp_;
+    // The file replaced (path_, or the file a link points to): its folder,
+    // open, and its name there.
+    int dir_fd_ = -1;
+    QByteArray name_;
+    QByteArray temp_; // the temporary file's name in that folder
     int fd_ = -1;
     bool failed_ = false;
     bool replace_ = true;
@@ -109,6 +117,8 @@ bool makePrivatePath(const QString &path);
 
 // Removes the temporary files SafeFile left in folder when a program was
 // ended in the middle of a write (killed, or the machine went down). Only
-// files of SafeFile's own name pattern that no running program holds open
-// for writing are removed. Gives the number removed.
-int removeStaleTemporaryFiles(const QString &folder);
+// files of SafeFile's own name patterns (today's and the earlier one) that no
+// running program holds open for writing are removed, and only the user's
+// own. With depth above 0 the folders inside it are cleaned too, that many
+// levels down (links to folders are not followed). Gives the number removed.
+int removeStaleTemporaryFiles(const QString &folder, int depth = 0);

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace {
@@ -288,11 +289,30 @@ void Get_StartData()
 void Remove_Stale_Files()
 {
     // A save the program was killed in left its temporary file behind; one
-    // that another running program is writing is left alone.
-    // The backup folder gets the calendar's copy of its day file at each save.
-    QStringList folders = {G_Data_Dir, G_Adr_Dir, G_Back_Dir,
-                           QFileInfo(settings::filePath()).path()};
-    folders.removeDuplicates();
-    for (const QString &folder : std::as_const(folders))
-        removeStaleTemporaryFiles(folder);
+    // that another running program is writing is left alone. Every folder
+    // the program writes into: records, contacts and voice notes; pictures,
+    // one folder a kind (the picture import and the map save write there);
+    // the backup, which copies the data and picture folders below its own;
+    // the settings; and the documents folder that takes the PDF of a report
+    // when there is no printer.
+    const struct {
+        QString folder;
+        int depth; // folder levels below it
+    } folders[] = {
+        {G_Data_Dir, 1},
+        {G_Adr_Dir, 1},
+        {G_People_Dir, 0},
+        {G_Pic_Dir, 1},
+        {G_Back_Dir, 2},
+        {QFileInfo(settings::filePath()).path(), 0},
+        {QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), 0},
+    };
+    QSet<QString> done;
+    for (const auto &f : folders) {
+        const QString clean = QDir::cleanPath(f.folder);
+        if (f.folder.isEmpty() || done.contains(clean))
+            continue;
+        done.insert(clean);
+        removeStaleTemporaryFiles(clean, f.depth);
+    }
 }

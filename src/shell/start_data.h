@@ -30,8 +30,10 @@ void Load_Settings();
 QString Configured_Data_Folder();
 
 // Removes the temporary files of saves that never ended (the program was
-// killed during a save) from the data, contacts, backup and settings
-// folders.
+// killed during a save) from every folder the program writes into: the data
+// folder and its sub-folders, the contacts and people folders, the picture
+// folders, the backup folder with the copies below it, the settings folder
+// and the documents folder.
 void Remove_Stale_Files();
 
 // Smooth (antialiased) text for the program's own fonts.

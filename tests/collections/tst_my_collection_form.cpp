@@ -172,13 +172,21 @@ private Q_SLOTS:
         QCOMPARE(My_List_File_Name(caption), file);
         QVERIFY(Pick_List_Name_Safe(My_List_File_Name(caption)));
     }
+    // Every list a caption names can be written and read back, up to the
+    // longest file name there is.
     void long_caption_fits()
     {
-        for (const QString &c : {QString(300, 'w'), QString(200, QChar(0x00e9)) + "/"}) {
+        for (const QString &c : {QString(300, 'w'), QString(200, QChar(0x00e9)) + "/",
+                                 QString(234, 'w'), QString(78, QChar(0x8a9e))}) {
             const QString name = My_List_File_Name(c);
             QVERIFY(name.toUtf8().size() <= 255);
-            QVERIFY(name.startsWith("My_w") || name.startsWith(QStringLiteral("My_\u00e9")));
+            QVERIFY(name.startsWith("My_w") || name.startsWith(QStringLiteral("My_\u00e9")) ||
+                    name.startsWith(QStringLiteral("My_\u8a9e")));
             QVERIFY(name.endsWith(".zel"));
+            QVERIFY(Write_Pick_List(G_Data_Dir + name, {"one", "two"}));
+            QStringList entries;
+            QVERIFY(Read_Pick_List(G_Data_Dir + name, &entries));
+            QCOMPARE(entries, QStringList({"one", "two"}));
         }
     }
 

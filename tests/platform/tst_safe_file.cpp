@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <climits>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,7 +127,8 @@ private Q_SLOTS:
     }
 
     // Only the writer's own temporary files that nobody writes any more are
-    // removed; the user's hidden files that look alike stay.
+    // removed, those of the name earlier versions gave them too; the user's
+    // hidden files that look alike stay.
     void stale_temporary_files_are_removed()
     {
         SafeFile live(d + "/Coins.zel");
@@ -133,21 +137,31 @@ private Q_SLOTS:
         const QStringList kept_before = entries(d);
         QCOMPARE(kept_before.size(), 1);
         const QString live_temp = kept_before[0];
-        QVERIFY(live_temp.startsWith(".Coins.zel.tavro-"));
-        QCOMPARE(live_temp.size(), QString(".Coins.zel.tavro-").size() + 10);
+        QVERIFY2(QRegularExpression("^\\.tavro-[0-9a-z]{10}\\.tmp$").match(live_temp).hasMatch(),
+                 qPrintable(live_temp));
 
-        const QStringList stale = {".Stamps.zel.tavro-0123456789", ".x.tavro-abcdefghij"};
-        const QStringList lookalikes = {".Stamps.zel.bak", ".Stamps.zel.tavro-01234",
+        const QStringList stale = {".tavro-0123456789.tmp", ".Stamps.zel.tavro-0123456789",
+                                   ".x.tavro-abcdefghij"};
+        const QStringList lookalikes = {".Stamps.zel.bak",
+                                        ".Stamps.zel.tavro-01234",
                                         ".Stamps.zel.tavro-ABCDEFGHIJ",
-                                        "Stamps.zel.tavro-0123456789", ".tavro-0123456789"};
+                                        "Stamps.zel.tavro-0123456789",
+                                        ".tavro-0123456789",
+                                        ".tavro-0123456789.tmp.bak",
+                                        ".tavro-ABCDEFGHIJ.tmp",
+                                        ".tavro-012345678.tmp",
+                                        "tavro-0123456789.tmp",
+                                        ".tavro-01234567890.tmp"};
         for (const QString &name : stale + lookalikes)
             put(d + "/" + name, "left");
         QVERIFY(QDir().mkdir(d + "/.Folder.tavro-0123456789"));
         QVERIFY(QFile::link(d + "/Coins.zel", d + "/.Link.tavro-0123456789"));
+        QVERIFY(QFile::link(d + "/Coins.zel", d + "/.tavro-abcdefghij.tmp"));
 
         QCOMPARE(removeStaleTemporaryFiles(d), int(stale.size()));
-        QStringList expected = lookalikes + QStringList{live_temp, ".Folder.tavro-0123456789",
-                                                        ".Link.tavro-0123456789"};
+        QStringList expected =
+            lookalikes + QStringList{live_temp, ".Folder.tavro-0123456789",
+                                     ".Link.tavro-0123456789", ".tavro-abcdefghij.tmp"};
         expected.sort();
         QStringList found = entries(d);
         found.sort();
@@ -155,6 +169,73 @@ private Q_SLOTS:
         QVERIFY(live.commit());
         QCOMPARE(Read_File(d + "/Coins.zel"), QByteArray("being written"));
         QCOMPARE(removeStaleTemporaryFiles(d + "/none"), 0);
+    }
+
+    // Folders below are cleaned as deep as asked, never through a link.
+    void stale_temporary_files_below_are_removed_as_deep_as_asked()
+    {
+        const QString name = "/.tavro-0123456789.tmp";
+        QVERIFY(QDir().mkpath(d + "/one/two/three"));
+        QVERIFY(QDir().mkpath(d + "/elsewhere"));
+        QVERIFY(QFile::link(d + "/elsewhere", d + "/one/link"));
+        for (const QString &folder :
+             {d, d + "/one", d + "/one/two", d + "/one/two/three", d + "/elsewhere"})
+            put(folder + name, "left");
+        QCOMPARE(removeStaleTemporaryFiles(d + "/one", 1), 2);
+        QVERIFY(QFile::exists(d + name));
+        QVERIFY(!QFile::exists(d + "/one" + name));
+        QVERIFY(!QFile::exists(d + "/one/two" + name));
+        QVERIFY(QFile::exists(d + "/one/two/three" + name));
+        QVERIFY(QFile::exists(d + "/elsewhere" + name));
+    }
+
+    // A name as long as the system allows, in bytes (255, also of characters
+    // that take three bytes each), and a path that reaches the system's
+    // limit with a short name: each is written, replaced and read back.
+    void names_as_long_as_the_system_allows_data()
+    {
+        QTest::addColumn<QString>("folder"); // below the test folder
+        QTest::addColumn<QString>("name");
+        QTest::newRow("238 bytes") << "" << QString(234, 'n') + ".zel";
+        QTest::newRow("250 bytes") << "" << QString(246, 'n') + ".zel";
+        QTest::newRow("255 bytes") << "" << QString(251, 'n') + ".zel";
+        QTest::newRow("85 CJK characters, 255 bytes") << "" << QString(85, QChar(0x65E5));
+        QTest::newRow("78 CJK characters in a list name")
+            << ""
+            << "My_" + QString(78, QChar(0x8A9E)) + ".zel";
+        QTest::newRow("a 4095-byte path") << "deep"
+                                          << "a.zel";
+    }
+    void names_as_long_as_the_system_allows()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QVERIFY(name.toUtf8().size() <= NAME_MAX);
+        QString where = d;
+        if (!folder.isEmpty()) {
+            // Levels of 200 bytes, the last one as long as the path allows.
+            const qsizetype limit = PATH_MAX - 1 - 1 - name.toUtf8().size();
+            while (where.toUtf8().size() + 1 + 200 < limit) {
+                where += "/" + QString(200, 'f');
+                QVERIFY(QDir().mkdir(where));
+            }
+            where += "/" + QString(limit - where.toUtf8().size() - 1, 'g');
+            QVERIFY(QDir().mkdir(where));
+            QCOMPARE((where + "/" + name).toUtf8().size(), PATH_MAX - 1);
+        }
+        const QString path = where + "/" + name;
+        QString error;
+        QVERIFY2(writeFileSafely(path, "first", &error), qPrintable(error));
+        QVERIFY2(writeFileSafely(path, "second", &error), qPrintable(error));
+        QCOMPARE(Read_File(path), QByteArray("second"));
+        // A new file of the same length, never put over another.
+        const QString other = "c" + name.mid(1);
+        QVERIFY2(copyFileSafely(path, where + "/" + other, &error, false), qPrintable(error));
+        QCOMPARE(Read_File(where + "/" + other), QByteArray("second"));
+        QStringList expected{name, other}, found = entries(where);
+        expected.sort();
+        found.sort();
+        QCOMPARE(found, expected);
     }
 
     // Whatever stops the writing before commit, the old file stays as it was

@@ -8,7 +8,10 @@
 
 #include "platform/safe_file.h"
 #include "platform/settings.h"
+#include "shell/backup.h"
 #include "shell/start_data.h"
+#include "store/picture_import.h"
+#include "store/record_pics.h"
 #include "store/cal_data.h"
 #include "store/contact_rec.h"
 #include "store/item_rec.h"
@@ -20,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemWatcher>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -43,9 +47,21 @@ mode_t mode_of(const QString &path)
 // The temporary files of the safe writer in a folder.
 QStringList temp_files(const QString &folder)
 {
-    static const QRegularExpression pattern("^\\..+\\.tavro-[0-9a-z]{10}$");
+    static const QRegularExpression pattern("^\\.tavro-[0-9a-z]{10}\\.tmp$");
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(pattern);
 }
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Files of the user's own whose names come close to the temporary files'.
+const QStringList k_lookalikes = {".tavro-0123456789.tmp.bak", ".tavro-ABCDEFGHIJ.tmp",
+                                  ".tavro-012345678.tmp",      "tavro-0123456789.tmp",
+                                  ".Stamps.zel.tavro-01234",   "Stamps.zel.tavro-0123456789"};
 
 // Sets the umask most desktops start programs with, for as long as it lives.
 struct Usual_Umask {
@@ -53,7 +69,7 @@ struct Usual_Umask {
     ~Usual_Umask() { ::umask(before); }
 };
 
-enum class Saved { Collection, Contacts, Day_Copy, Settings };
+enum class Saved { Collection, Contacts, Day_Copy, Settings, Picture_Import, Map, Backup };
 
 // A child process that saves without end; the save is stopped where its
 // temporary file exists and then killed. Gives the temporary file's name, or
@@ -166,9 +182,13 @@ private Q_SLOTS:
         QTest::newRow("contacts") << Saved::Contacts;
         QTest::newRow("the calendar's copy of its day file") << Saved::Day_Copy;
         QTest::newRow("settings") << Saved::Settings;
+        QTest::newRow("picture import") << Saved::Picture_Import;
+        QTest::newRow("map") << Saved::Map;
+        QTest::newRow("backup") << Saved::Backup;
     }
     // The program is killed in the middle of a save; at its next start the
-    // temporary file is gone, while one that is being written stays.
+    // temporary file is gone, while one that is being written stays, and so
+    // do the user's own files with names like it.
     void a_killed_save_leaves_nothing_after_a_start()
     {
         QFETCH(Saved, saved);
@@ -178,6 +198,8 @@ private Q_SLOTS:
         QCOMPARE(G_Adr_Dir, app + "/book/");
         QString folder;
         std::function<void()> save;
+        const QByteArray picture = QByteArray(8 << 20, 'p');
+        const QString camera = QDir::homePath() + "/camera";
         switch (saved) {
         case Saved::Collection:
             folder = G_Data_Dir;
@@ -212,7 +234,36 @@ private Q_SLOTS:
                 settings::setValue("Look", "big", QString(400000, QChar('a' + ++n % 26)));
             };
             break;
+        case Saved::Picture_Import:
+            // A picture brought in from a camera, again and again.
+            folder = Pic_Kind_Folder("S");
+            QVERIFY(QDir().mkpath(camera));
+            put(camera + "/big.jpg", picture);
+            Point_Import_Listing(camera);
+            save = [] {
+                QFile::remove(Pic_Kind_Folder("S") + "big.jpg");
+                Get_PicFiles("S");
+            };
+            break;
+        case Saved::Map:
+            // The map assembly saves its picture as a bitmap among the maps'.
+            folder = Pic_Kind_Folder("M");
+            save = [] {
+                QImage map(1500, 1500, QImage::Format_RGB32);
+                map.fill(Qt::darkGreen);
+                saveImageSafely(map, Pic_Kind_Folder("M") + "map.bmp", "BMP");
+            };
+            break;
+        case Saved::Backup:
+            // The backup's copy of the data folder.
+            folder = Backup_Steps()[0].copy;
+            QVERIFY(makePrivatePath(folder));
+            put(G_Data_Dir + "big.zel", picture);
+            save = [folder] { copyFileSafely(G_Data_Dir + "big.zel", folder + "/big.zel"); };
+            break;
         }
+        for (const QString &name : k_lookalikes)
+            put(folder + "/" + name, "mine");
         save(); // the file the killed saves were replacing
         const QString killed = kill_during_a_save(folder, save);
         QVERIFY2(!killed.isEmpty(), "no save was caught half-way");
@@ -229,6 +280,8 @@ private Q_SLOTS:
         Reset_Globals();
         Get_StartData();
         QCOMPARE(temp_files(folder), temps);
+        for (const QString &name : k_lookalikes)
+            QCOMPARE(Read_File(folder + "/" + name), QByteArray("mine"));
         QVERIFY(live.commit());
         QCOMPARE(Read_File(folder + "/Coins.zel"), QByteArray("coins"));
         QCOMPARE(temp_files(folder), QStringList());
@@ -245,6 +298,17 @@ private Q_SLOTS:
             break;
         case Saved::Settings:
             QCOMPARE(settings::value("Look", "big").size(), 400000);
+            break;
+        case Saved::Picture_Import:
+            // Removed before each copy: there, it is whole.
+            if (QFile::exists(folder + "big.jpg"))
+                QCOMPARE(Read_File(folder + "big.jpg"), picture);
+            break;
+        case Saved::Map:
+            QCOMPARE(QImage(folder + "map.bmp").size(), QSize(1500, 1500));
+            break;
+        case Saved::Backup:
+            QCOMPARE(Read_File(folder + "/big.zel"), picture);
             break;
         }
     }
