@@ -8,68 +8,83 @@ namespace {
 
 const char k_hex[] = "0123456789ABCDEF";
 
+// UTF-8 text as it stands: U+FEFF at its start is a character, not a byte
+// order mark to drop (the file's own mark is taken off before).
+QString from_utf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
+
 bool is_space(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// One logical line from pos: a quoted value may run over line ends, a
-// backslash joins the next line, and a ';' outside quotes starts a comment.
-// Gives false at the end of the data.
-bool next_line(QByteArrayView data, qsizetype &pos, qsizetype &start, qsizetype &length,
-               qsizetype &equals)
+// One line of the file from pos, without its line end; false at the end of
+// the data. A line never runs on into the next: the INI form lets a quoted
+// value run over line ends and a backslash join the next line, but this
+// program and QSettings never write either, so a file that has one was edited
+// by hand or damaged, and reading on would swallow the sections after it.
+bool next_line(QByteArrayView data, qsizetype &pos, QByteArrayView &line)
 {
     const qsizetype n = data.size();
+    while (pos < n && (data[pos] == '\n' || data[pos] == '\r'))
+        ++pos;
+    if (pos >= n)
+        return false;
+    qsizetype end = pos;
+    while (end < n && data[end] != '\n' && data[end] != '\r')
+        ++end;
+    line = data.sliced(pos, end - pos);
+    pos = end;
+    return true;
+}
+
+// Where a key line's parts are: the first '=' outside quotes, and the end of
+// what counts before a ';' comment outside quotes. A line whose quotes are not
+// closed, or that ends in a backslash escaping nothing, does not parse as the
+// INI form has it: its first '=' divides it and nothing is a comment.
+struct Line_Parts {
+    qsizetype equals = -1;
+    qsizetype end = 0;
+    bool parses = true;
+};
+
+Line_Parts split_line(QByteArrayView line)
+{
+    Line_Parts parts;
+    const qsizetype n = line.size();
+    parts.end = n;
     bool quoted = false;
-    equals = -1;
-    start = pos;
-    while (start < n && is_space(data[start]))
-        ++start;
-    qsizetype i = start;
-    while (i < n) {
-        const char c = data[i++];
-        if (c == '=') {
-            if (!quoted && equals < 0)
-                equals = i - 1;
-        } else if (c == '\n' || c == '\r') {
-            if (i == start + 1) {
-                ++start;
-            } else if (!quoted) {
-                --i;
-                break;
-            }
-        } else if (c == '\\') {
-            if (i < n) {
-                const char next = data[i++];
-                if (i < n &&
-                    ((next == '\n' && data[i] == '\r') || (next == '\r' && data[i] == '\n')))
-                    ++i;
-            }
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = line[i];
+        if (c == '\\') {
+            if (++i == n)
+                parts.parses = false;
         } else if (c == '"') {
             quoted = !quoted;
-        } else if (c == ';') {
-            if (i == start + 1) {
-                // A comment line.
-                while (i < n && data[i] != '\n' && data[i] != '\r')
-                    ++i;
-                while (i < n && is_space(data[i]))
-                    ++i;
-                start = i;
-            } else if (!quoted) {
-                --i;
-                break;
-            }
+        } else if (c == '=' && !quoted && parts.equals < 0) {
+            parts.equals = i;
+        } else if (c == ';' && !quoted) {
+            parts.end = i;
+            break;
         }
     }
-    pos = i;
-    length = i - start;
-    return length > 0;
+    if (quoted)
+        parts.parses = false;
+    if (!parts.parses) {
+        parts.equals = line.indexOf('=');
+        parts.end = n;
+    }
+    return parts;
 }
 
 // "%XX" and "%UXXXX" stand for one character, "\" for "/".
 QString unescape_key(QByteArrayView key)
 {
-    const QString decoded = QString::fromUtf8(key);
+    const QString decoded = from_utf8(key);
     QString out;
     const qsizetype n = decoded.size();
     for (qsizetype i = 0; i < n;) {
@@ -140,7 +155,7 @@ void chop_trailing_spaces(QString &s, qsizetype limit)
 QString unescape_value(QByteArrayView v)
 {
     QString out;
-    QStringDecoder from_utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     const qsizetype n = v.size();
     qsizetype i = 0;
     bool in_quotes = false;
@@ -213,7 +228,7 @@ QString unescape_value(QByteArrayView v)
         qsizetype j = i + 1;
         while (j < n && v[j] != '\\' && v[j] != '"')
             ++j;
-        out += from_utf8(v.sliced(i, j - i));
+        out += utf8(v.sliced(i, j - i));
         i = j;
     }
     if (!was_quoted)
@@ -247,6 +262,15 @@ Entry read_value(QByteArrayView raw)
         }
     }
     e.value = text;
+    return e;
+}
+
+// A value that does not parse is kept as the text that stands in the file,
+// and written back escaped so that it reads the same everywhere.
+Entry literal_value(QByteArrayView raw)
+{
+    Entry e;
+    e.value = from_utf8(raw.trimmed());
     return e;
 }
 
@@ -300,7 +324,9 @@ void escape_value(const QString &text, QByteArray &out)
             out += char(c);
             break;
         default:
-            if (c <= 0x1F) {
+            // U+FEFF is escaped too: a UTF-8 reader may take it for a byte
+            // order mark and drop it.
+            if (c <= 0x1F || c == 0xFEFF) {
                 out += "\\x" + QByteArray::number(c, 16);
                 escape_next_if_digit = true;
             } else {
@@ -323,9 +349,12 @@ Sections parse(QByteArrayView bytes)
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     Keys *current = &sections[QString()];
-    qsizetype pos = 0, start = 0, length = 0, equals = -1;
-    while (next_line(bytes, pos, start, length, equals)) {
-        const QByteArrayView line = bytes.sliced(start, length);
+    qsizetype pos = 0;
+    QByteArrayView line;
+    while (next_line(bytes, pos, line)) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(';'))
+            continue;
         if (line.startsWith('[')) {
             const qsizetype close = line.indexOf(']');
             const QByteArrayView name =
@@ -340,12 +369,14 @@ Sections parse(QByteArrayView bytes)
             current = &sections[section];
             continue;
         }
-        if (equals < 0)
+        const Line_Parts parts = split_line(line);
+        if (parts.equals < 0 || parts.equals >= parts.end)
             continue; // neither a section nor a key: skipped
-        const QString key = unescape_key(bytes.sliced(start, equals - start).trimmed());
+        const QString key = unescape_key(line.first(parts.equals).trimmed());
         if (key.isEmpty())
             continue;
-        (*current)[key] = read_value(bytes.sliced(equals + 1, start + length - equals - 1));
+        const QByteArrayView value = line.sliced(parts.equals + 1, parts.end - parts.equals - 1);
+        (*current)[key] = parts.parses ? read_value(value) : literal_value(value);
     }
     for (auto it = sections.begin(); it != sections.end();)
         it = it->second.empty() ? sections.erase(it) : std::next(it);

@@ -191,6 +191,80 @@ private Q_SLOTS:
         QCOMPARE(hidden_files(folder), QStringList{"Tavro5.conf"});
     }
 
+    // Values with every character the INI form treats specially are written
+    // so that they read back as they were, here and in QSettings, and no
+    // other section is touched.
+    void odd_values_keep_every_other_section_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("a quote") << "a \"quoted";
+        QTest::newRow("a quote alone") << "\"";
+        QTest::newRow("a backslash at the end") << "C:\\Programs\\";
+        QTest::newRow("a backslash alone") << "\\";
+        QTest::newRow("equals") << "=a=b=";
+        QTest::newRow("a semicolon") << "; not a comment";
+        QTest::newRow("a line end") << "one\ntwo\r\n[init]\ndbase=/elsewhere/";
+        QTest::newRow("a section in brackets") << "[init]";
+        QTest::newRow("U+FEFF first") << QString(QChar(0xFEFF)) + "x";
+        QTest::newRow("everything") << "\"\\=;\n\"\\";
+    }
+    void odd_values_keep_every_other_section()
+    {
+        QFETCH(QString, value);
+        put(conf(), "[A]\nfirst=1\n[Odd]\nbefore=b\n[init]\ndbase=/home/me/data/\nPass=True\n"
+                    "[Z]\nlast=z\n");
+        QVERIFY(settings::setValue("Odd", "value", value));
+        QVERIFY(settings::setValue("Odd", "after", "a"));
+        QCOMPARE(settings::readBack("Odd", "value"), value);
+        QSettings qs(conf(), QSettings::IniFormat);
+        QCOMPARE(qs.status(), QSettings::NoError);
+        QCOMPARE(qs.value("Odd/value").toString(), value);
+        const QList<QPair<QString, QString>> others = {
+            {"A/first", "1"},      {"Odd/before", "b"},
+            {"Odd/after", "a"},    {"init/dbase", "/home/me/data/"},
+            {"init/Pass", "True"}, {"Z/last", "z"}};
+        for (const auto &[key, expected] : others) {
+            const QString section = key.section('/', 0, 0), name = key.section('/', 1);
+            QCOMPARE(settings::readBack(section, name), expected);
+            QCOMPARE(qs.value(key).toString(), expected);
+        }
+        QCOMPARE(qs.allKeys().size(), others.size() + 1);
+    }
+
+    // A file edited by hand with a value that does not parse as the INI form
+    // has it (a quote never closed, a backslash at a line's end): the value
+    // is kept as it stands, and a save keeps every section after it.
+    void a_value_that_does_not_parse_swallows_nothing()
+    {
+        put(conf(), "[Look]\nname=\"Verdana\nfolder=C:\\draw\\\nmid=x\"y\n"
+                    "[init]\ndbase=/home/me/data/\nPass=True\nPassWord=hash\n"
+                    "[Sound]\nAlert=bell.oga\n");
+        QCOMPARE(settings::value("Look", "name"), QString("\"Verdana"));
+        QCOMPARE(settings::value("Look", "folder"), QString("C:\\draw\\"));
+        QCOMPARE(settings::value("Look", "mid"), QString("x\"y"));
+        QCOMPARE(settings::value("init", "dbase"), QString("/home/me/data/"));
+
+        QVERIFY(settings::setValue("Look", "schema", "4"));
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(settings::readBack("init", "dbase"), QString("/home/me/data/"));
+            QCOMPARE(settings::readBack("init", "Pass"), QString("True"));
+            QCOMPARE(settings::readBack("init", "PassWord"), QString("hash"));
+            QCOMPARE(settings::readBack("Sound", "Alert"), QString("bell.oga"));
+            QCOMPARE(settings::readBack("Look", "name"), QString("\"Verdana"));
+            QCOMPARE(settings::readBack("Look", "folder"), QString("C:\\draw\\"));
+            QCOMPARE(settings::readBack("Look", "mid"), QString("x\"y"));
+            QCOMPARE(settings::readBack("Look", "schema"), QString("4"));
+            // What is written reads the same in QSettings.
+            QSettings qs(conf(), QSettings::IniFormat);
+            QCOMPARE(qs.value("init/dbase").toString(), QString("/home/me/data/"));
+            QCOMPARE(qs.value("Sound/Alert").toString(), QString("bell.oga"));
+            QCOMPARE(qs.value("Look/name").toString(), QString("\"Verdana"));
+            QCOMPARE(qs.value("Look/folder").toString(), QString("C:\\draw\\"));
+            QVERIFY(settings::setValue("Look", "schema", "5"));
+            QVERIFY(settings::setValue("Look", "schema", "4"));
+        }
+    }
+
     void a_full_disk_keeps_the_file_data()
     {
         QTest::addColumn<Full_Disk::Method>("method");
