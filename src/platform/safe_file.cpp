@@ -217,7 +217,9 @@ bool SafeFile::open(OpenMode mode)
         close_folder();
         return false;
     }
-    if (target_existed_)
+    if (private_)
+        ::fchmod(fd_, 0600);
+    else if (target_existed_)
         ::fchmod(fd_, st.st_mode & 07777);
     return QIODevice::open(WriteOnly | Unbuffered);
 }

@@ -43,6 +43,9 @@ public:
     // Off: the file is only ever created, never put over one of the same name
     // (made meanwhile or not); open() and commit() then fail with EEXIST.
     void setReplaceExisting(bool replace) { replace_ = replace; }
+    // On: the file is private to the user (0600) even where the file it
+    // replaces was not, for a file that holds secrets.
+    void setPrivate(bool on) { private_ = on; }
     void close() override { cancelWriting(); }
 
     QString fileName() const { return path_; }
@@ -70,6 +73,7 @@ private:
     int fd_ = -1;
     bool failed_ = false;
     bool replace_ = true;
+    bool private_ = false;
     bool target_existed_ = false;
 };
 

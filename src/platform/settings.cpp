@@ -151,8 +151,16 @@ bool write_store(Store &s, const Sections &sections)
     } else if (!ok)
         error = QStringLiteral("The folder %1 could not be made")
                     .arg(QDir::toNativeSeparators(QFileInfo(path).path()));
-    else
-        ok = writeFileSafely(path, settings_ini::write(sections), &error);
+    else {
+        // The file holds the start-up password's hash: it is the user's
+        // alone whenever it is written, whatever mode an older one had.
+        const QByteArray bytes = settings_ini::write(sections);
+        SafeFile file(path);
+        file.setPrivate(true);
+        ok = file.open() && file.write(bytes) == bytes.size() && file.commit();
+        if (!ok)
+            error = file.errorString();
+    }
     if (!ok) {
         s.error = error;
         s.marked = false; // read again from the file, which is as it was

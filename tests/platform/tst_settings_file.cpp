@@ -173,8 +173,8 @@ private Q_SLOTS:
         QCOMPARE(settings::value("init", "schema", "none"), QString("none"));
     }
 
-    // The settings (with the password's hash) are the user's alone; a file
-    // the user has opened to others keeps its mode.
+    // The settings (with the password's hash) are the user's alone, whatever
+    // mode the file had before: an earlier version left it open to others.
     void the_file_and_its_folder_are_private()
     {
         const QString folder = QFileInfo(conf()).path();
@@ -186,8 +186,20 @@ private Q_SLOTS:
         QCOMPARE(mode_of(conf()), mode_t(0600));
         QVERIFY(QFile::setPermissions(conf(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                   QFileDevice::ReadGroup | QFileDevice::ReadOther));
-        QVERIFY(settings::setValue("init", "schema", "4"));
         QCOMPARE(mode_of(conf()), mode_t(0644));
+
+        // The password is set through its form.
+        QWidget opener;
+        SetPass form(&opener);
+        form.show();
+        QTest::keyClicks(form.Text1, "new secret");
+        QTest::keyClicks(form.Text2, "new secret");
+        Msg_Script::Queue({"4", "4"});
+        form.MBX1_MouseUp();
+        QCOMPARE(Asked_Texts().first(), QString("Please write down the Password"));
+        QVERIFY(Password_Matches("new secret", settings::readBack("init", "PassWord")));
+        QCOMPARE(mode_of(conf()), mode_t(0600));
+        QCOMPARE(settings::readBack("init", "schema"), QString("3"));
         QCOMPARE(hidden_files(folder), QStringList{"Tavro5.conf"});
     }
 
