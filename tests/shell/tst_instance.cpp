@@ -1,4 +1,7 @@
 #include "full_disk.h"
+#include "test_files.h"
+
+#include "dressing/messages.h"
 #include "platform/settings.h"
 #include "shell/instance.h"
 #include "shell/start_data.h"
@@ -36,8 +39,12 @@ void run_child_and_exit(const QByteArray &what)
     qputenv("XDG_DATA_HOME", qgetenv(k_data_env));
     if (what == "start" || what == "hold") {
         int code = -1;
+        // A message is answered OK, and what it said is printed after the result.
+        Msg_Script::Queue({"4"});
         const bool go_on = Start_Up(&code);
         std::printf("%d %d %d\n", int(go_on), code, int(QFile::exists(settings::filePath())));
+        for (const QString &text : Asked_Texts())
+            std::printf("%s\n", qPrintable(text));
         std::fflush(stdout);
         // A copy that runs on: until its input is closed.
         char c;
@@ -247,6 +254,30 @@ private slots:
         QCOMPARE(first.exitCode(), 0);
         // Once the first copy has ended, the next one runs.
         QCOMPARE(run_child("start", {.config = config}).out.left(4), QString("1 0 "));
+    }
+
+    // A data folder that cannot be locked (here a file stands where it
+    // should be) is not started on, and the user is told why.
+    void a_folder_that_cannot_be_locked_is_not_used()
+    {
+        const QString config = QDir::homePath() + "/blocked-config";
+        const QString blocked = QDir::homePath() + "/blocked";
+        QVERIFY(QDir().mkpath(config + "/Tavro5"));
+        QFile file(blocked);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QFile conf(config + "/Tavro5/Tavro5.conf");
+        QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        conf.write("[init]\ndbase=" + QFile::encodeName(blocked) + "/\n");
+        conf.close();
+        const Child c = run_child("start", {.config = config});
+        QCOMPARE(c.exit_code, 0);
+        const QStringList lines = c.out.split('\n');
+        QCOMPARE(lines.value(0), QString("0 1 1"));
+        QVERIFY2(c.out.contains("The data folder\r\n" + blocked + "/\r\ncannot be reserved") &&
+                     c.out.contains("Not a directory") &&
+                     c.out.contains("the program does not start on it"),
+                 qPrintable(c.out));
     }
 
     // Set-up moves the lock with the data folder: the old folder is free for
