@@ -4,60 +4,149 @@
 #include "dressing/picture_frame_pieces.h"
 #include "dressing/picture_stores.h"
 #include "platform/page_target.h"
-#include "platform/safe_file.h"
+#include "platform/picture_cache.h"
+#include "platform/picture_loader.h"
 #include "reports/preview.h"
 #include "store/state/dressing_state.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
 
 #include <QDir>
-#include <QFile>
-#include <QImageReader>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace {
 
 constexpr double k_twips_per_pixel = 15;
+// Compose_Framed makes 300 twips a percent, 15 twips a pixel, times its
+// factors.
+constexpr double k_pixels_per_percent = 300 / k_twips_per_pixel;
+// The largest composition side Compose_Framed makes.
+constexpr double k_largest_side = 20000;
 
-// Only a regular file is read: a folder, a FIFO or a device could block or
-// read outside the picture folders, and ".." climbs out of them. The file is
-// checked as it is opened, so a pipe put in its place meanwhile is refused too.
-QImage load_picture(const QString &path)
+// A picture name that climbs out of the picture folders is never read.
+bool climbs_out(const QString &path)
 {
-    if (QDir::fromNativeSeparators(path).split(QLatin1Char('/')).contains(QStringLiteral("..")))
-        return {};
-    const std::unique_ptr<QFile> file = openRegularFile(path);
-    if (!file)
-        return {};
-    QImageReader reader(file.get());
-    return reader.read();
+    return QDir::fromNativeSeparators(path).split(QLatin1Char('/')).contains(QStringLiteral(".."));
+}
+
+// Where and how large a framed picture goes: its fit in the target's scale,
+// the composition's factors, and the pixels the picture takes in it.
+struct Framed_Plan {
+    QSizeF fit;
+    double sx = 1, sy = 1;
+    QSize picture_pixels;
+};
+
+// The composition is made at the screen's factors on the canvas. On paper
+// it is made at the printer's own pixels, so that a photograph keeps every
+// detail the printer can show and is decoded no larger than that.
+std::optional<Framed_Plan> plan_framed(const Page_Target &target, QSize natural, bool sample,
+                                       double w, double h)
+{
+    if (natural.isEmpty() || !(w > 0) || !(h > 0))
+        return std::nullopt;
+    const double page_w = G_Page_W, page_h = G_Page_H;
+    if (!(page_w > 0) || !(page_h > 0))
+        return std::nullopt;
+    Framed_Plan plan;
+    plan.fit = sample ? Fit_Framed(float(w), float(h), float(w), float(h), page_w, page_h)
+                      : Fit_Framed(float(natural.width() * k_twips_per_pixel),
+                                   float(natural.height() * k_twips_per_pixel), float(w), float(h),
+                                   page_w, page_h);
+    plan.sx = G_Scale_X;
+    plan.sy = G_Scale_Y;
+    const double fw = plan.fit.width(), fh = plan.fit.height();
+    if (target.Is_Printer() && target.ScaleWidth() > 0 && target.ScaleHeight() > 0 && fw > 0 &&
+        fh > 0) {
+        // The composition, frame bands included, is drawn into the fit: one
+        // of its pixels to each of the printer's.
+        const double dots = target.Resolution() / 1440.0;
+        const double per_x = target.Page_Width_Twips() / target.ScaleWidth() * dots;
+        const double per_y = target.Page_Height_Twips() / target.ScaleHeight() * dots;
+        const double bands = (fw + fh) / 10;
+        plan.sx = per_x * fw / (fw + bands) / k_pixels_per_percent;
+        plan.sy = per_y * fh / (fh + bands) / k_pixels_per_percent;
+        // A very fine printer still gets a composition that can be made.
+        const double side = std::max(per_x * fw, per_y * fh);
+        if (side > k_largest_side * 0.9) {
+            plan.sx *= k_largest_side * 0.9 / side;
+            plan.sy *= k_largest_side * 0.9 / side;
+        }
+    }
+    plan.picture_pixels = QSize(std::max(1, qRound(fw * plan.sx * k_pixels_per_percent)),
+                                std::max(1, qRound(fh * plan.sy * k_pixels_per_percent)));
+    return plan;
 }
 
 // Steps 1 to 9 for one picture; false when a step fails (nothing is drawn).
 bool draw_framed(Preview &owner, Page_Target &target, const QImage &picture, const QImage &frame,
-                 bool sample, double x, double y, double w, double h)
+                 const std::optional<Framed_Plan> &plan, bool sample, double x, double y)
 {
     owner.Picture2 = QImage();
     owner.Picture1 = picture;
     owner.Frame = frame;
-    if (picture.isNull() || frame.isNull() || !(w > 0) || !(h > 0))
+    if (picture.isNull() || frame.isNull() || !plan)
         return false;
     const int design = Report_Frame_Design();
-    const double page_w = G_Page_W, page_h = G_Page_H;
-    if (!(page_w > 0) || !(page_h > 0))
-        return false;
-    const QSizeF fit = sample ? Fit_Framed(float(w), float(h), float(w), float(h), page_w, page_h)
-                              : Fit_Framed(float(picture.width() * k_twips_per_pixel),
-                                           float(picture.height() * k_twips_per_pixel), float(w),
-                                           float(h), page_w, page_h);
+    const QSizeF fit = plan->fit;
     owner.Picture2 = Compose_Framed(picture, frame, Frame_Inset(design), Square_Corners(design),
-                                    fit.width(), fit.height(), G_Scale_X, G_Scale_Y, sample);
+                                    fit.width(), fit.height(), plan->sx, plan->sy, sample);
     if (owner.Picture2.isNull())
         return false;
     const double left = x - fit.width() / 2, top = y - fit.height() / 2;
     target.PaintPicture(owner.Picture2, left, top, fit.width(), fit.height());
     target.Box(left, top, left + fit.width(), top + fit.height(), 0);
     return true;
+}
+
+bool draw_in_memory(Preview &owner, Page_Target &target, const QImage &picture, const QImage &frame,
+                    bool sample, double x, double y, double w, double h)
+{
+    return draw_framed(owner, target, picture, frame,
+                       plan_framed(target, picture.size(), sample, w, h), sample, x, y);
+}
+
+// A picture file, decoded at the size it takes in the composition (a
+// camera's photograph at a fraction of its own), through the record
+// pictures' cache: a picture held large enough is not read again. Only a
+// regular file is read (a folder, a FIFO or a device could block or read
+// outside the picture folders), checked as it is opened, so a pipe put in
+// its place meanwhile is refused too.
+bool draw_file(Preview &owner, Page_Target &target, const QString &path, const QImage &frame,
+               double x, double y, double w, double h)
+{
+    if (climbs_out(path))
+        return false;
+    const Picture_Stamp stamp = pictureStamp(path);
+    if (!stamp.valid())
+        return false;
+    Picture_Cache &cache = Record_Picture_Cache();
+    const std::optional<Picture_Cache::Held> held = cache.find(path, stamp, QSize());
+    const QSize natural = held ? held->natural : pictureSize(path);
+    const std::optional<Framed_Plan> plan = plan_framed(target, natural, false, w, h);
+    if (!plan)
+        return false;
+    // Decoded at the very pixels of its place, it is copied into the
+    // composition as it is, with no second scaling to soften it.
+    const QSize place = plan->picture_pixels;
+    const QSize want =
+        place.width() < natural.width() && place.height() < natural.height() ? place : natural;
+    QImage picture;
+    if (held && (held->image.size() == natural ||
+                 (held->image.width() >= want.width() && held->image.height() >= want.height()))) {
+        picture = held->image;
+    } else {
+        picture = loadPictureAt(path, want);
+        if (picture.isNull())
+            return false;
+        // A file changed while it was read is not kept under the old stamp.
+        if (pictureStamp(path) == stamp)
+            cache.put(path, stamp, picture, natural);
+    }
+    return draw_framed(owner, target, picture, frame, plan, false, x, y);
 }
 
 } // namespace
@@ -92,7 +181,20 @@ QImage Compose_Framed(const QImage &picture, const QImage &frame, float inset, b
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.scale(1 / k_twips_per_pixel, 1 / k_twips_per_pixel);
     auto frame_pieces = [&] { Paint_Frame_Pieces(p, frame, corner, bw, bh, iw, ih, 15); };
-    auto the_picture = [&] { p.drawImage(QRectF(bw, bh, iw, ih), picture); };
+    auto the_picture = [&] {
+        const QRectF place(bw / k_twips_per_pixel, bh / k_twips_per_pixel, iw / k_twips_per_pixel,
+                           ih / k_twips_per_pixel);
+        if (picture.size() != place.size().toSize()) {
+            p.drawImage(QRectF(bw, bh, iw, ih), picture);
+            return;
+        }
+        // A picture of its place's very size is copied pixel for pixel onto
+        // whole pixels: resampling it by a fraction would soften it.
+        p.save();
+        p.resetTransform();
+        p.drawImage(place.topLeft().toPoint(), picture);
+        p.restore();
+    };
     if (frame_first) {
         frame_pieces();
         the_picture();
@@ -108,18 +210,18 @@ void Print_Picture(Preview &owner, Page_Target &target, const QString &path, dou
                    double w, double h)
 {
     const QImage frame = Store_Start::Frames(Report_Frame_Design());
-    const QImage picture = path.trimmed().size() < 4 ? QImage() : load_picture(path);
-    if (!picture.isNull() && draw_framed(owner, target, picture, frame, false, x, y, w, h))
+    if (path.trimmed().size() >= 4 && draw_file(owner, target, path, frame, x, y, w, h))
         return;
-    draw_framed(owner, target, Store_Start::IL2(QStringLiteral("SorryL")), frame, false, x, y, w,
-                h);
+    draw_in_memory(owner, target, Store_Start::IL2(QStringLiteral("SorryL")), frame, false, x, y, w,
+                   h);
 }
 
 void Print_Dialog_Sample(Preview &owner, Page_Target &target, const QImage &picture, double x,
                          double y, double w, double h)
 {
     const QImage frame = Store_DG::Box1(Frame_Source_Box(G_Dia_Frame));
-    if (draw_framed(owner, target, picture, frame, true, x, y, w, h))
+    if (draw_in_memory(owner, target, picture, frame, true, x, y, w, h))
         return;
-    draw_framed(owner, target, Store_Start::IL2(QStringLiteral("SorryL")), frame, true, x, y, w, h);
+    draw_in_memory(owner, target, Store_Start::IL2(QStringLiteral("SorryL")), frame, true, x, y, w,
+                   h);
 }

@@ -12,9 +12,9 @@ class Preview;
 // Framed pictures on a percent page: the picture fitted into a box (centre
 // x, y, size w by h, percent of the page) with its own proportions on
 // paper, composed with its frame design on the preview's scratch Picture2 at
-// 300 twips a percent times the screen factors, drawn centred in the box
-// and outlined in black. The scratch pictures keep the last picture, frame
-// and composition.
+// 300 twips a percent times the screen factors (on paper, at the printer's
+// own pixels), drawn centred in the box and outlined in black. The scratch
+// pictures keep the last picture, frame and composition.
 
 // The fit: start from pw by ph read as percent (pw narrowed by the page's
 // W / H) and shrink by 0.98 until both sides are within the box.
@@ -28,7 +28,8 @@ QImage Compose_Framed(const QImage &picture, const QImage &frame, float inset, b
                       double fw, double fh, double sx, double sy, bool frame_first);
 
 // path is the picture file's full path; only a regular, readable picture
-// file is loaded, anything else draws the framed placeholder.
+// file is loaded, anything else draws the framed placeholder. A picture
+// larger than its place is decoded at the size it is drawn at.
 void Print_Picture(Preview &owner, Page_Target &target, const QString &path, double x, double y,
                    double w, double h);
 // The same for a picture in memory, framed with the dialog frame design.

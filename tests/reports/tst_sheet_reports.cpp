@@ -13,6 +13,7 @@
 #include "platform/rich_text_box.h"
 #include "reports/preview.h"
 #include "reports/printer_setup.h"
+#include "store/record_pics.h"
 #include "store/report_tables.h"
 #include "store/sheet_tables.h"
 #include "store/state/cal_state.h"
@@ -24,6 +25,8 @@
 #include "store/state/start_state.h"
 #include "store/state/store_state.h"
 
+#include <QImageReader>
+#include <QProcess>
 #include <QRegularExpression>
 #include <set>
 
@@ -103,6 +106,65 @@ QString slot_time(int row) // 1 to 48
             .arg(half % 2 ? 30 : 0, 2, 10, QLatin1Char('0'));
     };
     return t(row - 1) + QLatin1Char('-') + t(row);
+}
+
+// A photograph with detail at every size: smooth shading under blocks of
+// light and dark four pixels wide.
+QImage detailed_photo(QSize size)
+{
+    QImage img(size, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    QList<int> noise(size.width() / 4 + 1);
+    for (int y = 0; y < size.height(); ++y) {
+        if (y % 4 == 0)
+            for (int &n : noise) {
+                seed = seed * 1103515245 + 12345;
+                n = int((seed >> 16) % 81) - 40;
+            }
+        QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const int n = noise[x / 4];
+            line[x] =
+                qRgb(qBound(0, 60 + x * 140 / size.width() + n, 255),
+                     qBound(0, 80 + y * 120 / size.height() + n, 255), qBound(0, 150 + n, 255));
+        }
+    }
+    return img;
+}
+
+// How much neighbouring pixels differ in lightness, on average: what a
+// softer picture loses. The outer three pixels, where a frame may blend in, are left out.
+double detail(const QImage &img)
+{
+    double sum = 0;
+    qint64 n = 0;
+    for (int y = 3; y < img.height() - 4; ++y)
+        for (int x = 3; x < img.width() - 4; ++x) {
+            const QRgb p = img.pixel(x, y), r = img.pixel(x + 1, y), d = img.pixel(x, y + 1);
+            sum += qAbs(qGray(p) - qGray(r)) + qAbs(qGray(p) - qGray(d));
+            n += 2;
+        }
+    return n ? sum / double(n) : 0;
+}
+
+// The mean difference of the two pictures' block averages (blocks of block
+// pixels), which a shift by part of a pixel does not change.
+double mean_difference(const QImage &a, const QImage &b, int block)
+{
+    double sum = 0;
+    int n = 0;
+    for (int by = 3; by + block < a.height() - 3; by += block)
+        for (int bx = 3; bx + block < a.width() - 3; bx += block) {
+            double ma = 0, mb = 0;
+            for (int y = by; y < by + block; ++y)
+                for (int x = bx; x < bx + block; ++x) {
+                    ma += qGray(a.pixel(x, y));
+                    mb += qGray(b.pixel(x, y));
+                }
+            sum += qAbs(ma - mb) / (block * block);
+            ++n;
+        }
+    return n ? sum / n : 255;
 }
 
 } // namespace
@@ -263,6 +325,96 @@ private Q_SLOTS:
         img.save(Test_Env::renderings_dir() + "/gallery_white_captions.png");
         // The first cell shows the music disc's first picture.
         QVERIFY(Pixels_Near(img, pixels(img, 3.5, 13.25, 17, 20.5), Picture_Colour(0, 1), 40) > 50);
+    }
+
+    void gallery_prints_photos_as_sharp_as_the_printer_shows()
+    {
+        G_Pic_Dir = dir_.path() + QStringLiteral("/pics/");
+        load_stamps(1);
+        const QString path = Pic_Kind_Folder(G_Kind) + G_Records[0].Main_Pic();
+        QVERIFY(QDir().mkpath(Pic_Kind_Folder(G_Kind)));
+        QVERIFY(detailed_photo(QSize(2400, 1800)).save(path, "JPG", 95));
+        G_Report_Kind = QStringLiteral("Gallery");
+        Preview p;
+        Printer_Setup(&p, 2);
+        G_Page = 1;
+        p.Gallery(*p.Pic);
+
+        Page_Target &printer = The_Printer();
+        printer.Set_Recording(true);
+        const QString pdf = pdf_path("gallery_photo");
+        const QStringList pages = Print_And_Read_Back(pdf, [&] {
+            Msg_Script::Queue({"3", "1", "1"}); // no background, page 1
+            p.ZelButton2_MouseUp();
+        });
+        VERIFY_PDF_READ(pages, pdf);
+        // The framed photo is the picture placed in the first cell.
+        QList<Page_Drawn> placed;
+        for (const Page_Drawn &d : drawn(printer, Page_Drawn::What::Picture))
+            if (QRectF(d.x, d.y, d.w, d.h)
+                    .contains(Gallery_Cell_X(1) + 9.5, Gallery_Cell_Y(1) + 13))
+                placed << d;
+        QCOMPARE(placed.size(), 1);
+
+        // The framed photo as the PDF holds it: one of its pixels to each of
+        // the printer's over the box it was placed in.
+        const QString prefix = QDir::home().filePath(QStringLiteral("gallery_photo"));
+        QProcess images;
+        images.start(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, prefix});
+        QVERIFY2(images.waitForFinished(60000) && images.exitCode() == 0,
+                 "pdfimages (poppler-utils) did not take the pictures out of the PDF");
+        // The largest picture of the page (the page's emblem is another).
+        QImage stored;
+        for (const QString &name :
+             QDir::home().entryList({QStringLiteral("gallery_photo-*.png")})) {
+            const QImage img(QDir::home().filePath(name));
+            if (img.width() * img.height() > stored.width() * stored.height())
+                stored = img;
+        }
+        QVERIFY(!stored.isNull());
+        const Page_Drawn &box = placed[0];
+        const double dots = printer.Resolution() / 1440.0;
+        const double per_x = printer.Page_Width_Twips() * dots / 100;
+        const double per_y = printer.Page_Height_Twips() * dots / 100;
+        QVERIFY2(qAbs(stored.width() - box.w * per_x) <= 1.5 &&
+                     qAbs(stored.height() - box.h * per_y) <= 1.5,
+                 qPrintable(QStringLiteral("%1 by %2 pixels for a box of %3 by %4")
+                                .arg(stored.width())
+                                .arg(stored.height())
+                                .arg(box.w * per_x)
+                                .arg(box.h * per_y)));
+
+        // Inside its frame bands, the photo has the detail of a decode at
+        // that size, and is the same picture.
+        const double band = (box.w + box.h) / 20;
+        const QRectF inner(stored.width() * band / (box.w + 2 * band),
+                           stored.height() * band / (box.h + 2 * band),
+                           stored.width() * box.w / (box.w + 2 * band),
+                           stored.height() * box.h / (box.h + 2 * band));
+        const QImage printed =
+            stored.copy(inner.toAlignedRect()).convertToFormat(QImage::Format_RGB32);
+        QImageReader reader(path);
+        reader.setScaledSize(printed.size());
+        const QImage reference = reader.read().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(reference.size(), printed.size());
+        // Decoded at that size, never whole.
+        QVERIFY2(qAbs(p.Picture1.width() - inner.width()) <= 1 &&
+                     qAbs(p.Picture1.height() - inner.height()) <= 1,
+                 qPrintable(QStringLiteral("decoded at %1 by %2")
+                                .arg(p.Picture1.width())
+                                .arg(p.Picture1.height())));
+        // A decode at half the size, enlarged, is plainly softer: the
+        // measure tells them apart.
+        QImageReader half_reader(path);
+        half_reader.setScaledSize(printed.size() / 2);
+        const QImage soft = half_reader.read().scaled(printed.size(), Qt::IgnoreAspectRatio,
+                                                      Qt::SmoothTransformation);
+        const double want = detail(reference), got = detail(printed), blurred = detail(soft);
+        QVERIFY2(blurred < 0.7 * want, qPrintable(QStringLiteral("%1 %2").arg(blurred).arg(want)));
+        QVERIFY2(got > 0.85 * want, qPrintable(QStringLiteral("%1 of %2").arg(got).arg(want)));
+        QVERIFY2(mean_difference(printed, reference, 8) < 3,
+                 qPrintable(QString::number(mean_difference(printed, reference, 8))));
+        stored.save(Test_Env::renderings_dir() + "/gallery_photo_as_printed.png");
     }
 
     // --- summary ---------------------------------------------------------------
