@@ -1,6 +1,8 @@
 #include "printtools/text_search.h"
 
+#include "platform/plain_text_cache.h"
 #include "platform/rtf_reader.h"
+#include "store/state/store_state.h"
 
 namespace {
 
@@ -116,6 +118,7 @@ QList<Search_Hit> Search_Records(const QList<Item_Rec> &records, int rec_last, c
     const Search_Block *block = Search_Block_Of(kind);
     if (!block)
         return hits;
+    Plain_Text_Cache &plain_texts = Record_Plain_Texts();
     const int last = qMin(rec_last, int(records.size()) - 1);
     for (int i = 0; i <= last; ++i) {
         const Item_Rec &rec = records[i];
@@ -126,8 +129,10 @@ QList<Search_Hit> Search_Records(const QList<Item_Rec> &records, int rec_last, c
             if (member.isEmpty())
                 continue;
             // The plain text, paragraphs as CR LF, so positions count as the
-            // rich-text box counts them.
-            const QString plain = rtf::plainText(member);
+            // rich-text box counts them. A rich text is converted once and
+            // kept: converting is most of a search's work.
+            const bool rich = rtf::isRtf(member);
+            const QString plain = rich ? plain_texts.plain(member) : member;
             const qsizetype at = plain.indexOf(find_text, 0, Qt::CaseInsensitive);
             if (at < 0)
                 continue;

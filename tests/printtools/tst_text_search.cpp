@@ -7,6 +7,7 @@
 #include "controls/zel_slider.h"
 #include "platform/ole_color.h"
 #include "platform/persistent_canvas.h"
+#include "platform/plain_text_cache.h"
 #include "platform/twips.h"
 #include "printtools/g_grid.h"
 #include "printtools/text_search.h"
@@ -293,6 +294,61 @@ private Q_SLOTS:
             QCOMPARE(hits.size(), 1);
             QCOMPARE(hits[0].title, QLatin1String(c.title));
         }
+    }
+
+    void results_follow_changed_texts()
+    {
+        const auto rich = [](const QString &body) {
+            return QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 %1\\par}").arg(body);
+        };
+        QList<Item_Rec> books;
+        for (const char *d : {"a {\\b whale} of a tale", "no fish here", "the whale again"}) {
+            Item_Rec b = live_rec();
+            b.Fields[7] = QLatin1String(d).left(5);
+            b.Fields[13] = rich(QLatin1String(d));
+            books << b;
+        }
+        open_collection("B", books);
+        const auto found = [](const char *text) {
+            QStringList out;
+            for (const Search_Hit &h :
+                 Search_Records(G_Records, G_Rec_Last, G_Kind, QLatin1String(text)))
+                out << QStringLiteral("%1 %2: %3").arg(h.record).arg(h.caption, h.excerpt);
+            return out;
+        };
+        QCOMPARE(found("whale"), (QStringList{"0 Description: a whale of a tale",
+                                              "2 Description: the whale again"}));
+
+        // Changed in place (same length), replaced, and a record deleted.
+        G_Records[0].Fields[13].replace(QStringLiteral("whale"), QStringLiteral("shark"));
+        G_Records[1].Fields[13] = rich(QStringLiteral("a whale of a fish"));
+        G_Records[2].Live() = 0;
+        QCOMPARE(found("whale"), (QStringList{"1 Description: a whale of a fish"}));
+        QCOMPARE(found("shark"), (QStringList{"0 Description: a shark of a tale"}));
+
+        // Reordered as a sort does, and a copy of the list searched: the hits
+        // follow the texts.
+        std::swap(G_Records[0], G_Records[1]);
+        const QList<Item_Rec> copy = G_Records;
+        QCOMPARE(Search_Records(copy, G_Rec_Last, G_Kind, QStringLiteral("shark")).value(0).record,
+                 1);
+
+        // A text replaced again and again by another of the same length:
+        // freed storage taken by the next text never brings back an old one.
+        for (int round = 0; round < 200; ++round) {
+            const bool whale = round % 2 == 0;
+            G_Records[2].Live() = -1;
+            G_Records[2].Fields[13] =
+                rich(QStringLiteral("round %1 %2").arg(round % 10).arg(whale ? "whale" : "trout"));
+            QVERIFY2(found("trout").contains(
+                         QStringLiteral("2 Description: round %1 trout").arg(round % 10)) != whale,
+                     qPrintable(QString::number(round)));
+        }
+
+        // Every result equals a search that converts every text afresh.
+        const QStringList kept = found("a");
+        Record_Plain_Texts().clear();
+        QCOMPARE(found("a"), kept);
     }
 
     void every_hit_is_listed_data()

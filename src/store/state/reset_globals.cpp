@@ -1,6 +1,7 @@
 #include "store/state/reset_globals.h"
 
 #include "platform/picture_cache.h"
+#include "platform/plain_text_cache.h"
 #include "store/state/cal_state.h"
 #include "store/state/contacts_state.h"
 #include "store/state/details_state.h"
@@ -51,4 +52,11 @@ Picture_Cache &Record_Picture_Cache()
     if (!G_Picture_Cache)
         G_Picture_Cache = std::make_shared<Picture_Cache>();
     return *G_Picture_Cache;
+}
+
+Plain_Text_Cache &Record_Plain_Texts()
+{
+    if (!G_Plain_Texts)
+        G_Plain_Texts = std::make_shared<Plain_Text_Cache>();
+    return *G_Plain_Texts;
 }

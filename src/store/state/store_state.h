@@ -15,6 +15,9 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <memory>
+
+class Plain_Text_Cache;
 
 using Heading_Row = std::array<QString, 11>; // used from 1 to 10
 using Column_Row = std::array<double, 11>;   // used from 1 to 10
@@ -47,8 +50,13 @@ using Damaged_Files = QHash<QString, File_Damage>;
     X(Money, G_Sum_Cost, 0)                                                                        \
     X(Money, G_Sum_Sales, 0)                                                                       \
     X(Money, G_Sum_Value, 0)                                                                       \
-    X(Damaged_Files, G_Damaged_Files, {})
+    X(Damaged_Files, G_Damaged_Files, {})                                                          \
+    X(std::shared_ptr<Plain_Text_Cache>, G_Plain_Texts, nullptr)
 
 #define TAVRO_DECLARE_GLOBAL(type, name, start) inline type name = start;
 TAVRO_GLOBALS_STORE(TAVRO_DECLARE_GLOBAL)
 #undef TAVRO_DECLARE_GLOBAL
+
+// The plain text of the records' rich texts as the text search last read
+// them, made on first use.
+Plain_Text_Cache &Record_Plain_Texts();
