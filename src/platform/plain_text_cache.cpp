@@ -2,43 +2,53 @@
 
 #include "platform/rtf_reader.h"
 
-#include <algorithm>
-
 namespace {
 
-// Below this many entries the cache is never swept.
-constexpr qsizetype k_least_sweep = 4096;
+// A few texts out of place are edits, converted as they come; more are
+// records moved, looked up by their storage.
+constexpr int k_misses_before_lookup = 32;
 
 } // namespace
 
-QString Plain_Text_Cache::plain(const QString &rich)
+void Plain_Text_Cache::Collection::start(qsizetype places)
 {
-    if (rich.isEmpty())
-        return QString();
-    const auto it = entries_.constFind(rich.constData());
-    if (it != entries_.cend() && it->rich.size() == rich.size())
-        return it->plain;
-    // Converted before the growth is checked, so that a sweep never drops
-    // the entry being made.
-    Entry e{rich, rtf::plainText(rich)};
-    QString out = e.plain;
-    if (entries_.size() >= std::max(k_least_sweep, 2 * kept_after_sweep_))
-        sweep();
-    entries_.insert(rich.constData(), std::move(e));
-    return out;
+    places_.resize(places);
+    moved_.clear();
+    misses_ = 0;
+    moved_made_ = false;
 }
 
-void Plain_Text_Cache::sweep()
+const QString &Plain_Text_Cache::Collection::plain(qsizetype place, const QString &rich)
 {
-    // An entry whose text only the cache holds belongs to a record that was
-    // changed or closed: its storage may never be asked for again.
-    entries_.removeIf(
-        [](QHash<const QChar *, Entry>::iterator it) { return it.value().rich.isDetached(); });
-    kept_after_sweep_ = entries_.size();
+    Entry &e = places_[place];
+    if (e.rich.constData() == rich.constData() && e.rich.size() == rich.size() && !rich.isNull())
+        return e.plain;
+    if (!moved_made_ && ++misses_ > k_misses_before_lookup) {
+        moved_made_ = true;
+        moved_.reserve(places_.size());
+        for (const Entry &kept : std::as_const(places_))
+            if (!kept.rich.isNull())
+                moved_.insert(kept.rich.constData(), kept);
+    }
+    if (moved_made_) {
+        const auto it = moved_.constFind(rich.constData());
+        if (it != moved_.cend() && it->rich.size() == rich.size()) {
+            e = *it;
+            return e.plain;
+        }
+    }
+    e = Entry{rich, rtf::plainText(rich)};
+    return e.plain;
+}
+
+Plain_Text_Cache::Collection &Plain_Text_Cache::collection(const QString &kind, qsizetype places)
+{
+    Collection &c = collections_[kind];
+    c.start(std::max<qsizetype>(0, places));
+    return c;
 }
 
 void Plain_Text_Cache::clear()
 {
-    entries_.clear();
-    kept_after_sweep_ = 0;
+    collections_.clear();
 }

@@ -118,26 +118,33 @@ QList<Search_Hit> Search_Records(const QList<Item_Rec> &records, int rec_last, c
     const Search_Block *block = Search_Block_Of(kind);
     if (!block)
         return hits;
-    Plain_Text_Cache &plain_texts = Record_Plain_Texts();
     const int last = qMin(rec_last, int(records.size()) - 1);
+    const qsizetype members = block->members.size();
+    Plain_Text_Cache::Collection &plain_texts =
+        Record_Plain_Texts().collection(kind, qsizetype(std::max(0, last + 1)) * members);
+    // Made once, shared by every hit.
+    QStringList captions;
+    for (const Search_Member &m : block->members)
+        captions << QString::fromLatin1(m.caption);
     for (int i = 0; i <= last; ++i) {
         const Item_Rec &rec = records[i];
         if (!rec.Is_Live())
             continue;
-        for (const Search_Member &m : block->members) {
+        for (qsizetype k = 0; k < members; ++k) {
+            const Search_Member &m = block->members[k];
             const QString &member = rec.Fields[size_t(m.field)];
             if (member.isEmpty())
                 continue;
             // The plain text, paragraphs as CR LF, so positions count as the
             // rich-text box counts them. A rich text is converted once and
             // kept: converting is most of a search's work.
-            const bool rich = rtf::isRtf(member);
-            const QString plain = rich ? plain_texts.plain(member) : member;
+            const QString &plain =
+                rtf::isRtf(member) ? plain_texts.plain(i * members + k, member) : member;
             const qsizetype at = plain.indexOf(find_text, 0, Qt::CaseInsensitive);
             if (at < 0)
                 continue;
-            hits.append({i, Search_Title(*block, rec), QString::fromLatin1(m.caption),
-                         Text_Find(find_text, plain, int(at))});
+            hits.append(
+                {i, Search_Title(*block, rec), captions[k], Text_Find(find_text, plain, int(at))});
         }
     }
     return hits;

@@ -349,6 +349,25 @@ private Q_SLOTS:
         const QStringList kept = found("a");
         Record_Plain_Texts().clear();
         QCOMPARE(found("a"), kept);
+
+        // Many records sorted the other way round, a few of them edited.
+        QList<Item_Rec> many;
+        for (int n = 0; n < 300; ++n) {
+            Item_Rec b = live_rec();
+            b.Fields[7] = QStringLiteral("Book %1").arg(n);
+            b.Fields[13] = rich(QStringLiteral("copy %1 %2").arg(n).arg(n % 7 ? "plain" : "gilt"));
+            b.Fields[12] = rich(QStringLiteral("part %1").arg(n % 11 ? "one" : "gilt"));
+            many << b;
+        }
+        open_collection("B", many);
+        found("gilt");
+        std::reverse(G_Records.begin(), G_Records.end());
+        for (int n : {3, 150, 298})
+            G_Records[n].Fields[13].replace(QStringLiteral("copy"), QStringLiteral("gilt"));
+        const QStringList sorted = found("gilt");
+        QCOMPARE(sorted.size(), 43 + 28 + 3);
+        Record_Plain_Texts().clear();
+        QCOMPARE(found("gilt"), sorted);
     }
 
     void every_hit_is_listed_data()
