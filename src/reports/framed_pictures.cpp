@@ -23,8 +23,9 @@ constexpr double k_twips_per_pixel = 15;
 // Compose_Framed makes 300 twips a percent, 15 twips a pixel, times its
 // factors.
 constexpr double k_pixels_per_percent = 300 / k_twips_per_pixel;
-// The largest composition side Compose_Framed makes.
-constexpr double k_largest_side = 20000;
+// The largest side of a composition made for paper, in pixels: a very
+// fine printer gets a composition of bounded memory, enlarged as it prints.
+constexpr double k_largest_printed_side = 5000;
 
 // A picture name that climbs out of the picture folders is never read.
 bool climbs_out(const QString &path)
@@ -69,11 +70,10 @@ std::optional<Framed_Plan> plan_framed(const Page_Target &target, QSize natural,
         const double bands = (fw + fh) / 10;
         plan.sx = per_x * fw / (fw + bands) / k_pixels_per_percent;
         plan.sy = per_y * fh / (fh + bands) / k_pixels_per_percent;
-        // A very fine printer still gets a composition that can be made.
         const double side = std::max(per_x * fw, per_y * fh);
-        if (side > k_largest_side * 0.9) {
-            plan.sx *= k_largest_side * 0.9 / side;
-            plan.sy *= k_largest_side * 0.9 / side;
+        if (side > k_largest_printed_side) {
+            plan.sx *= k_largest_printed_side / side;
+            plan.sy *= k_largest_printed_side / side;
         }
     }
     plan.picture_pixels = QSize(std::max(1, qRound(fw * plan.sx * k_pixels_per_percent)),
