@@ -1,6 +1,7 @@
 #include "child_process.h"
 
 #include <QByteArray>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <sys/wait.h>
@@ -14,6 +15,10 @@ Child_Answer Run_In_Child(const std::function<QString()> &work)
         answer.text = QStringLiteral("no pipe to the child");
         return answer;
     }
+    // The child has only this thread: a pool that still counted idle threads
+    // (Qt scales large pictures on them) would hand work to threads that are
+    // gone and wait for it forever.
+    QThreadPool::globalInstance()->waitForDone();
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(out[0]);

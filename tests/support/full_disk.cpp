@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/mount.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -48,6 +50,11 @@ QList<Full_Disk::Method> Full_Disk::Methods()
         return m;
     }();
     return methods;
+}
+
+QString Full_Disk::Reason() const
+{
+    return QString::fromLocal8Bit(std::strerror(method_ == Tmpfs ? ENOSPC : EFBIG));
 }
 
 const char *Full_Disk::Name(Method method)

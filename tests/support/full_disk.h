@@ -34,6 +34,9 @@ public:
     QString path() const { return path_; }
     // The plain files there, hidden ones included (the filling is not shown).
     QStringList Files() const;
+    // The system's words for a write that does not fit ("No space left on
+    // device" on the tmpfs, "File too large" under the size limit).
+    QString Reason() const;
     QString Run(const std::function<QString()> &work);
 
 private:

@@ -10,8 +10,11 @@
 #include <QScreen>
 #include <QProcess>
 #include <QStandardPaths>
-#include <cstdlib>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 Test_Env::Test_Env()
@@ -94,6 +97,17 @@ Read_Only_Folder::~Read_Only_Folder()
     else
         QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                          QFileDevice::ExeOwner);
+}
+
+QString Read_Only_Folder::Reason() const
+{
+    const QByteArray probe = QFile::encodeName(path_ + QStringLiteral("/.refused-probe"));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    ::unlink(probe.constData());
+    return {};
 }
 
 std::shared_ptr<Print_Server> Test_Env_Default_Printer()

@@ -73,6 +73,9 @@ public:
     explicit Read_Only_Folder(const QString &path);
     ~Read_Only_Folder();
     bool ok() const { return ok_; }
+    // The system's words for a new file refused there ("Permission denied",
+    // or "Operation not permitted" for root), as a program is told them.
+    QString Reason() const;
 
 private:
     QString path_;
