@@ -23,6 +23,15 @@ bool PictureConverter::writeJpeg(const QString &target)
         error_ = reader.errorString();
         return false;
     }
+    return writeJpeg(image, target);
+}
+
+bool PictureConverter::writeJpeg(const QImage &image, const QString &target)
+{
+    error_.clear();
+    // Already what is written (a large map canvas): no second copy of it.
+    if (image.format() == QImage::Format_RGB32)
+        return saveImageSafely(image, target, "JPG", k_jpeg_quality, &error_);
     // JPEG has no transparency: a GIF's clear pixels become white, not black.
     QImage flat(image.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);

@@ -13,6 +13,8 @@ public:
     // False, with errorString, when the source cannot be read or the JPEG
     // cannot be written.
     bool writeJpeg(const QString &target);
+    // The same for a picture already in memory (the source file is not read).
+    bool writeJpeg(const QImage &image, const QString &target);
     QString errorString() const { return error_; }
 
 private:

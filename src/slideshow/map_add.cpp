@@ -4,6 +4,7 @@
 #include "dressing/help_keys.h"
 #include "dressing/messages.h"
 #include "platform/files.h"
+#include "platform/picture_loader.h"
 #include "platform/safe_file.h"
 #include "platform/twips.h"
 #include "platform/values.h"
@@ -52,7 +53,7 @@ bool MapAdd::Form_Load()
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
     const QSize size = reader.size();
-    if (size.isValid() && !Map_Picture_Fits(size.width(), size.height())) {
+    if (size.isValid() && !pictureFitsMemory(size.width(), size.height())) {
         Show_MsgL(owner_, QStringLiteral("Sorry picture too large"), 0, 1);
         G_Answer.clear();
         return false;

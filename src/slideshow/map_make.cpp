@@ -13,6 +13,7 @@
 #include "platform/form_controls.h"
 #include "platform/ole_color.h"
 #include "platform/picture_convert.h"
+#include "platform/picture_loader.h"
 #include "platform/safe_file.h"
 #include "platform/twips.h"
 #include "platform/values.h"
@@ -22,7 +23,6 @@
 #include "store/state/shell_state.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
@@ -32,7 +32,6 @@
 
 namespace {
 
-const QString k_temp = QStringLiteral("Temp.bmp");
 const QString k_overwrite = QStringLiteral("File exists - Overwrite ?");
 
 // The view's image: the canvas picture stretched over the whole control.
@@ -78,8 +77,9 @@ int px(double twips)
     return Twips_To_Pixels(twips);
 }
 
-// A picture of the map folder read by its content; *too_large when it is
-// larger than a picture may be.
+// A picture of the map folder read by its content, as the canvas holds it
+// (32-bit pixels); *too_large when the picture readers' limit refuses its
+// size, told by its header before anything is decoded.
 QImage read_map_picture(const QString &path, bool *too_large, QString *error)
 {
     *too_large = false;
@@ -94,7 +94,7 @@ QImage read_map_picture(const QString &path, bool *too_large, QString *error)
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
     const QSize size = reader.size();
-    if (size.isValid() && !Map_Picture_Fits(size.width(), size.height())) {
+    if (size.isValid() && !pictureFitsMemory(size.width(), size.height())) {
         *too_large = true;
         return {};
     }
@@ -103,9 +103,12 @@ QImage read_map_picture(const QString &path, bool *too_large, QString *error)
         *error = reader.errorString();
         return {};
     }
-    image = image.convertToFormat(QImage::Format_RGB32);
-    if (image.isNull())
+    // In place where the formats allow it: a large map is never held twice.
+    image.convertTo(QImage::Format_RGB32);
+    if (image.isNull() || image.format() != QImage::Format_RGB32) {
         *too_large = true;
+        return {};
+    }
     return image;
 }
 
@@ -126,14 +129,6 @@ QString after_last_separator(const QString &name)
 }
 
 } // namespace
-
-bool Map_Picture_Fits(qint64 width, qint64 height)
-{
-    if (width <= 0 || height <= 0)
-        return false;
-    const qint64 limit_mb = QImageReader::allocationLimit();
-    return limit_mb <= 0 || width * height * 4 <= limit_mb * 1024 * 1024;
-}
 
 MapMake::MapMake(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
@@ -490,16 +485,6 @@ void MapMake::MBX3_MouseUp()
     set_slider_steps();
     G_Map_Zoom = 100;
     set_zoom_caption();
-
-    // From here on the canvas holds a bitmap, whatever the chosen file was.
-    const QString temp = folder + k_temp;
-    if (!save_bitmap(temp, &error)) {
-        Show_Msg(this, QStringLiteral("Error : ") + error, 0, 1);
-        return;
-    }
-    const QImage back = read_map_picture(temp, &too_large, &error);
-    if (!back.isNull())
-        canvas_ = back;
     changed_ = true;
     Disp();
     MBX2->Set_Disabled(false);
@@ -575,21 +560,13 @@ void MapMake::MBX1_MouseDown()
     if (!ask_overwrite(target))
         return;
 
-    const QString temp = folder + k_temp;
-    QString error;
-    bool saved = save_bitmap(temp, &error);
-    if (saved) {
-        PictureConverter WP;
-        WP.setSourceFile(temp);
-        saved = WP.writeJpeg(target);
-        error = WP.errorString();
-    }
-    if (!saved) {
-        // The canvas stays, so the user can try another name or folder.
-        Show_Msg(this,
-                 QStringLiteral("The map could not be saved as ") +
-                     QDir::toNativeSeparators(target) + QStringLiteral("\r\n") + error,
-                 0, 1);
+    // Written straight from the canvas: no work file ever lies among the
+    // pictures.
+    PictureConverter WP;
+    if (!WP.writeJpeg(canvas_, target)) {
+        // The canvas stays, so the user can try another name. The writer's
+        // error names the file and says why.
+        Show_Msg(this, QStringLiteral("The map could not be saved:\r\n") + WP.errorString(), 0, 1);
         return;
     }
     changed_ = false;
@@ -628,7 +605,7 @@ bool MapMake::Resize_Canvas(double w, double h)
     const int pw = int(std::ceil(w / k_twips_per_pixel - 1e-9));
     const int ph = int(std::ceil(h / k_twips_per_pixel - 1e-9));
     if (pw != canvas_.width() || ph != canvas_.height()) {
-        if (!Map_Picture_Fits(pw, ph))
+        if (!pictureFitsMemory(pw, ph))
             return false;
         QImage grown(pw, ph, QImage::Format_RGB32);
         if (grown.isNull())

@@ -113,7 +113,3 @@ private:
 
 // Shows the map assembly modally over owner.
 void Show_Map_Make(QWidget *owner);
-
-// Whether a picture of width by height pixels can be held (the picture
-// reader's allocation limit); the canvas and the pictures loaded stay within it.
-bool Map_Picture_Fits(qint64 width, qint64 height);

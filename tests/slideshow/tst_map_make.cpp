@@ -1,12 +1,15 @@
 // The map assembly: loading a map, pasting pieces through the overlay,
 // growing the canvas and writing the result, driven as a user would.
 
+#include "child_process.h"
 #include "controls/zel_button.h"
 #include "controls/zel_label.h"
 #include "dressing/messages.h"
+#include "platform/picture_loader.h"
 #include "rendering_checks.h"
 #include "slideshow/map_add.h"
 #include "slideshow/map_make.h"
+#include "slideshow/pic_form.h"
 #include "store/state/handovers.h"
 #include "store/state/map_state.h"
 #include "store/state/reset_globals.h"
@@ -17,6 +20,9 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSlider>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -46,6 +52,70 @@ void key(QWidget *w, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier, int
 {
     for (int i = 0; i < times; ++i)
         QTest::keyClick(w, k, mods);
+}
+
+// Everything in the folder, hidden files included.
+QStringList everything_in(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// A GIF of a few dozen bytes whose header claims width by height pixels.
+QByteArray gif_claiming(int width, int height)
+{
+    const auto le = [](int v) {
+        QByteArray two;
+        two.append(char(v & 0xFF)).append(char(v >> 8));
+        return two;
+    };
+    return "GIF89a" + le(width) + le(height) + QByteArray::fromHex("800000000000ffffff") + "," +
+           le(0) + le(0) + le(width) + le(height) + QByteArray::fromHex("0002024401003b");
+}
+
+quint32 crc32_of(const QByteArray &bytes)
+{
+    quint32 c = 0xFFFFFFFFu;
+    for (const char ch : bytes) {
+        c ^= quint8(ch);
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+// A PNG whose header claims width by height pixels, with no picture data.
+QByteArray png_claiming(quint32 width, quint32 height)
+{
+    const auto be = [](quint32 v) {
+        QByteArray four;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            four.append(char((v >> shift) & 0xFF));
+        return four;
+    };
+    const auto chunk = [&](const QByteArray &type_and_data) {
+        return be(quint32(type_and_data.size() - 4)) + type_and_data + be(crc32_of(type_and_data));
+    };
+    // 8-bit RGBA
+    return QByteArray::fromHex("89504e470d0a1a0a") +
+           chunk("IHDR" + be(width) + be(height) + QByteArray::fromHex("0806000000")) +
+           chunk("IDAT") + chunk("IEND");
+}
+
+// In a child process: the address space is held to what the process has
+// now and `room` bytes more, so a picture decoded (or copied) beyond that
+// fails instead of being held.
+bool hold_address_space(qint64 room)
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
+    if (pages <= 0)
+        return false;
+    const rlim_t limit = rlim_t(pages * ::sysconf(_SC_PAGESIZE) + room);
+    const struct rlimit held = {limit, limit};
+    return ::setrlimit(RLIMIT_AS, &held) == 0;
 }
 
 } // namespace
@@ -233,7 +303,7 @@ private slots:
         QCOMPARE(chooser_folders, QStringList{folder});
         QCOMPARE(form->Map_File(), QStringLiteral("town.jpg"));
         QVERIFY(!form->MBX2->Disabled());
-        QCOMPARE(read_back(folder + "Temp.bmp").size(), QSize(600, 400));
+        QCOMPARE(form->Canvas().size(), QSize(600, 400));
 
         MapAdd *overlay = add_piece(*form);
         QVERIFY(form->MBX3->Disabled());
@@ -324,7 +394,7 @@ private slots:
         QCOMPARE(form->Canvas().size(), QSize(300, 200));
         QCOMPARE(Asked_Texts()[0], QStringLiteral("Save Current Map ?"));
         QCOMPARE(Msg_Script::Asked_List()[1].default_text, QStringLiteral("map.bmp"));
-        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 4); // Temp.bmp added
+        QCOMPARE(everything_in(folder), QStringList({"map.bmp", "piece.bmp", "second.bmp"}));
 
         choices << "map.bmp";
         Msg_Script::Reset();
@@ -344,6 +414,59 @@ private slots:
         Msg_Script::Queue({});
         form->MBX3_MouseUp(); // chooser cancelled again, nothing asked first
         QVERIFY(Msg_Script::Asked_List().isEmpty());
+    }
+
+    // The assembly keeps its work to itself: after a load, a save and every
+    // way out the map folder holds the user's pictures and nothing else, and
+    // the picture chooser of the map form lists only them.
+    void leaves_only_the_users_pictures_data()
+    {
+        QTest::addColumn<QString>("way_out");
+        QTest::newRow("saved on Close") << "save";
+        QTest::newRow("Close without saving") << "blank";
+        QTest::newRow("window closed") << "window";
+    }
+    void leaves_only_the_users_pictures()
+    {
+        QFETCH(QString, way_out);
+        Write_Picture(folder + "town.jpg", QSize(600, 400), k_map);
+        auto form = open_form();
+        choices << "map.bmp"
+                << "town.jpg";
+        form->MBX3_MouseUp();
+        // "Save Current Map ?" Yes, as "copy": then the town is loaded.
+        Msg_Script::Queue({"1", "copy"});
+        form->MBX3_MouseUp();
+        QCOMPARE(form->Canvas().size(), QSize(600, 400));
+        QStringList pictures = {"copy.bmp", "map.bmp", "piece.bmp", "town.jpg"};
+        QCOMPARE(everything_in(folder), pictures);
+        MapAdd *overlay = add_piece(*form);
+        key(overlay, Qt::Key_Return);
+        QCOMPARE(everything_in(folder), pictures);
+
+        Msg_Script::Reset();
+        if (way_out == "save") {
+            Msg_Script::Queue({"town map"});
+            form->MBX1_MouseDown();
+            pictures =
+                QStringList({"copy.bmp", "map.bmp", "piece.bmp", "town map.jpg", "town.jpg"});
+            QCOMPARE(read_back(folder + "town map.jpg").size(), QSize(600, 400));
+        } else if (way_out == "blank") {
+            Msg_Script::Queue({""});
+            form->MBX1_MouseDown();
+        } else {
+            form->close();
+        }
+        QVERIFY(form->Closed());
+        form.reset();
+        QCOMPARE(everything_in(folder), pictures);
+
+        // Add Picture on the map form opens the chooser on the map folder.
+        G_Folder = folder;
+        Pic_Form chooser;
+        chooser.Form_Load();
+        QCOMPARE(chooser.Files(), pictures);
+        QCOMPARE(chooser.UC->Caption(), QString("Record 1 of %1").arg(pictures.size()));
     }
 
     // An existing file is replaced only on Yes; a failed write keeps the form.
@@ -369,7 +492,12 @@ private slots:
             Msg_Script::Queue({"fresh", "4"});
             form->MBX1_MouseDown();
             QVERIFY(!form->Closed());
-            QVERIFY(Asked_Texts().last().startsWith("The map could not be saved as"));
+            // The file once, and the system's reason.
+            const QString told = Asked_Texts().last();
+            QVERIFY2(told.startsWith("The map could not be saved:\r\n") &&
+                         told.count(folder + "fresh.jpg") == 1 &&
+                         told.endsWith(": " + locked.Reason()),
+                     qPrintable(told));
             QVERIFY(!QFile::exists(folder + "fresh.jpg"));
             QVERIFY(!piece_on(form->Canvas()).isEmpty());
         }
@@ -520,10 +648,9 @@ private slots:
     // A picture or canvas beyond what can be held is refused with its message.
     void too_large()
     {
-        const int limit = QImageReader::allocationLimit();
-        auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+        auto restore = qScopeGuard([] { setPictureMemoryLimit(k_default_picture_memory); });
         auto form = open_form();
-        QImageReader::setAllocationLimit(8); // megabytes: 2000 x 1500 needs 12
+        setPictureMemoryLimit(8 * 1024 * 1024); // 2000 x 1500 needs 12 MB
         choices << "map.bmp";
         Msg_Script::Queue({"4"});
         form->MBX3_MouseUp();
@@ -543,6 +670,90 @@ private slots:
         QCOMPARE(G_Canvas_W, k_view_w);
         QCOMPARE(form->Slider1->maximum(), k_view_w * 2 + 1500);
         QVERIFY(!form->Overlay());
+    }
+
+    // A picture whose header claims more than the picture readers' limit is
+    // refused by that header, with the assembly's message, as a map and as a
+    // piece alike: nothing is decoded, so a process held to a little more
+    // memory than it has gets through. The picture readers refuse it too.
+    void a_picture_claiming_a_huge_size_is_refused_by_its_header_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("GIF at its largest, 65535 x 65535") << gif_claiming(65535, 65535);
+        // 23171 x 23171 x 4 bytes is just past the readers' 2 GB.
+        QTest::newRow("GIF just past the readers' limit") << gif_claiming(23171, 23171);
+        QTest::newRow("PNG, 100000 x 100000") << png_claiming(100000, 100000);
+    }
+    void a_picture_claiming_a_huge_size_is_refused_by_its_header()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(bytes.size() < 100);
+        QFile file(folder + "huge.gif");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        PictureLoadResult readers = PictureLoadResult::Loaded;
+        QVERIFY(pictureSize(folder + "huge.gif", &readers).isEmpty());
+        QCOMPARE(readers, PictureLoadResult::TooLarge);
+
+        const Child_Answer answer = Run_In_Child([this]() -> QString {
+            auto form = open_form();
+            if (!hold_address_space(qint64(256) << 20))
+                return "the address space could not be limited";
+            QStringList failed;
+            choices << "huge.gif";
+            Msg_Script::Queue({"4"});
+            form->MBX3_MouseUp();
+            if (Asked_Texts() != QStringList{"Sorry picture too large"})
+                failed << "Load Map told: " + Asked_Texts().join(" | ");
+            if (form->Canvas_Twips() != QSizeF(k_view_w, k_view_h))
+                failed << "the canvas changed";
+            Msg_Script::Reset();
+            Msg_Script::Queue({"4"});
+            if (add_piece(*form, "huge.gif") || form->Piece_Showing())
+                failed << "a piece is up";
+            if (Asked_Texts() != QStringList{"Sorry picture too large"})
+                failed << "Add Map told: " + Asked_Texts().join(" | ");
+            return failed.isEmpty() ? "refused" : failed.join("; ");
+        });
+        QVERIFY2(answer.ran, qPrintable(answer.text));
+        QVERIFY(WIFEXITED(answer.status));
+        QCOMPARE(answer.text, QString("refused"));
+    }
+
+    // A large map costs the memory of its picture once: loaded with room
+    // for one and a half copies, then written as a JPEG, both in a process
+    // held to that.
+    void a_large_map_is_held_once()
+    {
+        constexpr int side = 4096; // 64 MB of 32-bit pixels
+        {
+            QImage large(side, side, QImage::Format_ARGB32);
+            large.fill(QColor(30, 60, 200, 200));
+            QVERIFY(large.save(folder + "large.png"));
+        }
+        const Child_Answer answer = Run_In_Child([this]() -> QString {
+            auto form = open_form();
+            if (!hold_address_space(qint64(side) * side * 4 * 3 / 2))
+                return "the address space could not be limited";
+            choices << "large.png";
+            form->MBX3_MouseUp();
+            if (!Asked_Texts().isEmpty())
+                return "Load Map told: " + Asked_Texts().join(" | ");
+            if (form->Canvas().size() != QSize(side, side))
+                return "the canvas is not the map";
+            Msg_Script::Queue({"large map"});
+            form->MBX1_MouseDown();
+            if (Asked_Texts().size() != 1 || !form->Closed())
+                return "Close told: " + Asked_Texts().join(" | ");
+            return "held";
+        });
+        QVERIFY2(answer.ran, qPrintable(answer.text));
+        QVERIFY(WIFEXITED(answer.status));
+        QCOMPARE(answer.text, QString("held"));
+        QCOMPARE(QImageReader(folder + "large map.jpg").size(), QSize(side, side));
+        QCOMPARE(everything_in(folder),
+                 QStringList({"large map.jpg", "large.png", "map.bmp", "piece.bmp"}));
     }
 };
 
