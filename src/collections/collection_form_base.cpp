@@ -816,12 +816,11 @@ void Collection_Form_Base::closeEvent(QCloseEvent *e)
                 e->ignore();
                 return;
             }
-        } else if (!Save_Records(path, G_Rec_Last)) {
+        } else if (QString why; !Save_Records(path, G_Rec_Last, &why)) {
             // The file stays as it was either way; No keeps every record on
             // screen.
-            if (!Ask_Close_Without_Saving(this,
-                                          QStringLiteral("The records could not be saved to\r\n%1")
-                                              .arg(QDir::toNativeSeparators(path)))) {
+            if (!Ask_Close_Without_Saving(
+                    this, QStringLiteral("The records could not be saved:\r\n") + why)) {
                 e->ignore();
                 return;
             }

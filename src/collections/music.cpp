@@ -30,7 +30,6 @@
 #include "store/track_rec.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -461,16 +460,15 @@ bool Music::save_for_exit()
     Save_Record(cur_track_);
     // A track file that cannot be written holds nobody here: the user closes
     // without saving (the file stays as it was) or goes back to the list.
-    if (!Save_Tracks() && !Ask_Close_Without_Saving(this, tracks_not_saved()))
+    if (QString why; !Save_Tracks(&why) && !Ask_Close_Without_Saving(this, tracks_not_saved(why)))
         return false;
     exiting_ = true;
     return true;
 }
 
-QString Music::tracks_not_saved() const
+QString Music::tracks_not_saved(const QString &why)
 {
-    return QStringLiteral("The tracks could not be saved to\r\n") +
-           QDir::toNativeSeparators(Tracks_Path());
+    return QStringLiteral("The tracks could not be saved:\r\n") + why;
 }
 
 void Music::reject()
@@ -535,9 +533,9 @@ void Music::Index()
 {
     // The list on hand is written before a new one can replace it; one that
     // cannot be written stays on screen, untouched.
-    if (!Save_Tracks()) {
+    if (QString why; !Save_Tracks(&why)) {
         Show_Msg(this,
-                 tracks_not_saved() +
+                 tracks_not_saved(why) +
                      QStringLiteral("\r\nThe file was left as it was and the tracks are kept."),
                  0, 1);
         return;

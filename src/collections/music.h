@@ -65,7 +65,8 @@ protected:
     void reject() override;
 
 private:
-    QString tracks_not_saved() const;
+    // The message of a failed save of the list, with why it failed.
+    static QString tracks_not_saved(const QString &why);
     // Exit's save: false when it failed and the user went back to the list.
     bool save_for_exit();
     bool form_key(int key_code, int shift);

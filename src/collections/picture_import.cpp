@@ -12,7 +12,6 @@
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 
-#include <QDir>
 #include <QWidget>
 
 namespace {
@@ -120,11 +119,8 @@ bool Save_PicRecords(const QString &kind, int answer, QWidget *frm)
     const QString file = Pic_Import_File(kind);
     if (file.isEmpty())
         return false;
-    if (!Save_Records(file, G_Rec_Last)) {
-        Show_Msg(frm,
-                 QStringLiteral("The collection file could not be written:\r\n") +
-                     QDir::toNativeSeparators(file),
-                 0, 1);
+    if (QString why; !Save_Records(file, G_Rec_Last, &why)) {
+        Show_Msg(frm, QStringLiteral("The collection file could not be written:\r\n") + why, 0, 1);
         return false;
     }
     Show_Msg(frm, Pic_Import_Report(answer), 3, 1);

@@ -7,8 +7,6 @@
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 
-#include <QDir>
-
 namespace {
 
 const QString k_yes = QStringLiteral("1");
@@ -27,20 +25,21 @@ bool cur_rec_valid()
 
 } // namespace
 
-void Tell_Not_Saved(Collection_Form &frm, const QString &path)
+void Tell_Not_Saved(Collection_Form &frm, const QString &why)
 {
     Show_Msg(frm.Widget(),
-             QStringLiteral("The records could not be saved to\r\n%1\r\nThe file was left as it "
-                            "was and your records are kept on screen.")
-                 .arg(QDir::toNativeSeparators(path)),
+             QStringLiteral("The records could not be saved:\r\n") + why +
+                 QStringLiteral("\r\nThe file was left as it was and your records are kept on "
+                                "screen."),
              k_icon_stop, k_layout_ok);
 }
 
 void New_File(Collection_Form &frm)
 {
     QString path;
-    if (!Start_New_Collection(frm.Kind_Code(), &path))
-        Tell_Not_Saved(frm, path);
+    QString why;
+    if (!Start_New_Collection(frm.Kind_Code(), &path, &why))
+        Tell_Not_Saved(frm, why);
     frm.Get_Record(G_Cur_Rec);
 }
 
@@ -57,8 +56,9 @@ void Save_All(Collection_Form &frm, const QString &file_name)
         return;
 
     const QString path = G_Data_Dir + file_name;
-    if (!Save_Records(path, G_Rec_Last)) {
-        Tell_Not_Saved(frm, path);
+    QString why;
+    if (!Save_Records(path, G_Rec_Last, &why)) {
+        Tell_Not_Saved(frm, why);
         return;
     }
     if (Load_Records(path) < 0) {

@@ -27,6 +27,7 @@ void Save_All(Collection_Form &frm, const QString &file_name);
 // mark as it was.
 void Delete_Record(Collection_Form &frm);
 
-// Tells the user that the collection file at path could not be written and
-// that the records are kept.
-void Tell_Not_Saved(Collection_Form &frm, const QString &path);
+// Tells the user that the collection file could not be written, why (the
+// file and the system's reason, as the save gave them) and that the records
+// are kept.
+void Tell_Not_Saved(Collection_Form &frm, const QString &why);

@@ -960,9 +960,10 @@ void Video::play_dvd()
     // Ending at once runs no close handler: what is on screen is written now,
     // and nothing ends unless it was.
     const QString file = Record_File();
-    if (!Save_Records(file, G_Rec_Last)) {
+    QString why;
+    if (!Save_Records(file, G_Rec_Last, &why)) {
         Normal_Pointer();
-        Tell_Not_Saved(*this, file);
+        Tell_Not_Saved(*this, why);
         return;
     }
     // The file was written whole: the array is read back so that the form

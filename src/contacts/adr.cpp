@@ -44,7 +44,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -691,12 +690,12 @@ void ADR::new_contact()
 
 namespace {
 
-void tell_not_saved(QWidget *owner)
+void tell_not_saved(QWidget *owner, const QString &why)
 {
     Show_Msg(owner,
-             QStringLiteral("The contacts could not be saved to\r\n%1\r\nThe file was left as it "
-                            "was and your contacts are kept on screen.")
-                 .arg(QDir::toNativeSeparators(Contacts_Path())),
+             QStringLiteral("The contacts could not be saved:\r\n") + why +
+                 QStringLiteral("\r\nThe file was left as it was and your contacts are kept on "
+                                "screen."),
              0, 1);
 }
 
@@ -704,8 +703,8 @@ void tell_not_saved(QWidget *owner)
 // when the file could not be written.
 bool write_and_reload(QWidget *owner)
 {
-    if (!Save_Contacts()) {
-        tell_not_saved(owner);
+    if (QString why; !Save_Contacts(&why)) {
+        tell_not_saved(owner, why);
         return false;
     }
     G_Adr_Last = Load_Contacts();
@@ -809,8 +808,8 @@ void ADR::Form_Load_Blank()
     G_Contacts[0].Surname = QStringLiteral("Blank Record");
     G_Contacts[0].First_Name = QStringLiteral("Blank Record");
     rtext1_->setBackColor(translateOleColor(k_box_back));
-    if (!Save_Contacts())
-        tell_not_saved(this);
+    if (QString why; !Save_Contacts(&why))
+        tell_not_saved(this, why);
 }
 
 void ADR::Quit()
@@ -819,9 +818,9 @@ void ADR::Quit()
     // Contacts that cannot be written hold nobody here: the user closes the
     // book without saving them (the file stays as it was) or goes back to
     // it with every contact as it is.
-    if (!Save_Contacts() &&
-        !Ask_Close_Without_Saving(this, QStringLiteral("The contacts could not be saved to\r\n%1")
-                                            .arg(QDir::toNativeSeparators(Contacts_Path()))))
+    if (QString why; !Save_Contacts(&why) &&
+                     !Ask_Close_Without_Saving(
+                         this, QStringLiteral("The contacts could not be saved:\r\n") + why))
         return;
     close_port();
     if (const Contact_Rec *c = current(); c && c->Contact_Id == QLatin1String("*"))

@@ -447,11 +447,12 @@ void Cal::save_Day()
 
 bool Cal::Save_Data()
 {
-    const QStringList failed = Cal_Save_Data();
+    QStringList why;
+    const QStringList failed = Cal_Save_Data(&why);
     if (!failed.isEmpty())
         Show_Msg(this,
-                 QStringLiteral("The calendar could not be saved to") + k_crlf +
-                     failed.join(k_crlf) + k_crlf + QStringLiteral("The earlier file is kept."),
+                 QStringLiteral("The calendar could not be saved:") + k_crlf + why.join(k_crlf) +
+                     k_crlf + QStringLiteral("The earlier file is kept."),
                  0, 1);
     return failed.isEmpty();
 }
@@ -623,11 +624,11 @@ void Cal::closeEvent(QCloseEvent *event)
         const int shown = Page_Shown;
         FindApps();
         save_Day();
-        const QStringList failed = Cal_Save_Data();
-        saved_ = failed.isEmpty();
+        QStringList why;
+        saved_ = Cal_Save_Data(&why).isEmpty();
         if (!saved_ &&
-            !Ask_Close_Without_Saving(this, QStringLiteral("The calendar could not be saved to") +
-                                                k_crlf + failed.join(k_crlf))) {
+            !Ask_Close_Without_Saving(this, QStringLiteral("The calendar could not be saved:") +
+                                                k_crlf + why.join(k_crlf))) {
             quitting_ = false;
             Page_Shown = shown;
             Text1->setTextRTF(box);

@@ -720,17 +720,16 @@ bool Editor::save_document(const QString &path)
     // Written through a temporary file. A document that cannot be written
     // keeps the editor open with the text, unless the user chooses to close
     // without saving it (the file then stays as it was).
+    // Why names the file, with the system's reason.
     QString why;
     if (!Write_Allowed(path))
-        why = QStringLiteral("It could not be read whole and has no copy in the backup folder, "
-                             "so it is left as it was.");
+        why = Write_Refusal(path);
     else if (text1_->SaveFile(path))
         return true;
     else
         why = text1_->lastError();
     return Ask_Close_Without_Saving(this,
-                                    QStringLiteral("The document could not be saved:\r\n%1\r\n%2")
-                                        .arg(QDir::toNativeSeparators(path), why));
+                                    QStringLiteral("The document could not be saved:\r\n") + why);
 }
 
 void Editor::F_Exit()

@@ -2,6 +2,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/files.h"
+#include "platform/safe_file.h"
 #include "store/record_io.h"
 #include "store/state/cal_state.h"
 #include "store/state/shell_state.h"
@@ -172,22 +173,29 @@ Cal_Load Cal_Get_Data()
     return found;
 }
 
-QStringList Cal_Save_Data()
+QStringList Cal_Save_Data(QStringList *why)
 {
     QStringList failed;
+    const auto fail = [&](const QString &path, const QString &reason) {
+        failed << path;
+        if (why)
+            *why << reason;
+    };
+    QString reason;
     const QString day_path = Day_File_Path();
     if (File_Exists(day_path)) {
         QByteArray old_days;
-        if (!Read_Whole_File(day_path, &old_days) ||
-            !Write_File_Safely(Day_Backup_Path(), old_days))
-            failed << Day_Backup_Path();
+        if (readRegularFile(day_path, &old_days, &reason) != FileReadStatus::Read ||
+            !Write_File_Safely(Day_Backup_Path(), old_days, &reason))
+            fail(Day_Backup_Path(), reason);
     }
-    if (!Save_Days(day_path, G_Days))
-        failed << day_path;
+    if (!Save_Days(day_path, G_Days, &reason))
+        fail(day_path, reason);
     // A notes file read only in part is written again only once it has its
     // copy.
-    if (!Write_Allowed(Notes_File_Path()) ||
-        !Write_File_Safely(Notes_File_Path(), Notes_To_Bytes(G_Cal_Notes)))
-        failed << Notes_File_Path();
+    if (!Write_Allowed(Notes_File_Path()))
+        fail(Notes_File_Path(), Write_Refusal(Notes_File_Path()));
+    else if (!Write_File_Safely(Notes_File_Path(), Notes_To_Bytes(G_Cal_Notes), &reason))
+        fail(Notes_File_Path(), reason);
     return failed;
 }

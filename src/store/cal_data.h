@@ -66,5 +66,5 @@ Cal_Load Cal_Get_Data();
 // notes file from pages 0 to 24, each through a temporary file so that a
 // failed write keeps the old file. Answers the names of the files that could
 // not be written (empty when all went well), a damaged file without its copy
-// among them.
-QStringList Cal_Save_Data();
+// among them; *why gets, for each, why (naming the file).
+QStringList Cal_Save_Data(QStringList *why = nullptr);

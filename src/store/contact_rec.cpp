@@ -92,14 +92,17 @@ int Load_Contacts(Load_Report *report)
     return G_Adr_Last;
 }
 
-bool Save_Contacts()
+bool Save_Contacts(QString *why)
 {
-    if (!Write_Allowed(Contacts_Path()))
+    if (!Write_Allowed(Contacts_Path())) {
+        if (why)
+            *why = Write_Refusal(Contacts_Path());
         return false;
+    }
     Record_Writer out;
     const int last = qMin(G_Adr_Last, int(G_Contacts.size()) - 1);
     for (int i = 0; i <= last; ++i)
         if (G_Contacts[i].Contact_Id != QLatin1String("*"))
             Write_Contact(out, G_Contacts[i]);
-    return Write_File_Safely(Contacts_Path(), out.bytes());
+    return Write_File_Safely(Contacts_Path(), out.bytes(), why);
 }

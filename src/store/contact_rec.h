@@ -61,5 +61,6 @@ int Load_Contacts(Load_Report *report = nullptr);
 
 // Writes G_Contacts(0..G_Adr_Last) but those marked "*", in index order,
 // through a temporary file; false (old file kept) when the write failed or
-// the file may not be written (Write_Allowed).
-bool Save_Contacts();
+// the file may not be written (Write_Allowed); *why then tells why, naming
+// the file.
+bool Save_Contacts(QString *why = nullptr);

@@ -88,6 +88,17 @@ bool Write_Allowed(const QString &path)
     return it == damaged().cend() || !it->copy.isEmpty();
 }
 
+QString Write_Refusal(const QString &path)
+{
+    const QString file = Resolve_Path(path);
+    const QFileInfo info(file);
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(file));
+    return QStringLiteral("%1 could not be read whole and has no copy in the backup folder, so it "
+                          "is left as it was")
+        .arg(QDir::toNativeSeparators(file));
+}
+
 QString Make_Safety_Copy(const QString &path, const QString &back_dir, const QDateTime &when)
 {
     const QString key = key_of(path);

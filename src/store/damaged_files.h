@@ -61,6 +61,9 @@ void Note_Load(const QString &path, const Load_Report &report);
 // damaged and no copy of it has been made since (Make_Safety_Copy). A load
 // that finds the file damaged again, changed since its copy, needs a new one.
 bool Write_Allowed(const QString &path);
+// Why Write_Allowed refuses path, naming the file, for the message of a save
+// that was not made.
+QString Write_Refusal(const QString &path);
 
 // Copies the regular file at path byte for byte into back_dir (made when
 // missing) as its own name with the date and time, "Stamps 2026-12-13

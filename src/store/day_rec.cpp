@@ -95,9 +95,12 @@ bool Load_Days(const QString &path, QList<Day_Rec> *days, Load_Report *report)
     return found.state != Load_Report::State::Unreadable;
 }
 
-bool Save_Days(const QString &path, const QList<Day_Rec> &days)
+bool Save_Days(const QString &path, const QList<Day_Rec> &days, QString *why)
 {
-    if (!Write_Allowed(path))
+    if (!Write_Allowed(path)) {
+        if (why)
+            *why = Write_Refusal(path);
         return false;
-    return Write_File_Safely(path, Days_To_Bytes(days));
+    }
+    return Write_File_Safely(path, Days_To_Bytes(days), why);
 }

@@ -60,5 +60,5 @@ bool Load_Days(const QString &path, QList<Day_Rec> *days, Load_Report *report = 
 // Writes the day file whole, replacing the old one only once the new one is
 // complete. False (and the old file kept) on failure, and when the file may
 // not be written (it was read only in part and has no copy, see
-// Write_Allowed).
-bool Save_Days(const QString &path, const QList<Day_Rec> &days);
+// Write_Allowed); *why then tells why, naming the file.
+bool Save_Days(const QString &path, const QList<Day_Rec> &days, QString *why = nullptr);

@@ -287,18 +287,23 @@ int Read_Records(const QString &path, QList<Item_Rec> *records)
     return int(records->size()) - 1;
 }
 
-bool Save_Records(const QString &path, int upper)
+bool Save_Records(const QString &path, int upper, QString *why)
 {
     const QString file = Resolve_Path(path);
-    if (!Write_Allowed(file))
+    if (!Write_Allowed(file)) {
+        if (why)
+            *why = Write_Refusal(file);
         return false;
+    }
     const int last = qMin(upper, int(G_Records.size()) - 1);
-    const bool written =
-        Write_File_Safely(file, qMax(0, last + 1), [](Record_Writer &out, qsizetype i) {
+    const bool written = Write_File_Safely(
+        file, qMax(0, last + 1),
+        [](Record_Writer &out, qsizetype i) {
             const Item_Rec &rec = std::as_const(G_Records)[i];
             if (rec.Is_Live())
                 Write_Item(out, rec);
-        });
+        },
+        why);
     if (!written)
         return false;
     dispose_later(std::exchange(G_Records, {}));

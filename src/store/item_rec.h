@@ -100,7 +100,8 @@ int Read_Records(const QString &path, QList<Item_Rec> *records);
 // through a temporary file. On success G_Records is left holding one empty
 // record (callers reload); on failure, and when the file may not be written
 // (Write_Allowed), the old file and G_Records are kept and false is returned.
-bool Save_Records(const QString &path, int upper);
+// *why tells why a save failed: the file and the system's reason.
+bool Save_Records(const QString &path, int upper, QString *why = nullptr);
 
 // Parses a whole collection file's bytes; false when a record was cut short
 // or read as all zeros (the whole records before it are still returned). *read gets the number of

@@ -166,17 +166,23 @@ void Record_Writer::f32(float value)
     i32(qint32(bits));
 }
 
-bool Write_File_Safely(const QString &path, const QByteArray &bytes)
+bool Write_File_Safely(const QString &path, const QByteArray &bytes, QString *why)
 {
-    return writeFileSafely(path, bytes);
+    return writeFileSafely(path, bytes, why);
 }
 
 bool Write_File_Safely(const QString &path, qsizetype count,
-                       const std::function<void(Record_Writer &out, qsizetype i)> &write_one)
+                       const std::function<void(Record_Writer &out, qsizetype i)> &write_one,
+                       QString *why)
 {
     SafeFile file(path);
-    if (!file.open())
+    const auto failed = [&] {
+        if (why)
+            *why = file.errorString();
         return false;
+    };
+    if (!file.open())
+        return failed();
     Record_Writer out;
     QByteArray &bytes = out.bytes();
     auto pass_on = [&] {
@@ -187,9 +193,9 @@ bool Write_File_Safely(const QString &path, qsizetype count,
     for (qsizetype i = 0; i < count; ++i) {
         write_one(out, i);
         if (bytes.size() >= k_piece && !pass_on())
-            return false; // the file drops what it has
+            return failed(); // the file drops what it has
     }
-    return pass_on() && file.commit();
+    return (pass_on() && file.commit()) || failed();
 }
 
 bool Read_Whole_File(const QString &path, QByteArray *bytes, FileReadStatus *status)

@@ -61,14 +61,15 @@ private:
 
 // Replaces the file at path with bytes through a temporary file in the same
 // folder (SafeFile), so a failed write leaves the old file as it was. False
-// on failure.
-bool Write_File_Safely(const QString &path, const QByteArray &bytes);
+// on failure, with *why the writer's error (the file and the system's reason).
+bool Write_File_Safely(const QString &path, const QByteArray &bytes, QString *why = nullptr);
 
 // The same for a file made of count items, write_one(out, i) writing item i.
 // The bytes go to the temporary file a piece at a time, so a large
 // collection is never held a second time in memory as its file.
 bool Write_File_Safely(const QString &path, qsizetype count,
-                       const std::function<void(Record_Writer &out, qsizetype i)> &write_one);
+                       const std::function<void(Record_Writer &out, qsizetype i)> &write_one,
+                       QString *why = nullptr);
 
 // Reads a whole regular file; false when it is missing or cannot be read.
 // *status tells which, and tells a folder, pipe or device in the file's place

@@ -6,7 +6,7 @@
 #include "store/state/store_state.h"
 #include "store/damaged_files.h"
 
-bool Start_New_Collection(const QString &kind, QString *path)
+bool Start_New_Collection(const QString &kind, QString *path, QString *why)
 {
     G_Records = QList<Item_Rec>(1);
     G_Rec_Last = 0;
@@ -30,7 +30,7 @@ bool Start_New_Collection(const QString &kind, QString *path)
     // is left as it is; the blank record waits in memory.
     if (!Write_Allowed(*path))
         return true;
-    if (!Save_Records(*path, G_Rec_Last))
+    if (!Save_Records(*path, G_Rec_Last, why))
         return false;
     G_Rec_Last = Load_Records(*path);
     G_Cur_Rec = 0;

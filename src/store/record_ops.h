@@ -7,7 +7,7 @@
 // colour for photos and videos), G_Rec_Last and G_Cur_Rec 0. The kind's file
 // is written anew with it and read back; *path is the file ("" for a code
 // outside the kinds, which writes nothing). False when the file could not be
-// written: the record stays in memory. A file that may not be written
-// (damaged without its copy, or not a regular file: the load told the user)
-// is not touched and the record stays in memory, with true.
-bool Start_New_Collection(const QString &kind, QString *path);
+// written (*why tells why): the record stays in memory. A file that may not
+// be written (damaged without its copy, or not a regular file: the load told
+// the user) is not touched and the record stays in memory, with true.
+bool Start_New_Collection(const QString &kind, QString *path, QString *why = nullptr);

@@ -1,11 +1,13 @@
 #include "store/track_rec.h"
 
 #include "platform/files.h"
+#include "platform/safe_file.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 #include "store/damaged_files.h"
 #include "store/record_io.h"
 
+#include <QDir>
 #include <algorithm>
 
 namespace {
@@ -106,17 +108,28 @@ int Load_Tracks_Of(const QString &disc_name, Load_Report *report)
     return Load_Tracks(disc_name, report);
 }
 
-bool Save_Tracks()
+bool Save_Tracks(QString *why)
 {
-    if (G_Cur_Rec < 0 || G_Cur_Rec >= G_Records.size())
+    const auto refused = [why](const QString &reason) {
+        if (why)
+            *why = reason;
         return false;
+    };
+    if (G_Cur_Rec < 0 || G_Cur_Rec >= G_Records.size())
+        return refused(QDir::toNativeSeparators(Tracks_Path()) +
+                       QStringLiteral(": no record is on show for the tracks"));
     const QString disc = G_Records[G_Cur_Rec].Fields[7];
     QList<Track_Rec> all;
     // The other discs' tracks are written back as read: a file read only in
     // part is rewritten only once it has its copy.
-    if (read_all_tracks(&all).state == Load_Report::State::Unreadable ||
-        !Write_Allowed(Tracks_Path()))
-        return false;
+    if (read_all_tracks(&all).state == Load_Report::State::Unreadable) {
+        QByteArray unread;
+        QString error;
+        readRegularFile(Tracks_Path(), &unread, &error);
+        return refused(error);
+    }
+    if (!Write_Allowed(Tracks_Path()))
+        return refused(Write_Refusal(Tracks_Path()));
     Record_Writer out;
     for (const Track_Rec &t : std::as_const(all))
         if (!same_disc(t.Disc_Name, disc) && t.Track_No >= 1)
@@ -125,5 +138,5 @@ bool Save_Tracks()
     for (int i = 0; i <= last; ++i)
         if (G_Tracks[i].Track_No >= 1)
             Write_Track(out, G_Tracks[i]);
-    return Write_File_Safely(Tracks_Path(), out.bytes());
+    return Write_File_Safely(Tracks_Path(), out.bytes(), why);
 }

@@ -45,5 +45,6 @@ int Load_Tracks_Of(const QString &disc_name, Load_Report *report = nullptr);
 // G_Tracks(0..G_Cd_Tracks) of the disc on hand (Fields(7) of the record on
 // show), tracks numbered below 1 left out. Writes nothing, and returns false,
 // when the existing file could not be read, may not be written (it was read
-// only in part and has no copy, see Write_Allowed) or the new one not written.
-bool Save_Tracks();
+// only in part and has no copy, see Write_Allowed) or the new one not written;
+// *why then tells why, naming the file.
+bool Save_Tracks(QString *why = nullptr);

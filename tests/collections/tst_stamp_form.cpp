@@ -709,8 +709,9 @@ private Q_SLOTS:
             Msg_Script::Queue({"4"});
             QTest::mouseClick(form->DMBX1(Stamp::Btn_Save_All), Qt::LeftButton);
             const QStringList asked = Asked_Texts();
-            if (asked.size() != 1 || !asked[0].startsWith("The records could not be saved to") ||
-                !asked[0].contains("Stamps.zel"))
+            // Why, with the file named once.
+            if (asked.size() != 1 || !asked[0].startsWith("The records could not be saved:\r\n") ||
+                asked[0].count("Stamps.zel") != 1 || !asked[0].contains(": " + disk.Reason()))
                 return "asked: " + asked.join(" | ");
             if (G_Records != shown || G_Rec_Last != shown.size() - 1)
                 return QStringLiteral("the records on screen changed");

@@ -1,11 +1,11 @@
 // No form can hold the user after a save that failed: on a real full file
 // system, under a lowered file-size limit and in a read-only folder, the
 // collection form, the track form, the calendar, the editor's documents and
-// the DVD branch of the video form each say what failed and offer to close
-// without saving. No goes back with everything typed still there; Yes closes
-// the form and leaves the old file byte for byte as it was. Each case ends
-// with its form closed by a scripted answer. The accounts form gets the same
-// way out of a refused store.
+// the DVD branch of the video form each say what failed, naming the file once
+// with the system's reason, and offer to close without saving. No goes back
+// with everything typed still there; Yes closes the form and leaves the old
+// file byte for byte as it was. Each case ends with its form closed by a
+// scripted answer. The accounts form gets the same way out of a refused store.
 //
 // Each case runs in a child process of its own: the forms are opened there,
 // so nothing the test process holds is written, and a DVD branch that ended
@@ -105,12 +105,21 @@ struct Checks {
     QString result() const { return failed.isEmpty() ? k_done : failed.join(QStringLiteral("; ")); }
 };
 
-// The way out was asked for, last, after what failed.
-bool asked_the_way_out(const QString &failed_start)
+// The message says why the save of file failed: the file once, with the
+// system's reason.
+bool told_why(const QString &message, const QString &file, const QString &reason)
+{
+    return message.count(QDir::toNativeSeparators(file)) == 1 &&
+           message.contains(QStringLiteral(": ") + reason + QStringLiteral("\r\n"));
+}
+
+// The way out was asked for, last, after what failed and why.
+bool asked_the_way_out(const QString &failed_start, const QString &file, const QString &reason)
 {
     const QStringList asked = Asked_Texts();
-    return !asked.isEmpty() && asked.last().startsWith(failed_start) &&
-           asked.last().endsWith(k_question) && Msg_Script::Asked_List().last().layout == 3;
+    return !asked.isEmpty() && asked.last().startsWith(failed_start + QStringLiteral("\r\n")) &&
+           told_why(asked.last(), file, reason) && asked.last().endsWith(k_question) &&
+           Msg_Script::Asked_List().last().layout == 3;
 }
 
 Item_Rec record(int slot, const QString &text)
@@ -130,6 +139,8 @@ Q_DECLARE_METATYPE(Case)
 
 class Tst_Ways_Out : public QObject {
     Q_OBJECT
+
+    QString reason; // the system's words for the failure of the case's way
 
     QString file_of(Case c) const
     {
@@ -257,7 +268,7 @@ class Tst_Ways_Out : public QObject {
                 return form->Text1_Text(0) == "typed on the stamp form" &&
                        G_Records[0].Fields[0] == "typed on the stamp form";
             };
-            f.failed_start = "The records could not be saved to";
+            f.failed_start = "The records could not be saved:";
             break;
         }
         case Case::Track_Exit_And_Index: {
@@ -268,12 +279,14 @@ class Tst_Ways_Out : public QObject {
             music->show();
             QPointer<Music> m = music;
             m->Text1(2)->setText("typed title");
-            f.before = [m](Checks &check) {
+            f.before = [this, m](Checks &check) {
                 // Index writes the list first: refused, the list stays.
                 const QList<Track_Rec> before = G_Tracks;
                 Msg_Script::Queue({"4"});
                 m->Index();
-                check(Asked_Texts().last().startsWith("The tracks could not be saved to") &&
+                check(Asked_Texts().last().startsWith("The tracks could not be saved:\r\n") &&
+                          told_why(Asked_Texts().last(), file_of(Case::Track_Exit_And_Index),
+                                   reason) &&
                           Asked_Texts().last().endsWith("the tracks are kept."),
                       "Index told: " + Asked_Texts().join(" | "));
                 check(G_Tracks == before && G_Cd_Tracks == 12, "Index kept the list");
@@ -288,7 +301,7 @@ class Tst_Ways_Out : public QObject {
                 return m->Text1(2)->text() == "typed title" &&
                        G_Tracks[1].Track_Title == "typed title";
             };
-            f.failed_start = "The tracks could not be saved to";
+            f.failed_start = "The tracks could not be saved:";
             break;
         }
         case Case::Calendar_Quit: {
@@ -308,7 +321,7 @@ class Tst_Ways_Out : public QObject {
                 return form->Text1->toPlainText().trimmed() == typed.trimmed() &&
                        G_Cal_Notes[0].contains("typed typed");
             };
-            f.failed_start = "The calendar could not be saved to";
+            f.failed_start = "The calendar could not be saved:";
             break;
         }
         case Case::Contacts_Quit: {
@@ -321,7 +334,7 @@ class Tst_Ways_Out : public QObject {
             };
             f.open = [book] { return book && book->isVisible(); };
             f.kept = [book] { return book->Text1(1)->text() == "Changed"; };
-            f.failed_start = "The contacts could not be saved to";
+            f.failed_start = "The contacts could not be saved:";
             break;
         }
         case Case::Editor_Wish_Quit:
@@ -360,14 +373,15 @@ class Tst_Ways_Out : public QObject {
             box->setFocus(Qt::MouseFocusReason);
             box->selectAll();
             QTest::keyClicks(box, "typed title");
-            f.before = [form](Checks &check) {
+            f.before = [this, form](Checks &check) {
                 // "The program will now end": OK; then the save fails, is
                 // told, and nothing ends.
                 Msg_Script::Queue({"4", "4"});
                 form->DMBX1_MouseUp(Video::Btn_Play_Media);
                 const QStringList asked = Asked_Texts();
                 check(asked.size() >= 2 && asked.first().startsWith("The program will now end") &&
-                          asked.last().startsWith("The records could not be saved to"),
+                          asked.last().startsWith("The records could not be saved:\r\n") &&
+                          told_why(asked.last(), file_of(Case::Dvd_Play_Media), reason),
                       "Play Media told: " + asked.join(" | "));
                 check(form && form->isVisible() && G_Records[0].Fields[7] == "typed title",
                       "the video form kept the typed title");
@@ -379,7 +393,7 @@ class Tst_Ways_Out : public QObject {
             };
             f.open = [form] { return form && !form->Quitting() && form->isVisible(); };
             f.kept = [form] { return G_Records[0].Fields[7] == "typed title"; };
-            f.failed_start = "The records could not be saved to";
+            f.failed_start = "The records could not be saved:";
             break;
         }
         }
@@ -402,7 +416,8 @@ class Tst_Ways_Out : public QObject {
             Msg_Script::Reset();
             Msg_Script::Queue({"3"});
             f.leave();
-            check(asked_the_way_out(f.failed_start), "asked: " + Asked_Texts().join(" | "));
+            check(asked_the_way_out(f.failed_start, file_of(c), reason),
+                  "asked: " + Asked_Texts().join(" | "));
             check(f.open(), "the form stayed open on No");
             check(f.open() && f.kept(), "what was typed is kept on No");
             // Yes: closed, the old file as it was.
@@ -410,7 +425,8 @@ class Tst_Ways_Out : public QObject {
             Msg_Script::Queue({"1"});
             f.leave();
             flush_deletes();
-            check(asked_the_way_out(f.failed_start), "asked again: " + Asked_Texts().join(" | "));
+            check(asked_the_way_out(f.failed_start, file_of(c), reason),
+                  "asked again: " + Asked_Texts().join(" | "));
             check(!f.open(), "the form closed on Yes");
             check(Read_File(file_of(c)) == old, "the old file is unchanged");
             return check.result();
@@ -490,7 +506,11 @@ private Q_SLOTS:
             lock = std::make_unique<Read_Only_Folder>(G_Data_Dir);
             if (!lock->ok())
                 QSKIP("the folder cannot be made read-only here");
+            reason = lock->Reason();
+        } else {
+            reason = disk->Reason();
         }
+        QVERIFY(!reason.isEmpty());
         const QString result = in_child([&] {
             return run_case(
                 which,

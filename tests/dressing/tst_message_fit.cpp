@@ -144,7 +144,8 @@ private Q_SLOTS:
                    "saved.\r\nClose without saving them ?"
             << 3 << "message_close_without_saving";
         QTest::newRow("the way out of a failed save")
-            << "The records could not be saved to\r\n" + data + "Stamps.zel\r\n" +
+            << "The records could not be saved:\r\n" + data +
+                   "Stamps.zel could not be written (write): No space left on device\r\n" +
                    k_close_without_saving
             << 3 << "message_way_out";
         QTest::newRow("another collection open")
