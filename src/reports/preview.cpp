@@ -616,12 +616,14 @@ bool Preview::handle_key(QKeyEvent *event)
     case Qt::Key_Slash:
         Page_Image_MouseUp(Page_Command::Go_To);
         return true;
+    // Taken here: passed on, the key would reach the filter of every
+    // control up to the form and run the command once for each.
     case Qt::Key_Q:
         ZelButton1_MouseUp();
-        return false;
+        return true;
     case Qt::Key_P:
         ZelButton2_MouseUp();
-        return false;
+        return true;
     default:
         return false;
     }
