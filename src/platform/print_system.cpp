@@ -86,6 +86,56 @@ void Print_Answers::Forget()
     facts_.clear();
 }
 
+namespace {
+
+// Why the queue did not take a job, in its own words where it gives them:
+// the reason its keeper stated (cupsreject -r, a paused or stopped printer's
+// message) rather than the library's generic refusal. The library's text
+// is kept when the queue states nothing.
+QString refusal_reason(const QByteArray &name, ipp_status_t status, const QString &library_text)
+{
+    if (status == IPP_STATUS_ERROR_NOT_FOUND)
+        return QStringLiteral("No printer of that name is installed.");
+    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                     "/printers/%s", name.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    static const char *const wanted[] = {"printer-state-message", "printer-state-reasons",
+                                         "printer-is-accepting-jobs"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(std::size(wanted)), nullptr, wanted);
+    ipp_t *answer = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    const ipp_status_t asked = cupsLastError();
+    if (!answer || asked > IPP_STATUS_OK_CONFLICTING) {
+        ippDelete(answer);
+        return asked == IPP_STATUS_ERROR_NOT_FOUND
+                   ? QStringLiteral("No printer of that name is installed.")
+                   : library_text;
+    }
+    QString stated;
+    if (ipp_attribute_t *a = ippFindAttribute(answer, "printer-state-message", IPP_TAG_TEXT))
+        stated = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
+    QStringList reasons;
+    if (ipp_attribute_t *a = ippFindAttribute(answer, "printer-state-reasons", IPP_TAG_KEYWORD))
+        for (int i = 0; i < ippGetCount(a); ++i)
+            if (const QString r = QString::fromUtf8(ippGetString(a, i, nullptr));
+                r != QLatin1String("none"))
+                reasons << r;
+    bool accepting = true;
+    if (ipp_attribute_t *a = ippFindAttribute(answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+        accepting = ippGetBoolean(a, 0);
+    ippDelete(answer);
+    if (stated.isEmpty())
+        stated = reasons.join(QStringLiteral(", "));
+    if (!accepting)
+        return stated.isEmpty() ? QStringLiteral("It is not accepting jobs.")
+                                : QStringLiteral("It is not accepting jobs: ") + stated;
+    return stated.isEmpty() ? library_text : library_text + QStringLiteral(" (") + stated + ')';
+}
+
+} // namespace
+
 bool Send_Print_Job(const QString &printer, const QString &title, const QByteArray &pdf,
                     const QList<QPair<QByteArray, QByteArray>> &options, QString *error)
 {
@@ -96,8 +146,10 @@ bool Send_Print_Job(const QString &printer, const QString &title, const QByteArr
     for (const auto &[key, value] : options)
         n = cupsAddOption(key.constData(), value.constData(), n, &opts);
     const auto failed = [&](int job) {
+        const ipp_status_t status = cupsLastError();
+        const QString library_text = QString::fromUtf8(cupsLastErrorString());
         if (error)
-            *error = QString::fromUtf8(cupsLastErrorString());
+            *error = refusal_reason(name, status, library_text);
         if (job > 0)
             cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 1);
         cupsFreeOptions(n, opts);

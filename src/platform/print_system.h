@@ -56,8 +56,9 @@ private:
 };
 
 // Sends a finished PDF document to a print queue as one job, with CUPS
-// options (name, value). False, with the print system's reason, when the
-// queue refuses the job or the sending fails; nothing is left in the queue
-// then.
+// options (name, value). False, with the reason, when the queue refuses the
+// job or the sending fails; nothing is left in the queue then. The reason is
+// the queue's own where it states one (why it rejects jobs), and names a
+// printer that is not installed as such.
 bool Send_Print_Job(const QString &printer, const QString &title, const QByteArray &pdf,
                     const QList<QPair<QByteArray, QByteArray>> &options, QString *error);
