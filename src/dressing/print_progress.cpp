@@ -2,6 +2,7 @@
 
 #include "controls/zel_button.h"
 #include "dressing/apply_schema.h"
+#include "dressing/emblem.h"
 #include "platform/page_target.h"
 #include "platform/twips.h"
 
@@ -31,6 +32,17 @@ Print_Progress::Print_Progress(QWidget *owner, Page_Target &printer, int total)
     Place_Twips(cancel_, 1600, 850, 1600, 400);
     connect(cancel_, &ZelButton::MouseUp, this, [this] { cancelled_ = true; });
     Dress_Dialog(this, 20);
+    // The emblem hangs from the top edge, over the middle where the text
+    // stands: the text and Cancel go below it, in a window grown to hold
+    // them, dressed again at that size.
+    const QRect emblem = Emblem_Rect(this);
+    if (!emblem.isNull() && emblem.intersects(text_->geometry())) {
+        const int gap = Twips_To_Pixels(90);
+        text_->move(text_->x(), emblem.bottom() + 1 + gap);
+        cancel_->move(cancel_->x(), text_->geometry().bottom() + 1 + gap);
+        resize(width(), cancel_->geometry().bottom() + 1 + Twips_To_Pixels(300));
+        Dress_Dialog(this, 20);
+    }
     // The window takes the page ends only while it lives.
     outer_ = std::move(printer_.page_done);
     printer_.page_done = [this](int pages) { return page_done(pages); };

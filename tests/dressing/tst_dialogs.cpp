@@ -14,6 +14,8 @@
 #include "dressing/help_keys.h"
 #include "dressing/m_input.h"
 #include "dressing/messages.h"
+#include "dressing/print_progress.h"
+#include "platform/page_target.h"
 #include "store/state/handovers.h"
 #include "store/state/dressing_state.h"
 #include "store/state/reset_globals.h"
@@ -546,6 +548,50 @@ private Q_SLOTS:
         input.Form_Load();
         input.show();
         check(input, 800, "dressed_input.png");
+    }
+
+    // The print progress window's text stands clear of its emblem: the
+    // pixels the text changes (the window drawn with and without it) lie
+    // outside the emblem's box, and above Cancel, inside the window.
+    void print_progress_text_clear_of_its_emblem()
+    {
+        G_Schema = 11;
+        Page_Target printer(Page_Target::Kind::Printer);
+        Print_Progress progress(nullptr, printer, 40);
+        QVERIFY(printer.page_done(8)); // the ninth page begins: the window shows
+        QVERIFY(progress.isVisible());
+        QCOMPARE(progress.Text(), QStringLiteral("Printing page 9 of 40"));
+        const QRect emblem = Emblem_Rect(&progress);
+        QVERIFY(!emblem.isNull());
+        QVERIFY(progress.rect().contains(emblem));
+
+        auto *label = progress.findChild<QLabel *>(QStringLiteral("Label1"));
+        QVERIFY(label);
+        const QImage with_text = progress.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        label->setText(QString());
+        const QImage without = progress.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        label->setText(QStringLiteral("Printing page 9 of 40"));
+        QRect text;
+        for (int y = 0; y < with_text.height(); ++y)
+            for (int x = 0; x < with_text.width(); ++x)
+                if (with_text.pixel(x, y) != without.pixel(x, y))
+                    text |= QRect(x, y, 1, 1);
+        QVERIFY(text.width() > 60);
+        QVERIFY2(!text.intersects(emblem),
+                 qPrintable(QStringLiteral("text %1,%2 %3x%4, emblem %5,%6 %7x%8")
+                                .arg(text.x())
+                                .arg(text.y())
+                                .arg(text.width())
+                                .arg(text.height())
+                                .arg(emblem.x())
+                                .arg(emblem.y())
+                                .arg(emblem.width())
+                                .arg(emblem.height())));
+        QVERIFY(progress.rect().contains(text));
+        const QRect cancel = Rect_In(&progress, progress.Cancel_Button());
+        QVERIFY(text.bottom() < cancel.top());
+        QVERIFY(progress.rect().contains(cancel));
+        QVERIFY(with_text.save(QDir(Test_Env::renderings_dir()).filePath("print_progress.png")));
     }
 
     void input_msg_round_trip()
