@@ -503,6 +503,7 @@ void Page_Target::KillDoc()
     job_open_ = false;
     job_pages_ = 0;
     job_title_.clear();
+    copies_ = 1;
 }
 
 void Page_Target::Cancel()
@@ -524,6 +525,7 @@ bool Page_Target::EndDoc()
         return false;
     if (!job_open_) {
         job_title_.clear();
+        copies_ = 1;
         return true;
     }
     Job_Result result;
@@ -559,7 +561,10 @@ bool Page_Target::deliver(Job_Result *result)
         const QString title = !job_title_.isEmpty() ? job_title_
                               : job_title        ? job_title()
                                                  : QStringLiteral("Tavro5");
-        const QList<QPair<QByteArray, QByteArray>> options = {{"media", page_size_.key().toUtf8()}};
+        // The paper and copies go with the job: the queue would otherwise
+        // print on its own default paper, once.
+        const QList<QPair<QByteArray, QByteArray>> options = {
+            {"media", page_size_.key().toUtf8()}, {"copies", QByteArray::number(copies_)}};
         if (!Send_Print_Job(facts_.name, title, pdf, options, &error))
             return failed(facts_.name, error);
         result->outcome = Job_Result::Outcome::Sent;

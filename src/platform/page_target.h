@@ -129,6 +129,10 @@ public:
     // The job's title in the print queue where Set_Job_Title gave none:
     // asked at EndDoc.
     std::function<QString()> job_title;
+    // The copies the print system makes of the job (a print dialog's
+    // choice); kept for one job, back to 1 at EndDoc and KillDoc.
+    void Set_Copies(int copies) { copies_ = copies < 1 ? 1 : copies; }
+    int Copies() const { return copies_; }
 
     // How a job ended: sent to a queue, saved as a PDF, failed (with the
     // reason) or cancelled. job_ended hears of every job that ended.

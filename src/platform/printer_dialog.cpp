@@ -25,4 +25,5 @@ void Target_From_Printer(const QPrinter &device, Page_Target &target)
     if (paper > 0)
         target.Set_Paper(paper);
     target.Set_Orientation(device.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1);
+    target.Set_Copies(device.copyCount());
 }

@@ -31,6 +31,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -273,6 +274,9 @@ void PhotoPrint2::print_to_queue(const QPrinter &device)
     if (paper > 0)
         target.Set_Paper(paper);
     target.Set_Orientation(landscape ? 2 : 1);
+    target.Set_Copies(device.copyCount());
+    // The job is the photo's, not the last report's.
+    target.Set_Job_Title(QStringLiteral("Photo ") + QFileInfo(G_Print_Pic.trimmed()).fileName());
     target.Set_Fallback_Twips(landscape ? 16382 : 11520, landscape ? 11520 : 16382);
     target.Scale_Twips();
     const QSizeF area(target.Page_Width_Twips(), target.Page_Height_Twips());

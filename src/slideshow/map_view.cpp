@@ -332,6 +332,22 @@ void MapView::MBX3_MouseDown()
     Normal_Pointer();
 }
 
+namespace {
+
+// The print job of a map is named after the map: its title, else its file.
+QString map_job_title()
+{
+    QString name;
+    if (G_Cur_Rec >= 0 && G_Cur_Rec < G_Records.size()) {
+        name = G_Records[G_Cur_Rec].Fields[10].trimmed();
+        if (name.isEmpty())
+            name = G_Records[G_Cur_Rec].Fields[8].trimmed();
+    }
+    return name.isEmpty() ? QStringLiteral("Map") : QStringLiteral("Map ") + name;
+}
+
+} // namespace
+
 void MapView::print_map()
 {
     const QImage picture = read_picture(Map_Path());
@@ -375,6 +391,7 @@ void MapView::print_map()
     const QString mode = G_Answer;
     if (mode.isEmpty())
         return;
+    printer.Set_Job_Title(map_job_title());
     const float R = float(W / H);
 
     const auto orientation_step = [&] {

@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
+
 #include <cups/cups.h>
 #include <csignal>
 #include <sys/prctl.h>
@@ -266,6 +268,55 @@ int Print_Server::Jobs_Accepted() const
     const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
     cupsFreeJobs(n, jobs);
     return n;
+}
+
+QList<Print_Server::Job> Print_Server::Jobs() const
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 "ipp://localhost/");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    // The job's name is kept from anyone but its owner: the jobs are ours.
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    static const char *const wanted[] = {"job-id", "job-name", "job-printer-uri", "media",
+                                         "copies"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(std::size(wanted)), nullptr, wanted);
+    ipp_t *answer = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QList<Job> jobs;
+    if (!answer)
+        return jobs;
+    // The answer lists each job's attributes in turn, a separator between.
+    Job job;
+    const auto keep = [&] {
+        if (job.id > 0)
+            jobs << job;
+        job = {};
+    };
+    for (ipp_attribute_t *a = ippFirstAttribute(answer); a; a = ippNextAttribute(answer)) {
+        const char *name = ippGetName(a);
+        if (!name) {
+            keep();
+            continue;
+        }
+        const QByteArray n(name);
+        if (n == "job-id")
+            job.id = ippGetInteger(a, 0);
+        else if (n == "job-name")
+            job.name = QString::fromUtf8(ippGetString(a, 0, nullptr));
+        else if (n == "job-printer-uri")
+            job.queue =
+                QString::fromUtf8(ippGetString(a, 0, nullptr)).section(QLatin1Char('/'), -1);
+        else if (n == "media")
+            job.media = QString::fromUtf8(ippGetString(a, 0, nullptr));
+        else if (n == "copies")
+            job.copies = ippGetInteger(a, 0);
+    }
+    keep();
+    ippDelete(answer);
+    std::sort(jobs.begin(), jobs.end(), [](const Job &a, const Job &b) { return a.id < b.id; });
+    return jobs;
 }
 
 bool Print_Server::Wait_Idle() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -46,6 +47,18 @@ public:
     // Jobs still pending or printing, and jobs ever accepted.
     int Active_Jobs() const;
     int Jobs_Accepted() const;
+    // What the server keeps of each job it accepted, oldest first, as the
+    // print system's own job attributes read them back (IPP Get-Jobs): the
+    // job's name, its queue, its paper ("media") and its copies (0 when the
+    // job carries none).
+    struct Job {
+        int id = 0;
+        QString name;
+        QString queue;
+        QString media;
+        int copies = 0;
+    };
+    QList<Job> Jobs() const;
     // Requests the server has answered so far (one line of its access log
     // each), those of this count left out; -1 when the log cannot be read.
     int Requests() const;
