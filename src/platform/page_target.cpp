@@ -76,7 +76,8 @@ struct Page_Target::Job {
 Page_Target::Page_Target(Kind kind) : kind_(kind), font_(report_font())
 {
     dpi_ = kind == Kind::Canvas ? 96 : 300; // a printer starts at medium quality
-    metric_device_ = metric_image(dpi_);
+    layout_dpi_ = dpi_;
+    metric_device_ = metric_image(layout_dpi_);
     if (kind == Kind::Canvas)
         Set_Size_Twips(11520, 16382);
 }
@@ -145,14 +146,31 @@ double Page_Target::to_dev_y(double y) const
     return twips_ ? y * dpi_ / k_twips_per_inch : y / scale_h_ * dev_height();
 }
 
-double Page_Target::from_dev_x(double px) const
+// A measure in pixels of the layout resolution, in the scale. The canvas and
+// the printer take the same steps from the same numbers, so a text measured
+// on both comes out the same to the last bit.
+double Page_Target::measured_x(double px) const
 {
-    return twips_ ? px * k_twips_per_inch / dpi_ : px * scale_w_ / dev_width();
+    const double twips = px * k_twips_per_inch / layout_dpi_;
+    return twips_ ? twips : twips * scale_w_ / Page_Width_Twips();
 }
 
-double Page_Target::from_dev_y(double px) const
+double Page_Target::measured_y(double px) const
 {
-    return twips_ ? px * k_twips_per_inch / dpi_ : px * scale_h_ / dev_height();
+    const double twips = px * k_twips_per_inch / layout_dpi_;
+    return twips_ ? twips : twips * scale_h_ / Page_Height_Twips();
+}
+
+void Page_Target::Set_Layout_Resolution(int dpi)
+{
+    if (Is_Printer())
+        return;
+    const int wanted = dpi > 0 ? dpi : dpi_;
+    if (wanted == layout_dpi_)
+        return;
+    layout_dpi_ = wanted;
+    metric_device_ = metric_image(layout_dpi_);
+    forget_measures();
 }
 
 void Page_Target::Set_Size_Twips(int width, int height)
@@ -167,8 +185,9 @@ void Page_Target::Set_Size_Twips(int width, int height)
     if (image_.width() == w && image_.height() == h)
         return;
     image_ = QImage(w, h, QImage::Format_RGB32);
-    image_.setDotsPerMeterX(metric_device_.dotsPerMeterX());
-    image_.setDotsPerMeterY(metric_device_.dotsPerMeterY());
+    const QImage drawn_at = metric_image(dpi_);
+    image_.setDotsPerMeterX(drawn_at.dotsPerMeterX());
+    image_.setDotsPerMeterY(drawn_at.dotsPerMeterY());
     image_.fill(Qt::white);
 }
 
@@ -356,6 +375,17 @@ void Page_Target::record(Page_Drawn d)
     recorded_ << d;
 }
 
+void Page_Target::Record_Text(const QString &text, const QRectF &box)
+{
+    record({.what = Page_Drawn::What::Rich_Text,
+            .text = text,
+            .x = box.x(),
+            .y = box.y(),
+            .w = box.width(),
+            .h = box.height(),
+            .colour = fore_colour_});
+}
+
 // --- printer -----------------------------------------------------------------
 
 void Page_Target::Set_Printer(const Printer_Facts &facts, const QString &pdf_file)
@@ -369,6 +399,7 @@ void Page_Target::Set_Printer(const Printer_Facts &facts, const QString &pdf_fil
         page_size_ = facts_.default_paper;
         if (facts_.default_resolution > 0) {
             dpi_ = facts_.default_resolution;
+            layout_dpi_ = dpi_;
             metric_device_ = metric_image(dpi_);
             forget_measures();
         }
@@ -413,6 +444,7 @@ bool Page_Target::Set_Quality(int code)
         return false;
     }
     dpi_ = dpi;
+    layout_dpi_ = dpi;
     quality_ = code;
     metric_device_ = metric_image(dpi_);
     forget_measures();
@@ -442,8 +474,10 @@ void Page_Target::update_printable()
     QSizeF area(size.width() - m.left() - m.right(), size.height() - m.top() - m.bottom());
     if (orientation_ == 2)
         area.transpose();
+    // Whole twips, as the preview's canvas is sized (G_Page_W, G_Page_H): the
+    // percent page of both is then one measure.
     if (area.width() > 0 && area.height() > 0)
-        printable_ = area * 20.0;
+        printable_ = QSizeF(std::round(area.width() * 20.0), std::round(area.height() * 20.0));
 }
 
 // The job's pages: the printer's paper with its margins, the drawing's
@@ -703,13 +737,16 @@ void Page_Target::Print(const QString &text, bool end_line)
                 .w = w,
                 .h = TextHeight(text),
                 .colour = fore_colour_});
+        // Measured at the layout resolution, drawn at the target's own.
         const QFontMetricsF &fm = metrics();
-        const QPointF at(to_dev_x(current_x_), to_dev_y(current_y_) + fm.ascent());
+        const double drawn = double(dpi_) / layout_dpi_;
+        const double ascent = fm.ascent() * drawn;
+        const QPointF at(to_dev_x(current_x_), to_dev_y(current_y_) + ascent);
         const bool opaque = !font_transparent_;
-        const double adv = opaque ? fm.horizontalAdvance(text) : 0;
-        const double height = fm.height();
+        const double adv = opaque ? fm.horizontalAdvance(text) * drawn : 0;
+        const double height = fm.height() * drawn;
         if (Is_Printer()) {
-            if (QPainter *p = job_painter()) {
+            if (job_painter()) {
                 std::optional<Job::Text_Run> &run = job_->run;
                 const bool joins = joins_a_run(text);
                 if (run && joins && run->joinable && run->next_x == current_x_ &&
@@ -718,8 +755,7 @@ void Page_Target::Print(const QString &text, bool end_line)
                     run->text += text;
                 } else {
                     draw_text_run();
-                    const double top =
-                        opaque ? at.y() - QFontMetricsF(font_, p->device()).ascent() : 0;
+                    const double top = opaque ? at.y() - ascent : 0;
                     run = Job::Text_Run{.text = text,
                                         .at = at,
                                         .font = font_,
@@ -736,9 +772,7 @@ void Page_Target::Print(const QString &text, bool end_line)
         } else {
             QPainter &p = *canvas_painter();
             if (opaque)
-                p.fillRect(
-                    QRectF(at.x(), at.y() - QFontMetricsF(font_, p.device()).ascent(), adv, height),
-                    Qt::white);
+                p.fillRect(QRectF(at.x(), at.y() - ascent, adv, height), Qt::white);
             set_painter_font(p, font_);
             p.setPen(colour_of(fore_colour_));
             p.drawText(at, text);
@@ -755,7 +789,7 @@ void Page_Target::Print(const QString &text, bool end_line)
     }
 }
 
-// Text is measured on a device of the target's resolution that needs no
+// Text is measured on a device of the layout resolution that needs no
 // printer. A report switches between a few fonts and measures the same words
 // again and again (once to wrap, once to print): each font's metrics and the
 // widths measured in it are kept until the resolution changes.
@@ -791,13 +825,13 @@ double Page_Target::TextWidth(const QString &text) const
             m.widths.clear();
         it = m.widths.insert(text, m.metrics.horizontalAdvance(text));
     }
-    return from_dev_x(*it);
+    return measured_x(*it);
 }
 
 double Page_Target::TextHeight(const QString &text) const
 {
     Q_UNUSED(text);
-    return from_dev_y(metrics().height());
+    return measured_y(metrics().height());
 }
 
 void Page_Target::Set_FontName(const QString &name)

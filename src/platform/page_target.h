@@ -24,7 +24,8 @@ enum class Rop { Src_Copy, Src_And, Src_Paint };
 
 // One drawing call, as a recording target keeps it (tests read these).
 struct Page_Drawn {
-    enum class What { Text, Line, Box, Fill, Picture };
+    // Rich_Text: the plain text of a rich-text page, as one record.
+    enum class What { Text, Line, Box, Fill, Picture, Rich_Text };
     What what = What::Text;
     QString text{};
     double x = 0, y = 0, w = 0, h = 0; // scale units; a line runs (x, y) to (x + w, y + h)
@@ -69,6 +70,12 @@ public:
     double ScaleWidth() const;
     double ScaleHeight() const;
 
+    // Canvas only: text is measured as on a device of this resolution (the
+    // printer's), whatever the canvas is drawn at; 0 measures at the canvas's
+    // own.
+    void Set_Layout_Resolution(int dpi);
+    int Layout_Resolution() const { return layout_dpi_; }
+
     // The page in twips: the canvas's size, or the printer's printable area.
     double Page_Width_Twips() const;
     double Page_Height_Twips() const;
@@ -102,7 +109,7 @@ public:
     int Quality() const { return quality_; }
     void Set_Orientation(int orientation); // 1 portrait, 2 landscape
     int Orientation() const { return orientation_; }
-    // The printable area of the printer's paper, twips, from its facts (0 by
+    // The printable area of the printer's paper in whole twips, from its facts (0 by
     // 0 for a PDF, or a paper the printer does not describe).
     QSizeF Device_Printable_Twips() const { return printable_; }
     // The printable area used for drawing when the device reports none.
@@ -190,19 +197,24 @@ public:
     // Recording for tests: every drawing call is kept while on (on the
     // canvas, since the last Cls).
     void Set_Recording(bool on) { recording_ = on; }
+    bool Recording() const { return recording_; }
     const QList<Page_Drawn> &Recorded() const { return recorded_; }
+    // The plain text a drawing step of its own set (a rich-text page), kept
+    // as one Rich_Text in box (the current scale) while recording.
+    void Record_Text(const QString &text, const QRectF &box);
     void Clear_Recorded() { recorded_.clear(); }
 
 private:
     QString job_title_;
+    int copies_ = 1;
     struct Job;
 
     double dev_width() const;
     double dev_height() const;
     double to_dev_x(double x) const;
     double to_dev_y(double y) const;
-    double from_dev_x(double px) const;
-    double from_dev_y(double px) const;
+    double measured_x(double px) const;
+    double measured_y(double px) const;
     QPainter *canvas_painter();
     void end_canvas_painting();
     // Runs a drawing step now on the canvas, or keeps it for the printer's
@@ -238,6 +250,7 @@ private:
     bool font_transparent_ = true;
     int draw_width_ = 1;
     int dpi_ = 96;
+    int layout_dpi_ = 96; // text is measured at this resolution
     int quality_ = -3;
     QImage metric_device_;
     // The fonts a page switches between, each measured once (few are used).

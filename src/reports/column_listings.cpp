@@ -59,13 +59,6 @@ bool printer_page_turn(Page_Target &X)
     return true;
 }
 
-// The cell's weight as list_cell set it (the video listing's column 3 is
-// bold on the canvas), for the wrapping that sets the weight itself.
-int cell_bold(const Page_Target &X)
-{
-    return X.FontBold() ? -1 : 0;
-}
-
 void headings(Page_Target &X, const std::array<double, 11> &cols, double y, double row_h)
 {
     for (int k = 1; k <= 10; ++k) {
@@ -79,7 +72,7 @@ void headings(Page_Target &X, const std::array<double, 11> &cols, double y, doub
 
 } // namespace
 
-QString Preview::list_cell(Page_Target &X, int row, int col, bool on_canvas) const
+QString Preview::list_cell(Page_Target &X, int row, int col) const
 {
     X.Set_FontSize(8);
     X.Set_FontBold(false);
@@ -87,13 +80,11 @@ QString Preview::list_cell(Page_Target &X, int row, int col, bool on_canvas) con
     QString text = G_Table(row, col);
     if (G_Kind != QLatin1String("V"))
         return text;
-    if (col == 3 && G_Report_Kind != QLatin1String("Music")) {
+    // Red on the preview as on paper, in the listing's own font: a larger
+    // font on the preview alone would wrap its cells, and so break its
+    // pages, otherwise than the paper does.
+    if (col == 3 && G_Report_Kind != QLatin1String("Music"))
         X.Set_ForeColor(k_red);
-        if (on_canvas) {
-            X.Set_FontBold(true);
-            X.Set_FontSize(text == QLatin1String("Re-Record") ? 7 : 9);
-        }
-    }
     if (col == 5 && G_Extra_Col && G_Report_Layout != QLatin1String("Video_ListDD"))
         text = G_Table(row, 6);
     return text;
@@ -105,10 +96,10 @@ int Preview::list_row_need(Page_Target &X, int row, double line_height)
     for (int i = 1; i <= 9; ++i) {
         if (G_Col_X[size_t(i)] <= 0)
             continue;
-        const QString text = list_cell(X, row, i, !X.Is_Printer());
+        const QString text = list_cell(X, row, i);
         const double width = List_Col_X[size_t(i) + 1] - List_Col_X[size_t(i)] - 1.5;
-        const int n = Wrapped_Lines(X, cell_bold(X), List_Col_X[size_t(i)] - 0.5, width, 12.6,
-                                    k_cell_lines, k_cell_lines, text, line_height);
+        const int n = Wrapped_Lines(X, 0, List_Col_X[size_t(i)] - 0.5, width, 12.6, k_cell_lines,
+                                    k_cell_lines, text, line_height);
         need = std::max(need, std::min(n, k_cell_lines));
     }
     return need;
@@ -176,11 +167,11 @@ void Preview::S_List(Page_Target &X)
             for (int i = 1; i <= 9; ++i) {
                 if (G_Col_X[size_t(i)] <= 0)
                     continue;
-                const QString text = list_cell(X, List_Row, i, !X.Is_Printer());
+                const QString text = list_cell(X, List_Row, i);
                 double width = List_Col_X[size_t(i) + 1] - List_Col_X[size_t(i)] - 1.5;
                 int max_lines = k_cell_lines;
                 const int n =
-                    Print_Wrapped(X, cell_bold(X), 0, List_Col_X[size_t(i)] - 0.5, width,
+                    Print_Wrapped(X, 0, 0, List_Col_X[size_t(i)] - 0.5, width,
                                   12.6 + used * List_Row_H, max_lines, rows_left, text, List_Row_H);
                 if (n == -1) {
                     page_full = true;
@@ -224,10 +215,10 @@ int Preview::GetTotalPages(Page_Target &X, int TT, double T)
         for (int i = 1; i <= 9; ++i) {
             if (G_Col_X[size_t(i)] <= 0)
                 continue;
-            const QString text = list_cell(X, row, i, !X.Is_Printer());
+            const QString text = list_cell(X, row, i);
             const double width = List_Col_X[size_t(i) + 1] - List_Col_X[size_t(i)] - 1.5;
             row_lines = std::max(row_lines,
-                                 Wrapped_Lines(X, cell_bold(X), List_Col_X[size_t(i)] - 0.5, width,
+                                 Wrapped_Lines(X, 0, List_Col_X[size_t(i)] - 0.5, width,
                                                12.6 + used * T, k_cell_lines, rows_left, text, T));
         }
         used += row_lines;

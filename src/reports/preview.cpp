@@ -504,6 +504,12 @@ void Preview::ZelButton2_MouseUp()
         return;
     Busy_Pointer();
     Page_Target &printer = The_Printer();
+    // A run walks G_Page over the pages it prints, and a listing counts its
+    // pages again on the printer: the preview goes on showing the page it
+    // showed, under its caption. The help topic alone shows its last page
+    // after printing, drawn anew.
+    const int shown = G_Page, pages = G_Pages;
+    const QString caption = ZelLabel1->Caption();
     // A run of several pages shows its progress and can be cancelled; every
     // job's end is told by the printer itself (a refusal, a file that could
     // not be written, where a PDF went).
@@ -554,6 +560,11 @@ void Preview::ZelButton2_MouseUp()
     // A cancelled run leaves nothing open.
     if (printer.Cancelled())
         printer.KillDoc();
+    if (G_Report_Kind != QLatin1String("Help")) {
+        G_Page = shown;
+        G_Pages = pages;
+        ZelLabel1->Set_Caption(caption);
+    }
     Normal_Pointer();
 }
 

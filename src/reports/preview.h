@@ -167,8 +167,8 @@ private:
     void print_looped();
     int clamp_page(int page) const;
     void place_display();
-    // The list cell's text and font (the video listing's own rules).
-    QString list_cell(Page_Target &X, int row, int col, bool on_canvas) const;
+    // The list cell's text and colour (the video listing's own rules).
+    QString list_cell(Page_Target &X, int row, int col) const;
     // Lines the row needs when every cell is wrapped (measured, not drawn).
     int list_row_need(Page_Target &X, int row, double line_height);
     QString review_value(const Item_Rec &rec, int how, int a, int b, int c, const char *text);

@@ -163,4 +163,8 @@ void Printer_Setup(QWidget *owner, const int &orientation)
     printer.Set_Orientation(orientation);
     printer.Scale_Percent();
     printer.Set_FontTransparent(true);
+    // The preview lays its pages out on this printer's measures, so the
+    // pages it shows are the pages printed, line for line.
+    if (G_Pic)
+        G_Pic->Set_Layout_Resolution(printer.Resolution());
 }

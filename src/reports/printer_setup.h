@@ -12,6 +12,7 @@ Page_Target &The_Printer();
 // the orientation (1 portrait, 2 landscape), measures the printable page into
 // G_Page_W and G_Page_H (11520 by 16382, or the other way round, when the
 // printer reports nothing) and leaves the printer in the percent scale with
-// no job open: measuring sends nothing to the device. Sets G_Orient. The
-// owner form is not used.
+// no job open: measuring sends nothing to the device. Sets G_Orient, and
+// makes the preview's canvas (G_Pic) measure text at the printer's
+// resolution. The owner form is not used.
 void Printer_Setup(QWidget *owner, const int &orientation);

@@ -39,10 +39,13 @@ int format_page(Page_Target &target, RichTextBox &box, const QRectF &page, int c
                 int n)
 {
     int next = cp;
-    if (!paint)
+    if (!paint) {
         next = box.formatRange(nullptr, page, cp, false);
-    else
+    } else {
         target.Paint_Twips([&](QPainter &p) { next = box.formatRange(&p, page, cp, true); });
+        if (next > cp && target.Recording())
+            target.Record_Text(box.Text().mid(cp, next - cp), page);
+    }
     return next > cp ? next : n;
 }
 

@@ -1,8 +1,6 @@
 #include "reports/text_layout.h"
 
 #include "platform/page_target.h"
-#include "reports/printer_setup.h"
-#include "store/state/report_state.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -110,31 +108,9 @@ void Print_Centred(Page_Target &target, int bold, double x, double &width, doubl
         return;
     target.Set_FontBold(bold == -1);
 
-    const QString hy = QStringLiteral("Hy");
-    double p = The_Printer().TextWidth(hy);
-    double c = 0;
-    if (G_Pic) {
-        c = G_Pic->TextWidth(hy);
-    } else {
-        // No preview open: a canvas of the page in the percent scale.
-        Page_Target canvas(Page_Target::Kind::Canvas);
-        canvas.Scale_Percent();
-        c = canvas.TextWidth(hy);
-    }
-    if (G_Orient != 1) {
-        if (p == 0)
-            p = 1.1415;
-        if (c == 0)
-            c = 1.685;
-    }
-    const double ratio = c == 0 ? 0 : p / c;
-    if (ratio > 1) {
-        if (!target.Is_Printer())
-            width = width / ratio - 0.1;
-    } else if (target.Is_Printer()) {
-        width = width * ratio - 0.1;
-    }
-
+    // The preview measures text on the printer's measures (Printer_Setup),
+    // so the box needs no correction between canvas and paper: both centre
+    // and cut the caption alike.
     QString rest = text;
     for (int n = 1; n <= lines; ++n) {
         QString l;

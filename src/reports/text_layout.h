@@ -22,9 +22,8 @@ int Print_Wrapped(Page_Target &target, int bold, int colon, double x, double &wi
 int Wrapped_Lines(Page_Target &target, int bold, double x, double width, double y, int max_lines,
                   int room, const QString &text, double line_height);
 
-// Prints exactly `lines` centred lines of text, 0.7 line heights apart;
-// width is first corrected for the difference between the printer's and the
-// canvas's text widths (G_Printer, G_Pic).
+// Prints exactly `lines` centred lines of text, 0.7 line heights apart. The
+// canvas measures as the printer does, so the width is used as given.
 void Print_Centred(Page_Target &target, int bold, double x, double &width, double y, int lines,
                    const QString &text, double line_height);
 

@@ -229,10 +229,11 @@ private Q_SLOTS:
         QCOMPARE(drawn_rows, 150);
     }
 
-    // The video listing's third column is red and bold on the preview (7
-    // points for "Re-Record", 9 for the rest) and red in the regular 8-point
-    // font on paper; the other columns stay black and regular.
-    void video_third_column_red_and_bold_on_the_preview()
+    // The video listing's third column is red in the regular 8-point font,
+    // on the preview as on paper (a larger font on the preview alone would
+    // wrap, and page, otherwise than the paper); the other columns stay
+    // black.
+    void video_third_column_red_on_the_preview_as_on_paper()
     {
         Preview p;
         G_Kind = QStringLiteral("V");
@@ -256,9 +257,9 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 6);
         for (const Page_Drawn &d : shown) {
             const bool note = d.text != " Cell";
-            QCOMPARE(d.bold, note);
+            QVERIFY(!d.bold);
             QCOMPARE(d.colour, note ? quint32(255) : quint32(0));
-            QCOMPARE(d.font_size, d.text == " Re-Record" ? 7.0 : note ? 9.0 : 8.0);
+            QCOMPARE(d.font_size, 8.0);
         }
 
         Page_Target &printer = The_Printer();

@@ -46,18 +46,21 @@ std::unique_ptr<Page_Target> canvas(int orientation = 1)
     return t;
 }
 
-// Width and height in percent, measured independently of the target.
+// Width and height in percent of the page's twips, measured independently
+// of the target on its image (the canvas measures at its own resolution
+// until a printer's is set).
 double pct_w(Page_Target &t, const QString &s)
 {
     QImage &img = const_cast<QImage &>(t.Image());
-    QFont f = t.Font();
-    return QFontMetricsF(f, &img).horizontalAdvance(s) / img.width() * 100;
+    const double px = QFontMetricsF(t.Font(), &img).horizontalAdvance(s);
+    return px * 1440.0 / img.logicalDpiX() / t.Page_Width_Twips() * 100;
 }
 
 double pct_h(Page_Target &t)
 {
     QImage &img = const_cast<QImage &>(t.Image());
-    return QFontMetricsF(t.Font(), &img).height() / img.height() * 100;
+    const double px = QFontMetricsF(t.Font(), &img).height();
+    return px * 1440.0 / img.logicalDpiY() / t.Page_Height_Twips() * 100;
 }
 
 QList<Page_Drawn> texts(const Page_Target &t)
