@@ -4,9 +4,11 @@
 // queue and are read back from the PDFs it writes; the print system is asked
 // the same few questions whatever the job's length; the printer width and the
 // printer defaults follow what the queues' drivers offer; a queue that
-// refuses jobs is told of, a long print shows its progress and can be
-// cancelled with nothing left in the queue; and a PDF without a printer that
-// cannot be written is a failure, not "saved".
+// refuses jobs is told of with its own reason, and a printer gone as such; a
+// long print shows its progress and can be cancelled with nothing left in
+// the queue; Ctrl+P prints once; every job carries its own name, paper and
+// copies; and a PDF without a printer that cannot be written is a failure,
+// not "saved".
 
 #include "kinds_fixture.h"
 #include "modal_driver.h"
@@ -23,10 +25,12 @@
 #include "platform/page_target.h"
 #include "platform/settings.h"
 #include "printtools/label_print.h"
+#include "printtools/photo_print.h"
 #include "printtools/printer_set_up.h"
 #include "reports/preview.h"
 #include "reports/printer_setup.h"
 #include "shell/print_system.h"
+#include "slideshow/map_view.h"
 #include "store/item_rec.h"
 #include "store/state/details_state.h"
 #include "store/state/dressing_state.h"
@@ -42,6 +46,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
@@ -359,9 +364,9 @@ private Q_SLOTS:
         listing.ZelButton2_MouseUp();
         QStringList told = Asked_Texts().mid(2);
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told[0].startsWith("The printer PDF_A4 did not take the job:\r\n"),
-                 qPrintable(told[0]));
-        QVERIFY2(told[0].contains("not accepting jobs"), qPrintable(told[0]));
+        // The queue's own reason, not the library's generic refusal.
+        QCOMPARE(told[0], QStringLiteral("The printer PDF_A4 did not take the job:\r\n"
+                                         "It is not accepting jobs: Out of paper"));
 
         Msg_Script::Reset();
         kinds_fixture::Write_All(data_.path());
@@ -373,7 +378,7 @@ private Q_SLOTS:
         sheet.ZelButton2_MouseUp();
         told = Asked_Texts();
         QCOMPARE(told.size(), 1);
-        QVERIFY(told[0].startsWith("The printer PDF_A4 did not take the job:\r\n"));
+        QVERIFY2(told[0].endsWith("Out of paper"), qPrintable(told[0]));
         QCOMPARE(server_->Run("cupsaccept", {Print_Server::Queue()}), 0);
         QCOMPARE(server_->Jobs_Accepted(), accepted);
         QCOMPARE(int(server_->Output_Files().size()), before);
@@ -412,6 +417,142 @@ private Q_SLOTS:
         // The next print runs whole.
         print_listing(p, 1, 1);
         QVERIFY(!job_output(before).isEmpty());
+    }
+
+    // A key runs its command once whichever control has the focus: Ctrl+P
+    // from the Print button (inside the bottom bar, under the form) sends one
+    // job, Ctrl+Q closes the preview once.
+    void keys_run_once_from_a_focused_child()
+    {
+        G_Report_Kind = QStringLiteral("Short_ADR");
+        fill_table(10);
+        Preview p;
+        p.show();
+        p.activateWindow();
+        QWidget *child = p.ZelButton2;
+        child->setFocus();
+        QVERIFY(child->parentWidget() != &p);
+        const int accepted = server_->Jobs_Accepted();
+        Msg_Script::Queue({"1", "1"});
+        QTest::keyClick(child, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(server_->Wait_Idle());
+        QCOMPARE(server_->Jobs_Accepted(), accepted + 1);
+        QCOMPARE(Asked_Texts().size(), 2); // one range asked
+
+        struct Close_Count : QObject {
+            int closes = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                closes += e->type() == QEvent::Close;
+                return false;
+            }
+        } counted;
+        p.installEventFilter(&counted);
+        QTest::keyClick(child, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(counted.closes, 1);
+        QVERIFY(!p.isVisible());
+    }
+
+    // Every job goes to the queue under the name of what it prints, with its
+    // paper and copies, as the queue's own job attributes read back: a
+    // report with the paper of the printer defaults, a photo and a tiled map
+    // with what their print dialogs chose.
+    void jobs_carry_their_names_paper_and_copies()
+    {
+        const auto last_job = [this]() -> Print_Server::Job {
+            server_->Wait_Idle();
+            const QList<Print_Server::Job> jobs = server_->Jobs();
+            return jobs.isEmpty() ? Print_Server::Job{} : jobs.last();
+        };
+        // The queue's own name for US Letter (its driver calls it "AnsiA").
+        const std::optional<Printer_Facts> facts = Printer_Facts_Of(Print_Server::Queue());
+        QVERIFY(facts && facts->Paper(QPageSize(QPageSize::Letter)));
+        const QString letter = facts->Paper(QPageSize(QPageSize::Letter))->size.key();
+        QVERIFY(letter != facts->default_paper.key());
+
+        // A report: the last report run names it; Letter from the defaults.
+        settings::setValue("Printer", "PaperS", "1");
+        Preview listing;
+        listing_of_pages(listing, 1);
+        print_listing(listing, 1, 1);
+        Print_Server::Job job = last_job();
+        QCOMPARE(job.name, QStringLiteral("Contacts"));
+        QCOMPARE(job.queue, Print_Server::Queue());
+        QCOMPARE(job.media, letter);
+        QCOMPARE(job.copies, 1);
+        const int report_job = job.id;
+
+        // The printers' dialogs choose Letter and copies.
+        int copies = 2;
+        G_Stand_Ins.print_dialog = [&copies](QWidget *, QPrinter &printer) {
+            printer.setPageSize(QPageSize(QPageSize::Letter));
+            printer.setCopyCount(copies);
+            return true;
+        };
+
+        // A photo, after that report.
+        QImage photo(120, 80, QImage::Format_RGB32);
+        photo.fill(QColor(20, 200, 60));
+        G_Print_Pic = data_.filePath(QStringLiteral("harbour.png"));
+        QVERIFY(photo.save(G_Print_Pic));
+        {
+            PhotoPrint2 form;
+            QVERIFY(form.Form_Load());
+            form.ZelCombo4()->Set_Text(Print_Server::Queue());
+            form.ZelButton1_MouseUp();
+        }
+        job = last_job();
+        QVERIFY(job.id > report_job);
+        QCOMPARE(job.name, QStringLiteral("Photo harbour.png"));
+        QCOMPARE(job.media, letter);
+        QCOMPARE(job.copies, 2);
+        const int photo_job = job.id;
+
+        // A map in tiles.
+        copies = 3;
+        G_Pic_Dir = data_.path() + QStringLiteral("/pics/");
+        QVERIFY(QDir().mkpath(G_Pic_Dir + QStringLiteral("M")));
+        QImage map(400, 300, QImage::Format_RGB32);
+        map.fill(QColor(40, 90, 200));
+        QVERIFY(map.save(G_Pic_Dir + QStringLiteral("M/map.png")));
+        Item_Rec rec;
+        rec.Fields[8] = QStringLiteral("map.png");
+        rec.Fields[10] = QStringLiteral("Old Town");
+        G_Records = {rec};
+        G_Rec_Last = 0;
+        G_Cur_Rec = 0;
+        G_Kind = QStringLiteral("M");
+        {
+            MapView view;
+            view.Form_Load();
+            Msg_Script::Queue({"4", "2", "3"});
+            view.MBX3_MouseDown();
+        }
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("Finished printing"));
+        job = last_job();
+        QVERIFY(job.id > photo_job);
+        QCOMPARE(job.name, QStringLiteral("Map Old Town"));
+        QCOMPARE(job.media, letter);
+        QCOMPARE(job.copies, 3);
+    }
+
+    // A printer that went away between its choice and the job's end is named
+    // as such.
+    void a_printer_gone_is_named()
+    {
+        const QString gone = QStringLiteral("Gone_Soon");
+        QVERIFY(server_->Add_Letter_Queue(gone));
+        Refresh_Print_System();
+        Page_Target &printer = The_Printer();
+        Choose_Printer(printer, gone, QString());
+        QVERIFY(printer.Facts().real);
+        printer.Scale_Twips();
+        printer.Print(QStringLiteral("A page for nobody"));
+        QCOMPARE(server_->Run("lpadmin", {"-x", gone}), 0);
+        Msg_Script::Queue({"4"});
+        QVERIFY(!printer.EndDoc());
+        QCOMPARE(Asked_Texts(), QStringList{"The printer Gone_Soon did not take the job:\r\n"
+                                            "No printer of that name is installed."});
     }
 
     // With no printer the report goes to the documents folder; a folder that
