@@ -1,5 +1,6 @@
 // The contacts file and the music-track file, byte for byte.
 
+#include "child_process.h"
 #include "test_env.h"
 #include "test_files.h"
 
@@ -13,6 +14,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <sys/wait.h>
 
 namespace {
 
@@ -224,17 +227,24 @@ private Q_SLOTS:
         QCOMPARE(titles_in_file(dir + "/Musik.zel"), QStringList({"blue:y", "Red:z", "Blue:new"}));
     }
 
+    // The save runs in a child without root's power over file permissions,
+    // so the file is unreadable there when the tests run as root too.
     void unreadable_track_file_is_not_overwritten()
     {
         const QString path = dir + "/musik.zel";
         write_file(path, track_bytes({track("A", "a1", 1)}));
-        QFile::setPermissions(path, QFileDevice::WriteOwner);
-        if (QFile(path).open(QIODevice::ReadOnly))
-            QSKIP("root reads any file");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
         G_Records = {Item_Rec()};
         G_Cd_Tracks = 0;
-        QVERIFY(!Save_Tracks());
+        const Child_Answer answer = Run_In_Child_Without_Override([&path] {
+            if (QFile(path).open(QIODevice::ReadOnly))
+                return QStringLiteral("the file could be read");
+            return Save_Tracks() ? QStringLiteral("saved") : QStringLiteral("refused");
+        });
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY2(answer.ran, qPrintable(answer.text));
+        QVERIFY(WIFEXITED(answer.status) && WEXITSTATUS(answer.status) == 0);
+        QCOMPARE(answer.text, QStringLiteral("refused"));
         QCOMPARE(titles_in_file(path), QStringList({"A:a1"}));
     }
 };

@@ -4,8 +4,31 @@
 #include <QThreadPool>
 
 #include <cerrno>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// Drops the two file-permission powers from every capability set of this
+// process (a process without them is unchanged).
+bool drop_override()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+        auto &set = data[CAP_TO_INDEX(cap)];
+        set.effective &= ~CAP_TO_MASK(cap);
+        set.permitted &= ~CAP_TO_MASK(cap);
+        set.inheritable &= ~CAP_TO_MASK(cap);
+    }
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+} // namespace
 
 Child_Answer Run_In_Child(const std::function<QString()> &work)
 {
@@ -54,4 +77,12 @@ Child_Answer Run_In_Child(const std::function<QString()> &work)
     answer.ran = true;
     answer.text = QString::fromUtf8(result);
     return answer;
+}
+
+Child_Answer Run_In_Child_Without_Override(const std::function<QString()> &work)
+{
+    return Run_In_Child([&work] {
+        return drop_override() ? work()
+                               : QStringLiteral("the child could not give up root's file powers");
+    });
 }

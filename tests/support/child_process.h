@@ -14,3 +14,10 @@ struct Child_Answer {
 // pipe; the child's changes to memory stay in it. The work must not use
 // QVERIFY, and a work that ends the process returns nothing.
 Child_Answer Run_In_Child(const std::function<QString()> &work);
+
+// The same, with the child stripped of the powers that let root pass over a
+// file's permissions (CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH): it meets the
+// files as their owner does, so a file its owner may not read cannot be read
+// there even when the tests run as root. The child's text says so, and the
+// work does not run, when the powers cannot be dropped.
+Child_Answer Run_In_Child_Without_Override(const std::function<QString()> &work);
