@@ -1,6 +1,7 @@
 // The music track form: the grid, the selection, the edits that reach the
 // track file, and Index by hand from a disc image.
 
+#include "outside_service.h"
 #include "test_env.h"
 
 #include "sound_server.h"
@@ -380,8 +381,7 @@ private slots:
 
     void play_and_follow_the_disc()
     {
-        if (!server_->ok())
-            QSKIP(qPrintable(server_->reason()));
+        TAVRO_NEEDS_SERVICE(server_->ok(), server_->reason());
         G_CD_Drive = write_disc(dir_->path(), {40, 40, 40, 40});
         CdAudio::setSource(G_CD_Drive);
         Msg_Script::Queue({"3", "4"});

@@ -3,6 +3,7 @@
 // Play Media's messages, real playback of a wave and a motion-JPEG file, and
 // the DVD player started in a child process.
 
+#include "outside_service.h"
 #include "modal_driver.h"
 #include "details/editor.h"
 #include "sound_server.h"
@@ -742,8 +743,9 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, device);
         QFETCH(bool, full_screen);
-        if (!server_ || !server_->ok() || QMediaDevices::defaultAudioOutput().isNull())
-            QSKIP(qPrintable("no sound output here: " + (server_ ? server_->reason() : QString())));
+        TAVRO_NEEDS_SERVICE(server_ && server_->ok() &&
+                                !QMediaDevices::defaultAudioOutput().isNull(),
+                            "no sound output here: " + (server_ ? server_->reason() : QString()));
         const QString path = dir->filePath(name);
         write_file(path, name.endsWith(".wav")   ? wave_file()
                          : name.endsWith(".mid") ? midi_file()
@@ -770,8 +772,9 @@ private Q_SLOTS:
     // first.
     void stopping()
     {
-        if (!server_ || !server_->ok() || QMediaDevices::defaultAudioOutput().isNull())
-            QSKIP(qPrintable("no sound output here: " + (server_ ? server_->reason() : QString())));
+        TAVRO_NEEDS_SERVICE(server_ && server_->ok() &&
+                                !QMediaDevices::defaultAudioOutput().isNull(),
+                            "no sound output here: " + (server_ ? server_->reason() : QString()));
         const QString path = dir->filePath("clip.avi");
         write_file(path, mjpeg_avi());
         QVERIFY(open_with({video("Alpha", 3, path), video("Beta", 0)}));

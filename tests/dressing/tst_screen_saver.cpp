@@ -1,6 +1,7 @@
 // The screen-saver switch against a stand-in of the session's screen-saver
 // service on a private session bus.
 
+#include "outside_service.h"
 #include "fake_screen_saver.h"
 #include "test_env.h"
 
@@ -17,8 +18,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         const auto started = bus.start();
-        if (started == Fake_Saver_Bus::Start::No_Daemon)
-            QSKIP("dbus-daemon is not installed (package dbus)");
+        TAVRO_NEEDS_SERVICE(started != Fake_Saver_Bus::Start::No_Daemon,
+                            "dbus-daemon is not installed (package dbus)");
         QVERIFY(started == Fake_Saver_Bus::Start::Ok);
         saver = bus.saver();
     }

@@ -1,3 +1,4 @@
+#include "outside_service.h"
 #include "test_env.h"
 
 #include "sound_server.h"
@@ -124,8 +125,7 @@ private slots:
 
     void play_track_to_the_next_start()
     {
-        if (!has_output())
-            QSKIP(qPrintable(QStringLiteral("no sound output here: ") + server_->reason()));
+        TAVRO_NEEDS_SERVICE(has_output(), "no sound output here: " + server_->reason());
         QFETCH(int, track);
         QFETCH(qint64, end);
         CdAudio &cd = CdAudio::instance();
@@ -185,8 +185,7 @@ private slots:
     // The whole disc plays on after the call returns, and Stop_CD ends it.
     void play_whole_disc_and_stop()
     {
-        if (!has_output())
-            QSKIP(qPrintable(QStringLiteral("no sound output here: ") + server_->reason()));
+        TAVRO_NEEDS_SERVICE(has_output(), "no sound output here: " + server_->reason());
         CdAudio &cd = CdAudio::instance();
         QSignalSpy finished(&cd, &CdAudio::finished);
         Play_CD();
@@ -209,8 +208,7 @@ private slots:
     // plays) ends the track's wait instead of holding the caller for ever.
     void unreadable_disc_ends_the_wait()
     {
-        if (!has_output())
-            QSKIP(qPrintable(QStringLiteral("no sound output here: ") + server_->reason()));
+        TAVRO_NEEDS_SERVICE(has_output(), "no sound output here: " + server_->reason());
         disc_ = write_disc(dir_->path(), {15, 75 * 60});
         CdAudio::setSource(disc_);
         CdAudio &cd = CdAudio::instance();

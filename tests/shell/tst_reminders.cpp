@@ -1,6 +1,7 @@
 // Today's reminders: collecting them from the day file, and the clock that
 // shows each when its half hour begins.
 
+#include "outside_service.h"
 #include "fake_screen_saver.h"
 #include "modal_driver.h"
 #include "test_env.h"
@@ -344,8 +345,8 @@ private Q_SLOTS:
 
     void the_screen_saver_is_left_as_found()
     {
-        if (!saver)
-            QSKIP("dbus-daemon is not installed (package dbus)");
+        TAVRO_NEEDS_SERVICE(saver,
+                            "no private session bus: dbus-daemon (package dbus) did not start");
         write_days({day(k_day, {{20, "x"}})});
         Get_Notes_For(k_day);
         const int inhibits = saver->inhibits, uninhibits = saver->uninhibits;

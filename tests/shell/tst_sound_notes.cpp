@@ -1,3 +1,4 @@
+#include "outside_service.h"
 #include "test_env.h"
 
 #include "sound_server.h"
@@ -148,8 +149,7 @@ private slots:
     // the caller goes on only once the player has reported the note's end.
     void play_note_to_its_end()
     {
-        if (!has_output())
-            QSKIP(qPrintable(QStringLiteral("no sound output here: ") + server_->reason()));
+        TAVRO_NEEDS_SERVICE(has_output(), "no sound output here: " + server_->reason());
         write_tone(sound_ + QStringLiteral("Blue_Vase.wav"), 600);
         QString name = QStringLiteral(" Blue Vase.wav");
         bool went_on = false;
@@ -203,9 +203,8 @@ private slots:
     // the note plays back.
     void recording_is_a_wave_file_that_plays()
     {
-        if (!has_input() || !has_output())
-            QSKIP(
-                qPrintable(QStringLiteral("no sound input and output here: ") + server_->reason()));
+        TAVRO_NEEDS_SERVICE(has_input() && has_output(),
+                            "no sound input and output here: " + server_->reason());
         VoiceRecorder rec;
         QVERIFY2(rec.start(), qPrintable(rec.errorString()));
         QVERIFY(rec.isRecording());
@@ -255,8 +254,7 @@ private slots:
     // older note of the name (in any case) is replaced, no second file appears.
     void save_recording_replaces_the_old_note()
     {
-        if (!has_input())
-            QSKIP(qPrintable(QStringLiteral("no sound input here: ") + server_->reason()));
+        TAVRO_NEEDS_SERVICE(has_input(), "no sound input here: " + server_->reason());
         QFile old(sound_ + QStringLiteral("Blue_Vase.wav"));
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old note");
@@ -274,8 +272,7 @@ private slots:
 
     void save_creates_a_missing_sound_folder()
     {
-        if (!has_input())
-            QSKIP(qPrintable(QStringLiteral("no sound input here: ") + server_->reason()));
+        TAVRO_NEEDS_SERVICE(has_input(), "no sound input here: " + server_->reason());
         QVERIFY(QDir(sound_).removeRecursively());
         Start_Recording();
         QString name = QStringLiteral("1/2 d.wav");
@@ -286,8 +283,7 @@ private slots:
 
     void failed_save_keeps_the_old_note_and_says_so()
     {
-        if (!has_input())
-            QSKIP(qPrintable(QStringLiteral("no sound input here: ") + server_->reason()));
+        TAVRO_NEEDS_SERVICE(has_input(), "no sound input here: " + server_->reason());
         QFile old(sound_ + QStringLiteral("Vase.wav"));
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old note");

@@ -1,3 +1,4 @@
+#include "outside_service.h"
 #include "test_env.h"
 
 #include "sound_server.h"
@@ -609,8 +610,8 @@ private Q_SLOTS:
     // name is left in its stored form.
     void voice_note_plays_before_the_wait()
     {
-        if (QMediaDevices::defaultAudioOutput().isNull())
-            QSKIP(qPrintable(QStringLiteral("no sound output here: ") + server_->reason()));
+        TAVRO_NEEDS_SERVICE(!QMediaDevices::defaultAudioOutput().isNull(),
+                            "no sound output here: " + server_->reason());
         three_records();
         G_Records[0].Fields[8].clear(); // the note alone brings the slide up
         QVERIFY(open_direct());
@@ -647,8 +648,8 @@ private Q_SLOTS:
     // Recording" saves the note of the last picture shown.
     void record_voice_during_a_show()
     {
-        if (QMediaDevices::defaultAudioInput().isNull())
-            QSKIP(qPrintable(QStringLiteral("no sound input here: ") + server_->reason()));
+        TAVRO_NEEDS_SERVICE(!QMediaDevices::defaultAudioInput().isNull(),
+                            "no sound input here: " + server_->reason());
         three_records();
         QVERIFY(open_direct());
         show_->Clear_Shown();

@@ -1,5 +1,7 @@
 #include "print_server.h"
 
+#include "outside_service.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -96,7 +98,7 @@ void Print_Server::stop()
 
 bool Print_Server::Must_Run()
 {
-    return !qEnvironmentVariableIsEmpty("CI");
+    return Services_Must_Run();
 }
 
 QString Print_Server::path(const QString &sub) const
