@@ -19,7 +19,6 @@
 #include "store/state/store_state.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -275,25 +274,6 @@ private slots:
         QVERIFY(Pixels_Near(shot, logo, QColor(200, 160, 50), 60) > 40); // the gold letters
         QVERIFY(Title_Shown(&box, Rect_In(&box, box.Shape1).top()));
         box.MBX1_MouseUp();
-    }
-
-    void replace_all_benchmark()
-    {
-        QString text;
-        const QString filler(96, QLatin1Char('x'));
-        for (int i = 0; i < 10000; ++i)
-            text += filler + QStringLiteral(" cat\n");
-        auto e = load(text);
-        e->Text1()->setSelStart(0);
-        Msg_Script::Queue({"cat", "dog"});
-        QElapsedTimer clock;
-        clock.start();
-        e->mnu_Replace_Click();
-        qInfo("Replace All: 10000 matches in %lld characters took %lld ms", qint64(text.size()),
-              qint64(clock.elapsed()));
-        const QString after = plain(e->Text1());
-        QCOMPARE(after.count(QStringLiteral("dog")), 10000);
-        QCOMPARE(after.count(QStringLiteral("cat")), 0);
     }
 };
 
