@@ -12,15 +12,19 @@
 #include "platform/settings.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QMap>
 #include <QThread>
 #include <QUrl>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -87,26 +91,113 @@ QString one_line(QString text)
     return text;
 }
 
+// Ends a transfer whose server has gone quiet, from a thread of its own:
+// libcurl waits inside some phases (the answer to the final dot, the goodbye
+// when the connection closes) where the transfer's own loop never runs.
+// Armed only while libcurl works, so the caller's own work between commands
+// does not count as silence.
+class Stall_Guard {
+public:
+    Stall_Guard(int seconds, std::function<void()> on_stall)
+        : limit_(std::chrono::seconds(seconds)), on_stall_(std::move(on_stall)),
+          thread_([this] { run(); })
+    {
+    }
+    ~Stall_Guard()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void Arm()
+    {
+        Touch();
+        {
+            const std::lock_guard lock(mutex_);
+            armed_ = true;
+        }
+        wake_.notify_all();
+    }
+    void Disarm()
+    {
+        const std::lock_guard lock(mutex_);
+        armed_ = false;
+    }
+    // A sign of life: a byte went either way.
+    void Touch()
+    {
+        last_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        while (!quit_) {
+            if (!armed_) {
+                wake_.wait(lock);
+                continue;
+            }
+            const Clock::time_point deadline =
+                Clock::time_point(Clock::duration(last_.load(std::memory_order_relaxed))) + limit_;
+            if (Clock::now() < deadline) {
+                wake_.wait_until(lock, deadline);
+                continue;
+            }
+            armed_ = false;
+            lock.unlock();
+            on_stall_();
+            lock.lock();
+        }
+    }
+
+    const Clock::duration limit_;
+    const std::function<void()> on_stall_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::atomic<Clock::rep> last_{0};
+    bool armed_ = false;
+    bool quit_ = false;
+    std::thread thread_;
+};
+
 // One libcurl handle with the settings every transfer shares, driven through
-// a multi handle of its own so that a cancel or a silent server ends the wait
-// at once; the connection stays in the multi handle's cache between
-// performs.
+// a multi handle of its own; the connection stays in the multi handle's cache
+// between performs. Every way a transfer is stopped (Cancel, the stall limit,
+// an answer past the limits) shuts its connections down under libcurl, which
+// ends any wait in any phase at once, libcurl's own blocking waits included.
 class Curl_Session {
 public:
+    enum class Stop { None, Cancelled, Stalled, Too_Large, Long_Line };
+
     Curl_Session(const Mail_Account &account, int port, Mail_Transfer &transfer)
-        : transfer_(transfer), stall_seconds_(qMax(1, account.stall_timeout))
+        : transfer_(transfer), stall_seconds_(qMax(1, account.stall_timeout)),
+          guard_(stall_seconds_, [this] { stop(Stop::Stalled); })
     {
         handle_ = curl_easy_init();
         multi_ = curl_multi_init();
         if (!handle_ || !multi_)
             return;
-        transfer_.Set_Waker([multi = multi_] { curl_multi_wakeup(multi); });
+        transfer_.Set_Waker([this] { stop(Stop::Cancelled); });
+        // A cancel that came before the waker was set.
+        if (transfer_.Cancelled())
+            stop(Stop::Cancelled);
         errbuf_[0] = 0;
         curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errbuf_);
         curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(handle_, CURLOPT_PORT, long(port));
         curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYHOST, 2L);
+        // libcurl keeps the first bytes of a reply line longer than half its
+        // buffer and drops the rest, saying so: that is the line limit.
+        curl_easy_setopt(handle_, CURLOPT_BUFFERSIZE, long(2 * k_mail_line_limit));
+        // A stopped name look-up is left to end on its own instead of being
+        // waited for: the system's resolver cannot be interrupted.
+        curl_easy_setopt(handle_, CURLOPT_QUICK_EXIT, 1L);
         // Every byte either way counts as a sign of life; the server's
         // replies (never our own commands, which carry the log-in) are kept
         // for the error text.
@@ -128,19 +219,27 @@ public:
     }
     ~Curl_Session()
     {
-        transfer_.Set_Waker({});
+        // The goodbye (SMTP QUIT, IMAP LOGOUT) is said when the cached
+        // connection closes: it too ends by Cancel or the stall limit.
+        guard_.Arm();
         if (handle_)
             curl_easy_cleanup(handle_);
+        {
+            const std::lock_guard lock(sockets_mutex_);
+            waking_ = false;
+        }
         if (multi_)
             curl_multi_cleanup(multi_);
+        guard_.Disarm();
+        transfer_.Set_Waker({});
         password_.fill('\0');
     }
 
     CURL *handle() const { return multi_ ? handle_ : nullptr; }
     bool login_refused() const { return login_refused_; }
     Mail_Transfer &transfer() { return transfer_; }
-    // Whether the last perform ended by the user's cancel or by the stall
-    // limit (its error text says which).
+    // Whether the last perform ended by the user's cancel, the stall limit
+    // or an answer past the limits (its error text says which).
     bool stopped() const { return stopped_; }
     QByteArray &received() { return received_; }
 
@@ -151,16 +250,16 @@ public:
         received_.clear();
         last_reply_.clear();
         errbuf_[0] = 0;
+        answer_bytes_ = 0;
         stopped_ = false;
-        QString stop_text;
         CURLcode rc = CURLE_OK;
         bool done = false;
         if (curl_multi_add_handle(multi_, handle_) != CURLM_OK) {
             rc = CURLE_FAILED_INIT;
             done = true;
         }
-        last_activity_.start();
-        while (!done) {
+        guard_.Arm();
+        while (!done && why_stopped() == Stop::None) {
             int running = 0;
             if (curl_multi_perform(multi_, &running) != CURLM_OK) {
                 rc = CURLE_FAILED_INIT;
@@ -175,49 +274,92 @@ public:
             if (done || running == 0)
                 break;
             if (transfer_.Cancelled()) {
-                stop_text = QString::fromLatin1(k_mail_cancelled);
+                stop(Stop::Cancelled);
                 break;
             }
-            const qint64 quiet_ms = last_activity_.elapsed();
-            const qint64 limit_ms = qint64(stall_seconds_) * 1000;
-            if (quiet_ms >= limit_ms) {
-                stop_text = stall_text(stall_seconds_);
-                break;
-            }
-            curl_multi_poll(multi_, nullptr, 0, int(qMin<qint64>(250, limit_ms - quiet_ms)),
-                            nullptr);
+            // Woken at once by a stop.
+            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
         }
-        // Taken out half-way, the connection is closed rather than kept.
-        // libcurl would first say goodbye to the server (SMTP QUIT, IMAP
-        // LOGOUT) and wait for its answer, which a silent server never
-        // gives: the connection is shut down under it, so it ends at once.
-        if (!stop_text.isEmpty())
-            for (curl_socket_t socket : std::as_const(sockets_))
-                ::shutdown(socket, SHUT_RDWR);
+        // Taken out half-way, the connection is closed rather than kept; it
+        // is shut down already, so libcurl's goodbye ends at once.
         curl_multi_remove_handle(multi_, handle_);
-        if (!stop_text.isEmpty()) {
+        guard_.Disarm();
+        const Stop why = why_stopped();
+        if (why != Stop::None) {
             stopped_ = true;
             if (error)
-                *error = stop_text;
+                *error = stop_text(why);
             return false;
         }
         if (rc == CURLE_OK)
             return true;
         login_refused_ = rc == CURLE_LOGIN_DENIED;
         if (error) {
-            const QString curl_text =
+            QString curl_text =
                 errbuf_[0] ? QString::fromUtf8(errbuf_) : QString::fromUtf8(curl_easy_strerror(rc));
+            // libcurl's own bound on the reply lines to one command.
+            if (curl_text.startsWith(QLatin1String("Too large response headers")))
+                curl_text =
+                    QStringLiteral("The mail server sent more than %1 KB of replies to one "
+                                   "command")
+                        .arg(curl_text.section(QLatin1Char('>'), 1).trimmed().toLongLong() / 1024);
             *error = last_reply_.isEmpty() ? curl_text : last_reply_;
         }
         return false;
     }
 
 private:
+    Stop why_stopped() const { return Stop(stop_.load()); }
+
+    // From any thread: the first reason stays.
+    void stop(Stop why)
+    {
+        int none = int(Stop::None);
+        stop_.compare_exchange_strong(none, int(why));
+        const std::lock_guard lock(sockets_mutex_);
+        for (curl_socket_t socket : std::as_const(sockets_))
+            ::shutdown(socket, SHUT_RDWR);
+        if (waking_ && multi_)
+            curl_multi_wakeup(multi_);
+    }
+
+    QString stop_text(Stop why) const
+    {
+        switch (why) {
+        case Stop::Cancelled:
+            return QString::fromLatin1(k_mail_cancelled);
+        case Stop::Too_Large:
+            return QStringLiteral("The mail server sent more than %1 MB in one answer")
+                .arg(k_mail_answer_limit / (1024 * 1024));
+        case Stop::Long_Line:
+            return QStringLiteral("The mail server sent a line longer than %1 KB")
+                .arg(k_mail_line_limit / 1024);
+        case Stop::Stalled:
+        case Stop::None:
+            break;
+        }
+        // No connection was ever opened: the name was still being looked up.
+        if (!connected_)
+            return stall_seconds_ == 1
+                       ? QStringLiteral("The mail server's name was not found within 1 second")
+                       : QStringLiteral("The mail server's name was not found within %1 seconds")
+                             .arg(stall_seconds_);
+        return stall_text(stall_seconds_);
+    }
+
     static int on_debug(CURL *, curl_infotype type, char *data, size_t size, void *self)
     {
         auto *session = static_cast<Curl_Session *>(self);
         if (type != CURLINFO_TEXT)
-            session->last_activity_.start();
+            session->guard_.Touch();
+        if (type == CURLINFO_HEADER_IN || type == CURLINFO_DATA_IN) {
+            session->answer_bytes_ += qint64(size);
+            if (session->answer_bytes_ > k_mail_answer_limit)
+                session->stop(Stop::Too_Large);
+        }
+        if (type == CURLINFO_TEXT &&
+            QByteArray::fromRawData(data, qsizetype(size)).contains("Excessive server response"))
+            session->stop(Stop::Long_Line);
         // A refusal: an SMTP reply 4xx or 5xx, an IMAP NO or BAD.
         static const QRegularExpression refusal(
             QStringLiteral("^(\\*\\s+|[A-Za-z0-9]+\\s+)?((NO|BAD|[45]\\d\\d)\\b.*)$"));
@@ -232,20 +374,36 @@ private:
     }
     static size_t on_write(char *data, size_t size, size_t count, void *self)
     {
-        static_cast<Curl_Session *>(self)->received_.append(data, qsizetype(size * count));
+        auto *session = static_cast<Curl_Session *>(self);
+        const qsizetype n = qsizetype(size * count);
+        if (session->received_.size() + n > k_mail_answer_limit) {
+            session->stop(Stop::Too_Large);
+            return 0;
+        }
+        session->received_.append(data, n);
         return size * count;
     }
     static curl_socket_t on_open_socket(void *self, curlsocktype, curl_sockaddr *address)
     {
+        auto *session = static_cast<Curl_Session *>(self);
         const curl_socket_t socket =
             ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
-        if (socket != CURL_SOCKET_BAD)
-            static_cast<Curl_Session *>(self)->sockets_ << socket;
+        if (socket != CURL_SOCKET_BAD) {
+            const std::lock_guard lock(session->sockets_mutex_);
+            session->sockets_ << socket;
+            session->connected_ = true;
+            // Stopped while the name was looked up.
+            if (session->why_stopped() != Stop::None)
+                ::shutdown(socket, SHUT_RDWR);
+        }
         return socket;
     }
     static int on_close_socket(void *self, curl_socket_t socket)
     {
-        static_cast<Curl_Session *>(self)->sockets_.removeAll(socket);
+        auto *session = static_cast<Curl_Session *>(self);
+        // Not while a stop shuts the sockets down from another thread.
+        const std::lock_guard lock(session->sockets_mutex_);
+        session->sockets_.removeAll(socket);
         return ::close(socket);
     }
 
@@ -257,11 +415,17 @@ private:
     QByteArray login_;
     QByteArray password_;
     QByteArray received_;
+    qint64 answer_bytes_ = 0;
     QString last_reply_;
-    QElapsedTimer last_activity_;
+    std::mutex sockets_mutex_;
     QList<curl_socket_t> sockets_; // open, of this session's connections
+    bool waking_ = true;           // the multi handle may be woken
+    bool connected_ = false;       // a connection was opened
+    std::atomic<int> stop_{int(Stop::None)};
     bool login_refused_ = false;
     bool stopped_ = false;
+    // Last, so that it ends first: its thread uses the members above.
+    Stall_Guard guard_;
 };
 
 QByteArray server_url(const char *plain, const char *secure, const QString &host,
@@ -643,24 +807,93 @@ QByteArray uid_validity_of(const QByteArray &reply)
     return m.hasMatch() ? m.captured(1).toLatin1() : QByteArray();
 }
 
-// UIDs as an IMAP sequence set: runs joined by ":", pieces by ",".
-QByteArray uid_set(QList<qulonglong> uids)
+// The number of messages as an EXAMINE or SELECT reply states it.
+qsizetype message_count_of(const QByteArray &reply)
 {
+    static const QRegularExpression form(QStringLiteral("^\\*\\s+(\\d+)\\s+EXISTS\\b"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = form.match(QString::fromLatin1(reply));
+    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+}
+
+struct Listed_Message {
+    qulonglong uid = 0;
+    bool seen = false;
+};
+
+struct Inbox_List {
+    QList<Listed_Message> messages;
+    qsizetype expunged = 0; // messages the server said were removed meanwhile
+};
+
+// The answer to FETCH (UID) or (UID FLAGS), a line a message such as
+// "* 12 FETCH (UID 4711 FLAGS (\Seen))", the items in any order; with_flags
+// takes only lines that state the flags.
+Inbox_List inbox_list_of(const QByteArray &answer, bool with_flags)
+{
+    static const QRegularExpression fetch(
+        QStringLiteral("^\\*\\s+(\\d+)\\s+FETCH\\s+\\((.*)\\)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression uid(QStringLiteral("\\bUID\\s+(\\d+)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression flags(QStringLiteral("\\bFLAGS\\s+\\(([^)]*)\\)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression expunge(QStringLiteral("^\\*\\s+\\d+\\s+EXPUNGE\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    Inbox_List list;
+    for (const QByteArray &raw : answer.split('\n')) {
+        const QString line = QString::fromLatin1(raw).trimmed();
+        if (expunge.match(line).hasMatch()) {
+            ++list.expunged;
+            continue;
+        }
+        const QRegularExpressionMatch m = fetch.match(line);
+        if (!m.hasMatch())
+            continue;
+        const QString items = m.captured(2);
+        const QRegularExpressionMatch u = uid.match(items);
+        const QRegularExpressionMatch f = flags.match(items);
+        if (!u.hasMatch() || (with_flags && !f.hasMatch()))
+            continue;
+        Listed_Message message;
+        message.uid = u.captured(1).toULongLong();
+        message.seen = f.captured(1)
+                           .split(QLatin1Char(' '))
+                           .contains(QStringLiteral("\\Seen"), Qt::CaseInsensitive);
+        list.messages << message;
+    }
+    return list;
+}
+
+// UIDs as IMAP sequence sets (runs joined by ":", pieces by ","), each short
+// enough for one command line of any server.
+QList<QByteArray> uid_sets(QList<qulonglong> uids)
+{
+    constexpr qsizetype k_longest = 4000;
     std::sort(uids.begin(), uids.end());
     uids.erase(std::unique(uids.begin(), uids.end()), uids.end());
+    QList<QByteArray> sets;
     QByteArray set;
     for (qsizetype i = 0; i < uids.size();) {
         qsizetype j = i;
         while (j + 1 < uids.size() && uids[j + 1] == uids[j] + 1)
             ++j;
+        QByteArray piece = QByteArray::number(uids[i]);
+        if (j > i)
+            piece += ':' + QByteArray::number(uids[j]);
+        if (!set.isEmpty() && set.size() + 1 + piece.size() > k_longest) {
+            sets << set;
+            set.clear();
+        }
         if (!set.isEmpty())
             set += ',';
-        set += QByteArray::number(uids[i]);
-        if (j > i)
-            set += ':' + QByteArray::number(uids[j]);
+        set += piece;
         i = j + 1;
     }
-    return set;
+    if (!set.isEmpty())
+        sets << set;
+    return sets;
 }
 
 } // namespace
@@ -696,23 +929,73 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
                 return false;
             };
 
-            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST,
-                             unread_only ? "UID SEARCH UNSEEN" : "UID SEARCH ALL");
-            if (!session.perform(failure) || !same_connection())
-                return false;
+            const qsizetype exists = message_count_of(session.received());
+
+            // Every message's UID and flags, a short line each, in pieces
+            // of a hundred messages: libcurl takes only so many reply lines
+            // to one command (300 KB as it counts them, which a thousand
+            // lines of Dovecot's pass), and cuts a single long line (as a
+            // search's answer would be for a large inbox).
             QList<qulonglong> uids;
-            for (const QByteArray &line : session.received().split('\n')) {
-                const QList<QByteArray> words = line.trimmed().split(' ');
-                if (words.size() < 2 || words[0] != "*" || words[1].toUpper() != "SEARCH")
-                    continue;
-                for (qsizetype i = 2; i < words.size(); ++i) {
-                    bool number = false;
-                    const qulonglong uid = words[i].toULongLong(&number);
-                    if (number)
-                        uids << uid;
+            if (exists > 0) {
+                constexpr qsizetype k_piece = 100;
+                session.transfer().Set_Status(QStringLiteral("Listing the %1 messages of the "
+                                                             "inbox at %2")
+                                                  .arg(exists)
+                                                  .arg(account.imap_host.trimmed()));
+                // The UIDs at every hundredth message bound the pieces: a
+                // range of UIDs stays the same when other messages come or go.
+                QList<qulonglong> bounds{1};
+                qsizetype expunged = 0;
+                for (qsizetype first = 1; first <= exists; first += k_piece * k_piece) {
+                    QByteArray marks;
+                    for (qsizetype n = first; n <= exists && n < first + k_piece * k_piece;
+                         n += k_piece)
+                        marks += (marks.isEmpty() ? "" : ",") + QByteArray::number(n);
+                    const QByteArray marking = "FETCH " + marks + " (UID)";
+                    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, marking.constData());
+                    if (!session.perform(failure) || !same_connection())
+                        return false;
+                    const Inbox_List marked = inbox_list_of(session.received(), false);
+                    for (const Listed_Message &m : marked.messages)
+                        bounds << m.uid;
+                    expunged += marked.expunged;
                 }
+                std::sort(bounds.begin(), bounds.end());
+                bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+                QMap<qulonglong, bool> seen;
+                for (qsizetype i = 0; i < bounds.size(); ++i) {
+                    const bool last = i + 1 == bounds.size();
+                    const qulonglong from = bounds[i];
+                    const qulonglong to = last ? 0 : bounds[i + 1] - 1;
+                    const QByteArray listing = "UID FETCH " + QByteArray::number(from) + ':' +
+                                               (last ? QByteArray("*") : QByteArray::number(to)) +
+                                               " (UID FLAGS)";
+                    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, listing.constData());
+                    if (!session.perform(failure) || !same_connection())
+                        return false;
+                    const Inbox_List list = inbox_list_of(session.received(), true);
+                    expunged += list.expunged;
+                    // "n:*" names the last message even below n.
+                    for (const Listed_Message &m : list.messages)
+                        if (m.uid >= from && (last || m.uid <= to))
+                            seen.insert(m.uid, m.seen);
+                }
+                // The inbox may change meanwhile; a list that misses a
+                // message the inbox had is no list to import from.
+                if (seen.size() < exists - expunged) {
+                    *failure = QStringLiteral("The mail server listed %1 of the %2 messages of the "
+                                              "inbox: nothing was imported")
+                                   .arg(seen.size())
+                                   .arg(exists);
+                    return false;
+                }
+                for (auto m = seen.cbegin(); m != seen.cend(); ++m)
+                    if (!unread_only || !m.value())
+                        uids << m.key();
             }
             std::sort(uids.begin(), uids.end());
+            uids.erase(std::unique(uids.begin(), uids.end()), uids.end());
 
             curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
             for (qsizetype n = 0; n < uids.size(); ++n) {
@@ -767,10 +1050,14 @@ bool Mark_Read(const Mail_Account &account, const QByteArray &uid_validity,
             QByteArray url = server + "/INBOX";
             if (!uid_validity.isEmpty())
                 url += ";UIDVALIDITY=" + uid_validity;
-            const QByteArray command = "UID STORE " + uid_set(uids) + " +FLAGS.SILENT (\\Seen)";
             curl_easy_setopt(session.handle(), CURLOPT_URL, url.constData());
-            curl_easy_setopt(session.handle(), CURLOPT_CUSTOMREQUEST, command.constData());
-            return session.perform(failure);
+            for (const QByteArray &set : uid_sets(uids)) {
+                const QByteArray command = "UID STORE " + set + " +FLAGS.SILENT (\\Seen)";
+                curl_easy_setopt(session.handle(), CURLOPT_CUSTOMREQUEST, command.constData());
+                if (!session.perform(failure))
+                    return false;
+            }
+            return true;
         },
         error, login_refused, watch);
 }

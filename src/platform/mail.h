@@ -13,8 +13,8 @@
 // with GMime, sent over SMTP and read from the inbox over IMAP with libcurl.
 // Every transfer runs on a thread of its own while the caller's event loop
 // keeps the program alive (a watch shows it and can cancel it), and ends when
-// the server stays silent for the stall limit; every failure comes back as a
-// text.
+// the server stays silent for the stall limit, in every phase from the name
+// look-up to the goodbye; every failure comes back as a text.
 
 enum class Mail_Security {
     None,      // plain connection, no TLS
@@ -51,6 +51,12 @@ QString Login_Full_Name();
 
 QString Security_Text(Mail_Security security);
 Mail_Security Security_From_Text(const QString &text, Mail_Security fallback);
+
+// The most a server may send: one line of its replies, and everything it
+// answers to one command (a whole message with its pictures). Past either the
+// transfer ends with a message, so a hostile server cannot fill the memory.
+inline constexpr qsizetype k_mail_line_limit = 32 * 1024;
+inline constexpr qsizetype k_mail_answer_limit = 64 * 1024 * 1024;
 
 // The text the send dialog answers when the user cancels it.
 inline constexpr const char *k_mail_cancelled = "USER CANCELLED PROCESS";
@@ -136,8 +142,9 @@ bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray 
 // read, moved or deleted): the subjects of the unread or of all messages, and
 // the whole message of each whose subject `wanted` accepts (`wanted` runs on
 // the transfer's thread and must only look at the text). False with the
-// reason when the server cannot be reached, refuses the log-in, a read fails
-// or the transfer is cancelled.
+// reason when the server cannot be reached, refuses the log-in, a read fails,
+// its list of the inbox misses a message or the transfer is cancelled: then
+// nothing is handed back.
 bool Read_Inbox(const Mail_Account &account, bool unread_only,
                 const std::function<bool(const QString &subject)> &wanted,
                 QList<Received_Mail> *mails, QString *error, bool *login_refused = nullptr,
