@@ -489,7 +489,7 @@ private slots:
     void mailed_and_imported_through_the_servers()
     {
         if (!need_servers())
-            QSKIP(qPrintable(servers_->reason()));
+            MAIL_SERVERS_MISSING(servers_->reason());
         for (const QString &f : servers_->Message_Files())
             QFile::remove(f);
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));

@@ -40,6 +40,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <memory>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -143,6 +145,7 @@ class tst_record_mail : public QObject {
     std::unique_ptr<Mail_Servers> servers_;
     QStringList picks_; // the picker's answers, in turn
     int picker_shown_ = 0;
+    int outgoing_ = 0; // folders of record mails made
 
     // One installation's folders below root: data, pictures and contacts.
     void use_installation(const QString &name)
@@ -186,8 +189,8 @@ class tst_record_mail : public QObject {
         G_Cur_Rec = index;
     }
 
-    // The mail tests fail, never skip, when their servers cannot start: a
-    // machine without them would otherwise pass the tests untried.
+    // Without their servers the mail tests fail under CI (which would
+    // otherwise pass them untried) and are skipped elsewhere.
     bool need_servers()
     {
         if (!servers_)
@@ -206,6 +209,38 @@ class tst_record_mail : public QObject {
         if (!files.isEmpty())
             Parse_Mail(bytes_of(files.last()), &mail);
         return mail;
+    }
+
+    // The subjects of the messages still unread, sorted.
+    QStringList unread_subjects()
+    {
+        QStringList out;
+        for (const QString &path : servers_->Message_Files()) {
+            const QFileInfo file(path);
+            if (file.dir().dirName() == QLatin1String("cur") &&
+                file.fileName().section(QStringLiteral(":2,"), 1).contains(QLatin1Char('S')))
+                continue;
+            Received_Mail mail;
+            Parse_Mail(bytes_of(path), &mail);
+            out << mail.subject;
+        }
+        out.sort();
+        return out;
+    }
+
+    // A record mail from Bob with the record as its one attachment.
+    Mail_Outgoing record_mail(const QString &kind_code, const Item_Rec &record)
+    {
+        const QString file =
+            root_.filePath(QStringLiteral("outgoing-%1/temp_1_.zel").arg(++outgoing_));
+        write_bytes(file, Item_To_Bytes(record));
+        Mail_Outgoing m;
+        m.from = QStringLiteral("bob@example.org");
+        m.to = QStringLiteral("ann@example.org");
+        m.subject = Record_Mail_Subject(QStringLiteral("Bob"), *Mail_Kind_Of_Code(kind_code));
+        m.note = QStringLiteral("note\r\n");
+        m.attachments << file;
+        return m;
     }
 
     void clear_inbox()
@@ -453,7 +488,7 @@ private slots:
     void coin_record_travels_byte_identical()
     {
         if (!need_servers())
-            QFAIL(qPrintable(servers_->reason()));
+            MAIL_SERVERS_MISSING(servers_->reason());
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann Collector"), QStringLiteral("ann@example.org"));
         Fake_Collection_Form form;
@@ -508,7 +543,7 @@ private slots:
     void short_picture_names_stay_home()
     {
         if (!need_servers())
-            QFAIL(qPrintable(servers_->reason()));
+            MAIL_SERVERS_MISSING(servers_->reason());
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         Fake_Collection_Form form;
@@ -539,7 +574,7 @@ private slots:
     void refused_recipient_reports_the_reply()
     {
         if (!need_servers())
-            QFAIL(qPrintable(servers_->reason()));
+            MAIL_SERVERS_MISSING(servers_->reason());
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         Fake_Collection_Form form;
         open_collection(QStringLiteral("S"), {live_record(QStringLiteral("Penny Black"))});
@@ -569,7 +604,7 @@ private slots:
     void quotation_sends_the_editor_pages()
     {
         if (!need_servers())
-            QFAIL(qPrintable(servers_->reason()));
+            MAIL_SERVERS_MISSING(servers_->reason());
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         Fake_Collection_Form form;
@@ -616,7 +651,7 @@ private slots:
     void music_disc_replaces_its_tracks_only()
     {
         if (!need_servers())
-            QFAIL(qPrintable(servers_->reason()));
+            MAIL_SERVERS_MISSING(servers_->reason());
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         Fake_Collection_Form form;
@@ -658,7 +693,7 @@ private slots:
     void import_keeps_to_the_forms_own_collection()
     {
         if (!need_servers())
-            QSKIP(qPrintable(servers_->reason()));
+            MAIL_SERVERS_MISSING(servers_->reason());
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         use_installation(QStringLiteral("own-kind"));
@@ -696,7 +731,7 @@ private slots:
     void import_takes_only_sound_record_mails()
     {
         if (!need_servers())
-            QFAIL(qPrintable(servers_->reason()));
+            MAIL_SERVERS_MISSING(servers_->reason());
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         use_installation(QStringLiteral("importer"));
@@ -803,7 +838,7 @@ private slots:
     void import_marks_the_messages_it_took_read()
     {
         if (!need_servers())
-            QFAIL(qPrintable(servers_->reason()));
+            MAIL_SERVERS_MISSING(servers_->reason());
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         use_installation(QStringLiteral("marking"));
@@ -1051,10 +1086,115 @@ private slots:
         QCOMPARE(holding, QStringList());
     }
 
+    // An inbox of thousands of messages, the record mails spread over it up
+    // to the newest: every one is taken and only those are marked read. (The
+    // server's list of the inbox is far longer than a reply line may be.)
+    void import_reads_every_message_of_a_large_inbox()
+    {
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        clear_inbox();
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        use_installation(QStringLiteral("large-inbox"));
+        constexpr int k_messages = 4000;
+        constexpr int k_every = 100; // one record mail in so many, the last one among them
+        QStringList titles;
+        for (int n = 1; n <= k_messages; ++n) {
+            const QString name = QStringLiteral("%1.M%2.tavro").arg(1700000000 + n).arg(n);
+            if (n % k_every == 0) {
+                const QString title = QStringLiteral("Stamp %1").arg(n);
+                titles << title;
+                deliver(record_mail(QStringLiteral("S"), live_record(title)), name);
+            } else {
+                write_bytes(servers_->maildir() + QStringLiteral("/new/") + name,
+                            QStringLiteral("From: carol@example.org\r\nTo: ann@example.org\r\n"
+                                           "Subject: Note %1\r\n\r\nNothing to import.\r\n")
+                                .arg(n)
+                                .toUtf8());
+            }
+        }
+        Fake_Collection_Form form;
+        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Penny"))});
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        QCOMPARE(texts_asked(), (QStringList{QStringLiteral("Import newly received Records Only?"),
+                                             QStringLiteral("40 Record(s) now Imported")}));
+        QStringList imported;
+        for (const Item_Rec &r : read_records(G_Data_Dir + QStringLiteral("Stamps.zel")))
+            imported << r.Fields[3];
+        imported.sort();
+        titles.sort();
+        QCOMPARE(imported, titles);
+        QCOMPARE(servers_->Unread_Count(), k_messages - k_messages / k_every);
+        QCOMPARE(servers_->Message_Files().size(), k_messages);
+        clear_inbox();
+    }
+
+    // A file-size limit lets the first records be saved and stops the coin
+    // file from growing: exactly the coin's message stays unread for the
+    // next import, which then takes it; the coin file is as it was.
+    void failed_save_leaves_exactly_that_message_unread()
+    {
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        clear_inbox();
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        use_installation(QStringLiteral("failed-save"));
+        const Item_Rec stamp = live_record(QStringLiteral("Stamp"));
+        const Item_Rec coin = live_record(QStringLiteral("Coin1"));
+        const Item_Rec map = live_record(QStringLiteral("Map11"));
+        deliver(record_mail(QStringLiteral("S"), stamp), QStringLiteral("1.m"));
+        deliver(record_mail(QStringLiteral("C"), coin), QStringLiteral("2.m"));
+        deliver(record_mail(QStringLiteral("M"), map), QStringLiteral("3.m"));
+        Mail_Outgoing hello = record_mail(QStringLiteral("S"), stamp);
+        hello.subject = QStringLiteral("Hello");
+        deliver(hello, QStringLiteral("4.m"));
+
+        Fake_Collection_Form form;
+        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Penny"))});
+        const QString coins = G_Data_Dir + QStringLiteral("Coins.zel");
+        const QByteArray coins_before = bytes_of(coins);
+        // Room for a file of one record, not of two.
+        const qint64 one = Item_To_Bytes(coin).size();
+        QCOMPARE(qint64(coins_before.size()), one);
+        QCOMPARE(Item_To_Bytes(stamp).size(), one);
+        QCOMPARE(Item_To_Bytes(map).size(), one);
+        {
+            rlimit old{};
+            QVERIFY(::getrlimit(RLIMIT_FSIZE, &old) == 0);
+            const auto old_signal = std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit lowered{rlim_t(one + one / 2), old.rlim_max};
+            QVERIFY(::setrlimit(RLIMIT_FSIZE, &lowered) == 0);
+            Msg_Script::Queue({QStringLiteral("1")});
+            Mail_Import(form);
+            ::setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, old_signal);
+        }
+        const QStringList asked = texts_asked();
+        QCOMPARE(asked.size(), 3);
+        QVERIFY2(asked[1].startsWith(QStringLiteral("Error The records could not be saved to ")) &&
+                     asked[1].endsWith(QStringLiteral("Coins.zel")),
+                 qPrintable(asked[1]));
+        QCOMPARE(asked[2], QStringLiteral("2 Record(s) now Imported"));
+        QCOMPARE(bytes_of(coins), coins_before);
+        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Stamps.zel")), QList<Item_Rec>{stamp});
+        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Map.zel")), QList<Item_Rec>{map});
+        QCOMPARE(unread_subjects(), (QStringList{QStringLiteral("Bob is sending you a Coin Record"),
+                                                 QStringLiteral("Hello")}));
+
+        Msg_Script::Reset();
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        QCOMPARE(texts_asked().value(1), QStringLiteral("1 Record(s) now Imported"));
+        QCOMPARE(read_records(coins),
+                 (QList<Item_Rec>{live_record(QStringLiteral("Penny")), coin}));
+        QCOMPARE(unread_subjects(), QStringList{QStringLiteral("Hello")});
+    }
+
     void unsaved_work_is_written_first_or_nothing_happens()
     {
         if (!need_servers())
-            QFAIL(qPrintable(servers_->reason()));
+            MAIL_SERVERS_MISSING(servers_->reason());
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         use_installation(QStringLiteral("locked"));
@@ -1091,7 +1231,7 @@ private slots:
     void wish_list_goes_as_one_picture()
     {
         if (!need_servers())
-            QFAIL(qPrintable(servers_->reason()));
+            MAIL_SERVERS_MISSING(servers_->reason());
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         QWidget editor;
@@ -1126,7 +1266,7 @@ private slots:
     void editor_mails_its_wish_list()
     {
         if (!need_servers())
-            QFAIL(qPrintable(servers_->reason()));
+            MAIL_SERVERS_MISSING(servers_->reason());
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         const auto picker = G_Handovers.record_picker;
@@ -1269,7 +1409,7 @@ private slots:
     void wish_list_picture_gone_before_the_closing_message()
     {
         if (!need_servers())
-            QFAIL(qPrintable(servers_->reason()));
+            MAIL_SERVERS_MISSING(servers_->reason());
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         const QString picture = G_Data_Dir + QStringLiteral("Q.jpg");
@@ -1308,7 +1448,7 @@ private slots:
     void failed_sign_on_or_fetch_is_an_error()
     {
         if (!need_servers())
-            QFAIL(qPrintable(servers_->reason()));
+            MAIL_SERVERS_MISSING(servers_->reason());
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         G_Mail_Password = QStringLiteral("wrong");
         Fake_Collection_Form form;

@@ -102,12 +102,28 @@ QString Mail_Servers::maildir() const
     return dir_.path() + QStringLiteral("/home/Maildir");
 }
 
+bool Mail_Servers::Must_Run()
+{
+    return !qEnvironmentVariableIsEmpty("CI");
+}
+
 bool Mail_Servers::start_smtp()
 {
-    const QString python = QStringLiteral("/usr/bin/python3");
-    if (!QFile::exists(python) ||
+    // The Python that runs the aiosmtpd command has the module; another
+    // one on PATH (a virtual environment's) need not.
+    const QString command = QStandardPaths::findExecutable(QStringLiteral("aiosmtpd"));
+    QString python;
+    QFile launcher(command);
+    if (!command.isEmpty() && launcher.open(QIODevice::ReadOnly)) {
+        const QByteArray first = launcher.readLine().trimmed();
+        if (first.startsWith("#!"))
+            python = QString::fromLocal8Bit(first.mid(2).trimmed()).section(QLatin1Char(' '), 0, 0);
+    }
+    if (python.isEmpty() || !QFile::exists(python) ||
         QProcess::execute(python, {QStringLiteral("-c"), QStringLiteral("import aiosmtpd")}) != 0) {
-        reason_ = QStringLiteral("no SMTP server: python3-aiosmtpd is not installed");
+        reason_ =
+            QStringLiteral("no SMTP server: the aiosmtpd command (python3-aiosmtpd) is not on "
+                           "PATH");
         return false;
     }
     const QString script = dir_.path() + QStringLiteral("/smtpd.py");
@@ -131,10 +147,9 @@ bool Mail_Servers::start_smtp()
 
 bool Mail_Servers::start_imap()
 {
-    const QString dovecot = QStandardPaths::findExecutable(
-        QStringLiteral("dovecot"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
+    const QString dovecot = QStandardPaths::findExecutable(QStringLiteral("dovecot"));
     if (dovecot.isEmpty() || !QFile::exists(QStringLiteral("/usr/lib/dovecot/imap"))) {
-        reason_ = QStringLiteral("no IMAP server: dovecot-imapd is not installed");
+        reason_ = QStringLiteral("no IMAP server: dovecot (dovecot-imapd) is not on PATH");
         return false;
     }
     // Root may not run the mail processes: Dovecot's own users do, and own

@@ -9,6 +9,8 @@ class QProcess;
 // server (aiosmtpd) that delivers every message into a Maildir, and an IMAP
 // server (Dovecot) that serves that Maildir as the inbox of one user. A
 // recipient whose address contains "refuse" is refused with a 550 reply.
+// Both programs are found on PATH, aiosmtpd run by the Python its command
+// names.
 class Mail_Servers {
 public:
     Mail_Servers();
@@ -17,9 +19,11 @@ public:
     Mail_Servers &operator=(const Mail_Servers &) = delete;
 
     bool ok() const { return ok_; }
-    // Why there are no servers, for the failure message (the mail tests fail
-    // without their servers; they never skip).
+    // Why there are no servers, for the failure or skip message.
     QString reason() const { return reason_; }
+    // Whether a test without its servers must fail rather than skip: under
+    // CI (CI set), where a missing server would pass the tests untried.
+    static bool Must_Run();
 
     int smtp_port() const { return smtp_port_; }
     int imap_port() const { return imap_port_; }
@@ -49,3 +53,12 @@ private:
     bool ok_ = false;
     QString reason_;
 };
+
+// In a test function whose mail servers could not start: fails under CI,
+// skips elsewhere, with the reason.
+#define MAIL_SERVERS_MISSING(reason)                                                               \
+    do {                                                                                           \
+        if (Mail_Servers::Must_Run())                                                              \
+            QFAIL(qPrintable(reason));                                                             \
+        QSKIP(qPrintable(reason));                                                                 \
+    } while (false)
