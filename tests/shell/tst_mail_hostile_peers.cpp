@@ -1,0 +1,481 @@
+#include "test_env.h"
+
+#include "../collections/fake_collection_form.h"
+#include "hostile_mail_server.h"
+#include "mail_servers.h"
+#include "modal_driver.h"
+#include "wait_until.h"
+
+#include "dressing/messages.h"
+#include "platform/files.h"
+#include "platform/mail.h"
+#include "platform/settings.h"
+#include "shell/mail_forms.h"
+#include "shell/record_mail.h"
+#include "store/contact_rec.h"
+#include "store/item_rec.h"
+#include "store/record_io.h"
+#include "store/record_mail.h"
+#include "store/state/handovers.h"
+#include "store/state/mail_state.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/store_state.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QPushButton>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+#include <memory>
+
+#include <net/if.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+// Mail servers that go silent in a phase where the transfer's own loop does
+// not run (the answer to the final dot, the goodbye, the name look-up), or
+// answer without end: each transfer ends by the stall limit or at once by
+// Cancel, or by the limits on what a server may send, with a message.
+
+namespace {
+
+const QString k_name_child = QStringLiteral("TAVRO_MAIL_NAME_CHILD");
+
+Item_Rec live_record(const QString &title)
+{
+    Item_Rec r;
+    r.Live() = -1;
+    r.Fields[3] = title;
+    r.Fields[4] = QStringLiteral("Country");
+    r.Fields[7] = title;
+    r.Fields[10] = title;
+    return r;
+}
+
+QList<Item_Rec> read_records(const QString &path)
+{
+    QByteArray bytes;
+    QList<Item_Rec> records;
+    if (Read_Whole_File(path, &bytes))
+        Parse_Items(bytes, &records, false);
+    return records;
+}
+
+QStringList texts_asked()
+{
+    QStringList out;
+    for (const Msg_Script::Asked &a : Msg_Script::Asked_List())
+        out << a.text;
+    return out;
+}
+
+// The shown transfer window's Cancel, as the user clicks it.
+void click_cancel()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *form = qobject_cast<Mail_Transfer_Form *>(w); form && form->isVisible())
+            QTest::mouseClick(form->Cancel_Button(), Qt::LeftButton);
+}
+
+// The process's resident memory, now and at its peak since the peak was last
+// reset, in bytes.
+qint64 memory_figure(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+bool reset_memory_peak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// In a network namespace of its own the loopback starts down.
+bool loopback_up()
+{
+    const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (s < 0)
+        return false;
+    ifreq request{};
+    qstrncpy(request.ifr_name, "lo", IFNAMSIZ);
+    bool ok = ::ioctl(s, SIOCGIFFLAGS, &request) == 0;
+    request.ifr_flags |= IFF_UP | IFF_RUNNING;
+    ok = ok && ::ioctl(s, SIOCSIFFLAGS, &request) == 0;
+    ::close(s);
+    return ok;
+}
+
+} // namespace
+
+class tst_mail_hostile_peers : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir root_;
+    std::unique_ptr<Mail_Servers> servers_;
+
+    bool need_servers()
+    {
+        if (!servers_)
+            servers_ = std::make_unique<Mail_Servers>();
+        return servers_->ok();
+    }
+
+    void use_installation(const QString &name)
+    {
+        const QString base = root_.filePath(name);
+        G_Data_Dir = With_Slash(base + QStringLiteral("/data"));
+        G_Pic_Dir = With_Slash(base + QStringLiteral("/pics"));
+        G_Adr_Dir = With_Slash(base + QStringLiteral("/people"));
+        for (const QString &d : {G_Data_Dir, G_Pic_Dir, G_Adr_Dir})
+            QDir().mkpath(d);
+        Contact_Rec friend_;
+        friend_.Contact_Id = QStringLiteral("7");
+        friend_.Surname = QStringLiteral("Smith");
+        friend_.Email = QStringLiteral("friend@example.org");
+        Record_Writer out;
+        Write_Contact(out, friend_);
+        QVERIFY(Write_File_Safely(Contacts_Path(), out.bytes()));
+    }
+
+    void open_stamps()
+    {
+        const QList<Item_Rec> records{live_record(QStringLiteral("Penny Black"))};
+        Record_Writer out;
+        for (const Item_Rec &r : records)
+            Write_Item(out, r);
+        QVERIFY(Write_File_Safely(G_Data_Dir + QStringLiteral("Stamps.zel"), out.bytes()));
+        G_Kind = QStringLiteral("S");
+        G_Records = records;
+        G_Rec_Last = 0;
+        G_Cur_Rec = 0;
+    }
+
+    // The account of the servers, the stall limit as given; the servers
+    // reached through hostile ones where given.
+    void use_account(int stall_seconds, const Hostile_Mail_Server *smtp,
+                     const Hostile_Mail_Server *imap)
+    {
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        const QString s = QStringLiteral("Mail");
+        if (smtp)
+            settings::setValue(s, QStringLiteral("SMTP_Port"), QString::number(smtp->port()));
+        if (imap)
+            settings::setValue(s, QStringLiteral("IMAP_Port"), QString::number(imap->port()));
+        settings::setValue(s, QStringLiteral("Stall_Seconds"), QString::number(stall_seconds));
+    }
+
+    // One stamp record mail from Bob, unread in the inbox.
+    void deliver_record()
+    {
+        for (const QString &f : servers_->Message_Files())
+            QFile::remove(f);
+        const QString file = root_.filePath(QStringLiteral("outgoing/temp_1_.zel"));
+        QDir().mkpath(QFileInfo(file).path());
+        QVERIFY(Write_File_Safely(file, Item_To_Bytes(live_record(QStringLiteral("Mauritius")))));
+        Mail_Outgoing m;
+        m.from = QStringLiteral("bob@example.org");
+        m.to = QStringLiteral("ann@example.org");
+        m.subject = Record_Mail_Subject(QStringLiteral("Bob"), *Mail_Kind_Of_Code("S"));
+        m.note = QStringLiteral("note\r\n");
+        m.attachments << file;
+        QByteArray mime;
+        QString error;
+        QVERIFY2(Build_Mail(m, &mime, &error), qPrintable(error));
+        // Readable by the IMAP server's own user.
+        QFile message(servers_->maildir() + QStringLiteral("/new/1.m"));
+        QVERIFY(message.open(QIODevice::WriteOnly) && message.write(mime) == mime.size());
+    }
+
+    // The record on show mailed to the contact, through the send window.
+    void send_record(Fake_Collection_Form &form)
+    {
+        G_Handovers.record_picker = [](QWidget *) { G_Answer = QStringLiteral("0"); };
+        Modal_Driver driver;
+        driver.Next<Mail_Send_Form>([](Mail_Send_Form &w) { w.Send(); });
+        Msg_Script::Queue({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4")});
+        Mail_Record(form);
+    }
+
+    // The child of name_look_up_that_never_answers: in namespaces of its
+    // own, the system's resolver asks a UDP socket that never answers.
+    void look_up_in_namespace()
+    {
+        QVERIFY2(loopback_up(), "the loopback could not be brought up");
+        const QString conf = root_.filePath(QStringLiteral("resolv.conf"));
+        // The resolver would wait 150 seconds before it gives up.
+        QVERIFY(Write_File_Safely(conf, "nameserver 127.0.0.1\noptions timeout:30 attempts:5\n"));
+        QVERIFY(::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0);
+        QVERIFY2(::mount(QFile::encodeName(conf).constData(), "/etc/resolv.conf", nullptr, MS_BIND,
+                         nullptr) == 0,
+                 strerror(errno));
+        QUdpSocket name_server;
+        QVERIFY2(name_server.bind(QHostAddress::LocalHost, 53),
+                 qPrintable(name_server.errorString()));
+        int questions = 0;
+        bool cancel_on_question = false;
+        connect(&name_server, &QUdpSocket::readyRead, this, [&] {
+            while (name_server.hasPendingDatagrams()) {
+                name_server.receiveDatagram();
+                ++questions;
+            }
+            if (cancel_on_question)
+                click_cancel();
+        });
+
+        const QString s = QStringLiteral("Mail");
+        settings::setValue(s, QStringLiteral("Name"), QStringLiteral("Ann"));
+        settings::setValue(s, QStringLiteral("Address"), QStringLiteral("ann@example.org"));
+        for (const QString &server : {QStringLiteral("SMTP"), QStringLiteral("IMAP")}) {
+            settings::setValue(s, server + QStringLiteral("_Host"),
+                               QStringLiteral("mail.tavro-test.example"));
+            settings::setValue(s, server + QStringLiteral("_Security"), QStringLiteral("None"));
+        }
+        settings::setValue(s, QStringLiteral("User"), QStringLiteral("ann"));
+        settings::setValue(s, QStringLiteral("Stall_Seconds"), QStringLiteral("1"));
+        G_Mail_Password = QStringLiteral("pw");
+        G_Mail_Logged_On = true;
+        use_installation(QStringLiteral("names"));
+        open_stamps();
+        Fake_Collection_Form form;
+
+        // The stall limit ends the import's look-up.
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        QCOMPARE(texts_asked().last(),
+                 QStringLiteral("Error The mail server's name was not found within 1 second"));
+        QVERIFY(questions > 0);
+
+        // Cancel, clicked when the question reaches the name server, ends
+        // the send's look-up at once (the stall limit would take long).
+        settings::setValue(s, QStringLiteral("Stall_Seconds"), QStringLiteral("600"));
+        Msg_Script::Reset();
+        const int asked_before = questions;
+        cancel_on_question = true;
+        send_record(form);
+        QCOMPARE(texts_asked().last(),
+                 QStringLiteral("Error USER CANCELLED PROCESS\r\nThe message was not sent"));
+        QVERIFY(questions > asked_before);
+    }
+
+private slots:
+    void init()
+    {
+        Reset_Globals();
+        Msg_Script::Reset();
+        for (const QString &key : settings::keys(QStringLiteral("Mail")))
+            settings::remove(QStringLiteral("Mail"), key);
+    }
+
+    void cleanupTestCase() { servers_.reset(); }
+
+    // A server silent in a phase that libcurl waits through on its own: the
+    // answer to the final dot, the goodbye. The stall limit (1 second) ends
+    // it, or Cancel, clicked once the server has turned silent, with a stall
+    // limit far beyond the test's time. A goodbye cut short leaves the
+    // transfer's result as it was.
+    void silent_in_libcurls_own_waits_data()
+    {
+        QTest::addColumn<bool>("import");
+        QTest::addColumn<QByteArray>("trigger");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("silences");
+        const QString stall = QStringLiteral("Error The mail server did not answer for 1 second");
+        const QString cancelled = QStringLiteral("Error USER CANCELLED PROCESS");
+        const QString may_be_sent =
+            QStringLiteral("\r\nThe whole message had gone to the server: it may have been sent");
+        const QByteArray dot("\r\n.\r\n");
+        QTest::newRow("send, after the final dot, stall")
+            << false << dot << false << stall + may_be_sent << 1;
+        QTest::newRow("send, after the final dot, Cancel")
+            << false << dot << true << cancelled + may_be_sent << 1;
+        QTest::newRow("send, at the goodbye, stall") << false << QByteArray("QUIT\r\n") << false
+                                                     << QStringLiteral("Current Record Sent") << 1;
+        QTest::newRow("send, at the goodbye, Cancel") << false << QByteArray("QUIT\r\n") << true
+                                                      << QStringLiteral("Current Record Sent") << 1;
+        // Reading the inbox and marking the record's message read: two
+        // goodbyes.
+        QTest::newRow("import, at the goodbye, stall")
+            << true << QByteArray("LOGOUT\r\n") << false
+            << QStringLiteral("1 Record(s) now Imported") << 2;
+        QTest::newRow("import, at the goodbye, Cancel")
+            << true << QByteArray("LOGOUT\r\n") << true
+            << QStringLiteral("1 Record(s) now Imported") << 2;
+    }
+    void silent_in_libcurls_own_waits()
+    {
+        QFETCH(bool, import);
+        QFETCH(QByteArray, trigger);
+        QFETCH(bool, cancel);
+        QFETCH(QString, message);
+        QFETCH(int, silences);
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        use_installation(QStringLiteral("silent"));
+        open_stamps();
+        Hostile_Mail_Server hostile(import ? servers_->imap_port() : servers_->smtp_port(), trigger,
+                                    Hostile_Mail_Server::Silent);
+        QVERIFY(hostile.ok());
+        use_account(cancel ? 600 : 1, import ? nullptr : &hostile, import ? &hostile : nullptr);
+        // Runs in the test's event loop while the transfer hangs.
+        if (cancel)
+            connect(&hostile, &Hostile_Mail_Server::Misbehaving, this, click_cancel);
+        deliver_record();
+        if (!import)
+            for (const QString &f : servers_->Message_Files())
+                QFile::remove(f);
+
+        Fake_Collection_Form form;
+        QElapsedTimer took;
+        took.start();
+        if (import) {
+            Msg_Script::Queue({QStringLiteral("1")});
+            Mail_Import(form);
+        } else {
+            send_record(form);
+        }
+        qInfo("the transfers took %lld ms", took.elapsed());
+        QCOMPARE(texts_asked().last(), message);
+        QCOMPARE(hostile.Triggered(), silences);
+        // Every connection to the silent server is closed: nothing of the
+        // transfer goes on behind the program's back.
+        QVERIFY(Wait_Until([&] { return hostile.Closed() >= hostile.Triggered(); }));
+        if (import) {
+            QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Stamps.zel")).size(), 2);
+            QCOMPARE(servers_->Unread_Count(), 0);
+        } else if (trigger != "\r\n.\r\n") {
+            QCOMPARE(servers_->Message_Files().size(), 1);
+        } else {
+            // The silent server never passed the dot on.
+            QCOMPARE(servers_->Message_Files().size(), 0);
+        }
+    }
+
+    // Answers without end: a whole message, a reply line, reply lines. The
+    // transfer ends at the limits on what a server may send (stated in
+    // platform/mail.h and the README) with a message that starts as given,
+    // and the program's
+    // memory grows by less than twice the answer limit meanwhile. No stall
+    // ends it: bytes keep coming.
+    void endless_answer_data()
+    {
+        QTest::addColumn<bool>("import");
+        QTest::addColumn<QByteArray>("trigger");
+        QTest::addColumn<int>("misdeed");
+        QTest::addColumn<QString>("message");
+        const QString too_large =
+            QStringLiteral("Error The mail server sent more than 64 MB in one answer");
+        const QString too_long =
+            QStringLiteral("Error The mail server sent a line longer than 32 KB");
+        QTest::newRow("import, the record's message")
+            << true << QByteArray("BODY[]\r\n") << int(Hostile_Mail_Server::Endless_Message)
+            << too_large;
+        // libcurl itself takes no more than 300 KB of reply lines to one
+        // command; past that it ends the transfer.
+        QTest::newRow("import, reply lines to opening the inbox")
+            << true << QByteArray("EXAMINE INBOX\r\n") << int(Hostile_Mail_Server::Endless_Lines)
+            << QStringLiteral("Error The mail server sent more than ");
+        QTest::newRow("import, a reply line after the greeting")
+            << true << QByteArray("CAPABILITY\r\n") << int(Hostile_Mail_Server::Endless_Line)
+            << too_long;
+        QTest::newRow("send, a reply line to the hello")
+            << false << QByteArray("EHLO") << int(Hostile_Mail_Server::Endless_Line)
+            << too_long + QStringLiteral("\r\nThe message was not sent");
+    }
+    void endless_answer()
+    {
+        QFETCH(bool, import);
+        QFETCH(QByteArray, trigger);
+        QFETCH(int, misdeed);
+        QFETCH(QString, message);
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        use_installation(QStringLiteral("endless"));
+        open_stamps();
+        Hostile_Mail_Server hostile(import ? servers_->imap_port() : servers_->smtp_port(), trigger,
+                                    Hostile_Mail_Server::Misdeed(misdeed));
+        QVERIFY(hostile.ok());
+        use_account(600, import ? nullptr : &hostile, import ? &hostile : nullptr);
+        deliver_record();
+
+        Fake_Collection_Form form;
+        const qint64 before = memory_figure("VmRSS:");
+        QVERIFY(before > 0 && reset_memory_peak());
+        if (import) {
+            Msg_Script::Queue({QStringLiteral("1")});
+            Mail_Import(form);
+        } else {
+            send_record(form);
+        }
+        const qint64 peak = memory_figure("VmHWM:");
+        qInfo("%lld MB sent; memory %lld MB before, at most %lld MB during",
+              hostile.Bytes_Sent() >> 20, before >> 20, peak >> 20);
+        QVERIFY2(texts_asked().last().startsWith(message), qPrintable(texts_asked().last()));
+        QCOMPARE(hostile.Triggered(), 1);
+        QVERIFY2(peak - before < 2 * k_mail_answer_limit,
+                 qPrintable(QString::number(peak - before)));
+        QVERIFY(Wait_Until([&] { return hostile.Closed() >= 1; }));
+        // Nothing was imported, and the message is still there unread.
+        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Stamps.zel")).size(), 1);
+        QCOMPARE(servers_->Unread_Count(), 1);
+    }
+
+    // A name server that takes the question and never answers. The test runs
+    // itself again in a mount and network namespace of its own (unshare), where
+    // the system's resolver configuration, which libcurl's resolver follows,
+    // names a UDP socket of the child's: the stall limit ends the look-up,
+    // and so does Cancel, at once.
+    void name_look_up_that_never_answers()
+    {
+        if (qEnvironmentVariableIsSet(qPrintable(k_name_child))) {
+            look_up_in_namespace();
+            return;
+        }
+        const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+        QStringList args{QStringLiteral("--mount"), QStringLiteral("--net")};
+        if (::geteuid() != 0)
+            args << QStringLiteral("--user") << QStringLiteral("--map-root-user");
+        // Whether namespaces may be made here at all.
+        const bool can =
+            !unshare.isEmpty() &&
+            QProcess::execute(unshare, args + QStringList{QStringLiteral("true")}) == 0;
+        if (!can) {
+            const char *why = "no mount and network namespace can be made here (unshare)";
+            if (Mail_Servers::Must_Run())
+                QFAIL(why);
+            QSKIP(why);
+        }
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(k_name_child, QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(unshare, args + QStringList{QStringLiteral("--"),
+                                                QCoreApplication::applicationFilePath(),
+                                                QStringLiteral("name_look_up_that_never_answers")});
+        QVERIFY(child.waitForStarted());
+        // A limit below the suite's per-test one: a look-up waited for would
+        // take the resolver's 150 seconds.
+        const bool ended = child.waitForFinished(100000);
+        const QByteArray output = child.readAll();
+        if (!ended)
+            child.kill();
+        QVERIFY2(ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 output.constData());
+        QVERIFY2(
+            output.contains("PASS   : tst_mail_hostile_peers::name_look_up_that_never_answers"),
+            output.constData());
+    }
+};
+
+TAVRO_TEST_MAIN(tst_mail_hostile_peers)
+#include "tst_mail_hostile_peers.moc"

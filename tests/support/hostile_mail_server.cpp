@@ -1,0 +1,106 @@
+#include "hostile_mail_server.h"
+
+#include <QTcpSocket>
+
+namespace {
+
+// Kept in flight towards the client while answering without end: enough to
+// keep a reader busy, little enough that the test's own memory stays small.
+constexpr qint64 k_in_flight = 256 * 1024;
+
+} // namespace
+
+Hostile_Mail_Server::Hostile_Mail_Server(int upstream_port, const QByteArray &trigger,
+                                         Misdeed misdeed)
+    : upstream_port_(upstream_port), trigger_(trigger), misdeed_(misdeed)
+{
+    connect(&server_, &QTcpServer::newConnection, this, &Hostile_Mail_Server::accept_client);
+    server_.listen(QHostAddress::LocalHost, 0);
+}
+
+Hostile_Mail_Server::~Hostile_Mail_Server()
+{
+    for (Link *link : std::as_const(links_)) {
+        link->client->disconnect(this);
+        link->upstream->disconnect(this);
+        link->client->abort();
+        link->upstream->abort();
+        delete link->client;
+        delete link->upstream;
+        delete link;
+    }
+}
+
+void Hostile_Mail_Server::accept_client()
+{
+    while (QTcpSocket *client = server_.nextPendingConnection()) {
+        client->setParent(nullptr);
+        auto *link = new Link;
+        link->client = client;
+        link->upstream = new QTcpSocket;
+        links_ << link;
+        connect(link->upstream, &QTcpSocket::readyRead, this, [link] {
+            if (!link->bad)
+                link->client->write(link->upstream->readAll());
+            else
+                link->upstream->readAll();
+        });
+        connect(client, &QTcpSocket::readyRead, this, [this, link] { from_client(link); });
+        connect(client, &QTcpSocket::bytesWritten, this, [this, link] { feed(link); });
+        connect(client, &QTcpSocket::disconnected, this, [this, link] {
+            link->upstream->abort();
+            ++closed_;
+            emit Client_Closed();
+        });
+        link->upstream->connectToHost(QHostAddress::LocalHost, quint16(upstream_port_));
+    }
+}
+
+void Hostile_Mail_Server::from_client(Link *link)
+{
+    const QByteArray got = link->client->readAll();
+    if (link->bad)
+        return;
+    const qsizetype before = link->seen.size();
+    link->seen += got;
+    const qsizetype at = link->seen.indexOf(trigger_);
+    if (at < 0) {
+        link->upstream->write(got);
+        // Only a trigger's length less one can still be the start of one.
+        link->seen = link->seen.right(trigger_.size() - 1);
+        return;
+    }
+    // What came before the trigger still goes on; the trigger never does.
+    if (at > before)
+        link->upstream->write(got.left(at - before));
+    link->bad = true;
+    ++triggered_;
+    switch (misdeed_) {
+    case Silent:
+        break;
+    case Endless_Line:
+        link->client->write("* ");
+        break;
+    case Endless_Lines:
+        break;
+    case Endless_Message:
+        link->client->write("* 1 FETCH (BODY[] {999999999999}\r\n");
+        break;
+    }
+    feed(link);
+    emit Misbehaving();
+}
+
+void Hostile_Mail_Server::feed(Link *link)
+{
+    if (!link->bad || misdeed_ == Silent ||
+        link->client->state() != QAbstractSocket::ConnectedState)
+        return;
+    static const QByteArray letters(64 * 1024, 'x');
+    static const QByteArray lines = QByteArray("* OK still talking\r\n").repeated(3000);
+    const QByteArray &chunk = misdeed_ == Endless_Lines ? lines : letters;
+    while (link->client->bytesToWrite() < k_in_flight) {
+        link->client->write(chunk);
+        sent_ += chunk.size();
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// A mail server that turns bad at one point of the conversation. It passes
+// the talk through to a real server on upstream_port until the client sends
+// `trigger` (the command that starts the phase under test: "QUIT", the
+// message's final dot, ...), passes nothing on from then on and misbehaves
+// towards the client: says nothing ever again, or answers without end. It
+// runs in the test's thread, so it only works while that thread's event loop
+// runs, which a transfer must allow.
+class Hostile_Mail_Server : public QObject {
+    Q_OBJECT
+
+public:
+    enum Misdeed {
+        Silent,          // no byte more, the connection left open
+        Endless_Line,    // "* " and letters without a line end
+        Endless_Lines,   // short untagged lines without end
+        Endless_Message, // a FETCH answer announcing a huge message, its bytes without end
+    };
+    Hostile_Mail_Server(int upstream_port, const QByteArray &trigger, Misdeed misdeed);
+    ~Hostile_Mail_Server() override;
+
+    bool ok() const { return server_.isListening(); }
+    int port() const { return server_.serverPort(); }
+    // How often the trigger came (the misdeed began), and how many of the
+    // client's connections have ended since.
+    int Triggered() const { return triggered_; }
+    int Closed() const { return closed_; }
+    qint64 Bytes_Sent() const { return sent_; }
+
+signals:
+    void Misbehaving();
+    void Client_Closed();
+
+private:
+    struct Link {
+        QTcpSocket *client = nullptr;
+        QTcpSocket *upstream = nullptr;
+        QByteArray seen; // the client's last bytes, to find a trigger across reads
+        bool bad = false;
+    };
+    void accept_client();
+    void from_client(Link *link);
+    void feed(Link *link);
+
+    QTcpServer server_;
+    int upstream_port_;
+    QByteArray trigger_;
+    Misdeed misdeed_;
+    QList<Link *> links_;
+    int triggered_ = 0;
+    int closed_ = 0;
+    qint64 sent_ = 0;
+};
