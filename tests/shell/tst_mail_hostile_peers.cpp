@@ -429,6 +429,32 @@ private slots:
         QCOMPARE(servers_->Unread_Count(), 1);
     }
 
+    // A server whose list of the inbox leaves a message out: the import says
+    // so and takes and marks nothing.
+    void incomplete_inbox_list_imports_nothing()
+    {
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        use_installation(QStringLiteral("incomplete"));
+        open_stamps();
+        deliver_record();
+        QVERIFY(QFile::copy(servers_->maildir() + QStringLiteral("/new/1.m"),
+                            servers_->maildir() + QStringLiteral("/new/2.m")));
+        Hostile_Mail_Server hostile(servers_->imap_port(), "(UID FLAGS)",
+                                    Hostile_Mail_Server::Lose_A_Listing);
+        QVERIFY(hostile.ok());
+        use_account(600, nullptr, &hostile);
+        Fake_Collection_Form form;
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        QCOMPARE(texts_asked().last(),
+                 QStringLiteral("Error The mail server listed 1 of the 2 messages of the inbox: "
+                                "nothing was imported"));
+        QCOMPARE(hostile.Triggered(), 1);
+        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Stamps.zel")).size(), 1);
+        QCOMPARE(servers_->Unread_Count(), 2);
+    }
+
     // A name server that takes the question and never answers. The test runs
     // itself again in a mount and network namespace of its own (unshare), where
     // the system's resolver configuration, which libcurl's resolver follows,

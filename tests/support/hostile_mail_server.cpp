@@ -39,12 +39,8 @@ void Hostile_Mail_Server::accept_client()
         link->client = client;
         link->upstream = new QTcpSocket;
         links_ << link;
-        connect(link->upstream, &QTcpSocket::readyRead, this, [link] {
-            if (!link->bad)
-                link->client->write(link->upstream->readAll());
-            else
-                link->upstream->readAll();
-        });
+        connect(link->upstream, &QTcpSocket::readyRead, this,
+                [this, link] { from_upstream(link); });
         connect(client, &QTcpSocket::readyRead, this, [this, link] { from_client(link); });
         connect(client, &QTcpSocket::bytesWritten, this, [this, link] { feed(link); });
         connect(client, &QTcpSocket::disconnected, this, [this, link] {
@@ -56,11 +52,43 @@ void Hostile_Mail_Server::accept_client()
     }
 }
 
+void Hostile_Mail_Server::from_upstream(Link *link)
+{
+    const QByteArray got = link->upstream->readAll();
+    if (!link->bad) {
+        link->client->write(got);
+        return;
+    }
+    if (misdeed_ != Lose_A_Listing)
+        return;
+    if (link->lost) {
+        link->client->write(got);
+        return;
+    }
+    link->pending += got;
+    qsizetype end;
+    while (!link->lost && (end = link->pending.indexOf('\n')) >= 0) {
+        const QByteArray line = link->pending.left(end + 1);
+        link->pending.remove(0, end + 1);
+        if (line.startsWith("* ") && line.contains(" FETCH (UID "))
+            link->lost = true;
+        else
+            link->client->write(line);
+    }
+    if (link->lost) {
+        link->client->write(link->pending);
+        link->pending.clear();
+    }
+}
+
 void Hostile_Mail_Server::from_client(Link *link)
 {
     const QByteArray got = link->client->readAll();
-    if (link->bad)
+    if (link->bad) {
+        if (misdeed_ == Lose_A_Listing)
+            link->upstream->write(got);
         return;
+    }
     const qsizetype before = link->seen.size();
     link->seen += got;
     const qsizetype at = link->seen.indexOf(trigger_);
@@ -70,8 +98,11 @@ void Hostile_Mail_Server::from_client(Link *link)
         link->seen = link->seen.right(trigger_.size() - 1);
         return;
     }
-    // What came before the trigger still goes on; the trigger never does.
-    if (at > before)
+    // What came before the trigger still goes on; the trigger only where
+    // the talk goes on.
+    if (misdeed_ == Lose_A_Listing)
+        link->upstream->write(got);
+    else if (at > before)
         link->upstream->write(got.left(at - before));
     link->bad = true;
     ++triggered_;
@@ -86,6 +117,8 @@ void Hostile_Mail_Server::from_client(Link *link)
     case Endless_Message:
         link->client->write("* 1 FETCH (BODY[] {999999999999}\r\n");
         break;
+    case Lose_A_Listing:
+        break;
     }
     feed(link);
     emit Misbehaving();
@@ -93,7 +126,7 @@ void Hostile_Mail_Server::from_client(Link *link)
 
 void Hostile_Mail_Server::feed(Link *link)
 {
-    if (!link->bad || misdeed_ == Silent ||
+    if (!link->bad || misdeed_ == Silent || misdeed_ == Lose_A_Listing ||
         link->client->state() != QAbstractSocket::ConnectedState)
         return;
     static const QByteArray letters(64 * 1024, 'x');

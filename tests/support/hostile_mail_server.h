@@ -11,7 +11,8 @@ class QTcpSocket;
 // the talk through to a real server on upstream_port until the client sends
 // `trigger` (the command that starts the phase under test: "QUIT", the
 // message's final dot, ...), passes nothing on from then on and misbehaves
-// towards the client: says nothing ever again, or answers without end. It
+// towards the client: says nothing ever again, or answers without end. Or it
+// talks on and leaves one line of the server's list of the inbox out. It
 // runs in the test's thread, so it only works while that thread's event loop
 // runs, which a transfer must allow.
 class Hostile_Mail_Server : public QObject {
@@ -23,6 +24,7 @@ public:
         Endless_Line,    // "* " and letters without a line end
         Endless_Lines,   // short untagged lines without end
         Endless_Message, // a FETCH answer announcing a huge message, its bytes without end
+        Lose_A_Listing,  // talks on, but leaves out the next listed message ("* n FETCH (UID")
     };
     Hostile_Mail_Server(int upstream_port, const QByteArray &trigger, Misdeed misdeed);
     ~Hostile_Mail_Server() override;
@@ -45,10 +47,13 @@ private:
         QTcpSocket *upstream = nullptr;
         QByteArray seen; // the client's last bytes, to find a trigger across reads
         bool bad = false;
+        QByteArray pending; // the server's unfinished line while one is to be left out
+        bool lost = false;
     };
     void accept_client();
     void from_client(Link *link);
     void feed(Link *link);
+    void from_upstream(Link *link);
 
     QTcpServer server_;
     int upstream_port_;
