@@ -278,7 +278,7 @@ private slots:
     void cleanupTestCase() { servers_.reset(); }
 
     // A server silent in a phase that libcurl waits through on its own: the
-    // answer to the final dot, the goodbye. The stall limit (1 second) ends
+    // answer to the final dot, the goodbye. The stall limit (3 seconds) ends
     // it, or Cancel, clicked once the server has turned silent, with a stall
     // limit far beyond the test's time. A goodbye cut short leaves the
     // transfer's result as it was.
@@ -289,7 +289,7 @@ private slots:
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("silences");
-        const QString stall = QStringLiteral("Error The mail server did not answer for 1 second");
+        const QString stall = QStringLiteral("Error The mail server did not answer for 3 seconds");
         const QString cancelled = QStringLiteral("Error USER CANCELLED PROCESS");
         const QString may_be_sent =
             QStringLiteral("\r\nThe whole message had gone to the server: it may have been sent");
@@ -325,7 +325,9 @@ private slots:
         Hostile_Mail_Server hostile(import ? servers_->imap_port() : servers_->smtp_port(), trigger,
                                     Hostile_Mail_Server::Silent);
         QVERIFY(hostile.ok());
-        use_account(cancel ? 600 : 1, import ? nullptr : &hostile, import ? &hostile : nullptr);
+        // A stall limit that the real servers behind keep to on a busy
+        // machine, so that only the silent phase can reach it.
+        use_account(cancel ? 600 : 3, import ? nullptr : &hostile, import ? &hostile : nullptr);
         // Runs in the test's event loop while the transfer hangs.
         if (cancel)
             connect(&hostile, &Hostile_Mail_Server::Misbehaving, this, click_cancel);
