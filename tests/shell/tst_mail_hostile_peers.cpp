@@ -173,8 +173,8 @@ class tst_mail_hostile_peers : public QObject {
         settings::setValue(s, QStringLiteral("Stall_Seconds"), QString::number(stall_seconds));
     }
 
-    // One stamp record mail from Bob, unread in the inbox.
-    void deliver_record()
+    // One stamp record mail from Bob, unread in the inbox (as many as asked).
+    void deliver_record(int copies = 1)
     {
         for (const QString &f : servers_->Message_Files())
             QFile::remove(f);
@@ -190,9 +190,8 @@ class tst_mail_hostile_peers : public QObject {
         QByteArray mime;
         QString error;
         QVERIFY2(Build_Mail(m, &mime, &error), qPrintable(error));
-        // Readable by the IMAP server's own user.
-        QFile message(servers_->maildir() + QStringLiteral("/new/1.m"));
-        QVERIFY(message.open(QIODevice::WriteOnly) && message.write(mime) == mime.size());
+        for (int n = 0; n < copies; ++n)
+            QVERIFY(!servers_->Deliver(mime).isEmpty());
     }
 
     // The record on show mailed to the contact, through the send window.
@@ -439,9 +438,7 @@ private slots:
             MAIL_SERVERS_MISSING(servers_->reason());
         use_installation(QStringLiteral("incomplete"));
         open_stamps();
-        deliver_record();
-        QVERIFY(QFile::copy(servers_->maildir() + QStringLiteral("/new/1.m"),
-                            servers_->maildir() + QStringLiteral("/new/2.m")));
+        deliver_record(2);
         Hostile_Mail_Server hostile(servers_->imap_port(), "(UID FLAGS)",
                                     Hostile_Mail_Server::Lose_A_Listing);
         QVERIFY(hostile.ok());

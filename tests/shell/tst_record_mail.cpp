@@ -249,13 +249,19 @@ class tst_record_mail : public QObject {
             QFile::remove(f);
     }
 
-    // Drops a message straight into the inbox, as delivered and unread.
-    void deliver(const Mail_Outgoing &mail, const QString &name)
+    // Drops a message straight into the inbox, as delivered and unread; its
+    // file's path (a failure is recorded where it cannot be).
+    QString deliver(const Mail_Outgoing &mail)
     {
         QByteArray mime;
         QString error;
-        QVERIFY2(Build_Mail(mail, &mime, &error), qPrintable(error));
-        write_bytes(servers_->maildir() + QStringLiteral("/new/") + name, mime);
+        if (!Build_Mail(mail, &mime, &error)) {
+            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+            return {};
+        }
+        const QString path = servers_->Deliver(mime);
+        QTest::qVerify(!path.isEmpty(), "servers_->Deliver(mime)", "", __FILE__, __LINE__);
+        return path;
     }
 
     // Sends the record on show of fake form with answers queued and the send
@@ -706,7 +712,7 @@ private slots:
         m.subject = Record_Mail_Subject(QStringLiteral("Bob"), *Mail_Kind_Of_Code("C"));
         m.note = QStringLiteral("note\r\n");
         m.attachments << outgoing + QStringLiteral("/temp_1_.zel");
-        deliver(m, QStringLiteral("own-kind.eml"));
+        deliver(m);
 
         const Item_Rec cent = live_record(QStringLiteral("Cent"));
         write_records(G_Data_Dir + QStringLiteral("Coins.zel"), {cent});
@@ -766,30 +772,25 @@ private slots:
         Item_Rec read_before = live_record(QStringLiteral("Read before"));
         write_bytes(G_Pic_Dir + QStringLiteral("C/mine.jpg"), "my own");
 
-        deliver(mail_of(QStringLiteral("Bob is sending you a Stamp Record"), Item_To_Bytes(stamp),
-                        {{QStringLiteral("black.jpg"), "black"},
-                         {QStringLiteral("xBlack.JPG"), "not it"}}),
-                QStringLiteral("1.m"));
-        deliver(mail_of(QStringLiteral("Bob is sending you a quotation"), Item_To_Bytes(stamp), {}),
-                QStringLiteral("2.m"));
+        deliver(mail_of(
+            QStringLiteral("Bob is sending you a Stamp Record"), Item_To_Bytes(stamp),
+            {{QStringLiteral("black.jpg"), "black"}, {QStringLiteral("xBlack.JPG"), "not it"}}));
         deliver(
-            mail_of(QStringLiteral("Bob is sending you a stamp record"), Item_To_Bytes(stamp), {}),
-            QStringLiteral("3.m"));
+            mail_of(QStringLiteral("Bob is sending you a quotation"), Item_To_Bytes(stamp), {}));
+        deliver(
+            mail_of(QStringLiteral("Bob is sending you a stamp record"), Item_To_Bytes(stamp), {}));
         deliver(mail_of(QStringLiteral("Bob is sending you a Stamp Record"),
-                        Item_To_Bytes(stamp).chopped(2), {}),
-                QStringLiteral("4.m"));
+                        Item_To_Bytes(stamp).chopped(2), {}));
         deliver(mail_of(QStringLiteral("Bob is sending you a Coin Record"), Item_To_Bytes(climbing),
-                        {{QStringLiteral("x.jpg"), "climbing"}}),
-                QStringLiteral("5.m"));
+                        {{QStringLiteral("x.jpg"), "climbing"}}));
         deliver(mail_of(QStringLiteral("Bob is sending you a Coin Record"), Item_To_Bytes(clash),
-                        {{QStringLiteral("mine.jpg"), "theirs"}}),
-                QStringLiteral("6.m"));
+                        {{QStringLiteral("mine.jpg"), "theirs"}}));
         // One message read before: only "No" (all messages) takes it.
-        deliver(mail_of(QStringLiteral("Bob is sending you a Coin Record"),
-                        Item_To_Bytes(read_before), {}),
-                QStringLiteral("7.m"));
-        QVERIFY(QFile::rename(servers_->maildir() + QStringLiteral("/new/7.m"),
-                              servers_->maildir() + QStringLiteral("/cur/7.m:2,S")));
+        const QString read_file = deliver(mail_of(
+            QStringLiteral("Bob is sending you a Coin Record"), Item_To_Bytes(read_before), {}));
+        QVERIFY(QFile::rename(read_file, servers_->maildir() + QStringLiteral("/cur/") +
+                                             QFileInfo(read_file).fileName() +
+                                             QStringLiteral(":2,S")));
 
         // The coin form is open with an edit not yet saved.
         Fake_Collection_Form form;
@@ -1100,17 +1101,16 @@ private slots:
         constexpr int k_every = 100; // one record mail in so many, the last one among them
         QStringList titles;
         for (int n = 1; n <= k_messages; ++n) {
-            const QString name = QStringLiteral("%1.M%2.tavro").arg(1700000000 + n).arg(n);
             if (n % k_every == 0) {
                 const QString title = QStringLiteral("Stamp %1").arg(n);
                 titles << title;
-                deliver(record_mail(QStringLiteral("S"), live_record(title)), name);
+                deliver(record_mail(QStringLiteral("S"), live_record(title)));
             } else {
-                write_bytes(servers_->maildir() + QStringLiteral("/new/") + name,
-                            QStringLiteral("From: carol@example.org\r\nTo: ann@example.org\r\n"
-                                           "Subject: Note %1\r\n\r\nNothing to import.\r\n")
-                                .arg(n)
-                                .toUtf8());
+                const QString note =
+                    QStringLiteral("From: carol@example.org\r\nTo: ann@example.org\r\n"
+                                   "Subject: Note %1\r\n\r\nNothing to import.\r\n")
+                        .arg(n);
+                QVERIFY(!servers_->Deliver(note.toUtf8()).isEmpty());
             }
         }
         Fake_Collection_Form form;
@@ -1143,12 +1143,12 @@ private slots:
         const Item_Rec stamp = live_record(QStringLiteral("Stamp"));
         const Item_Rec coin = live_record(QStringLiteral("Coin1"));
         const Item_Rec map = live_record(QStringLiteral("Map11"));
-        deliver(record_mail(QStringLiteral("S"), stamp), QStringLiteral("1.m"));
-        deliver(record_mail(QStringLiteral("C"), coin), QStringLiteral("2.m"));
-        deliver(record_mail(QStringLiteral("M"), map), QStringLiteral("3.m"));
+        deliver(record_mail(QStringLiteral("S"), stamp));
+        deliver(record_mail(QStringLiteral("C"), coin));
+        deliver(record_mail(QStringLiteral("M"), map));
         Mail_Outgoing hello = record_mail(QStringLiteral("S"), stamp);
         hello.subject = QStringLiteral("Hello");
-        deliver(hello, QStringLiteral("4.m"));
+        deliver(hello);
 
         Fake_Collection_Form form;
         open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Penny"))});
@@ -1205,7 +1205,7 @@ private slots:
         write_bytes(root_.filePath(QStringLiteral("coin.zel")),
                     Item_To_Bytes(live_record(QStringLiteral("Mark"))));
         m.attachments << root_.filePath(QStringLiteral("coin.zel"));
-        deliver(m, QStringLiteral("1.m"));
+        deliver(m);
 
         Fake_Collection_Form form;
         open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Penny"))});

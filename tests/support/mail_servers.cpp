@@ -262,6 +262,17 @@ void Mail_Servers::Use_Account(const QString &user_name, const QString &address)
     G_Mail_Logged_On = true;
 }
 
+QString Mail_Servers::Deliver(const QByteArray &message)
+{
+    const QString path =
+        maildir() + QStringLiteral("/new/%1.tavro-test").arg(++delivered_, 6, 10, QLatin1Char('0'));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        file.write(message) != message.size() || !file.flush())
+        return {};
+    return path;
+}
+
 QStringList Mail_Servers::Message_Files() const
 {
     QStringList out;

@@ -35,6 +35,12 @@ public:
     // Writes the account of settings section "Mail" for these servers (no
     // TLS) and puts the password in memory, as the run's log-on would.
     void Use_Account(const QString &user_name, const QString &address) const;
+    // Puts a message into the inbox as delivered and unread, under a file
+    // name never used before in this inbox: the IMAP server keeps what it
+    // read of a message under its name, so a name used again would stand
+    // for a message of another size. Returns the file's path, empty when it
+    // could not be written.
+    QString Deliver(const QByteArray &message);
     // Every message file of the inbox, read or not.
     QStringList Message_Files() const;
     // How many messages are still unread (in new/, or in cur/ without the
@@ -50,6 +56,7 @@ private:
     QProcess *imap_ = nullptr;
     int smtp_port_ = 0;
     int imap_port_ = 0;
+    int delivered_ = 0;
     bool ok_ = false;
     QString reason_;
 };
