@@ -48,8 +48,24 @@ void Hostile_Mail_Server::accept_client()
             ++closed_;
             emit Client_Closed();
         });
+        // The real server closing or never taking the connection is passed
+        // on while its talk is: else the client would wait on a server that
+        // only looks silent.
+        connect(link->upstream, &QTcpSocket::disconnected, this,
+                [this, link] { upstream_ended(link); });
+        connect(link->upstream, &QTcpSocket::errorOccurred, this,
+                [this, link] { upstream_ended(link); });
         link->upstream->connectToHost(QHostAddress::LocalHost, quint16(upstream_port_));
     }
+}
+
+void Hostile_Mail_Server::upstream_ended(Link *link)
+{
+    if ((link->bad && misdeed_ != Lose_A_Listing) ||
+        link->client->state() != QAbstractSocket::ConnectedState)
+        return;
+    from_upstream(link);
+    link->client->disconnectFromHost();
 }
 
 void Hostile_Mail_Server::from_upstream(Link *link)

@@ -12,7 +12,8 @@ class QTcpSocket;
 // `trigger` (the command that starts the phase under test: "QUIT", the
 // message's final dot, ...), passes nothing on from then on and misbehaves
 // towards the client: says nothing ever again, or answers without end. Or it
-// talks on and leaves one line of the server's list of the inbox out. It
+// talks on and leaves one line of the server's list of the inbox out. While
+// it passes the talk on, the real server's closing is passed on too. It
 // runs in the test's thread, so it only works while that thread's event loop
 // runs, which a transfer must allow.
 class Hostile_Mail_Server : public QObject {
@@ -54,6 +55,7 @@ private:
     void from_client(Link *link);
     void feed(Link *link);
     void from_upstream(Link *link);
+    void upstream_ended(Link *link);
 
     QTcpServer server_;
     int upstream_port_;
