@@ -380,6 +380,15 @@ private:
             session->stop(Stop::Too_Large);
             return 0;
         }
+        // A message's size comes before its bytes. Kept in one buffer of that
+        // size (no larger than the limit) from the start, the answer is never
+        // copied as it grows, so the memory it takes stays within the limit.
+        curl_off_t announced = -1;
+        if (session->received_.isEmpty() &&
+            curl_easy_getinfo(session->handle_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) ==
+                CURLE_OK &&
+            announced > n)
+            session->received_.reserve(qsizetype(qMin(announced, curl_off_t(k_mail_answer_limit))));
         session->received_.append(data, n);
         return size * count;
     }
