@@ -911,13 +911,15 @@ private slots:
 
     // A server that takes the connection and then says nothing: the transfer
     // window shows, the program takes timers and keys meanwhile, and the
-    // transfer ends by the stall limit (one second here), by Cancel or by Esc.
+    // transfer ends by the stall limit, by Cancel or by Esc. The limit, three
+    // seconds here, only needs to outlast the window's showing on a busy
+    // machine; with Cancel or Esc it is far beyond the test's time.
     void silent_server_data()
     {
         QTest::addColumn<bool>("import");
         QTest::addColumn<int>("action"); // 0 wait, 1 Cancel clicked, 2 Esc typed
         QTest::addColumn<QString>("message");
-        const QString stall = QStringLiteral("Error The mail server did not answer for 1 second");
+        const QString stall = QStringLiteral("Error The mail server did not answer for 3 seconds");
         const QString cancelled = QStringLiteral("Error USER CANCELLED PROCESS");
         const QString not_sent = QStringLiteral("\r\nThe message was not sent");
         QTest::newRow("send, stall") << false << 0 << stall + not_sent;
@@ -944,7 +946,8 @@ private slots:
             settings::setValue(s, server + QStringLiteral("_Security"), QStringLiteral("None"));
         }
         settings::setValue(s, QStringLiteral("User"), QStringLiteral("ann"));
-        settings::setValue(s, QStringLiteral("Stall_Seconds"), QStringLiteral("1"));
+        settings::setValue(s, QStringLiteral("Stall_Seconds"),
+                           action == 0 ? QStringLiteral("3") : QStringLiteral("600"));
         G_Mail_Password = QStringLiteral("pw");
         G_Mail_Logged_On = true;
         Fake_Collection_Form form;
