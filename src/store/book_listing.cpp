@@ -1,5 +1,6 @@
 #include "store/book_listing.h"
 
+#include "store/kind_slots.h"
 #include "store/money_text.h"
 
 namespace {
@@ -28,19 +29,22 @@ Report_Table Book_Inventory_Table(const QList<Item_Rec> &sel, int last, const QS
     report.cells.Redim(last, 12);
     for (int i = 0; !none && i <= last && i < sel.size(); ++i) {
         const Item_Rec &r = sel[i];
-        const int third_slot = third == Third::Location ? 6 : third == Third::Subject ? 5 : 4;
-        const QString row[12] = {r.Fields[8],
-                                 r.Fields[7],
-                                 r.Fields[3],
-                                 r.Fields[size_t(third_slot)],
-                                 r.Fields[9],
-                                 r.Fields[11],
-                                 r.Fields[6],
-                                 r.Fields[5],
-                                 Format_Date(r.Dates[3]),
+        const int third_slot = third == Third::Location  ? Book_Field::Location
+                               : third == Third::Subject ? Book_Field::Subject
+                                                         : Book_Field::Publisher;
+        const auto &f = r.Fields;
+        const QString row[12] = {r.Main_Pic(),
+                                 f[Book_Field::Title],
+                                 f[Book_Field::Author],
+                                 f[size_t(third_slot)],
+                                 f[Book_Field::Isbn],
+                                 f[Book_Field::Year],
+                                 f[Book_Field::Location],
+                                 f[Book_Field::Subject],
+                                 Format_Date(r.Value_Date()),
                                  Money_Row_Text(r.Current_Value()),
-                                 r.Fields[13],
-                                 r.Fields[15]};
+                                 f[Book_Field::Description],
+                                 f[Book_Field::Condition_Details]};
         for (int c = 0; c < 12; ++c)
             report.cells(i, c) = row[c];
     }

@@ -4,6 +4,22 @@
 #include <QString>
 #include <array>
 
+// What each element of Contact_Rec::More holds.
+namespace Contact_More {
+// The background colour of the remarks, as decimal text.
+inline constexpr int Remarks_Color = 0;
+inline constexpr int Abn = 1;
+inline constexpr int Position = 2;
+inline constexpr int Phone_Work2 = 3;
+inline constexpr int Phone_Work3 = 4;
+inline constexpr int Street_City = 5;
+inline constexpr int Street_Post_Code = 6;
+inline constexpr int Street_Country = 7;
+inline constexpr int Mail_City = 8;
+inline constexpr int Mail_Post_Code = 9;
+inline constexpr int Mail_Country = 10;
+} // namespace Contact_More
+
 // One contact of the contacts book, in file member order.
 struct Contact_Rec {
     QString Contact_Id; // "" or "*": not kept; otherwise the index given at creation
@@ -32,11 +48,9 @@ struct Contact_Rec {
     qint16 Is_Married = 0;
     qint16 Is_Divorced = 0;
     qint16 Is_Widowed = 0;
-    QString Remarks; // rich text
-    QString Picture; // bare file name in the people folder
-    // 0 remarks background colour (decimal), 1 ABN, 2 position, 3 and 4 further
-    // work phones, 5-7 street city, post code, country, 8-10 the same by mail.
-    std::array<QString, 11> More;
+    QString Remarks;              // rich text
+    QString Picture;              // bare file name in the people folder
+    std::array<QString, 11> More; // Contact_More
 
     bool operator==(const Contact_Rec &) const = default;
 };

@@ -73,7 +73,7 @@ const Insurance_Kind *find_insurance_kind(const QString &kind)
 QString column_text(const Item_Rec &rec, Insurance_Column column)
 {
     if (column.first == k_media_word) {
-        const qint32 media = rec.Numbers[2];
+        const qint32 media = rec.Media_Type();
         return media >= 0 && media < qint32(k_media_words.size())
                    ? QString::fromLatin1(k_media_words[size_t(media)])
                    : QString();
@@ -86,7 +86,7 @@ QString column_text(const Item_Rec &rec, Insurance_Column column)
 // The insurer cell: "Nobody" (exactly, blanks around allowed) is no insurer.
 QString insurer_cell(const Item_Rec &rec)
 {
-    const QString &insurer = rec.Fields[43];
+    const QString &insurer = rec.Insured_By();
     return strip_blanks(insurer) == u"Nobody" ? QString() : insurer;
 }
 
@@ -100,7 +100,7 @@ QList<Item_Rec> Insured_Records(const QList<Item_Rec> &records, int last, const 
     for (int i = 0; i <= last && i < records.size(); ++i) {
         const Item_Rec &rec = records[i];
         if (rec.Is_Live() && Is_Held(rec) &&
-            strip_blanks(rec.Fields[43]).compare(wanted, Qt::CaseInsensitive) == 0)
+            strip_blanks(rec.Insured_By()).compare(wanted, Qt::CaseInsensitive) == 0)
             sel.append(rec);
     }
     Sort_By_Title_Key(sel, int(sel.size()) - 1, kind);
@@ -123,9 +123,9 @@ Report_Table Insurance_Table(const QList<Item_Rec> &sel, const QString &kind, bo
         if (entry)
             for (int c = 0; c < 3; ++c)
                 t(r, c + 1) = column_text(rec, entry->columns[size_t(c)]);
-        const QString value_date = Format_Date(rec.Dates[3]);
+        const QString value_date = Format_Date(rec.Value_Date());
         const QString value = Money_Row_Text(rec.Current_Value());
-        const QString insured_date = Format_Date(rec.Dates[8]);
+        const QString insured_date = Format_Date(rec.Insured_Date());
         const QString insured = Money_Row_Text(rec.Insured_Value());
         if (all) {
             t(r, 4) = insurer_cell(rec);

@@ -6,6 +6,64 @@
 #include <QString>
 #include <array>
 
+// Where the members every kind shares lie in their arrays, for tables and
+// routines that take a member by its place. The accessors of Item_Rec read
+// and write them by name.
+namespace Item_Field {
+// Ceramics keep their reference in slot 40 and carnival glass in slot 26,
+// and a "Dated" mark here.
+inline constexpr int Reference = 0;
+inline constexpr int Acquired_From = 1;
+inline constexpr int Disposed_To = 2;
+inline constexpr int Main_Pic = 8;
+// The reverse of a coin or a bank note; other kinds keep texts of their own
+// here.
+inline constexpr int Back_Pic = 20;
+inline constexpr int Appraised_By = 22;
+inline constexpr int Authenticated_By = 23;
+inline constexpr int Restored_By = 25;
+inline constexpr int Loaned_To = 41;
+inline constexpr int Insured_By = 43;
+// The pictures of a kind with five a record: the main picture, then pictures
+// 2 to 5.
+inline constexpr std::array<int, 5> Five_Pics = {Main_Pic, 27, 28, 29, 30};
+} // namespace Item_Field
+
+namespace Item_Amount {
+inline constexpr int Purchase_Price = 1;
+inline constexpr int Sale_Price = 2;
+inline constexpr int Current_Value = 3;
+inline constexpr int Insured_Value = 4;
+} // namespace Item_Amount
+
+namespace Item_Date {
+inline constexpr int Restored_Date = 0;
+inline constexpr int Purchase_Date = 1;
+inline constexpr int Sale_Date = 2;
+inline constexpr int Value_Date = 3;
+inline constexpr int Appraised_Date = 4;
+inline constexpr int Certified_Date = 5;
+inline constexpr int Loan_Date = 6;
+inline constexpr int Return_Date = 7;
+inline constexpr int Insured_Date = 8;
+inline constexpr int Entered_Date = 9;
+} // namespace Item_Date
+
+namespace Item_Number {
+inline constexpr int Video_No = 1;
+inline constexpr int Media_Type = 2;
+inline constexpr int Memo_Color = 5;
+} // namespace Item_Number
+
+namespace Item_Flag {
+inline constexpr int Live = 1;
+inline constexpr int Show_Mark = 2;
+// What the two kind flags mean on each kind: kind_slots.h.
+inline constexpr int Kind_Flag1 = 3;
+inline constexpr int Kind_Flag2 = 4;
+inline constexpr int On_Loan = 6;
+} // namespace Item_Flag
+
 // One item of any collection kind: 51 texts and a block of numbers, laid out
 // in the files in exactly this member order.
 struct Item_Rec {
@@ -15,52 +73,79 @@ struct Item_Rec {
     std::array<qint32, 6> Numbers{};
     std::array<qint16, 8> Flags{};
 
-    // Members whose meaning every kind shares.
-    QString &Reference() { return Fields[0]; }
-    QString &Acquired_From() { return Fields[1]; }
-    QString &Disposed_To() { return Fields[2]; }
-    QString &Main_Pic() { return Fields[8]; }
-    QString &Back_Pic() { return Fields[20]; }
-    QString &Appraised_By() { return Fields[22]; }
-    QString &Authenticated_By() { return Fields[23]; }
-    QString &Restored_By() { return Fields[25]; }
-    QString &Loaned_To() { return Fields[41]; }
-    QString &Insured_By() { return Fields[43]; }
+    // Members whose meaning every kind shares (the texts of the other slots
+    // mean what each kind makes of them: kind_slots.h).
+    QString &Reference() { return Fields[Item_Field::Reference]; }
+    const QString &Reference() const { return Fields[Item_Field::Reference]; }
+    QString &Acquired_From() { return Fields[Item_Field::Acquired_From]; }
+    const QString &Acquired_From() const { return Fields[Item_Field::Acquired_From]; }
+    QString &Disposed_To() { return Fields[Item_Field::Disposed_To]; }
+    const QString &Disposed_To() const { return Fields[Item_Field::Disposed_To]; }
+    QString &Main_Pic() { return Fields[Item_Field::Main_Pic]; }
+    const QString &Main_Pic() const { return Fields[Item_Field::Main_Pic]; }
+    QString &Back_Pic() { return Fields[Item_Field::Back_Pic]; }
+    const QString &Back_Pic() const { return Fields[Item_Field::Back_Pic]; }
+    QString &Appraised_By() { return Fields[Item_Field::Appraised_By]; }
+    const QString &Appraised_By() const { return Fields[Item_Field::Appraised_By]; }
+    QString &Authenticated_By() { return Fields[Item_Field::Authenticated_By]; }
+    const QString &Authenticated_By() const { return Fields[Item_Field::Authenticated_By]; }
+    QString &Restored_By() { return Fields[Item_Field::Restored_By]; }
+    const QString &Restored_By() const { return Fields[Item_Field::Restored_By]; }
+    QString &Loaned_To() { return Fields[Item_Field::Loaned_To]; }
+    const QString &Loaned_To() const { return Fields[Item_Field::Loaned_To]; }
+    QString &Insured_By() { return Fields[Item_Field::Insured_By]; }
+    const QString &Insured_By() const { return Fields[Item_Field::Insured_By]; }
 
-    Money &Purchase_Price() { return Amounts[1]; }
-    Money &Sale_Price() { return Amounts[2]; }
-    Money &Current_Value() { return Amounts[3]; }
-    Money &Insured_Value() { return Amounts[4]; }
-    Money Purchase_Price() const { return Amounts[1]; }
-    Money Sale_Price() const { return Amounts[2]; }
-    Money Current_Value() const { return Amounts[3]; }
-    Money Insured_Value() const { return Amounts[4]; }
+    Money &Purchase_Price() { return Amounts[Item_Amount::Purchase_Price]; }
+    Money Purchase_Price() const { return Amounts[Item_Amount::Purchase_Price]; }
+    Money &Sale_Price() { return Amounts[Item_Amount::Sale_Price]; }
+    Money Sale_Price() const { return Amounts[Item_Amount::Sale_Price]; }
+    Money &Current_Value() { return Amounts[Item_Amount::Current_Value]; }
+    Money Current_Value() const { return Amounts[Item_Amount::Current_Value]; }
+    Money &Insured_Value() { return Amounts[Item_Amount::Insured_Value]; }
+    Money Insured_Value() const { return Amounts[Item_Amount::Insured_Value]; }
 
-    double &Restored_Date() { return Dates[0]; }
-    double &Purchase_Date() { return Dates[1]; }
-    double &Sale_Date() { return Dates[2]; }
-    double &Value_Date() { return Dates[3]; }
-    double &Appraised_Date() { return Dates[4]; }
-    double &Certified_Date() { return Dates[5]; }
-    double &Loan_Date() { return Dates[6]; }
-    double &Return_Date() { return Dates[7]; }
-    double &Insured_Date() { return Dates[8]; }
-    double &Entered_Date() { return Dates[9]; }
-    double Purchase_Date() const { return Dates[1]; }
-    double Sale_Date() const { return Dates[2]; }
+    double &Restored_Date() { return Dates[Item_Date::Restored_Date]; }
+    double Restored_Date() const { return Dates[Item_Date::Restored_Date]; }
+    double &Purchase_Date() { return Dates[Item_Date::Purchase_Date]; }
+    double Purchase_Date() const { return Dates[Item_Date::Purchase_Date]; }
+    double &Sale_Date() { return Dates[Item_Date::Sale_Date]; }
+    double Sale_Date() const { return Dates[Item_Date::Sale_Date]; }
+    double &Value_Date() { return Dates[Item_Date::Value_Date]; }
+    double Value_Date() const { return Dates[Item_Date::Value_Date]; }
+    double &Appraised_Date() { return Dates[Item_Date::Appraised_Date]; }
+    double Appraised_Date() const { return Dates[Item_Date::Appraised_Date]; }
+    double &Certified_Date() { return Dates[Item_Date::Certified_Date]; }
+    double Certified_Date() const { return Dates[Item_Date::Certified_Date]; }
+    double &Loan_Date() { return Dates[Item_Date::Loan_Date]; }
+    double Loan_Date() const { return Dates[Item_Date::Loan_Date]; }
+    double &Return_Date() { return Dates[Item_Date::Return_Date]; }
+    double Return_Date() const { return Dates[Item_Date::Return_Date]; }
+    double &Insured_Date() { return Dates[Item_Date::Insured_Date]; }
+    double Insured_Date() const { return Dates[Item_Date::Insured_Date]; }
+    double &Entered_Date() { return Dates[Item_Date::Entered_Date]; }
+    double Entered_Date() const { return Dates[Item_Date::Entered_Date]; }
 
-    qint32 &Video_No() { return Numbers[1]; }
-    qint32 &Media_Type() { return Numbers[2]; }
-    qint32 &Memo_Color() { return Numbers[5]; }
+    qint32 &Video_No() { return Numbers[Item_Number::Video_No]; }
+    qint32 Video_No() const { return Numbers[Item_Number::Video_No]; }
+    qint32 &Media_Type() { return Numbers[Item_Number::Media_Type]; }
+    qint32 Media_Type() const { return Numbers[Item_Number::Media_Type]; }
+    qint32 &Memo_Color() { return Numbers[Item_Number::Memo_Color]; }
+    qint32 Memo_Color() const { return Numbers[Item_Number::Memo_Color]; }
 
-    qint16 &Live() { return Flags[1]; }
-    qint16 &Show_Mark() { return Flags[2]; }
-    qint16 &Kind_Flag1() { return Flags[3]; }
-    qint16 &Kind_Flag2() { return Flags[4]; }
-    qint16 &On_Loan() { return Flags[6]; }
+    qint16 &Live() { return Flags[Item_Flag::Live]; }
+    qint16 Live() const { return Flags[Item_Flag::Live]; }
+    qint16 &Show_Mark() { return Flags[Item_Flag::Show_Mark]; }
+    qint16 Show_Mark() const { return Flags[Item_Flag::Show_Mark]; }
+    qint16 &Kind_Flag1() { return Flags[Item_Flag::Kind_Flag1]; }
+    qint16 Kind_Flag1() const { return Flags[Item_Flag::Kind_Flag1]; }
+    qint16 &Kind_Flag2() { return Flags[Item_Flag::Kind_Flag2]; }
+    qint16 Kind_Flag2() const { return Flags[Item_Flag::Kind_Flag2]; }
+    qint16 &On_Loan() { return Flags[Item_Flag::On_Loan]; }
+    qint16 On_Loan() const { return Flags[Item_Flag::On_Loan]; }
 
     // Only the exact value -1 is live.
-    bool Is_Live() const { return Flags[1] == -1; }
+    bool Is_Live() const { return Live() == -1; }
 
     bool operator==(const Item_Rec &) const = default;
 };

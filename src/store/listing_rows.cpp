@@ -6,6 +6,7 @@
 #include "store/contact_rec.h"
 #include "store/date_text.h"
 #include "store/item_rec.h"
+#include "store/kind_slots.h"
 #include "store/state/store_state.h"
 #include "store/track_rec.h"
 
@@ -100,7 +101,9 @@ constexpr Row_Def U(int row, int user_field, int member)
 }
 
 #define FIVE_PICTURES(first)                                                                       \
-    Pic(first, 8), Pic(first + 1, 27), Pic(first + 2, 28), Pic(first + 3, 29), Pic(first + 4, 30)
+    Pic(first, Item_Field::Five_Pics[0]), Pic(first + 1, Item_Field::Five_Pics[1]),                \
+        Pic(first + 2, Item_Field::Five_Pics[2]), Pic(first + 3, Item_Field::Five_Pics[3]),        \
+        Pic(first + 4, Item_Field::Five_Pics[4])
 
 constexpr Row_Def k_stamp[] = {
     T(0, "Reference", 0),       T(1, "Catalog", 3),
@@ -497,25 +500,26 @@ const QString k_ten_blanks(10, QLatin1Char(' '));
 QString book_year(const Item_Rec &rec)
 {
     QString parts;
-    if (!blank(rec.Fields[24]))
-        parts = QStringLiteral("Pages : ") + rec.Fields[24];
-    if (!blank(rec.Fields[26]))
-        parts += k_ten_blanks + QStringLiteral("Edition : ") + rec.Fields[26];
-    if (!blank(rec.Fields[31]))
-        parts += k_ten_blanks + QStringLiteral("Printing : ") + rec.Fields[31];
-    return rec.Fields[11] + k_ten_blanks + parts;
+    const auto &f = rec.Fields;
+    if (!blank(f[Book_Field::Pages]))
+        parts = QStringLiteral("Pages : ") + f[Book_Field::Pages];
+    if (!blank(f[Book_Field::Edition]))
+        parts += k_ten_blanks + QStringLiteral("Edition : ") + f[Book_Field::Edition];
+    if (!blank(f[Book_Field::Printing]))
+        parts += k_ten_blanks + QStringLiteral("Printing : ") + f[Book_Field::Printing];
+    return f[Book_Field::Year] + k_ten_blanks + parts;
 }
 
 QString book_type(const Item_Rec &rec)
 {
-    const QString &cover = rec.Fields[18];
+    const QString &cover = rec.Fields[Book_Field::Cover];
     const QString word = cover == QLatin1String("H")   ? QStringLiteral("Hardcover")
                          : cover == QLatin1String("S") ? QStringLiteral("Soft cover,")
                                                        : QStringLiteral("Paperback,");
     // The edition flag counts as set for any value but 0; the jacket's only
     // for -1.
-    return word +
-           (rec.Flags[4] != 0 ? QStringLiteral(" 1st Edition") : QStringLiteral(" Normal Edition"));
+    return word + (rec.Flags[Book_Flag::First_Edition] != 0 ? QStringLiteral(" 1st Edition")
+                                                            : QStringLiteral(" Normal Edition"));
 }
 
 QString media_word(qint32 medium)
@@ -534,9 +538,11 @@ QString media_word(qint32 medium)
 
 QString year_length(const Item_Rec &rec)
 {
-    if (blank(rec.Fields[13]))
-        return rec.Fields[11];
-    return rec.Fields[11] + k_ten_blanks + QStringLiteral("Length : ") + rec.Fields[13];
+    const QString &year = rec.Fields[Video_Field::Year];
+    const QString &length = rec.Fields[Video_Field::Length];
+    if (blank(length))
+        return year;
+    return year + k_ten_blanks + QStringLiteral("Length : ") + length;
 }
 
 QString value_of(const Row_Def &d, const Item_Rec &rec, const QString &pic_folder)
@@ -567,12 +573,13 @@ QString value_of(const Row_Def &d, const Item_Rec &rec, const QString &pic_folde
     case How::Book_Type:
         return book_type(rec);
     case How::Jacket:
-        return rec.Flags[3] == -1 ? QStringLiteral("Jacket Held")
-                                  : QStringLiteral("Jacket NOT Held");
+        return rec.Flags[Book_Flag::Jacket_Held] == -1 ? QStringLiteral("Jacket Held")
+                                                       : QStringLiteral("Jacket NOT Held");
     case How::Media_Word:
-        return media_word(rec.Numbers[2]);
+        return media_word(rec.Media_Type());
     case How::Colour_Word:
-        return rec.Flags[3] == -1 ? QStringLiteral("Color") : QStringLiteral("B/W");
+        return rec.Flags[Video_Flag::Colour] == -1 ? QStringLiteral("Color")
+                                                   : QStringLiteral("B/W");
     case How::Year_Length:
         return year_length(rec);
     case How::Track: {
@@ -609,7 +616,7 @@ void fill_captions(const Shape_Def &shape, Listing_Table &rows,
 Listing_Shape Listing_Shape_Of(const QString &kind, const Item_Rec *rec)
 {
     if (kind == QLatin1String("V")) {
-        const qint32 medium = rec ? rec->Numbers[2] : 0;
+        const qint32 medium = rec ? rec->Media_Type() : 0;
         return medium == 2 || medium == 4 ? Listing_Shape::Music_Disc : Listing_Shape::Video;
     }
     for (const Shape_Def &d : k_shapes)
@@ -706,8 +713,8 @@ QList<Listing_Picture> Listing_Pictures(Listing_Shape shape, const Item_Rec *rec
     }
     case Pictures::Coin:
         // One centred picture only for an obverse without a reverse.
-        if (rec && trim_blanks(rec->Fields[8]).size() > 4 &&
-            trim_blanks(rec->Fields[20]).size() < 4)
+        if (rec && trim_blanks(rec->Main_Pic()).size() > 4 &&
+            trim_blanks(rec->Back_Pic()).size() < 4)
             out.append({21, 50, 23, 40, 20});
         else
             out << Listing_Picture{21, 35.5, 23, 40, 20} << Listing_Picture{22, 65, 23, 40, 20};
@@ -738,7 +745,7 @@ void Fill_Listing_Values(Listing_Shape shape, const Item_Rec &rec, const QString
     if (shape == Listing_Shape::Video || shape == Listing_Shape::Music_Disc)
         fill_captions(*d, rows, {});
     if (shape == Listing_Shape::Music_Disc)
-        G_Rep_Tracks = Load_Tracks_Of(rec.Fields[7]);
+        G_Rep_Tracks = Load_Tracks_Of(rec.Fields[Video_Field::Title]);
     for (const Row_Def &r : d->rows)
         rows[size_t(r.row)][1] = value_of(r, rec, pic_folder);
 }
@@ -756,9 +763,12 @@ void Fill_Contact_Values(const Contact_Rec &c, const QString &people_folder, Lis
     set(8, c.Email);
     set(9, c.Web_Site);
     set(10, c.Street_Address);
-    set(11, c.More[5] + blank_ + c.Street_State + blank_ + c.More[6] + blank_ + c.More[7]);
+    set(11, c.More[Contact_More::Street_City] + blank_ + c.Street_State + blank_ +
+                c.More[Contact_More::Street_Post_Code] + blank_ +
+                c.More[Contact_More::Street_Country]);
     set(12, c.Mail_Address);
-    set(13, c.More[8] + blank_ + c.Mail_State + blank_ + c.More[9] + blank_ + c.More[10]);
+    set(13, c.More[Contact_More::Mail_City] + blank_ + c.Mail_State + blank_ +
+                c.More[Contact_More::Mail_Post_Code] + blank_ + c.More[Contact_More::Mail_Country]);
 
     QString sex;
     if (c.Is_Male == -1)

@@ -65,7 +65,8 @@ QSet<QString> named_pictures()
 {
     QSet<QString> out;
     for (int i = 0; i <= G_Rec_Last && i < G_Records.size(); ++i)
-        for (int f : {8, 20, 27, 28, 29, 30})
+        for (int f : {Item_Field::Main_Pic, Item_Field::Back_Pic, Item_Field::Five_Pics[1],
+                      Item_Field::Five_Pics[2], Item_Field::Five_Pics[3], Item_Field::Five_Pics[4]})
             if (!G_Records[i].Fields[f].trimmed().isEmpty())
                 out.insert(G_Records[i].Fields[f].toUpper());
     return out;

@@ -8,10 +8,11 @@
 
 namespace {
 
-// The five picture pics of the kinds with five pictures.
-constexpr std::array<int, 5> k_five = {8, 27, 28, 29, 30};
-constexpr std::array<int, 5> k_front_back = {8, 20, -1, -1, -1};
-constexpr std::array<int, 5> k_main_only = {8, -1, -1, -1, -1};
+// The picture slots of the kinds with five pictures, two and one.
+constexpr std::array<int, 5> k_five = Item_Field::Five_Pics;
+constexpr std::array<int, 5> k_front_back = {Item_Field::Main_Pic, Item_Field::Back_Pic, -1, -1,
+                                             -1};
+constexpr std::array<int, 5> k_main_only = {Item_Field::Main_Pic, -1, -1, -1, -1};
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "store/record_pics.h"
 
+#include "store/item_rec.h"
 #include "store/state/shell_state.h"
 
 namespace {
@@ -19,8 +20,6 @@ constexpr Kind_Group k_groups[] = {
     {"ADR", Pic_Group::Contacts},
 };
 
-constexpr int k_slot_fields[] = {8, 27, 28, 29, 30};
-
 } // namespace
 
 Pic_Group Pic_Group_Of(const QString &kind)
@@ -33,7 +32,7 @@ Pic_Group Pic_Group_Of(const QString &kind)
 
 int Pic_Slot_Field(int slot)
 {
-    return slot >= 0 && slot < 5 ? k_slot_fields[slot] : -1;
+    return slot >= 0 && slot < 5 ? Item_Field::Five_Pics[size_t(slot)] : -1;
 }
 
 QString Pic_Kind_Folder(const QString &kind)

@@ -62,10 +62,6 @@ QList<Item_Rec> by_date(const QList<Item_Rec> &records, int last, Test test, int
     return sel;
 }
 
-constexpr int k_purchase_date = 1;
-constexpr int k_loan_date = 6;
-constexpr int k_return_date = 7;
-
 bool in_month(double serial, int month, int year)
 {
     // A record without the date has 0 there, which is no month at all.
@@ -143,7 +139,7 @@ QList<Item_Rec> Month_Records(const QList<Item_Rec> &records, int last, int mont
             return in_month(rec.Purchase_Date(), month, year) ||
                    in_month(rec.Sale_Date(), month, year);
         },
-        k_purchase_date);
+        Item_Date::Purchase_Date);
 }
 
 QString Month_Report_Title(int month, int year)
@@ -156,25 +152,30 @@ QList<Item_Rec> Traded_Records(const QList<Item_Rec> &records, int last)
     return by_date(
         records, last,
         [](const Item_Rec &rec) { return rec.Purchase_Date() > 0 || rec.Sale_Date() > 0; },
-        k_purchase_date);
+        Item_Date::Purchase_Date);
 }
 
 QList<Item_Rec> On_Loan_Records(const QList<Item_Rec> &records, int last)
 {
     return by_date(
-        records, last, [](const Item_Rec &rec) { return rec.Flags[6] == -1; }, k_loan_date);
+        records, last, [](const Item_Rec &rec) { return rec.On_Loan() == -1; },
+        Item_Date::Loan_Date);
 }
 
 QList<Item_Rec> Overdue_Records(const QList<Item_Rec> &records, int last, double now)
 {
     return by_date(
         records, last,
-        [now](const Item_Rec &rec) { return rec.Flags[6] == -1 && rec.Dates[k_return_date] < now; },
-        k_return_date);
+        [now](const Item_Rec &rec) { return rec.On_Loan() == -1 && rec.Return_Date() < now; },
+        Item_Date::Return_Date);
 }
 
 void Sort_By_Title_Key(QList<Item_Rec> &sel, int upper, const QString &kind)
 {
+    // The key is made of these slots by their place, whatever each kind keeps
+    // there (the country and the value of a coin, the title of a book).
+    constexpr int k_title_key_first = 7;
+    constexpr int k_title_key_second = 10;
     static const QStringList two_part = {"C", "N", "S", "K"};
     static const QStringList one_part = {"A", "E", "R", "B", "M", "MY", "V"};
     const bool both = two_part.contains(kind);
@@ -185,7 +186,8 @@ void Sort_By_Title_Key(QList<Item_Rec> &sel, int upper, const QString &kind)
     keys.reserve(size_t(qMax(0, upper + 1)));
     for (int j = 0; j <= upper; ++j) {
         const Item_Rec &rec = sel[j];
-        keys.push_back(both ? rec.Fields[7] + QString(10, u' ') + rec.Fields[10] : rec.Fields[7]);
+        const QString &first = rec.Fields[k_title_key_first];
+        keys.push_back(both ? first + QString(10, u' ') + rec.Fields[k_title_key_second] : first);
     }
     sort_floor(sel, std::move(keys), upper);
 }

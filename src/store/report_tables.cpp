@@ -1,5 +1,6 @@
 #include "store/report_tables.h"
 
+#include "store/kind_slots.h"
 #include "store/money_text.h"
 #include "store/report_select.h"
 
@@ -165,13 +166,13 @@ Report_Table Purchases_Table(const QList<Item_Rec> &sel, int last, const QString
     for (int r = 0; r <= last && r < sel.size(); ++r) {
         const Item_Rec &rec = sel[r];
         if (video) {
-            set_cell(t, r, 1, rec.Fields[7]);
+            set_cell(t, r, 1, rec.Fields[Video_Field::Title]);
             set_cell(t, r, 2, QString());
         }
-        set_cell(t, r, 3, rec.Fields[1]);
+        set_cell(t, r, 3, rec.Acquired_From());
         set_cell(t, r, 4, Format_Date(rec.Purchase_Date()));
         set_cell(t, r, 5, Money_Row_Text(rec.Purchase_Price()));
-        set_cell(t, r, 6, rec.Fields[2]);
+        set_cell(t, r, 6, rec.Disposed_To());
         set_cell(t, r, 7, Format_Date(rec.Sale_Date()));
         set_cell(t, r, 8, Money_Row_Text(rec.Sale_Price()));
     }
@@ -196,12 +197,12 @@ Report_Table Loans_Table(const QList<Item_Rec> &sel, int last, const QString &ki
     for (int r = 0; r <= last && r < sel.size(); ++r) {
         const Item_Rec &rec = sel[r];
         if (video) {
-            set_cell(t, r, 1, rec.Fields[7]);
-            set_cell(t, r, 2, rec.Fields[10]);
+            set_cell(t, r, 1, rec.Fields[Video_Field::Title]);
+            set_cell(t, r, 2, rec.Fields[Video_Field::Category]);
         }
-        set_cell(t, r, 3, rec.Fields[41]);
-        set_cell(t, r, 4, Format_Date(rec.Dates[6]));
-        set_cell(t, r, 5, Format_Date(rec.Dates[7]));
+        set_cell(t, r, 3, rec.Loaned_To());
+        set_cell(t, r, 4, Format_Date(rec.Loan_Date()));
+        set_cell(t, r, 5, Format_Date(rec.Return_Date()));
     }
     set_x(report.columns, {2, 0, 40, 65, 82, 100, 100, 100, 100, 100});
     if (const Kind_Value *x = find_kind_value(k_loans_column2, kind))
@@ -241,11 +242,11 @@ Report_Table Value_Table(const QList<Item_Rec> &held, const QString &kind,
     Report_Captions(report, held, last, kind);
     for (int r = 0; r <= last; ++r) {
         const Item_Rec &rec = held[r];
-        set_cell(t, r, 3, rec.Fields[1]);
+        set_cell(t, r, 3, rec.Acquired_From());
         set_cell(t, r, 4, Format_Date(rec.Purchase_Date()));
         set_cell(t, r, 5, Money_Row_Text(rec.Purchase_Price()));
         purchase_total = Money_Add(purchase_total, rec.Purchase_Price());
-        set_cell(t, r, 6, Format_Date(rec.Dates[3]));
+        set_cell(t, r, 6, Format_Date(rec.Value_Date()));
         set_cell(t, r, 7, Money_Row_Text(rec.Current_Value()));
         value_total = Money_Add(value_total, rec.Current_Value());
     }

@@ -19,9 +19,9 @@ struct Gallery_Kind {
     const char *title; // nullptr: the free-form collection's own
 };
 
-constexpr std::array<int, 5> k_five = {8, 27, 28, 29, 30};
-constexpr std::array<int, 5> k_one = {8, -1, -1, -1, -1};
-constexpr std::array<int, 5> k_two = {8, 20, -1, -1, -1};
+constexpr std::array<int, 5> k_five = Item_Field::Five_Pics;
+constexpr std::array<int, 5> k_one = {Item_Field::Main_Pic, -1, -1, -1, -1};
+constexpr std::array<int, 5> k_two = {Item_Field::Main_Pic, Item_Field::Back_Pic, -1, -1, -1};
 constexpr int k_media = -1;
 
 constexpr Gallery_Kind k_gallery_kinds[] = {
@@ -93,7 +93,7 @@ QList<Gallery_Entry> Gallery_Entries(const QList<Item_Rec> &records, int last, c
         if (!rec.Is_Live())
             continue;
         // Each record's own medium: an unknown one gives no word.
-        const QString upper_text = k->upper_slot == k_media ? Media_Word(rec.Numbers[2])
+        const QString upper_text = k->upper_slot == k_media ? Media_Word(rec.Media_Type())
                                                             : rec.Fields[size_t(k->upper_slot)];
         const QString upper = QString::fromLatin1(k->upper_prefix) + upper_text;
         const QString lower =

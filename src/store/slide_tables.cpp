@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr int k_five[] = {8, 27, 28, 29, 30};
-constexpr int k_two[] = {8, 20};
-constexpr int k_one[] = {8};
+constexpr std::array<int, 5> k_five = Item_Field::Five_Pics;
+constexpr int k_two[] = {Item_Field::Main_Pic, Item_Field::Back_Pic};
+constexpr int k_one[] = {Item_Field::Main_Pic};
 
 // One piece of a caption or a note name: a text, a field, or the video's
 // media word.
@@ -67,7 +67,7 @@ template <size_t N> QString join(const std::array<Piece, N> &pieces, const Item_
         if (p.text)
             out += QLatin1String(p.text);
         else if (p.field == k_media)
-            out += media_word(rec.Numbers[2]);
+            out += media_word(rec.Media_Type());
         else if (p.field >= 0)
             out += rec.Fields[size_t(p.field)];
     }

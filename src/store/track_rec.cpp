@@ -5,6 +5,7 @@
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 #include "store/damaged_files.h"
+#include "store/kind_slots.h"
 #include "store/record_io.h"
 
 #include <QDir>
@@ -118,7 +119,7 @@ bool Save_Tracks(QString *why)
     if (G_Cur_Rec < 0 || G_Cur_Rec >= G_Records.size())
         return refused(QDir::toNativeSeparators(Tracks_Path()) +
                        QStringLiteral(": no record is on show for the tracks"));
-    const QString disc = G_Records[G_Cur_Rec].Fields[7];
+    const QString disc = G_Records[G_Cur_Rec].Fields[Video_Field::Title];
     QList<Track_Rec> all;
     // The other discs' tracks are written back as read: a file read only in
     // part is rewritten only once it has its copy.

@@ -1,6 +1,7 @@
 #include "store/video_listing.h"
 
 #include "platform/rtf_reader.h"
+#include "store/kind_slots.h"
 #include "store/text_collation.h"
 
 #include <vector>
@@ -9,11 +10,6 @@ namespace {
 
 constexpr int k_music = 1, k_dvds = 2, k_all = 4, k_films = 5;
 constexpr int k_plot = 6, k_actors = 7, k_memo = 8;
-
-bool live(const Item_Rec &rec)
-{
-    return rec.Flags[1] == -1;
-}
 
 QString plain(const QString &rich)
 {
@@ -25,11 +21,11 @@ int long_text_slot(int field_choice)
 {
     switch (field_choice) {
     case k_plot:
-        return 19;
+        return Video_Field::Plot;
     case k_actors:
-        return 20;
+        return Video_Field::Actors;
     case k_memo:
-        return 5;
+        return Video_Field::Memo;
     default:
         return -1;
     }
@@ -150,21 +146,21 @@ Report_Table Video_Listing_Table(const QList<Item_Rec> &sorted, int last, int me
     out.cells.Redim(qMax(0, last), 8);
     out.columns = listing_columns(media_choice, field_choice, layout, extra_col);
     const bool music = media_choice == k_music;
-    const int long_slot = music ? 5 : long_text_slot(field_choice);
+    const int long_slot = music ? Video_Field::Memo : long_text_slot(field_choice);
     int r = 0;
     for (int i = 0; i <= last && i < sorted.size(); ++i) {
         const Item_Rec &rec = sorted[i];
-        if (!live(rec) || !Media_Takes(media_choice, rec.Numbers[2]))
+        if (!rec.Is_Live() || !Media_Takes(media_choice, rec.Media_Type()))
             continue;
         Text_Table &t = out.cells;
-        t(r, 1) = QString::number(rec.Numbers[1]);
-        t(r, 2) = music ? rec.Fields[9] : rec.Fields[3];
-        t(r, 3) = rec.Fields[4];
-        t(r, 4) = rec.Fields[7];
-        t(r, 5) = !extra_col                    ? rec.Fields[11]
-                  : is_reference_layout(layout) ? rec.Fields[0]
-                                                : rec.Fields[10];
-        t(r, 6) = rec.Fields[10].left(20);
+        t(r, 1) = QString::number(rec.Video_No());
+        t(r, 2) = music ? rec.Fields[Video_Field::Company] : rec.Fields[Video_Field::Start];
+        t(r, 3) = rec.Fields[Video_Field::Rating];
+        t(r, 4) = rec.Fields[Video_Field::Title];
+        t(r, 5) = !extra_col                    ? rec.Fields[Video_Field::Year]
+                  : is_reference_layout(layout) ? rec.Reference()
+                                                : rec.Fields[Video_Field::Category];
+        t(r, 6) = rec.Fields[Video_Field::Category].left(20);
         t(r, 7) = long_slot >= 0 ? plain(rec.Fields[size_t(long_slot)]) : QString();
         ++r;
     }
@@ -181,11 +177,11 @@ QList<Item_Rec> Video_Selection(const QList<Item_Rec> &records, int last, int me
     QList<Item_Rec> sel;
     for (int i = 0; i <= last && i < records.size(); ++i) {
         const Item_Rec &rec = records[i];
-        if (!live(rec) || !Media_Takes(media_choice, rec.Numbers[2]))
+        if (!rec.Is_Live() || !Media_Takes(media_choice, rec.Media_Type()))
             continue;
         sel.append(rec);
         if (field_choice == k_plot || field_choice == k_actors)
-            sel.last().Fields[5] = rec.Fields[size_t(long_text_slot(field_choice))];
+            sel.last().Fields[Video_Field::Memo] = rec.Fields[size_t(long_text_slot(field_choice))];
     }
     return sel;
 }
@@ -265,13 +261,14 @@ Report_Table Watch_List_Table(const QList<Item_Rec> &found)
     for (int r = 0; r < found.size(); ++r) {
         const Item_Rec &rec = found[r];
         Text_Table &t = out.cells;
-        t(r, 1) = QString::number(rec.Numbers[1]);
-        t(r, 2) = rec.Fields[3];
-        t(r, 3) = rec.Fields[4];
-        t(r, 4) = rec.Fields[7];
-        t(r, 5) = rec.Fields[11];
-        t(r, 6) = rec.Fields[10].left(20);
-        t(r, 7) = rec.Numbers[2] == 2 ? rec.Fields[10] : plain(rec.Fields[5]);
+        t(r, 1) = QString::number(rec.Video_No());
+        t(r, 2) = rec.Fields[Video_Field::Start];
+        t(r, 3) = rec.Fields[Video_Field::Rating];
+        t(r, 4) = rec.Fields[Video_Field::Title];
+        t(r, 5) = rec.Fields[Video_Field::Year];
+        t(r, 6) = rec.Fields[Video_Field::Category].left(20);
+        t(r, 7) = rec.Media_Type() == 2 ? rec.Fields[Video_Field::Category]
+                                        : plain(rec.Fields[Video_Field::Memo]);
     }
     constexpr const char *heads[] = {"No",   "Start", "Rating", "Film/Music Name",
                                      "Year", "",      "Comment"};

@@ -42,7 +42,7 @@ QList<Item_Rec> Videos_By_Number(const QList<Item_Rec> &records, int last)
     std::vector<qint32> keys;
     keys.reserve(size_t(qMax(0, upper + 1)));
     for (int j = 0; j <= upper; ++j)
-        keys.push_back(copy[j].Numbers[1]);
+        keys.push_back(copy[j].Video_No());
     Apply_Order(copy, Gap_Sort_Order(std::move(keys), upper, Gap_Halving::Floor, Gap_Halving::Floor,
                                      [](qint32 a, qint32 b) { return a > b; }));
     return copy;
