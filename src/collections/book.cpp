@@ -9,6 +9,7 @@
 #include "shell/report_requests.h"
 #include "shell/web_site.h"
 #include "store/book_listing.h"
+#include "store/kind_slots.h"
 #include "store/state/report_state.h"
 #include "store/state/shell_state.h"
 #include "store/state/stand_ins.h"
@@ -27,8 +28,8 @@
 
 namespace {
 
-constexpr int k_title = 0; // Text1(0), Fields(7)
-constexpr int k_year = 4;  // Text1(4), Fields(11)
+constexpr int k_title = 0; // Text1(0), Book_Field::Title
+constexpr int k_year = 4;  // Text1(4), Book_Field::Year
 
 constexpr int k_jacket_not_held = 11;
 constexpr int k_jacket_held_dark = 12;
@@ -185,12 +186,12 @@ void Book::show_edition_caption()
 
 void Book::Show_Kind_Fields(const Item_Rec &rec)
 {
-    Set_Text1_Text(k_title, rec.Fields[7]);
-    Set_Text1_Text(k_year, rec.Fields[11]);
-    edition_->Set_Value(rec.Flags[4] != 0 ? 1 : 0);
+    Set_Text1_Text(k_title, rec.Fields[Book_Field::Title]);
+    Set_Text1_Text(k_year, rec.Fields[Book_Field::Year]);
+    edition_->Set_Value(rec.Flags[Book_Flag::First_Edition] != 0 ? 1 : 0);
     show_edition_caption();
-    show_jacket(rec.Flags[3] == -1);
-    const QString &cover = rec.Fields[18];
+    show_jacket(rec.Flags[Book_Flag::Jacket_Held] == -1);
+    const QString &cover = rec.Fields[Book_Field::Cover];
     show_cover(cover == QLatin1String("H")   ? k_hardcover
                : cover == QLatin1String("S") ? k_soft_cover
                                              : k_paperback);
@@ -223,15 +224,15 @@ bool Book::Check_Screen()
 void Book::Store_Kind_Fields(Item_Rec &rec)
 {
     if (!title_refused_)
-        rec.Fields[7] = Text1_Text(k_title);
+        rec.Fields[Book_Field::Title] = Text1_Text(k_title);
     // An emptied year keeps the stored one.
     if (!Text1_Text(k_year).trimmed().isEmpty())
-        rec.Fields[11] = Text1_Text(k_year);
-    rec.Flags[4] = edition_->Value() == 0 ? 0 : -1;
-    rec.Flags[3] = jacket_picture_ == k_jacket_not_held ? 0 : -1;
-    rec.Fields[18] = cover_picture_ == k_hardcover    ? QStringLiteral("H")
-                     : cover_picture_ == k_soft_cover ? QStringLiteral("S")
-                                                      : QStringLiteral("P");
+        rec.Fields[Book_Field::Year] = Text1_Text(k_year);
+    rec.Flags[Book_Flag::First_Edition] = edition_->Value() == 0 ? 0 : -1;
+    rec.Flags[Book_Flag::Jacket_Held] = jacket_picture_ == k_jacket_not_held ? 0 : -1;
+    rec.Fields[Book_Field::Cover] = cover_picture_ == k_hardcover    ? QStringLiteral("H")
+                                    : cover_picture_ == k_soft_cover ? QStringLiteral("S")
+                                                                     : QStringLiteral("P");
 }
 
 void Book::Clear_Kind_Fields()
@@ -278,10 +279,12 @@ void Book::Image2_Click()
                      : cover_picture_ == k_soft_cover ? k_paperback
                                                       : k_hardcover;
     show_cover(next);
-    if (G_Cur_Rec >= 0 && G_Cur_Rec < G_Records.size())
-        G_Records[G_Cur_Rec].Fields[18] = next == k_hardcover    ? QStringLiteral("H")
-                                          : next == k_soft_cover ? QStringLiteral("S")
-                                                                 : QStringLiteral("P");
+    if (G_Cur_Rec >= 0 && G_Cur_Rec < G_Records.size()) {
+        QString &cover = G_Records[G_Cur_Rec].Fields[Book_Field::Cover];
+        cover = next == k_hardcover    ? QStringLiteral("H")
+                : next == k_soft_cover ? QStringLiteral("S")
+                                       : QStringLiteral("P");
+    }
 }
 
 void Book::Image6_Click()
@@ -305,7 +308,7 @@ void Book::Find_ISBN()
     // The stored ISBN: what is typed since the last store is not used.
     QString isbn;
     if (G_Cur_Rec >= 0 && G_Cur_Rec < G_Records.size())
-        isbn = G_Records[G_Cur_Rec].Fields[9].trimmed();
+        isbn = G_Records[G_Cur_Rec].Fields[Book_Field::Isbn].trimmed();
     QString kept;
     for (const QChar c : isbn)
         if (c != QLatin1Char('-') && c != QLatin1Char(' '))

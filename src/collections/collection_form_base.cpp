@@ -679,7 +679,7 @@ void Collection_Form_Base::show_record_box(const Item_Rec &rec, int index)
         text = QStringLiteral("Deleted");
         dmbx1_[Btn_Delete]->Set_Text(QStringLiteral("Un &Delete"));
     }
-    if (rec.Flags[2] == -1)
+    if (rec.Show_Mark() == -1)
         text += QStringLiteral("  (Show)");
     Set_Text1_Text(kind_.record_box, text);
 }

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int k_slot_fields[5] = {8, 27, 28, 29, 30};
 constexpr int k_small_size = 4000;
 
 const QString k_guard = QStringLiteral("You must select the one of the Picture Toggles first");
@@ -54,7 +53,7 @@ Item_Rec *record_on_show()
 
 int Five_Pictures::Slot_Field(int toggle)
 {
-    return toggle >= 0 && toggle < 5 ? k_slot_fields[toggle] : -1;
+    return toggle >= 0 && toggle < 5 ? Item_Field::Five_Pics[toggle] : -1;
 }
 
 Five_Pictures::Five_Pictures(Collection_Form_Base &form, const Five_Picture_Spec &spec)
@@ -94,7 +93,7 @@ int Five_Pictures::Chosen() const
 QString Five_Pictures::slot_text(int toggle) const
 {
     const Item_Rec *rec = record_on_show();
-    return rec ? rec->Fields[size_t(k_slot_fields[toggle])] : QString();
+    return rec ? rec->Fields[size_t(Item_Field::Five_Pics[toggle])] : QString();
 }
 
 QString Five_Pictures::picture_path(const QString &name) const
@@ -140,7 +139,7 @@ void Five_Pictures::Show_Record(const Item_Rec &rec)
 {
     for (ZELToggle *t : toggles_)
         t->Set_Value(0);
-    const QString &main = rec.Fields[size_t(k_slot_fields[0])];
+    const QString &main = rec.Fields[size_t(Item_Field::Five_Pics[0])];
     if (no_main_picture(main)) {
         view_->Set_Picture(QString());
         show_empty_size();
@@ -158,7 +157,7 @@ void Five_Pictures::Show_Record(const Item_Rec &rec)
 
 void Five_Pictures::Prefetch_Record(const Item_Rec &rec) const
 {
-    const QString &main = rec.Fields[size_t(k_slot_fields[0])];
+    const QString &main = rec.Fields[size_t(Item_Field::Five_Pics[0])];
     if (!is_empty(main))
         view_->Prefetch(picture_path(main));
 }
@@ -250,7 +249,7 @@ void Five_Pictures::Delete_Picture()
         return;
     }
     Item_Rec *rec = record_on_show();
-    if (!rec || is_empty(rec->Fields[size_t(k_slot_fields[chosen])])) {
+    if (!rec || is_empty(rec->Fields[size_t(Item_Field::Five_Pics[chosen])])) {
         Show_Msg(&form_, QStringLiteral("Cannot Delete - No Picture Loaded"), 1, 1);
         return;
     }
@@ -258,7 +257,7 @@ void Five_Pictures::Delete_Picture()
     // Only an explicit Yes deletes; the file itself stays in the folder.
     if (G_Answer != QLatin1String("1"))
         return;
-    rec->Fields[size_t(k_slot_fields[chosen])].clear();
+    rec->Fields[size_t(Item_Field::Five_Pics[chosen])].clear();
     view_->Set_Picture(QString());
     if (spec_.toggle_up_after_delete)
         toggles_[size_t(chosen)]->Set_Value(0);
@@ -316,7 +315,7 @@ void Five_Pictures::Set_As_Wallpaper()
         return;
     }
     if (const auto handover = G_Handovers.wallpaper)
-        handover(&form_, k_slot_fields[chosen]);
+        handover(&form_, Item_Field::Five_Pics[chosen]);
 }
 
 void Five_Pictures::Slideshow()

@@ -90,7 +90,7 @@ class Five_Pictures : public QObject {
     Q_OBJECT
 
 public:
-    // The Fields slot behind toggle 0 to 4: 8, 27, 28, 29, 30.
+    // The Fields slot behind toggle 0 to 4 (Item_Field::Five_Pics).
     static int Slot_Field(int toggle);
 
     Five_Pictures(Collection_Form_Base &form, const Five_Picture_Spec &spec);

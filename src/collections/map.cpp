@@ -103,7 +103,7 @@ void Map::set_schema()
 void Map::Show_Pictures(const Item_Rec &rec)
 {
     ZELZoom *view = My_Zoom(1);
-    const QString &name = rec.Fields[8];
+    const QString &name = rec.Main_Pic();
     const bool has_picture = !name.trimmed().isEmpty();
     if (!has_picture) {
         view->Set_Start_SizeX(twips_x(4000));
@@ -146,7 +146,7 @@ void Map::MBX3_MouseDown()
     if (!view_map || G_Cur_Rec < 0 || G_Cur_Rec >= G_Records.size())
         return;
     Save_Record(G_Cur_Rec);
-    if (G_Records[G_Cur_Rec].Fields[8].trimmed().isEmpty()) {
+    if (G_Records[G_Cur_Rec].Main_Pic().trimmed().isEmpty()) {
         Show_MsgL(this, QStringLiteral("No Picture Available"), 0, 1);
         return;
     }

@@ -26,6 +26,7 @@
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
 #include "store/damaged_files.h"
+#include "store/kind_slots.h"
 #include "store/state/store_state.h"
 #include "store/track_rec.h"
 
@@ -215,7 +216,7 @@ QString Music::disc_name() const
 {
     if (G_Cur_Rec < 0 || G_Cur_Rec >= G_Records.size())
         return {};
-    return G_Records[G_Cur_Rec].Fields[7];
+    return G_Records[G_Cur_Rec].Fields[Video_Field::Title];
 }
 
 bool Music::holds(int n) const

@@ -8,6 +8,7 @@
 #include "shell/print_system.h"
 #include "platform/rich_text_box.h"
 #include "platform/values.h"
+#include "store/kind_slots.h"
 #include "store/kinds.h"
 #include "store/state/details_state.h"
 #include "store/state/handovers.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int k_reference = 0; // Text1(0)
 constexpr int k_subject = 1;   // Text1(1)
-constexpr int k_story_slot = 5;
 constexpr int k_list_rows = 10;
 constexpr int k_ctrl_a = 65;
 constexpr int k_f12 = 123;
@@ -80,12 +80,12 @@ void Photo::Load_Kind()
 
 void Photo::Show_Kind_Fields(const Item_Rec &rec)
 {
-    story_->setBackColor(translateOleColor(quint32(rec.Numbers[5])));
+    story_->setBackColor(translateOleColor(quint32(rec.Memo_Color())));
     showing_story_ = true;
-    story_->setTextRTF(rec.Fields[k_story_slot]);
+    story_->setTextRTF(rec.Fields[Photo_Field::Story]);
     // An empty story keeps no character format in its rich text: the new
     // record's story still types in the format the cleared box was given.
-    if (!new_story_.isEmpty() && rec.Fields[k_story_slot] == new_story_)
+    if (!new_story_.isEmpty() && rec.Fields[Photo_Field::Story] == new_story_)
         apply_typing_format();
     showing_story_ = false;
     story_edited_ = false;
@@ -94,7 +94,7 @@ void Photo::Show_Kind_Fields(const Item_Rec &rec)
 void Photo::Show_Pictures(const Item_Rec &rec)
 {
     ZELZoom *view = My_Zoom(1);
-    const QString &name = rec.Fields[8];
+    const QString &name = rec.Main_Pic();
     if (!name.trimmed().isEmpty()) {
         view->Set_Start_SizeX(twips_x(8000));
         view->Set_Start_SizeY(twips_y(8000));
@@ -113,7 +113,7 @@ void Photo::Show_Pictures(const Item_Rec &rec)
 void Photo::Store_Kind_Fields(Item_Rec &rec)
 {
     if (story_edited_)
-        rec.Fields[k_story_slot] = story_->TextRTF();
+        rec.Fields[Photo_Field::Story] = story_->TextRTF();
     rec.Memo_Color() = qint32(oleColorFromColor(story_->BackColor()));
 }
 
@@ -174,7 +174,7 @@ void Photo::story_to_editor()
     G_Handovers.edit_returns[2] = [this](const QString &rtf, quint32 back) {
         if (G_Cur_Rec < 0 || G_Cur_Rec >= G_Records.size())
             return;
-        G_Records[G_Cur_Rec].Fields[k_story_slot] = rtf;
+        G_Records[G_Cur_Rec].Fields[Photo_Field::Story] = rtf;
         Get_Record(G_Cur_Rec);
         Normal_Pointer();
         story_->setFocus();
@@ -183,7 +183,7 @@ void Photo::story_to_editor()
     G_Edit_Source = 2;
     G_Edit_Title = QStringLiteral("The Photo Vantrel's Story");
     // The stored story: an untouched one keeps what the box could not show.
-    G_Edit_Text = G_Records[G_Cur_Rec].Fields[k_story_slot];
+    G_Edit_Text = G_Records[G_Cur_Rec].Fields[Photo_Field::Story];
     Busy_Pointer();
     // The editor writes the story into the record and shows it again itself.
     edit(this);

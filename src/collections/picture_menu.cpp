@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr int k_slot_of_side[] = {0, 8, 20};
+// By side: 1 the front (or the only picture), 2 the reverse.
+constexpr int k_slot_of_side[] = {0, Item_Field::Main_Pic, Item_Field::Back_Pic};
 
 bool on_record()
 {

@@ -111,13 +111,13 @@ void Add_Pic(Collection_Form &frm, int zoom, int slot)
         case Pic_Group::Front_And_Back:
             if (zoom == 1 || zoom == 2) {
                 if (rec)
-                    rec->Fields[zoom == 1 ? 8 : 20] = G_Pic_File;
+                    (zoom == 1 ? rec->Main_Pic() : rec->Back_Pic()) = G_Pic_File;
                 frm.Set_Zoom_Picture(zoom, path);
             }
             break;
         case Pic_Group::One_Picture:
             if (rec)
-                rec->Fields[8] = G_Pic_File;
+                rec->Main_Pic() = G_Pic_File;
             frm.Set_Zoom_Picture(1, path);
             break;
         case Pic_Group::Other:
@@ -162,13 +162,13 @@ void Refresh_Pic(Collection_Form &frm, int slot)
         if (!frm.Save_Record(G_Cur_Rec))
             return;
         if (const Item_Rec *rec = current_record())
-            frm.Set_Zoom_Picture(1, folder + rec->Fields[8]);
+            frm.Set_Zoom_Picture(1, folder + rec->Main_Pic());
         frm.Save_Record(G_Cur_Rec);
         return;
     }
     if (G_Kind == QLatin1String("C") || G_Kind == QLatin1String("N")) {
         if (const Item_Rec *rec = current_record())
-            frm.Get_Pic(rec->Fields[8], rec->Fields[20]);
+            frm.Get_Pic(rec->Main_Pic(), rec->Back_Pic());
         frm.Save_Record(G_Cur_Rec);
         return;
     }

@@ -30,8 +30,8 @@ Item_Rec *current_record()
     return G_Cur_Rec >= 0 && G_Cur_Rec < G_Records.size() ? &G_Records[G_Cur_Rec] : nullptr;
 }
 
-// The one picture of M, P, S, or one side of C and N: zoom 1 with Fields(8),
-// zoom 2 with Fields(20). False when the routine is to end.
+// The one picture of M, P, S, or one side of C and N: zoom 1 with Main_Pic,
+// zoom 2 with Back_Pic. False when the routine is to end.
 bool scan_into_field(Collection_Form &frm, const QString &kind, int zoom, int field)
 {
     if (Pic_Replace_Refused(frm, zoom))
@@ -88,12 +88,12 @@ void Scan_Pic(Collection_Form &frm, const QString &kind, int slot)
         return;
     }
     case Pic_Group::One_Picture:
-        scan_into_field(frm, kind, 1, 8);
+        scan_into_field(frm, kind, 1, Item_Field::Main_Pic);
         return;
     case Pic_Group::Front_And_Back:
-        if (slot == 1 && !scan_into_field(frm, kind, 1, 8))
+        if (slot == 1 && !scan_into_field(frm, kind, 1, Item_Field::Main_Pic))
             return;
-        if (slot == 5 && !scan_into_field(frm, kind, 2, 20))
+        if (slot == 5 && !scan_into_field(frm, kind, 2, Item_Field::Back_Pic))
             return;
         frm.Get_Record(G_Cur_Rec);
         frm.Show_Form();

@@ -9,6 +9,7 @@
 #include "store/state/shell_state.h"
 #include "platform/twips.h"
 #include "store/date_text.h"
+#include "store/kind_slots.h"
 #include "platform/values.h"
 
 #include <QDate>
@@ -20,7 +21,6 @@ constexpr int k_issue_date = 4; // Text1(4)
 constexpr int k_value = 2;      // Text1(2)
 constexpr int k_reference = 0;  // Text1(0)
 constexpr int k_value_limit = 15;
-constexpr int k_issue_date_slot = 11;
 
 QString today()
 {
@@ -75,7 +75,7 @@ void Stamp::Load_Kind()
 
 void Stamp::Show_Kind_Fields(const Item_Rec &rec)
 {
-    if (rec.Flags[3] == -1) {
+    if (rec.Flags[Stamp_Flag::Hinged] == -1) {
         hinge_->Set_Value(1);
         hinge_label_->Set_Caption(k_hinged);
     } else {
@@ -84,7 +84,7 @@ void Stamp::Show_Kind_Fields(const Item_Rec &rec)
     }
     // A bare year (or anything as short) is shown as it is stored; an empty
     // date stays empty.
-    const QString &issued = rec.Fields[k_issue_date_slot];
+    const QString &issued = rec.Fields[Stamp_Field::Issue_Date];
     issue_shown_ = issued.trimmed().size() > 4 ? Format_Date_Text(issued) : issued;
     Set_Text1_Text(k_issue_date, issue_shown_);
 }
@@ -111,7 +111,7 @@ void Stamp::show_picture(const QString &path)
 
 void Stamp::Show_Pictures(const Item_Rec &rec)
 {
-    const QString &name = rec.Fields[8];
+    const QString &name = rec.Main_Pic();
     if (name.size() > 4)
         show_picture(Picture_Path(name));
     else
@@ -133,7 +133,7 @@ void Stamp::Set_Zoom_Picture(int zoom, const QString &path)
 
 void Stamp::Prefetch_Pictures(const Item_Rec &rec)
 {
-    const QString &name = rec.Fields[8];
+    const QString &name = rec.Main_Pic();
     if (name.size() > 4)
         My_Zoom(1)->Prefetch(Picture_Path(name));
 }
@@ -180,10 +180,10 @@ bool Stamp::Check_Screen()
 void Stamp::Store_Kind_Fields(Item_Rec &rec)
 {
     if (hinge_->Value() == 0) {
-        rec.Flags[3] = 0;
+        rec.Flags[Stamp_Flag::Hinged] = 0;
         hinge_label_->Set_Caption(k_not_hinged);
     } else {
-        rec.Flags[3] = -1;
+        rec.Flags[Stamp_Flag::Hinged] = -1;
         hinge_label_->Set_Caption(k_hinged);
     }
     // Kept in one fixed form whatever the machine's date settings; an empty
@@ -192,9 +192,9 @@ void Stamp::Store_Kind_Fields(Item_Rec &rec)
     const QString typed = Text1_Text(k_issue_date);
     QDate issued;
     if (typed.trimmed().isEmpty())
-        rec.Fields[k_issue_date_slot] = typed;
+        rec.Fields[Stamp_Field::Issue_Date] = typed;
     else if (Read_Date_Text(typed, &issued))
-        rec.Fields[k_issue_date_slot] = Date_Text(issued);
+        rec.Fields[Stamp_Field::Issue_Date] = Date_Text(issued);
 }
 
 void Stamp::Clear_Kind_Fields()

@@ -3,6 +3,7 @@
 #include "controls/zel_zoom.h"
 #include "store/state/shell_state.h"
 #include "store/date_text.h"
+#include "store/kind_slots.h"
 #include "platform/values.h"
 
 #include <QDate>
@@ -41,18 +42,18 @@ void Two_Sided_Form::Show_Kind_Fields(const Item_Rec &rec)
 {
     // Stored as text: a date in whatever form an older file holds is shown in
     // the fixed form, anything else (a year, "circa 1850") as it stands.
-    Set_Text1_Text(date_box_, Format_Date_Text(rec.Fields[11]));
+    Set_Text1_Text(date_box_, Format_Date_Text(rec.Fields[Two_Sided_Field::Date]));
 }
 
 void Two_Sided_Form::Show_Pictures(const Item_Rec &rec)
 {
-    Get_Pic(rec.Fields[8], rec.Fields[20]);
+    Get_Pic(rec.Main_Pic(), rec.Back_Pic());
 }
 
 void Two_Sided_Form::Prefetch_Pictures(const Item_Rec &rec)
 {
     for (int n = 1; n <= 2; ++n) {
-        const QString &name = rec.Fields[n == 1 ? 8 : 20];
+        const QString &name = n == 1 ? rec.Main_Pic() : rec.Back_Pic();
         if (!Empty_Name(name))
             My_Zoom(n)->Prefetch(Picture_Path(name));
     }
@@ -66,7 +67,7 @@ bool Two_Sided_Form::Check_Screen()
 
 void Two_Sided_Form::Store_Kind_Fields(Item_Rec &rec)
 {
-    rec.Fields[11] = Text1_Text(date_box_);
+    rec.Fields[Two_Sided_Field::Date] = Text1_Text(date_box_);
 }
 
 void Two_Sided_Form::Clear_Kind_Fields()

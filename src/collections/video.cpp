@@ -23,6 +23,7 @@
 #include "shell/instance.h"
 #include "shell/mcidat.h"
 #include "shell/open_forms.h"
+#include "store/kind_slots.h"
 #include "store/state/details_state.h"
 #include "store/state/handovers.h"
 #include "store/state/shell_state.h"
@@ -402,12 +403,12 @@ void Video::check_drivers()
 
 void Video::Show_Kind_Fields(const Item_Rec &rec)
 {
-    const qint16 colour = rec.Flags[3];
+    const qint16 colour = rec.Flags[Video_Flag::Colour];
     toggle2_->Set_Value(colour == -1 ? 1 : 0);
     colour_caption_->Set_Caption(colour == -1 ? QStringLiteral("Color") : QStringLiteral("B/W"));
-    Set_Text1_Text(k_video_no, QString::number(rec.Numbers[1]));
+    Set_Text1_Text(k_video_no, QString::number(rec.Video_No()));
 
-    const QString rating = rec.Fields[4];
+    const QString rating = rec.Fields[Video_Field::Rating];
     if (rating.compare(QLatin1String("Delete"), Qt::CaseInsensitive) == 0) {
         set_box_font(Text1(k_rating), 12 * G_Scale_Y);
         rating_level_ = 6;
@@ -419,18 +420,18 @@ void Video::Show_Kind_Fields(const Item_Rec &rec)
         rating_level_ = int(rating.size());
     }
 
-    shown_memo_color_ = rec.Numbers[5];
-    rtext1_->setBackColor(rgb(quint32(rec.Numbers[5])));
-    rtext1_->setTextRTF(rec.Fields[5]);
+    shown_memo_color_ = rec.Memo_Color();
+    rtext1_->setBackColor(rgb(quint32(rec.Memo_Color())));
+    rtext1_->setTextRTF(rec.Fields[Video_Field::Memo]);
     rtext1_->document()->setModified(false);
 
-    present_media_type(rec.Numbers[2], rec);
+    present_media_type(rec.Media_Type(), rec);
     if (QAction *media = Menu_Item(QStringLiteral("mnuMedia")))
         media->setEnabled(true);
-    Combo(2)->Set_Text(rec.Fields[6]);
-    Combo(3)->Set_Text(rec.Fields[9]);
-    shortlist_->Set_Value(rec.Flags[4] == -1 ? 1 : 0);
-    show_shortlist_caption(rec.Numbers[2]);
+    Combo(2)->Set_Text(rec.Fields[Video_Field::Person]);
+    Combo(3)->Set_Text(rec.Fields[Video_Field::Company]);
+    shortlist_->Set_Value(rec.Flags[Video_Flag::Shortlist] == -1 ? 1 : 0);
+    show_shortlist_caption(rec.Media_Type());
 }
 
 // The presentation of a media type, for a record shown and for the switch
@@ -447,7 +448,8 @@ void Video::present_media_type(int type, const Item_Rec &rec)
     image7_->Set_Picture(IL(type + 1));
     my_type_->Set_Caption(QLatin1String(m.name));
     const bool play =
-        m.play == Play::On || (m.play == Play::By_File && !rec.Fields[18].trimmed().isEmpty());
+        m.play == Play::On ||
+        (m.play == Play::By_File && !rec.Fields[Video_Field::Media_File].trimmed().isEmpty());
     Set_Record_Button_Disabled(Btn_Play_Media, !play);
     Set_Record_Button_Disabled(Btn_Music, !m.music);
     Set_Record_Button_Disabled(Btn_Details, !m.details);
@@ -493,24 +495,24 @@ bool Video::Check_Screen()
 
 void Video::Store_Kind_Fields(Item_Rec &rec)
 {
-    rec.Flags[3] = toggle2_->Value() == 1 ? -1 : 0;
+    rec.Flags[Video_Flag::Colour] = toggle2_->Value() == 1 ? -1 : 0;
     double number = 0;
     if (numeric(Text1_Text(k_video_no), &number)) {
         const double rounded = std::nearbyint(number);
         // Beyond 32 bits the number is not stored.
         if (rounded >= double(INT32_MIN) && rounded <= double(INT32_MAX))
-            rec.Numbers[1] = qint32(rounded);
+            rec.Video_No() = qint32(rounded);
     }
     if (rgb(quint32(shown_memo_color_)) != rtext1_->BackColor())
-        rec.Numbers[5] = qint32(bgr(rtext1_->BackColor()));
+        rec.Memo_Color() = qint32(bgr(rtext1_->BackColor()));
     // What the rich-text box cannot show (tables, metafile pictures) would
     // be lost by writing it back unedited.
     if (rtext1_->document()->isModified())
-        rec.Fields[5] = rtext1_->TextRTF();
-    rec.Fields[6] = Combo(2)->Text();
-    rec.Fields[9] = Combo(3)->Text();
-    rec.Numbers[2] = shown_type();
-    rec.Flags[4] = shortlist_->Value() == 0 ? 0 : -1;
+        rec.Fields[Video_Field::Memo] = rtext1_->TextRTF();
+    rec.Fields[Video_Field::Person] = Combo(2)->Text();
+    rec.Fields[Video_Field::Company] = Combo(3)->Text();
+    rec.Media_Type() = shown_type();
+    rec.Flags[Video_Flag::Shortlist] = shortlist_->Value() == 0 ? 0 : -1;
 }
 
 void Video::Clear_Kind_Fields()
@@ -528,8 +530,8 @@ void Video::Clear_Kind_Fields()
     rtext1_->document()->setModified(true);
     shown_memo_color_ = -1;
     if (Item_Rec *rec = record_on_show()) {
-        rec->Flags[1] = -1;
-        rec->Dates[9] = Ole_From_DateTime(QDateTime::currentDateTime());
+        rec->Live() = -1;
+        rec->Entered_Date() = Ole_From_DateTime(QDateTime::currentDateTime());
     }
     Set_Record_Button_Disabled(Btn_Play_Media, true);
     Set_Record_Button_Disabled(Btn_Music, true);
@@ -557,7 +559,7 @@ void Video::Image7_MouseUp()
     Item_Rec *rec = record_on_show();
     if (!rec)
         return;
-    qint32 &type = rec->Numbers[2];
+    qint32 &type = rec->Media_Type();
     type = type + 1 >= k_media_types || type < 0 ? 0 : type + 1;
     present_media_type(type, *rec);
     show_shortlist_caption(type);
@@ -602,7 +604,7 @@ void Video::ZELToggle2_Click()
 void Video::Shortlist_Click()
 {
     const Item_Rec *rec = record_on_show();
-    show_shortlist_caption(rec ? rec->Numbers[2] : -1);
+    show_shortlist_caption(rec ? rec->Media_Type() : -1);
 }
 
 void Video::Open_Pick_List(const Pick_List_Row &row)
@@ -707,7 +709,7 @@ bool Video::Key_Down(int key_code, int shift)
     case 116: // F5, F6, F7 keep what was typed before they show the record again
         if (Item_Rec *rec = record_on_show()) {
             Save_Record(G_Cur_Rec);
-            rec->Flags[2] = rec->Flags[2] == -1 ? 0 : -1;
+            rec->Show_Mark() = rec->Show_Mark() == -1 ? 0 : -1;
             Get_Record(G_Cur_Rec);
         }
         return true;
@@ -715,7 +717,7 @@ bool Video::Key_Down(int key_code, int shift)
     case 118:
         Save_Record(G_Cur_Rec);
         for (int i = 0; i <= G_Rec_Last && i < G_Records.size(); ++i)
-            G_Records[i].Flags[key_code == 117 ? 2 : 4] = 0;
+            G_Records[i].Flags[key_code == 117 ? Item_Flag::Show_Mark : Video_Flag::Shortlist] = 0;
         Get_Record(G_Cur_Rec);
         return true;
     case 107:
@@ -804,7 +806,7 @@ void Video::new_video()
     G_Cur_Rec = G_Rec_Last;
     // The new record is made live and dated by the cleared screen.
     Clear_Record();
-    G_Records[G_Cur_Rec].Flags[1] = -1;
+    G_Records[G_Cur_Rec].Live() = -1;
     Save_Record(G_Cur_Rec);
     Get_Record(G_Cur_Rec);
     if (isVisible())
@@ -826,10 +828,10 @@ void Video::find_video()
         return;
     for (int i = 0; i <= G_Rec_Last && i < G_Records.size(); ++i) {
         const Item_Rec &rec = G_Records[i];
-        G_Table(i, 1) = QString::number(rec.Numbers[1]);
-        G_Table(i, 2) = rec.Fields[7];
-        G_Table(i, 3) = rec.Fields[4];
-        G_Table(i, 4) = rec.Fields[10];
+        G_Table(i, 1) = QString::number(rec.Video_No());
+        G_Table(i, 2) = rec.Fields[Video_Field::Title];
+        G_Table(i, 3) = rec.Fields[Video_Field::Rating];
+        G_Table(i, 4) = rec.Fields[Video_Field::Category];
         G_Table(i, 6) = QString::number(i);
     }
     G_Sel_Last = G_Rec_Last;
@@ -899,8 +901,8 @@ void Video::play_media()
         Show_Msg(this, QLatin1String(message), icon, 1);
         Normal_Pointer();
     };
-    const QString media = rec->Fields[18];
-    const bool dvd = rec->Numbers[2] == 1;
+    const QString media = rec->Fields[Video_Field::Media_File];
+    const bool dvd = rec->Media_Type() == 1;
     if (!dvd && media.trimmed().isEmpty())
         return refuse(" No File Specified", 0);
     play_path_ = media;
@@ -992,9 +994,9 @@ void Video::media_hint(int button)
     }
     const Item_Rec *rec = record_on_show();
     ZelButton *play = DMBX1(Btn_Play_Media);
-    if (!rec || play->Disabled() || rec->Fields[18].trimmed().isEmpty())
+    if (!rec || play->Disabled() || rec->Fields[Video_Field::Media_File].trimmed().isEmpty())
         return;
-    label1_->Set_Caption(rec->Fields[18]);
+    label1_->Set_Caption(rec->Fields[Video_Field::Media_File]);
     label1_->move(play->x(), play->y() - Twips_To_Pixels(250));
     label1_->setVisible(true);
     label1_->raise();
@@ -1047,7 +1049,7 @@ void Video::comments_to_editor()
     G_Handovers.edit_returns[3] = [this](const QString &rtf, quint32 back) {
         if (G_Cur_Rec < 0 || G_Cur_Rec >= G_Records.size())
             return;
-        G_Records[G_Cur_Rec].Fields[5] = rtf;
+        G_Records[G_Cur_Rec].Fields[Video_Field::Memo] = rtf;
         Get_Record(G_Cur_Rec);
         Normal_Pointer();
         rtext1_->setFocus();
@@ -1056,7 +1058,7 @@ void Video::comments_to_editor()
     G_Edit_Source = 3;
     G_Edit_Title = QStringLiteral("The Video Vantrel's Comments");
     // The stored comments: untouched ones keep what the box could not show.
-    G_Edit_Text = G_Records[G_Cur_Rec].Fields[5];
+    G_Edit_Text = G_Records[G_Cur_Rec].Fields[Video_Field::Memo];
     Busy_Pointer();
     edit(this);
     G_Handovers.edit_returns[3] = nullptr;

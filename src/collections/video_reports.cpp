@@ -8,6 +8,7 @@
 #include "platform/values.h"
 #include "shell/report_requests.h"
 #include "shell/web_site.h"
+#include "store/kind_slots.h"
 #include "store/report_select.h"
 #include "store/state/handovers.h"
 #include "store/state/report_state.h"
@@ -225,7 +226,7 @@ void Video::Watch_List()
 {
     G_Found_Recs.clear();
     for (int i = 0; i <= G_Rec_Last && i < G_Records.size(); ++i)
-        if (G_Records[i].Flags[4] != 0 && G_Records[i].Live() == -1)
+        if (G_Records[i].Flags[Video_Flag::Shortlist] != 0 && G_Records[i].Live() == -1)
             G_Found_Recs.append(G_Records[i]);
     if (G_Found_Recs.isEmpty()) {
         Show_Msg(this, QStringLiteral("No Records Selected"), 1, 1);
@@ -250,7 +251,7 @@ void Video::Add_Delete_Media()
 {
     if (!Save_Record(G_Cur_Rec) || G_Cur_Rec < 0 || G_Cur_Rec >= G_Records.size())
         return;
-    QString &media = G_Records[G_Cur_Rec].Fields[18];
+    QString &media = G_Records[G_Cur_Rec].Fields[Video_Field::Media_File];
     if (!media.isEmpty()) {
         Show_Msg(this, QStringLiteral("Do you wish to delete the current media file?"), 2, 3);
         // Only an explicit Yes lets the media file go.
