@@ -18,6 +18,7 @@
 #include "platform/rtf_reader.h"
 #include "store/contact_rec.h"
 #include "store/item_rec.h"
+#include "store/kind_slots.h"
 #include "store/money_text.h"
 #include "store/report_options.h"
 #include "store/state/dressing_state.h"
@@ -137,27 +138,29 @@ QString Sheet_Row_Value(const Item_Rec &rec, const Item_Sheet_Row &row)
     };
     switch (row.decoding) {
     case Sheet_Decoding::Hinged:
-        return rec.Flags[3] == -1 ? QStringLiteral("Hinged") : QStringLiteral("Never Hinged");
+        return rec.Flags[Stamp_Flag::Hinged] == -1 ? QStringLiteral("Hinged")
+                                                   : QStringLiteral("Never Hinged");
     case Sheet_Decoding::Size_Line:
-        return QStringLiteral("Width/Dia : ") + f[17] + QStringLiteral("     Height : ") + f[18] +
-               QStringLiteral("     Depth : ") + f[19];
+        return QStringLiteral("Width/Dia : ") + f[Ceramic_Glass_Field::Width] +
+               QStringLiteral("     Height : ") + f[Ceramic_Glass_Field::Height] +
+               QStringLiteral("     Depth : ") + f[Ceramic_Glass_Field::Depth];
     case Sheet_Decoding::Plain_Text:
         return row.field >= 0 && row.field < int(f.size()) ? rtf::plainText(f[size_t(row.field)])
                                                            : QString();
     case Sheet_Decoding::Jacket:
-        return Book_Jacket_Word(rec.Flags[3]);
+        return Book_Jacket_Word(rec.Flags[Book_Flag::Jacket_Held]);
     case Sheet_Decoding::Cover:
-        return Book_Cover_Word(f[18]);
+        return Book_Cover_Word(f[Book_Field::Cover]);
     case Sheet_Decoding::Edition:
-        return Book_Edition_Word(rec.Flags[4]);
+        return Book_Edition_Word(rec.Flags[Book_Flag::First_Edition]);
     case Sheet_Decoding::Medium:
-        return Video_Medium_Word(rec.Numbers[2]);
+        return Video_Medium_Word(rec.Media_Type());
     case Sheet_Decoding::Colour:
-        return yes_no(rec.Flags[3]);
+        return yes_no(rec.Flags[Video_Flag::Colour]);
     case Sheet_Decoding::Shortlist:
-        return yes_no(rec.Flags[4]);
+        return yes_no(rec.Flags[Video_Flag::Shortlist]);
     case Sheet_Decoding::Video_No:
-        return QString::number(rec.Numbers[1]);
+        return QString::number(rec.Video_No());
     case Sheet_Decoding::Music:
         return QStringLiteral("Music");
     case Sheet_Decoding::Nothing:
@@ -180,8 +183,8 @@ bool Sheet_Row_Shown(const Item_Rec &rec, const Item_Sheet_Row &row)
     if (row.user > 0 && Trim_Blanks(My_Field_Caption(row.user)).isEmpty())
         return false;
     // Compared as stored: "delete" is a row of stars to the sheet.
-    const bool word =
-        rec.Fields[4] == QLatin1String("Delete") || rec.Fields[4] == QLatin1String("Re-Record");
+    const QString &rating = rec.Fields[Video_Field::Rating];
+    const bool word = rating == QLatin1String("Delete") || rating == QLatin1String("Re-Record");
     switch (row.when) {
     case Sheet_Row_When::Rating_Word:
         return word;
@@ -197,10 +200,12 @@ QString Sheet_Section_Text(const Item_Rec &rec, const Sheet_Section &section)
 {
     const auto &f = rec.Fields;
     if (section.citation > 0) {
-        const size_t n = size_t(section.citation);
-        return QStringLiteral("Book : ") + f[30 + n] + QLatin1Char('\t') +
-               QStringLiteral("Page : ") + f[33 + n] + QStringLiteral("\t\t") +
-               QStringLiteral("Plate : ") + f[36 + n];
+        // Citations 1 to 3.
+        const size_t n = size_t(section.citation) - 1;
+        return QStringLiteral("Book : ") + f[Ceramic_Glass_Field::First_Book + n] +
+               QLatin1Char('\t') + QStringLiteral("Page : ") +
+               f[Ceramic_Glass_Field::First_Page + n] + QStringLiteral("\t\t") +
+               QStringLiteral("Plate : ") + f[Ceramic_Glass_Field::First_Plate + n];
     }
     if (section.field < 0 || section.field >= int(f.size()))
         return QString();
@@ -235,30 +240,47 @@ QString Sheet_Report_Title(const QString &kind)
 
 QString Sheet_Title_Text(const QString &kind, const Item_Rec &rec)
 {
+    // The slot that names the item, or the two joined by two blanks.
+    static constexpr struct {
+        const char *kind;
+        int first;
+        int second = -1;
+    } k_titles[] = {
+        {"A", Antik_Field::Caption},
+        {"E", Ceramic_Field::Caption},
+        {"K", Carnival_Field::Title},
+        {"M", Map_Field::Caption},
+        {"R", Art_Field::Title},
+        {"MY", My_Field::Title},
+        {"B", Book_Field::Title},
+        {"V", Video_Field::Title},
+        {"P", Photo_Field::Subject},
+        {"C", Coin_Field::Catalog, Coin_Field::Cat_No},
+        {"S", Stamp_Field::Catalog, Stamp_Field::Cat_No},
+        {"N", Note_Field::Catalog, Note_Field::Cat_No},
+    };
     const auto &f = rec.Fields;
-    if (one_of(kind, {"A", "E", "K", "M"}))
-        return f[10];
-    if (one_of(kind, {"R", "MY", "B", "V", "P"}))
-        return f[7];
-    if (one_of(kind, {"C", "S"}))
-        return f[3] + QStringLiteral("  ") + f[4];
-    if (kind == QLatin1String("N"))
-        return f[15] + QStringLiteral("  ") + f[4];
+    for (const auto &t : k_titles)
+        if (kind == QLatin1String(t.kind))
+            return t.second < 0 ? f[size_t(t.first)]
+                                : f[size_t(t.first)] + QStringLiteral("  ") + f[size_t(t.second)];
     return QString();
 }
 
 QList<Sheet_Picture> First_Page_Pictures(const QString &kind, const Item_Rec &rec)
 {
+    constexpr int k_front = Item_Field::Main_Pic;
+    constexpr int k_back = Item_Field::Back_Pic;
     if (kind == QLatin1String("C")) {
         // An obverse alone gets one larger picture; otherwise the pair.
-        if (Trim_Blanks(rec.Fields[8]).size() > 4 && Trim_Blanks(rec.Fields[20]).size() < 4)
-            return {{8, 50, 24, 70, 30}};
-        return {{8, 25, 24, 40, 30}, {20, 75, 24, 40, 30}};
+        if (Trim_Blanks(rec.Main_Pic()).size() > 4 && Trim_Blanks(rec.Back_Pic()).size() < 4)
+            return {{k_front, 50, 24, 70, 30}};
+        return {{k_front, 25, 24, 40, 30}, {k_back, 75, 24, 40, 30}};
     }
     if (kind == QLatin1String("N"))
-        return {{8, 50, 15.5, 60, 17}, {20, 50, 33, 60, 17}};
+        return {{k_front, 50, 15.5, 60, 17}, {k_back, 50, 33, 60, 17}};
     if (one_of(kind, {"A", "B", "E", "K", "M", "MY", "P", "R", "S", "V"}))
-        return {{8, 50, 24, 80, 30}};
+        return {{k_front, 50, 24, 80, 30}};
     return {};
 }
 
@@ -266,15 +288,19 @@ bool Has_Picture_Page(const QString &kind, const Item_Rec &rec)
 {
     if (!one_of(kind, {"A", "B", "R", "E", "V", "K", "MY"}))
         return false;
-    for (int f = 27; f <= 30; ++f)
-        if (rec.Fields[size_t(f)].size() >= 4)
+    for (size_t n = 1; n < Item_Field::Five_Pics.size(); ++n)
+        if (rec.Fields[size_t(Item_Field::Five_Pics[n])].size() >= 4)
             return true;
     return false;
 }
 
 QList<Sheet_Picture> Picture_Page_Pictures()
 {
-    return {{27, 25, 24, 40, 40}, {28, 74, 24, 40, 40}, {29, 25, 74, 40, 40}, {30, 74, 74, 40, 40}};
+    const auto &pics = Item_Field::Five_Pics;
+    return {{pics[1], 25, 24, 40, 40},
+            {pics[2], 74, 24, 40, 40},
+            {pics[3], 25, 74, 40, 40},
+            {pics[4], 74, 74, 40, 40}};
 }
 
 QString Sheet_Date_Text(double date)
@@ -353,22 +379,23 @@ void Preview::value_block(Page_Target &X, const Item_Rec &rec)
     const bool ceramic = G_Kind == QLatin1String("E");
 
     heading("Current      ", T + 2);
-    row({1, 2, 17}, T + 4, "Date", Sheet_Date_Text(rec.Dates[3]));
-    row(k_sheet_right, T + 4, "Value", Sheet_Amount_Text(rec.Amounts[3]));
+    row({1, 2, 17}, T + 4, "Date", Sheet_Date_Text(rec.Value_Date()));
+    row(k_sheet_right, T + 4, "Value", Sheet_Amount_Text(rec.Current_Value()));
     heading("Historical   ", T + 6);
-    row(k_sheet_left, T + 8, "Purchased From", Trim_Blanks(rec.Fields[1]));
-    row(k_sheet_left, T + 10, "Purchased Date", Sheet_Date_Text(rec.Dates[1]));
-    row(k_sheet_left, T + 12, "Purchased At", Sheet_Amount_Text(rec.Amounts[1]));
-    row(k_sheet_right, T + 8, "Sold To", Trim_Blanks(rec.Fields[2]));
-    row(k_sheet_right, T + 10, "Sold Date", Sheet_Date_Text(rec.Dates[2]));
-    row(k_sheet_right, T + 12, "Sold At", Sheet_Amount_Text(rec.Amounts[2]));
-    row(k_sheet_left, T + 14, graded ? "Graded By" : "Apraised By", Trim_Blanks(rec.Fields[22]));
-    row(k_sheet_right, T + 14, "Date", Sheet_Date_Text(rec.Dates[4]));
+    row(k_sheet_left, T + 8, "Purchased From", Trim_Blanks(rec.Acquired_From()));
+    row(k_sheet_left, T + 10, "Purchased Date", Sheet_Date_Text(rec.Purchase_Date()));
+    row(k_sheet_left, T + 12, "Purchased At", Sheet_Amount_Text(rec.Purchase_Price()));
+    row(k_sheet_right, T + 8, "Sold To", Trim_Blanks(rec.Disposed_To()));
+    row(k_sheet_right, T + 10, "Sold Date", Sheet_Date_Text(rec.Sale_Date()));
+    row(k_sheet_right, T + 12, "Sold At", Sheet_Amount_Text(rec.Sale_Price()));
+    row(k_sheet_left, T + 14, graded ? "Graded By" : "Apraised By",
+        Trim_Blanks(rec.Appraised_By()));
+    row(k_sheet_right, T + 14, "Date", Sheet_Date_Text(rec.Appraised_Date()));
     row(k_sheet_left, T + 16, ceramic ? "Authenticated By" : "Certified By",
-        Trim_Blanks(rec.Fields[23]));
-    row(k_sheet_right, T + 16, "Date", Sheet_Date_Text(rec.Dates[5]));
-    row(k_sheet_left, T + 18, "Restored By", Trim_Blanks(rec.Fields[25]));
-    row(k_sheet_right, T + 18, "Date", Sheet_Date_Text(rec.Dates[0]));
+        Trim_Blanks(rec.Authenticated_By()));
+    row(k_sheet_right, T + 16, "Date", Sheet_Date_Text(rec.Certified_Date()));
+    row(k_sheet_left, T + 18, "Restored By", Trim_Blanks(rec.Restored_By()));
+    row(k_sheet_right, T + 18, "Date", Sheet_Date_Text(rec.Restored_Date()));
     body_font(X);
 }
 

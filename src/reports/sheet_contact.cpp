@@ -44,11 +44,11 @@ QString phone_w(const Contact_Rec &c)
 }
 QString phone_w2(const Contact_Rec &c)
 {
-    return c.More[3];
+    return c.More[Contact_More::Phone_Work2];
 }
 QString phone_w3(const Contact_Rec &c)
 {
-    return c.More[4];
+    return c.More[Contact_More::Phone_Work3];
 }
 QString fax(const Contact_Rec &c)
 {
@@ -76,7 +76,7 @@ QString account(const Contact_Rec &c)
 }
 QString abn(const Contact_Rec &c)
 {
-    return c.More[1];
+    return c.More[Contact_More::Abn];
 }
 
 // Sheet_X stops 16 (87) and 17 (40) close some of the left cells early.
@@ -152,10 +152,12 @@ QString Contact_Born_Text(const Contact_Rec &c)
 
 QString Contact_Street_Text(const Contact_Rec &c)
 {
-    return joined({&c.Street_Address, &c.More[5], &c.Street_State, &c.More[6], &c.More[7]});
+    return joined({&c.Street_Address, &c.More[Contact_More::Street_City], &c.Street_State,
+                   &c.More[Contact_More::Street_Post_Code], &c.More[Contact_More::Street_Country]});
 }
 
 QString Contact_Mailing_Text(const Contact_Rec &c)
 {
-    return joined({&c.Mail_Address, &c.More[8], &c.Mail_State, &c.More[9], &c.More[10]});
+    return joined({&c.Mail_Address, &c.More[Contact_More::Mail_City], &c.Mail_State,
+                   &c.More[Contact_More::Mail_Post_Code], &c.More[Contact_More::Mail_Country]});
 }

@@ -11,6 +11,7 @@
 
 #include "platform/page_target.h"
 #include "store/item_rec.h"
+#include "store/kind_slots.h"
 #include "store/state/report_state.h"
 #include "store/state/start_state.h"
 #include "store/state/store_state.h"
@@ -157,11 +158,11 @@ void draw_music(Preview &p, Page_Target &X, const Item_Rec &rec)
     X.Fill_Box(8, 43.4, 92.1, 56.6, k_pale_blue);
     X.Box(7.3, 57.5, 92.7, 93.1, k_silver);
     X.Fill_Box(8, 57.9, 92.1, 92.7, k_pale_blue);
-    p.Ind_Header(X, 45.5, G_Report_Title, rec.Fields[7]);
+    p.Ind_Header(X, 45.5, G_Report_Title, rec.Fields[Video_Field::Title]);
 
     panel_caption(X, "Music Tracks on this CD     : ", 58);
     headings(X, 60);
-    G_Rep_Tracks = Load_Tracks(rec.Fields[7]);
+    G_Rep_Tracks = Load_Tracks(rec.Fields[Video_Field::Title]);
     for (int i = 1; i <= std::min(G_Rep_Tracks, k_first_page_tracks); ++i)
         if (i < G_Tracks.size())
             track_row(X, G_Tracks[i], 64 - 3 + 1.5 * i, 9);
@@ -200,7 +201,7 @@ const Item_Sheet_Block k_music_block{
 
 const Item_Sheet_Block *music_disc(const Item_Rec &rec)
 {
-    return rec.Numbers[2] == 2 ? &k_music_block : nullptr;
+    return rec.Media_Type() == 2 ? &k_music_block : nullptr;
 }
 
 const Item_Sheet_Block k_blocks[] = {

@@ -9,6 +9,7 @@
 #include "reports/framed_pictures.h"
 #include "reports/preview.h"
 #include "reports/text_layout.h"
+#include "store/kind_slots.h"
 #include "store/report_options.h"
 #include "store/state/dressing_state.h"
 #include "store/state/report_state.h"
@@ -232,9 +233,9 @@ QString Preview::review_value(const Item_Rec &rec, int how, int a, int b, int c,
     case How::Fixed:
         return QString::fromLatin1(text);
     case How::Video_No:
-        return QString::number(rec.Numbers[1]);
+        return QString::number(rec.Video_No());
     case How::Colour:
-        return rec.Flags[3] == -1 ? QStringLiteral("Yes") : QStringLiteral("No");
+        return rec.Flags[Video_Flag::Colour] == -1 ? QStringLiteral("Yes") : QStringLiteral("No");
     case How::Medium:
         break;
     }
@@ -279,9 +280,9 @@ void Preview::Review_Values(int index)
         return;
     }
     const Item_Rec &rec = G_Sel[index];
-    const QString main_pic = rec.Fields[8];
+    const QString main_pic = rec.Main_Pic();
     if (G_Kind == QLatin1String("V")) {
-        const qint32 medium = rec.Numbers[2];
+        const qint32 medium = rec.Media_Type();
         const auto &layout = medium == 2 ? k_music : k_video;
         Review_Cells[0][0] = QString();
         for (int k = 1; k <= 9; ++k)
@@ -304,7 +305,7 @@ void Preview::Review_Values(int index)
             Review_Cells[size_t(k)][1] =
                 review_value(rec, int(cell.how), cell.a, cell.b, cell.c, cell.text);
         }
-        Review_Cells[10][1] = review_value(rec, int(How::Rich), 5, -1, -1, "");
+        Review_Cells[10][1] = review_value(rec, int(How::Rich), Video_Field::Memo, -1, -1, "");
         Review_Cells[11][1] = QString();
         return;
     }
@@ -324,7 +325,7 @@ void Preview::Review_Values(int index)
         Review_Cells[size_t(k)][1] =
             review_value(rec, int(cell.how), cell.a, cell.b, cell.c, cell.text);
     }
-    Review_Cells[11][1] = pair ? rec.Fields[20] : QString();
+    Review_Cells[11][1] = pair ? rec.Back_Pic() : QString();
 }
 
 void Preview::review_pictures(Page_Target &X, double top)
