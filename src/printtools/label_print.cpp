@@ -19,6 +19,7 @@
 #include "platform/safe_file.h"
 #include "platform/twips.h"
 #include "platform/values.h"
+#include "store/kind_slots.h"
 #include "store/report_select.h"
 #include "store/state/handovers.h"
 #include "store/state/report_state.h"
@@ -324,9 +325,9 @@ void Label_Print::LabelPrint(int maxxv)
         int e = 0;
         for (int r = 0; r <= last_rec; ++r) {
             const Item_Rec &rec = G_Records[r];
-            if (!rec.Is_Live() || rec.Numbers[1] != n)
+            if (!rec.Is_Live() || rec.Video_No() != n)
                 continue;
-            const QString &title = rec.Fields[7];
+            const QString &title = rec.Fields[Video_Field::Title];
             const bool left = e % 2 == 0;
             const int chars = left == short_numbers ? 40 : 35;
             P.Set_CurrentX(left ? F : F + (L + 7 + m[6] - F) / 2);

@@ -7,6 +7,7 @@
 #include "shell/mail_forms.h"
 #include "store/contact_rec.h"
 #include "store/item_rec.h"
+#include "store/kind_slots.h"
 #include "store/record_io.h"
 #include "store/record_mail.h"
 #include "store/state/details_state.h"
@@ -294,8 +295,8 @@ void Mail_Record(Collection_Form &form)
 
     // A music disc's tracks travel in a file of their own.
     QString track_file;
-    if (!quote && QLatin1String(kind->code) == QLatin1String("V") && current.Numbers[2] == 2) {
-        G_Cd_Tracks = Load_Tracks(current.Fields[7]);
+    if (!quote && QLatin1String(kind->code) == QLatin1String("V") && current.Media_Type() == 2) {
+        G_Cd_Tracks = Load_Tracks(current.Fields[Video_Field::Title]);
         track_file = G_Data_Dir + temp_name(QStringLiteral("temp2_"));
         if (!write_temp(track_file, Mail_Track_Bytes(G_Tracks, G_Cd_Tracks), &temps))
             fail(QStringLiteral("The track file could not be written: ") + track_file);
@@ -422,7 +423,7 @@ Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QSt
         const qsizetype count = mail.attachments.size();
         QList<Track_Rec> tracks;
         const bool music =
-            QLatin1String(kind->code) == QLatin1String("V") && rec.Numbers[2] == 2 && count > 1;
+            QLatin1String(kind->code) == QLatin1String("V") && rec.Media_Type() == 2 && count > 1;
         if (music && !Parse_Received_Tracks(mail.attachments[count - 1].bytes, &tracks)) {
             ++result.unreadable;
             result.read << m;

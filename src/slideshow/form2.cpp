@@ -569,7 +569,7 @@ bool Form2::find_passing()
         slide_rec_ = 0;
     auto passes = [&](const Item_Rec &rec) {
         if (marked_only_)
-            return rec.Flags[2] == -1;
+            return rec.Show_Mark() == -1;
         if (G_Group_On) {
             if (G_Group_Field < 0 || G_Group_Field >= int(rec.Fields.size()))
                 return false;

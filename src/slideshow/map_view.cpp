@@ -19,6 +19,7 @@
 #include "platform/twips.h"
 #include "platform/values.h"
 #include "shell/print_system.h"
+#include "store/kind_slots.h"
 #include "store/state/handovers.h"
 #include "store/state/shell_state.h"
 #include "store/state/stand_ins.h"
@@ -194,7 +195,7 @@ QString MapView::Map_Path() const
 {
     if (G_Cur_Rec < 0 || G_Cur_Rec >= G_Records.size())
         return {};
-    const QString name = G_Records[G_Cur_Rec].Fields[8];
+    const QString name = G_Records[G_Cur_Rec].Main_Pic();
     if (!Is_Bare_File_Name(name.trimmed()))
         return {};
     return Path_In(With_Slash(Path_In(G_Pic_Dir, QStringLiteral("M"))), name.trimmed());
@@ -249,9 +250,10 @@ void MapView::Form_Load()
         // Whole inches, the fraction dropped.
         const int inches_w = int(Pixels_To_Twips(size.width()) / 1440);
         const int inches_h = int(Pixels_To_Twips(size.height()) / 1440);
-        ZelLabel1->Set_Caption(G_Records[G_Cur_Rec].Fields[10] + QStringLiteral(" : ") +
-                               QString::number(inches_w) + QStringLiteral(" x ") +
-                               QString::number(inches_h) + QStringLiteral(" Inch"));
+        ZelLabel1->Set_Caption(G_Records[G_Cur_Rec].Fields[Map_Field::Caption] +
+                               QStringLiteral(" : ") + QString::number(inches_w) +
+                               QStringLiteral(" x ") + QString::number(inches_h) +
+                               QStringLiteral(" Inch"));
     }
     Reset_Borders(this);
 
