@@ -113,10 +113,13 @@ struct Date_Box {
     const char *message;
 };
 const Date_Box k_date_boxes[] = {
-    {0, 1, "Invalid Purchase Date"},    {10, 8, "Invalid Insurance Date"},
-    {5, 2, "Invalid Date of Sale"},     {9, 3, "Invalid Current Date"},
-    {1, 4, "Invalid Appraisal Date"},   {3, 5, "Invalid Certification Date"},
-    {6, 0, "Invalid Restoration Date"},
+    {0, Item_Date::Purchase_Date, "Invalid Purchase Date"},
+    {10, Item_Date::Insured_Date, "Invalid Insurance Date"},
+    {5, Item_Date::Sale_Date, "Invalid Date of Sale"},
+    {9, Item_Date::Value_Date, "Invalid Current Date"},
+    {1, Item_Date::Appraised_Date, "Invalid Appraisal Date"},
+    {3, Item_Date::Certified_Date, "Invalid Certification Date"},
+    {6, Item_Date::Restored_Date, "Invalid Restoration Date"},
 };
 
 // The amount boxes: box, member (index into Item_Rec::Amounts), the message
@@ -127,10 +130,10 @@ struct Amount_Box {
     const char *message;
 };
 const Amount_Box k_amount_boxes[] = {
-    {2, 2, "Please enter a valid Sales Price"},
-    {11, 4, "Please enter a valid Insurance Value"},
-    {4, 1, "Please enter a valid Purchase Price"},
-    {14, 3, "Please enter a valid Current Value"},
+    {2, Item_Amount::Sale_Price, "Please enter a valid Sales Price"},
+    {11, Item_Amount::Insured_Value, "Please enter a valid Insurance Value"},
+    {4, Item_Amount::Purchase_Price, "Please enter a valid Purchase Price"},
+    {14, Item_Amount::Current_Value, "Please enter a valid Current Value"},
 };
 
 const int k_red_schemes[] = {1, 4, 6, 7, 10, 14, 15, 16, 18, 19, 20, 22, 23};
@@ -420,8 +423,9 @@ bool Account::Save_Record(int index)
         Money amount = 0;
         if (!Read_Money_Text(edit->text(), locale, &amount))
             return refuse(QStringLiteral("Error : Data not saved correctly"), 1, nullptr);
-        const int member = box == 11 ? 4 : box == 4 ? 1 : 2;
-        rec.Amounts[size_t(member)] = amount;
+        (box == 11  ? rec.Insured_Value()
+         : box == 4 ? rec.Purchase_Price()
+                    : rec.Sale_Price()) = amount;
     }
     // The current value reads as the other amounts; a text that is no number
     // falls back to its leading number.

@@ -183,16 +183,16 @@ const Box_Member k_members[] = {
     {16, &Contact_Rec::Bank_BSB, 0},
     {17, &Contact_Rec::Bank_Account, 0},
     {18, &Contact_Rec::Mobile, 0},
-    {20, nullptr, 1},
-    {21, nullptr, 2},
-    {22, nullptr, 3},
-    {23, nullptr, 4},
-    {27, nullptr, 5},
-    {28, nullptr, 6},
-    {26, nullptr, 7},
-    {25, nullptr, 8},
-    {29, nullptr, 9},
-    {24, nullptr, 10},
+    {20, nullptr, Contact_More::Abn},
+    {21, nullptr, Contact_More::Position},
+    {22, nullptr, Contact_More::Phone_Work2},
+    {23, nullptr, Contact_More::Phone_Work3},
+    {27, nullptr, Contact_More::Street_City},
+    {28, nullptr, Contact_More::Street_Post_Code},
+    {26, nullptr, Contact_More::Street_Country},
+    {25, nullptr, Contact_More::Mail_City},
+    {29, nullptr, Contact_More::Mail_Post_Code},
+    {24, nullptr, Contact_More::Mail_Country},
 };
 
 qint16 Contact_Rec::*const k_flags[] = {&Contact_Rec::Is_Male,     &Contact_Rec::Is_Female,
@@ -535,7 +535,7 @@ void ADR::Get_Record(int index)
         toggles_.value(k)->Set_Value(c.*k_flags[k] != 0 ? 1 : 0);
 
     bool ok = false;
-    const qint64 colour = c.More[0].trimmed().toLongLong(&ok);
+    const qint64 colour = c.More[Contact_More::Remarks_Color].trimmed().toLongLong(&ok);
     if (ok)
         rtext1_->setBackColor(translateOleColor(quint32(colour)));
     rtext1_->setTextRTF(c.Remarks);
@@ -585,7 +585,7 @@ bool ADR::Save_Record(int index)
     for (int k = 0; k < 6; ++k)
         c.*k_flags[k] = toggles_.value(k)->Value() != 0 ? -1 : 0;
     c.Remarks = rtext1_->TextRTF();
-    c.More[0] = QString::number(oleColorFromColor(rtext1_->BackColor()));
+    c.More[Contact_More::Remarks_Color] = QString::number(oleColorFromColor(rtext1_->BackColor()));
     return true;
 }
 

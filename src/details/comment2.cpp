@@ -17,6 +17,7 @@
 #include "platform/rich_text_box.h"
 #include "platform/twips.h"
 #include "platform/values.h"
+#include "store/kind_slots.h"
 #include "store/state/details_state.h"
 #include "store/state/handovers.h"
 #include "store/state/menu_state.h"
@@ -355,10 +356,11 @@ void Comment2::Get_Record(int index)
     const Item_Rec &rec = G_Records[index];
     for (const Plain_Field &f : k_plain)
         Line(QLatin1String(f.name))->setText(rec.Fields[size_t(f.slot)]);
+    namespace Slots = Ceramic_Glass_Field;
     for (int b = 0; b < 3; ++b) {
-        books_[size_t(b)]->Set_Text(rec.Fields[size_t(31 + b)]);
-        Line(QStringLiteral("T%1").arg(b + 1))->setText(rec.Fields[size_t(34 + b)]);
-        Line(QStringLiteral("T%1").arg(b + 4))->setText(rec.Fields[size_t(37 + b)]);
+        books_[size_t(b)]->Set_Text(rec.Fields[size_t(Slots::First_Book + b)]);
+        Line(QStringLiteral("T%1").arg(b + 1))->setText(rec.Fields[size_t(Slots::First_Page + b)]);
+        Line(QStringLiteral("T%1").arg(b + 4))->setText(rec.Fields[size_t(Slots::First_Plate + b)]);
     }
     for (int n = 0; n < 3; ++n)
         rt_[size_t(n)]->setTextRTF(rec.Fields[size_t(k_box_slots[n])]);
@@ -371,10 +373,11 @@ void Comment2::Save_Record(int index)
     Item_Rec &rec = G_Records[index];
     for (const Plain_Field &f : k_plain)
         rec.Fields[size_t(f.slot)] = Line(QLatin1String(f.name))->text();
+    namespace Slots = Ceramic_Glass_Field;
     for (int b = 0; b < 3; ++b) {
-        rec.Fields[size_t(31 + b)] = books_[size_t(b)]->Text();
-        rec.Fields[size_t(34 + b)] = Line(QStringLiteral("T%1").arg(b + 1))->text();
-        rec.Fields[size_t(37 + b)] = Line(QStringLiteral("T%1").arg(b + 4))->text();
+        rec.Fields[size_t(Slots::First_Book + b)] = books_[size_t(b)]->Text();
+        rec.Fields[size_t(Slots::First_Page + b)] = Line(QStringLiteral("T%1").arg(b + 1))->text();
+        rec.Fields[size_t(Slots::First_Plate + b)] = Line(QStringLiteral("T%1").arg(b + 4))->text();
     }
     for (int n = 0; n < 3; ++n)
         rec.Fields[size_t(k_box_slots[n])] = rt_[size_t(n)]->TextRTF();

@@ -647,7 +647,8 @@ void Editor::field_back_colour()
         if (G_Cur_Adr < 0 || G_Cur_Adr >= G_Contacts.size())
             return;
         bool ok = false;
-        const qint64 number = G_Contacts[G_Cur_Adr].More[0].trimmed().toLongLong(&ok);
+        const qint64 number =
+            G_Contacts[G_Cur_Adr].More[Contact_More::Remarks_Color].trimmed().toLongLong(&ok);
         // Not a number: the box keeps its own colour.
         if (!ok)
             return;
