@@ -3,8 +3,7 @@
 #include "platform/files.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
-#include "store/damaged_files.h"
-#include "store/record_io.h"
+#include "store/record_file_load.h"
 
 namespace {
 
@@ -23,6 +22,12 @@ template <class C> auto flags(C &c)
 {
     return std::array{&c.Is_Male,    &c.Is_Female,   &c.Is_Single,
                       &c.Is_Married, &c.Is_Divorced, &c.Is_Widowed};
+}
+
+// "" and "*" mark a contact that is not kept.
+bool kept(const Contact_Rec &c)
+{
+    return !c.Contact_Id.isEmpty() && c.Contact_Id != QLatin1String("*");
 }
 
 } // namespace
@@ -60,32 +65,8 @@ QString Contacts_Path()
 int Load_Contacts(Load_Report *report)
 {
     G_Contacts.clear();
-    const QString path = Contacts_Path();
-    QByteArray bytes;
-    Load_Report found;
-    switch (Read_Data_File(path, &bytes)) {
-    case File_Read::Missing:
-        break;
-    case File_Read::Unreadable:
-        found.state = Load_Report::State::Unreadable;
-        break;
-    case File_Read::Read: {
-        found.state = Load_Report::State::Whole;
-        Record_Reader in(bytes);
-        while (!in.at_end()) {
-            Contact_Rec rec;
-            if (!Read_Contact(in, &rec)) {
-                found.state = Load_Report::State::Damaged;
-                break;
-            }
-            if (!rec.Contact_Id.isEmpty() && rec.Contact_Id != QLatin1String("*"))
-                G_Contacts.append(rec);
-        }
-        found.records = int(G_Contacts.size());
-        break;
-    }
-    }
-    Note_Load(path, found);
+    const Load_Report found = Load_Record_File(Contacts_Path(), &G_Contacts, Read_Contact, kept);
+    G_Contacts.removeIf([](const Contact_Rec &c) { return !kept(c); });
     if (report)
         *report = found;
     G_Adr_Last = int(G_Contacts.size()) - 1;

@@ -2,8 +2,7 @@
 
 #include "platform/files.h"
 #include "store/state/shell_state.h"
-#include "store/damaged_files.h"
-#include "store/record_io.h"
+#include "store/record_file_load.h"
 #include "platform/values.h"
 
 float Day_Serial(const QDate &date)
@@ -39,19 +38,24 @@ void Write_Day_Rec(Record_Writer &out, const Day_Rec &rec)
         out.text(text);
 }
 
+namespace {
+
+bool read_day(Record_Reader &in, Day_Rec *rec)
+{
+    return Read_Day_Rec(in, *rec);
+}
+
+bool every_day(const Day_Rec &)
+{
+    return true;
+}
+
+} // namespace
+
 QList<Day_Rec> Days_From_Bytes(const QByteArray &bytes, bool *whole)
 {
     QList<Day_Rec> days;
-    Record_Reader in(bytes);
-    bool all_read = true;
-    while (!in.at_end()) {
-        Day_Rec rec;
-        if (!Read_Day_Rec(in, rec)) {
-            all_read = false;
-            break;
-        }
-        days.append(rec);
-    }
+    const bool all_read = Parse_Records(bytes, &days, read_day);
     if (whole)
         *whole = all_read;
     return days;
@@ -73,23 +77,7 @@ QString Day_File_Path()
 bool Load_Days(const QString &path, QList<Day_Rec> *days, Load_Report *report)
 {
     days->clear();
-    QByteArray bytes;
-    Load_Report found;
-    switch (Read_Data_File(path, &bytes)) {
-    case File_Read::Missing:
-        break;
-    case File_Read::Unreadable:
-        found.state = Load_Report::State::Unreadable;
-        break;
-    case File_Read::Read: {
-        bool whole = true;
-        *days = Days_From_Bytes(bytes, &whole);
-        found.state = whole ? Load_Report::State::Whole : Load_Report::State::Damaged;
-        found.records = int(days->size());
-        break;
-    }
-    }
-    Note_Load(path, found);
+    const Load_Report found = Load_Record_File(path, days, read_day, every_day);
     if (report)
         *report = found;
     return found.state != Load_Report::State::Unreadable;

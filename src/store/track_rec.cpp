@@ -4,8 +4,8 @@
 #include "platform/safe_file.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
-#include "store/damaged_files.h"
 #include "store/kind_slots.h"
+#include "store/record_file_load.h"
 #include "store/record_io.h"
 
 #include <QDir>
@@ -13,36 +13,15 @@
 
 namespace {
 
-Load_Report read_all_tracks(QList<Track_Rec> *tracks)
+// A track numbered below 1 is deleted: the next save leaves it out.
+bool live(const Track_Rec &t)
 {
-    const QString path = Tracks_Path();
-    QByteArray bytes;
-    Load_Report found;
-    switch (Read_Data_File(path, &bytes)) {
-    case File_Read::Missing:
-        break;
-    case File_Read::Unreadable:
-        found.state = Load_Report::State::Unreadable;
-        break;
-    case File_Read::Read: {
-        found.state = Load_Report::State::Whole;
-        Record_Reader in(bytes);
-        while (!in.at_end()) {
-            Track_Rec t;
-            if (!Read_Track(in, &t)) {
-                found.state = Load_Report::State::Damaged;
-                break;
-            }
-            tracks->append(t);
-        }
-        // A track numbered below 1 is deleted: the next save leaves it out.
-        found.records = int(std::count_if(tracks->cbegin(), tracks->cend(),
-                                          [](const Track_Rec &t) { return t.Track_No >= 1; }));
-        break;
-    }
-    }
-    Note_Load(path, found);
-    return found;
+    return t.Track_No >= 1;
+}
+
+Load_Report read_all_tracks(const QString &path, QList<Track_Rec> *tracks)
+{
+    return Load_Record_File(path, tracks, Read_Track, live);
 }
 
 bool same_disc(const QString &stored, const QString &wanted)
@@ -86,7 +65,7 @@ int Load_Tracks(const QString &disc_name, Load_Report *report)
     G_Rep_Tracks = 0;
     G_Cd_Tracks = 0;
     QList<Track_Rec> all;
-    const Load_Report found = read_all_tracks(&all);
+    const Load_Report found = read_all_tracks(Tracks_Path(), &all);
     if (report)
         *report = found;
     for (const Track_Rec &t : std::as_const(all))
@@ -98,7 +77,7 @@ int Load_Tracks(const QString &disc_name, Load_Report *report)
 QList<Track_Rec> Load_All_Tracks(Load_Report *report)
 {
     QList<Track_Rec> all;
-    const Load_Report found = read_all_tracks(&all);
+    const Load_Report found = read_all_tracks(Tracks_Path(), &all);
     if (report)
         *report = found;
     return all;
@@ -123,7 +102,7 @@ bool Save_Tracks(QString *why)
     QList<Track_Rec> all;
     // The other discs' tracks are written back as read: a file read only in
     // part is rewritten only once it has its copy.
-    if (read_all_tracks(&all).state == Load_Report::State::Unreadable) {
+    if (read_all_tracks(Tracks_Path(), &all).state == Load_Report::State::Unreadable) {
         QByteArray unread;
         QString error;
         readRegularFile(Tracks_Path(), &unread, &error);
@@ -133,11 +112,11 @@ bool Save_Tracks(QString *why)
         return refused(Write_Refusal(Tracks_Path()));
     Record_Writer out;
     for (const Track_Rec &t : std::as_const(all))
-        if (!same_disc(t.Disc_Name, disc) && t.Track_No >= 1)
+        if (!same_disc(t.Disc_Name, disc) && live(t))
             Write_Track(out, t);
     const int last = qMin(G_Cd_Tracks, int(G_Tracks.size()) - 1);
     for (int i = 0; i <= last; ++i)
-        if (G_Tracks[i].Track_No >= 1)
+        if (live(G_Tracks[i]))
             Write_Track(out, G_Tracks[i]);
     return Write_File_Safely(Tracks_Path(), out.bytes(), why);
 }
