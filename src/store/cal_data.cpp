@@ -184,18 +184,20 @@ QStringList Cal_Save_Data(QStringList *why)
     QString reason;
     const QString day_path = Day_File_Path();
     if (File_Exists(day_path)) {
+        const QString backup_path = Day_Backup_Path();
         QByteArray old_days;
         if (readRegularFile(day_path, &old_days, &reason) != FileReadStatus::Read ||
-            !Write_File_Safely(Day_Backup_Path(), old_days, &reason))
-            fail(Day_Backup_Path(), reason);
+            !Write_File_Safely(backup_path, old_days, &reason))
+            fail(backup_path, reason);
     }
     if (!Save_Days(day_path, G_Days, &reason))
         fail(day_path, reason);
     // A notes file read only in part is written again only once it has its
     // copy.
-    if (!Write_Allowed(Notes_File_Path()))
-        fail(Notes_File_Path(), Write_Refusal(Notes_File_Path()));
-    else if (!Write_File_Safely(Notes_File_Path(), Notes_To_Bytes(G_Cal_Notes), &reason))
-        fail(Notes_File_Path(), reason);
+    const QString notes_path = Notes_File_Path();
+    if (!Write_Allowed_Resolved(notes_path))
+        fail(notes_path, Write_Refusal(notes_path));
+    else if (!Write_File_Safely(notes_path, Notes_To_Bytes(G_Cal_Notes), &reason))
+        fail(notes_path, reason);
     return failed;
 }

@@ -75,9 +75,10 @@ int Load_Contacts(Load_Report *report)
 
 bool Save_Contacts(QString *why)
 {
-    if (!Write_Allowed(Contacts_Path())) {
+    const QString path = Contacts_Path();
+    if (!Write_Allowed_Resolved(path)) {
         if (why)
-            *why = Write_Refusal(Contacts_Path());
+            *why = Write_Refusal(path);
         return false;
     }
     Record_Writer out;
@@ -85,5 +86,5 @@ bool Save_Contacts(QString *why)
     for (int i = 0; i <= last; ++i)
         if (G_Contacts[i].Contact_Id != QLatin1String("*"))
             Write_Contact(out, G_Contacts[i]);
-    return Write_File_Safely(Contacts_Path(), out.bytes(), why);
+    return Write_File_Safely(path, out.bytes(), why);
 }

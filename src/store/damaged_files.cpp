@@ -16,10 +16,16 @@ QHash<QString, File_Damage> &damaged()
     return G_Damaged_Files;
 }
 
+// The key of a file whose path has been looked up.
+QString key_of_resolved(const QString &file)
+{
+    return QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+}
+
 // One key per file, however its name was spelt.
 QString key_of(const QString &path)
 {
-    return QDir::cleanPath(QFileInfo(Resolve_Path(path)).absoluteFilePath());
+    return key_of_resolved(Resolve_Path(path));
 }
 
 File_Stamp stamp_of(const QString &path)
@@ -37,6 +43,19 @@ const File_Damage *copied_as_it_is(const QString &key)
     if (it == damaged().cend() || it->copy.isEmpty() || it->copied.size < 0)
         return nullptr;
     return it->copied == stamp_of(key) ? &*it : nullptr;
+}
+
+bool write_allowed(const QString &key)
+{
+    const QFileInfo info(key);
+    if (!info.exists())
+        return true; // nothing there to lose
+    if (!info.isFile())
+        return false;
+    // Once copied, the file is the program's to write again: its own saves
+    // change it, and the copy keeps what was there.
+    const auto it = damaged().constFind(key);
+    return it == damaged().cend() || !it->copy.isEmpty();
 }
 
 QString copy_name(const QFileInfo &source, const QDateTime &when, int n)
@@ -76,16 +95,12 @@ void Note_Load(const QString &path, const Load_Report &report)
 
 bool Write_Allowed(const QString &path)
 {
-    const QString key = key_of(path);
-    const QFileInfo info(key);
-    if (!info.exists())
-        return true; // nothing there to lose
-    if (!info.isFile())
-        return false;
-    // Once copied, the file is the program's to write again: its own saves
-    // change it, and the copy keeps what was there.
-    const auto it = damaged().constFind(key);
-    return it == damaged().cend() || !it->copy.isEmpty();
+    return write_allowed(key_of(path));
+}
+
+bool Write_Allowed_Resolved(const QString &file)
+{
+    return write_allowed(key_of_resolved(file));
 }
 
 QString Write_Refusal(const QString &path)

@@ -61,6 +61,9 @@ void Note_Load(const QString &path, const Load_Report &report);
 // damaged and no copy of it has been made since (Make_Safety_Copy). A load
 // that finds the file damaged again, changed since its copy, needs a new one.
 bool Write_Allowed(const QString &path);
+// The same for the path of a file already looked up (Path_In, Resolve_Path):
+// a save that has found its file does not look for it again.
+bool Write_Allowed_Resolved(const QString &file);
 // Why Write_Allowed refuses path, naming the file, for the message of a save
 // that was not made.
 QString Write_Refusal(const QString &path);

@@ -85,7 +85,7 @@ bool Load_Days(const QString &path, QList<Day_Rec> *days, Load_Report *report)
 
 bool Save_Days(const QString &path, const QList<Day_Rec> &days, QString *why)
 {
-    if (!Write_Allowed(path)) {
+    if (!Write_Allowed_Resolved(path)) {
         if (why)
             *why = Write_Refusal(path);
         return false;

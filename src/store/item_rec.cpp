@@ -289,8 +289,12 @@ int Read_Records(const QString &path, QList<Item_Rec> *records)
 
 bool Save_Records(const QString &path, int upper, QString *why)
 {
-    const QString file = Resolve_Path(path);
-    if (!Write_Allowed(file)) {
+    return Save_Records_Resolved(Resolve_Path(path), upper, why);
+}
+
+bool Save_Records_Resolved(const QString &file, int upper, QString *why)
+{
+    if (!Write_Allowed_Resolved(file)) {
         if (why)
             *why = Write_Refusal(file);
         return false;

@@ -187,6 +187,8 @@ int Read_Records(const QString &path, QList<Item_Rec> *records);
 // (Write_Allowed), the old file and G_Records are kept and false is returned.
 // *why tells why a save failed: the file and the system's reason.
 bool Save_Records(const QString &path, int upper, QString *why = nullptr);
+// The same for the path of a file already looked up (Path_In, Resolve_Path).
+bool Save_Records_Resolved(const QString &file, int upper, QString *why = nullptr);
 
 // Parses a whole collection file's bytes; false when a record was cut short
 // or read as all zeros (the whole records before it are still returned). *read gets the number of

@@ -1,5 +1,6 @@
 #include "store/record_ops.h"
 
+#include "platform/files.h"
 #include "store/item_rec.h"
 #include "store/kinds.h"
 #include "store/state/shell_state.h"
@@ -25,12 +26,12 @@ bool Start_New_Collection(const QString &kind, QString *path, QString *why)
     if (found->pale_memo)
         first.Memo_Color() = k_pale_memo_color;
 
-    *path = G_Data_Dir + QLatin1String(found->file);
+    *path = Path_In(G_Data_Dir, QLatin1String(found->file));
     // A file that could not be read and has no copy (the user has been told)
     // is left as it is; the blank record waits in memory.
-    if (!Write_Allowed(*path))
+    if (!Write_Allowed_Resolved(*path))
         return true;
-    if (!Save_Records(*path, G_Rec_Last, why))
+    if (!Save_Records_Resolved(*path, G_Rec_Last, why))
         return false;
     G_Rec_Last = Load_Records(*path);
     G_Cur_Rec = 0;

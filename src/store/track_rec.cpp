@@ -99,17 +99,18 @@ bool Save_Tracks(QString *why)
         return refused(QDir::toNativeSeparators(Tracks_Path()) +
                        QStringLiteral(": no record is on show for the tracks"));
     const QString disc = G_Records[G_Cur_Rec].Fields[Video_Field::Title];
+    const QString path = Tracks_Path();
     QList<Track_Rec> all;
     // The other discs' tracks are written back as read: a file read only in
     // part is rewritten only once it has its copy.
-    if (read_all_tracks(Tracks_Path(), &all).state == Load_Report::State::Unreadable) {
+    if (read_all_tracks(path, &all).state == Load_Report::State::Unreadable) {
         QByteArray unread;
         QString error;
-        readRegularFile(Tracks_Path(), &unread, &error);
+        readRegularFile(path, &unread, &error);
         return refused(error);
     }
-    if (!Write_Allowed(Tracks_Path()))
-        return refused(Write_Refusal(Tracks_Path()));
+    if (!Write_Allowed_Resolved(path))
+        return refused(Write_Refusal(path));
     Record_Writer out;
     for (const Track_Rec &t : std::as_const(all))
         if (!same_disc(t.Disc_Name, disc) && live(t))
@@ -118,5 +119,5 @@ bool Save_Tracks(QString *why)
     for (int i = 0; i <= last; ++i)
         if (live(G_Tracks[i]))
             Write_Track(out, G_Tracks[i]);
-    return Write_File_Safely(Tracks_Path(), out.bytes(), why);
+    return Write_File_Safely(path, out.bytes(), why);
 }
