@@ -15,12 +15,12 @@
 #include "store/state/handovers.h"
 #include "platform/busy_pointer.h"
 #include "platform/files.h"
+#include "store/kinds.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 #include "collections/record_ops.h"
 #include "platform/values.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QKeyEvent>
 #include <QTimer>
@@ -127,8 +127,8 @@ void Collection_Form_Base::DMBX1_MouseUp(int index)
         new_record();
         break;
     case Btn_Save_All:
-        // The file the form loaded, whatever the case of its name.
-        Save_All(*this, QFileInfo(Record_File()).fileName());
+        // Save_All finds the file the form loaded, whatever the case of its name.
+        Save_All(*this, QLatin1String(Find_Kind(QLatin1String(kind_.code))->file));
         break;
     case Btn_Delete:
         Delete_Record(*this);

@@ -1,6 +1,7 @@
 #include "collections/record_ops.h"
 
 #include "dressing/messages.h"
+#include "platform/files.h"
 #include "shell/collection_form.h"
 #include "store/item_rec.h"
 #include "store/record_ops.h"
@@ -55,9 +56,11 @@ void Save_All(Collection_Form &frm, const QString &file_name)
     if (!frm.Save_Record(G_Cur_Rec))
         return;
 
-    const QString path = G_Data_Dir + file_name;
+    // Looked up once, whatever the case of the name on disk: the save and
+    // the reload take this path.
+    const QString path = Path_In(G_Data_Dir, file_name);
     QString why;
-    if (!Save_Records(path, G_Rec_Last, &why)) {
+    if (!Save_Records_Resolved(path, G_Rec_Last, &why)) {
         Tell_Not_Saved(frm, why);
         return;
     }
