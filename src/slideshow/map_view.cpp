@@ -341,9 +341,9 @@ QString map_job_title()
 {
     QString name;
     if (G_Cur_Rec >= 0 && G_Cur_Rec < G_Records.size()) {
-        name = G_Records[G_Cur_Rec].Fields[10].trimmed();
+        name = G_Records[G_Cur_Rec].Fields[Map_Field::Caption].trimmed();
         if (name.isEmpty())
-            name = G_Records[G_Cur_Rec].Fields[8].trimmed();
+            name = G_Records[G_Cur_Rec].Main_Pic().trimmed();
     }
     return name.isEmpty() ? QStringLiteral("Map") : QStringLiteral("Map ") + name;
 }
