@@ -122,9 +122,11 @@ QString unescape_key(QByteArrayView key)
 QByteArray escape_key(const QString &key)
 {
     QByteArray out;
-    for (const QChar qc : key) {
-        const char16_t c = qc.unicode();
-        if (c == '/') {
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t c = key[i].unicode();
+        // A backslash last in a key would escape the "=" after it and lose
+        // the line: a "/" there is written as its code.
+        if (c == '/' && i < key.size() - 1) {
             out += '\\';
         } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                    c == '_' || c == '-' || c == '.') {
@@ -239,7 +241,10 @@ QString unescape_value(QByteArrayView v)
 Entry read_value(QByteArrayView raw)
 {
     Entry e;
-    e.raw = raw.toByteArray();
+    // Kept as it stands unless it ends in a blank: those stood before a
+    // comment, and on a line of their own they would go with the line's end.
+    if (raw.isEmpty() || !is_space(raw.back()))
+        e.raw = raw.toByteArray();
     const QString text = unescape_value(raw);
     if (text.startsWith(QLatin1Char('@'))) {
         if (text == QLatin1String("@Invalid()")) {
@@ -282,8 +287,14 @@ void escape_value(const QString &text, QByteArray &out)
     bool needs_quotes = false;
     bool escape_next_if_digit = false;
     QStringEncoder to_utf8(QStringEncoder::Utf8);
-    for (const QChar qc : s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar qc = s[i];
         const char16_t c = qc.unicode();
+        // A surrogate without its other half has no UTF-8 form (an escape
+        // such as "\xdc00" read from the file gives one).
+        const bool lone_surrogate =
+            (qc.isHighSurrogate() && (i + 1 == s.size() || !s[i + 1].isLowSurrogate())) ||
+            (qc.isLowSurrogate() && (i == 0 || !s[i - 1].isHighSurrogate()));
         if (c == ';' || c == ',' || c == '=')
             needs_quotes = true;
         if (escape_next_if_digit &&
@@ -326,7 +337,7 @@ void escape_value(const QString &text, QByteArray &out)
         default:
             // U+FEFF is escaped too: a UTF-8 reader may take it for a byte
             // order mark and drop it.
-            if (c <= 0x1F || c == 0xFEFF) {
+            if (c <= 0x1F || c == 0xFEFF || lone_surrogate) {
                 out += "\\x" + QByteArray::number(c, 16);
                 escape_next_if_digit = true;
             } else {
@@ -396,7 +407,9 @@ QByteArray write(const Sections &sections)
         if (section.isEmpty())
             out += "[General]";
         else if (section.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0)
-            out += "[%General]";
+            // Marked so that it does not read as the top level, and in its own
+            // spelling: "General" and "general" are two sections.
+            out += "[%" + section.toLatin1() + ']';
         else
             out += '[' + escape_key(section) + ']';
         out += '\n';

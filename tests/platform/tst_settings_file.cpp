@@ -218,6 +218,7 @@ private Q_SLOTS:
         QTest::newRow("a line end") << "one\ntwo\r\n[init]\ndbase=/elsewhere/";
         QTest::newRow("a section in brackets") << "[init]";
         QTest::newRow("U+FEFF first") << QString(QChar(0xFEFF)) + "x";
+        QTest::newRow("a lone surrogate") << QString(QChar(0xDC00)) + "1" + QChar(0xD800);
         QTest::newRow("everything") << "\"\\=;\n\"\\";
     }
     void odd_values_keep_every_other_section()
@@ -241,6 +242,53 @@ private Q_SLOTS:
             QCOMPARE(qs.value(key).toString(), expected);
         }
         QCOMPARE(qs.allKeys().size(), others.size() + 1);
+    }
+
+    // Forms the INI file makes hard to keep: a key ending in "/" (written
+    // plainly, its backslash would escape the "=" and lose the line),
+    // sections spelt like the top level, "general", in any case, and a value
+    // whose last character is a blank other than a space before a comment.
+    // Each reads back as it was after a save of something else.
+    void awkward_names_survive_a_save_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("a key ending in a slash") << QByteArray("[Odd]\nhe%2F=1\n") << "Odd"
+                                                 << "he/" << "1";
+        QTest::newRow("a key of one slash") << QByteArray("[Odd]\n%2F=1\n") << "Odd" << "/"
+                                            << "1";
+        QTest::newRow("slashes inside and last") << QByteArray("[Odd]\na\\b%2F=1\n") << "Odd"
+                                                 << "a/b/" << "1";
+        QTest::newRow("general in two spellings")
+            << QByteArray("[%GenerAl]\nx=1\n[%general]\nx=2\n") << "general" << "x" << "1";
+        QTest::newRow("a value ending in a form feed before a comment")
+            << QByteArray("[Odd]\nk=2\f;note\n") << "Odd" << "k" << "2\f";
+        QTest::newRow("general beside the top level")
+            << QByteArray("[General]\nx=top\n[%gEneral]\nx=2\n") << "gEneral" << "x" << "2";
+    }
+    void awkward_names_survive_a_save()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        put(conf(), file);
+        QCOMPARE(settings::value(section, key), value);
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(settings::setValue("init", "schema", QString::number(round)));
+            QCOMPARE(settings::readBack(section, key), value);
+        }
+        // Set by the program, too.
+        QFile::remove(conf());
+        QVERIFY(settings::setValue(section, key, "set"));
+        QVERIFY(settings::setValue("init", "schema", "1"));
+        QCOMPARE(settings::readBack(section, key), QString("set"));
+        if (!key.contains('/')) { // QSettings takes a "/" for a level
+            QSettings qs(conf(), QSettings::IniFormat);
+            QCOMPARE(qs.value(section + '/' + key).toString(), QString("set"));
+        }
     }
 
     // A file edited by hand with a value that does not parse as the INI form
