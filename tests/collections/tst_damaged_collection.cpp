@@ -74,6 +74,17 @@ class Tst_Damaged_Collection : public QObject {
         form = static_cast<Stamp *>(Show_Collection_Form(QStringLiteral("S")));
         return form;
     }
+    // Opens the stamp form on a collection file of these bytes; the user's
+    // answers to the messages it may show are ready.
+    bool open_on(const QByteArray &bytes)
+    {
+        QFile f(data_path("Stamps.zel"));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return false;
+        f.close();
+        Msg_Script::Queue({"4", "4"});
+        return open();
+    }
     QString record_box() const { return form->Text1_Text(5); }
     QStringList countries() const
     {
@@ -136,13 +147,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, readable);
-        QFile f(data_path("Stamps.zel"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write(bytes), bytes.size());
-        f.close();
-
-        Msg_Script::Queue({"4", "4"});
-        QVERIFY(open());
+        QVERIFY(open_on(bytes));
 
         // One message: the file, how many records, where the copy is.
         const QStringList asked = Asked_Texts();
@@ -259,13 +264,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(int, readable);
         QFETCH(bool, damaged);
-        QFile f(data_path("Stamps.zel"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write(bytes), bytes.size());
-        f.close();
-
-        Msg_Script::Queue({"4", "4"});
-        QVERIFY(open());
+        QVERIFY(open_on(bytes));
         if (!damaged) {
             QCOMPARE(Asked_Texts(), QStringList());
             QVERIFY(files_in(back_dir()).isEmpty());

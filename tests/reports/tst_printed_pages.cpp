@@ -6,6 +6,7 @@
 // After the print the preview still shows its page under its caption.
 
 #include "kinds_fixture.h"
+#include "report_fixture.h"
 #include "pdf_text.h"
 #include "print_server.h"
 #include "test_env.h"
@@ -33,26 +34,6 @@
 #include <algorithm>
 
 namespace {
-
-// A table of `rows` rows "R0000", "R0001", ... with a name and a note.
-void fill_table(int rows)
-{
-    G_Table.Redim(std::max(rows - 1, 0), 10);
-    for (int r = 0; r < rows; ++r) {
-        G_Table(r, 1) = QStringLiteral("R%1").arg(r, 4, 10, QLatin1Char('0'));
-        G_Table(r, 2) = QStringLiteral("Name %1").arg(r);
-        G_Table(r, 3) = QStringLiteral("n%1").arg(r);
-    }
-    G_Sel_Last = rows - 1;
-    G_Col_Head = {};
-    G_Col_Head[1] = QStringLiteral("Ref");
-    G_Col_Head[2] = QStringLiteral("Name");
-    G_Col_Head[3] = QStringLiteral("Note");
-    G_Col_X = {};
-    G_Col_X[1] = 2;
-    G_Col_X[2] = 30;
-    G_Col_X[3] = 60;
-}
 
 // The words of a page as the preview's canvas drew them (recorded since its
 // page was cleared), and of a printed page as pdftotext reads them; both
@@ -112,7 +93,7 @@ Item_Rec named_stamp(int n)
 // depend on every measure of the text.
 void fill_wrapping_table(int rows)
 {
-    fill_table(rows);
+    report_fixture::Fill_Listing_Table(rows);
     const QStringList words = {"harbour", "lights", "at",  "dusk", "over", "the",
                                "old",     "quay",   "and", "its",  "boats"};
     for (int r = 0; r < rows; ++r) {
@@ -132,15 +113,6 @@ class Tst_Printed_Pages : public QObject {
 
     std::unique_ptr<Print_Server> server_;
     QTemporaryDir data_;
-
-    // The PDF the queue wrote for the one job sent since `before` files.
-    QString job_output(int before)
-    {
-        if (!server_->Wait_Idle())
-            return {};
-        const QStringList files = server_->Output_Files();
-        return files.size() == before + 1 ? files.last() : QString();
-    }
 
 private Q_SLOTS:
     void init()
@@ -208,7 +180,7 @@ private Q_SLOTS:
         G_Kind = QStringLiteral("S");
         M_Help help; // the help topic's viewer
         if (kind == QLatin1String("Accounts") || kind == QLatin1String("Loans")) {
-            fill_table(kind == QLatin1String("Accounts") ? 600 : 120);
+            report_fixture::Fill_Listing_Table(kind == QLatin1String("Accounts") ? 600 : 120);
         } else if (kind == QLatin1String("Short_ADR")) {
             fill_wrapping_table(300);
         } else if (kind == QLatin1String("Video") || kind == QLatin1String("Music")) {
@@ -286,7 +258,7 @@ private Q_SLOTS:
             const int before = int(server_->Output_Files().size());
             Msg_Script::Queue(script);
             p.ZelButton2_MouseUp();
-            const QString out = job_output(before);
+            const QString out = server_->Job_Output(before);
             QVERIFY2(!out.isEmpty(), "the queue wrote no PDF");
             printed = Pdf_Pages_Text(out);
         } else {

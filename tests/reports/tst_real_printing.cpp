@@ -11,6 +11,7 @@
 // not "saved".
 
 #include "kinds_fixture.h"
+#include "report_fixture.h"
 #include "modal_driver.h"
 #include "pdf_text.h"
 #include "print_server.h"
@@ -55,33 +56,13 @@ namespace {
 
 const QString k_letter_queue = QStringLiteral("Letter_Only");
 
-// A table of `rows` one-line rows "R0000", "R0001", ...
-void fill_table(int rows)
-{
-    G_Table.Redim(std::max(rows - 1, 0), 10);
-    for (int r = 0; r < rows; ++r) {
-        G_Table(r, 1) = QStringLiteral("R%1").arg(r, 4, 10, QLatin1Char('0'));
-        G_Table(r, 2) = QStringLiteral("Name %1").arg(r);
-        G_Table(r, 3) = QStringLiteral("n%1").arg(r);
-    }
-    G_Sel_Last = rows - 1;
-    G_Col_Head = {};
-    G_Col_Head[1] = QStringLiteral("Ref");
-    G_Col_Head[2] = QStringLiteral("Name");
-    G_Col_Head[3] = QStringLiteral("Note");
-    G_Col_X = {};
-    G_Col_X[1] = 2;
-    G_Col_X[2] = 30;
-    G_Col_X[3] = 60;
-}
-
 // A short listing of exactly `pages` pages on the preview.
 void listing_of_pages(Preview &p, int pages)
 {
     G_Report_Kind = QStringLiteral("Short_ADR");
-    fill_table(1);
+    report_fixture::Fill_Listing_Table(1);
     p.SelCase(*p.Pic, -1);
-    fill_table(p.List_Rows * pages);
+    report_fixture::Fill_Listing_Table(p.List_Rows * pages);
     G_Pages = -1;
     p.SelCase(*p.Pic, -1);
 }
@@ -129,15 +110,6 @@ class Tst_Real_Printing : public QObject {
         return server_->ok();
     }
 
-    // The PDF the queue wrote for the one job sent since `before` files.
-    QString job_output(int before)
-    {
-        if (!server_->Wait_Idle())
-            return {};
-        const QStringList files = server_->Output_Files();
-        return files.size() == before + 1 ? files.last() : QString();
-    }
-
 private Q_SLOTS:
     void init()
     {
@@ -175,7 +147,7 @@ private Q_SLOTS:
                                              "Enter the last page to print\r\ntotal pages : 3"}));
         QCOMPARE(The_Printer().Printer_Name(), Print_Server::Queue());
         QVERIFY(The_Printer().Last_Output().isEmpty());
-        const QString out = job_output(before);
+        const QString out = server_->Job_Output(before);
         QVERIFY2(!out.isEmpty(), "the queue wrote no PDF");
         const QStringList pages = Pdf_Pages_Text(out);
         QCOMPARE(pages.size(), 2);
@@ -202,7 +174,7 @@ private Q_SLOTS:
         const int before = int(server_->Output_Files().size());
         p.ZelButton2_MouseUp();
         QVERIFY(Asked_Texts().isEmpty());
-        const QString out = job_output(before);
+        const QString out = server_->Job_Output(before);
         QVERIFY2(!out.isEmpty(), "the queue wrote no PDF");
         const QStringList pages = Pdf_Pages_Text(out);
         QCOMPARE(pages.size(), counted);
@@ -226,7 +198,7 @@ private Q_SLOTS:
         const int before = int(server_->Output_Files().size());
         form.LabelPrint(G_Rec_Last);
         QVERIFY(Asked_Texts().isEmpty());
-        const QString out = job_output(before);
+        const QString out = server_->Job_Output(before);
         QVERIFY2(!out.isEmpty(), "the queue wrote no PDF");
         const QStringList pages = Pdf_Pages_Text(out);
         QCOMPARE(pages.size(), 1);
@@ -253,7 +225,7 @@ private Q_SLOTS:
         const int before = int(server_->Output_Files().size());
         e.F_Print();
         QVERIFY(Asked_Texts().isEmpty());
-        const QString out = job_output(before);
+        const QString out = server_->Job_Output(before);
         QVERIFY2(!out.isEmpty(), "the queue wrote no PDF");
         const QStringList pages = Pdf_Pages_Text(out);
         QCOMPARE(pages.size(), 1);
@@ -416,7 +388,7 @@ private Q_SLOTS:
         QCOMPARE(int(server_->Output_Files().size()), before);
         // The next print runs whole.
         print_listing(p, 1, 1);
-        QVERIFY(!job_output(before).isEmpty());
+        QVERIFY(!server_->Job_Output(before).isEmpty());
     }
 
     // A key runs its command once whichever control has the focus: Ctrl+P
@@ -425,7 +397,7 @@ private Q_SLOTS:
     void keys_run_once_from_a_focused_child()
     {
         G_Report_Kind = QStringLiteral("Short_ADR");
-        fill_table(10);
+        report_fixture::Fill_Listing_Table(10);
         Preview p;
         p.show();
         p.activateWindow();

@@ -4,6 +4,7 @@
 #include "hostile_mail_server.h"
 #include "mail_servers.h"
 #include "modal_driver.h"
+#include "test_files.h"
 #include "wait_until.h"
 
 #include "dressing/messages.h"
@@ -44,6 +45,13 @@ namespace {
 
 const QString k_name_child = QStringLiteral("TAVRO_MAIL_NAME_CHILD");
 
+// How many live records the collection file at path holds.
+qsizetype record_count(const QString &path)
+{
+    QList<Item_Rec> records;
+    return Read_Records(path, &records) + 1;
+}
+
 Item_Rec live_record(const QString &title)
 {
     Item_Rec r;
@@ -53,23 +61,6 @@ Item_Rec live_record(const QString &title)
     r.Fields[7] = title;
     r.Fields[10] = title;
     return r;
-}
-
-QList<Item_Rec> read_records(const QString &path)
-{
-    QByteArray bytes;
-    QList<Item_Rec> records;
-    if (Read_Whole_File(path, &bytes))
-        Parse_Items(bytes, &records, false);
-    return records;
-}
-
-QStringList texts_asked()
-{
-    QStringList out;
-    for (const Msg_Script::Asked &a : Msg_Script::Asked_List())
-        out << a.text;
-    return out;
 }
 
 // The shown transfer window's Cancel, as the user clicks it.
@@ -249,7 +240,7 @@ class tst_mail_hostile_peers : public QObject {
         // The stall limit ends the import's look-up.
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
-        QCOMPARE(texts_asked().last(),
+        QCOMPARE(Asked_Texts().last(),
                  QStringLiteral("Error The mail server's name was not found within 1 second"));
         QVERIFY(questions > 0);
 
@@ -260,7 +251,7 @@ class tst_mail_hostile_peers : public QObject {
         const int asked_before = questions;
         cancel_on_question = true;
         send_record(form);
-        QCOMPARE(texts_asked().last(),
+        QCOMPARE(Asked_Texts().last(),
                  QStringLiteral("Error USER CANCELLED PROCESS\r\nThe message was not sent"));
         QVERIFY(questions > asked_before);
     }
@@ -345,13 +336,13 @@ private slots:
             send_record(form);
         }
         qInfo("the transfers took %lld ms", took.elapsed());
-        QCOMPARE(texts_asked().last(), message);
+        QCOMPARE(Asked_Texts().last(), message);
         QCOMPARE(hostile.Triggered(), silences);
         // Every connection to the silent server is closed: nothing of the
         // transfer goes on behind the program's back.
         QVERIFY(Wait_Until([&] { return hostile.Closed() >= hostile.Triggered(); }));
         if (import) {
-            QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Stamps.zel")).size(), 2);
+            QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 2);
             QCOMPARE(servers_->Unread_Count(), 0);
         } else if (trigger != "\r\n.\r\n") {
             QCOMPARE(servers_->Message_Files().size(), 1);
@@ -420,13 +411,13 @@ private slots:
         const qint64 peak = memory_figure("VmHWM:");
         qInfo("%lld MB sent; memory %lld MB before, at most %lld MB during",
               hostile.Bytes_Sent() >> 20, before >> 20, peak >> 20);
-        QVERIFY2(texts_asked().last().startsWith(message), qPrintable(texts_asked().last()));
+        QVERIFY2(Asked_Texts().last().startsWith(message), qPrintable(Asked_Texts().last()));
         QCOMPARE(hostile.Triggered(), 1);
         QVERIFY2(peak - before < 2 * k_mail_answer_limit,
                  qPrintable(QString::number(peak - before)));
         QVERIFY(Wait_Until([&] { return hostile.Closed() >= 1; }));
         // Nothing was imported, and the message is still there unread.
-        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Stamps.zel")).size(), 1);
+        QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 1);
         QCOMPARE(servers_->Unread_Count(), 1);
     }
 
@@ -446,11 +437,11 @@ private slots:
         Fake_Collection_Form form;
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
-        QCOMPARE(texts_asked().last(),
+        QCOMPARE(Asked_Texts().last(),
                  QStringLiteral("Error The mail server listed 1 of the 2 messages of the inbox: "
                                 "nothing was imported"));
         QCOMPARE(hostile.Triggered(), 1);
-        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Stamps.zel")).size(), 1);
+        QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 1);
         QCOMPARE(servers_->Unread_Count(), 2);
     }
 

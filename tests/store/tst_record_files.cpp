@@ -52,6 +52,22 @@ class Tst_Record_Files : public QObject {
 
     QString dir;
 
+    // The row's typed text is stored as its bytes in a collection file and
+    // reads back as typed.
+    void typed_text_is_stored_and_read_back()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, stored);
+        QCOMPARE(cp1252::encode(typed), stored);
+        QCOMPARE(cp1252::decode(stored), typed);
+        const QString path = dir + "/Books.zel";
+        G_Records = {live_rec(typed)};
+        QVERIFY(Save_Records(path, 0));
+        QVERIFY(Read_File(path).contains(stored));
+        QCOMPARE(Load_Records(path), 0);
+        QCOMPARE(G_Records[0].Fields[0], typed);
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -231,19 +247,7 @@ private Q_SLOTS:
         QTest::newRow("eight digits") << "&#00000300;" << QByteArray("&#00000300;");
         QTest::newRow("plain") << "AT&T; R&D" << QByteArray("AT&T; R&D");
     }
-    void typed_escapes_read_back_as_typed()
-    {
-        QFETCH(QString, typed);
-        QFETCH(QByteArray, stored);
-        QCOMPARE(cp1252::encode(typed), stored);
-        QCOMPARE(cp1252::decode(stored), typed);
-        const QString path = dir + "/Books.zel";
-        G_Records = {live_rec(typed)};
-        QVERIFY(Save_Records(path, 0));
-        QVERIFY(Read_File(path).contains(stored));
-        QCOMPARE(Load_Records(path), 0);
-        QCOMPARE(G_Records[0].Fields[0], typed);
-    }
+    void typed_escapes_read_back_as_typed() { typed_text_is_stored_and_read_back(); }
 
     // Every character reads back as typed: the C1 controls the code page has
     // no byte for are escaped like any other, and U+FEFF is a character in a
@@ -270,18 +274,7 @@ private Q_SLOTS:
         QTest::newRow("a control's escape typed") << "&#146;" << QByteArray("&#38;#146;");
         QTest::newRow("a code page byte's escape typed") << "&#129;" << QByteArray("&#129;");
     }
-    void every_character_reads_back_as_typed()
-    {
-        QFETCH(QString, typed);
-        QFETCH(QByteArray, stored);
-        QCOMPARE(cp1252::encode(typed), stored);
-        QCOMPARE(cp1252::decode(stored), typed);
-        const QString path = dir + "/Books.zel";
-        G_Records = {live_rec(typed)};
-        QVERIFY(Save_Records(path, 0));
-        QCOMPARE(Load_Records(path), 0);
-        QCOMPARE(G_Records[0].Fields[0], typed);
-    }
+    void every_character_reads_back_as_typed() { typed_text_is_stored_and_read_back(); }
 
     // Every mix of the pieces escapes are made of reads back as typed.
     void every_mix_of_escape_pieces_round_trips()

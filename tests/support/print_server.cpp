@@ -321,6 +321,14 @@ QList<Print_Server::Job> Print_Server::Jobs() const
     return jobs;
 }
 
+QString Print_Server::Job_Output(int before) const
+{
+    if (!Wait_Idle())
+        return {};
+    const QStringList files = Output_Files();
+    return files.size() == before + 1 ? files.last() : QString();
+}
+
 bool Print_Server::Wait_Idle() const
 {
     QElapsedTimer waited;

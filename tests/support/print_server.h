@@ -44,6 +44,9 @@ public:
     // Waits (at most a minute) until no job is pending or printing; false
     // when one still is.
     bool Wait_Idle() const;
+    // Once the queue is idle, the PDF written for the one job sent since
+    // there were `before` output files; empty when there is not exactly one.
+    QString Job_Output(int before) const;
     // Jobs still pending or printing, and jobs ever accepted.
     int Active_Jobs() const;
     int Jobs_Accepted() const;

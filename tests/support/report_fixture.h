@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <clocale>
 
@@ -201,5 +202,26 @@ inline Item_Rec self_named(int media = 0)
 }
 
 inline const QString k_stars(132, u'*');
+
+// A listing table of `rows` one-line rows "R0000", "R0001", ... under the
+// headings Ref, Name and Note, all selected.
+inline void Fill_Listing_Table(int rows)
+{
+    G_Table.Redim(std::max(rows - 1, 0), 10);
+    for (int r = 0; r < rows; ++r) {
+        G_Table(r, 1) = QStringLiteral("R%1").arg(r, 4, 10, QLatin1Char('0'));
+        G_Table(r, 2) = QStringLiteral("Name %1").arg(r);
+        G_Table(r, 3) = QStringLiteral("n%1").arg(r);
+    }
+    G_Sel_Last = rows - 1;
+    G_Col_Head = {};
+    G_Col_Head[1] = QStringLiteral("Ref");
+    G_Col_Head[2] = QStringLiteral("Name");
+    G_Col_Head[3] = QStringLiteral("Note");
+    G_Col_X = {};
+    G_Col_X[1] = 2;
+    G_Col_X[2] = 30;
+    G_Col_X[3] = 60;
+}
 
 } // namespace report_fixture
