@@ -1001,10 +1001,8 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
                 }
                 for (auto m = seen.cbegin(); m != seen.cend(); ++m)
                     if (!unread_only || !m.value())
-                        uids << m.key();
+                        uids << m.key(); // in order, each once: a map's keys
             }
-            std::sort(uids.begin(), uids.end());
-            uids.erase(std::unique(uids.begin(), uids.end()), uids.end());
 
             curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
             for (qsizetype n = 0; n < uids.size(); ++n) {

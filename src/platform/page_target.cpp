@@ -161,6 +161,13 @@ double Page_Target::measured_y(double px) const
     return twips_ ? twips : twips * scale_h_ / Page_Height_Twips();
 }
 
+void Page_Target::measure_at(int dpi)
+{
+    layout_dpi_ = dpi;
+    metric_device_ = metric_image(dpi);
+    forget_measures();
+}
+
 void Page_Target::Set_Layout_Resolution(int dpi)
 {
     if (Is_Printer())
@@ -168,9 +175,7 @@ void Page_Target::Set_Layout_Resolution(int dpi)
     const int wanted = dpi > 0 ? dpi : dpi_;
     if (wanted == layout_dpi_)
         return;
-    layout_dpi_ = wanted;
-    metric_device_ = metric_image(layout_dpi_);
-    forget_measures();
+    measure_at(wanted);
 }
 
 void Page_Target::Set_Size_Twips(int width, int height)
@@ -399,9 +404,7 @@ void Page_Target::Set_Printer(const Printer_Facts &facts, const QString &pdf_fil
         page_size_ = facts_.default_paper;
         if (facts_.default_resolution > 0) {
             dpi_ = facts_.default_resolution;
-            layout_dpi_ = dpi_;
-            metric_device_ = metric_image(dpi_);
-            forget_measures();
+            measure_at(dpi_);
         }
     }
     update_printable();
@@ -444,10 +447,8 @@ bool Page_Target::Set_Quality(int code)
         return false;
     }
     dpi_ = dpi;
-    layout_dpi_ = dpi;
     quality_ = code;
-    metric_device_ = metric_image(dpi_);
-    forget_measures();
+    measure_at(dpi_);
     return true;
 }
 

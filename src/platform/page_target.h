@@ -74,7 +74,6 @@ public:
     // printer's), whatever the canvas is drawn at; 0 measures at the canvas's
     // own.
     void Set_Layout_Resolution(int dpi);
-    int Layout_Resolution() const { return layout_dpi_; }
 
     // The page in twips: the canvas's size, or the printer's printable area.
     double Page_Width_Twips() const;
@@ -139,7 +138,6 @@ public:
     // The copies the print system makes of the job (a print dialog's
     // choice); kept for one job, back to 1 at EndDoc and KillDoc.
     void Set_Copies(int copies) { copies_ = copies < 1 ? 1 : copies; }
-    int Copies() const { return copies_; }
 
     // How a job ended: sent to a queue, saved as a PDF, failed (with the
     // reason) or cancelled. job_ended hears of every job that ended.
@@ -238,6 +236,8 @@ private:
     Font_Measures &measures() const;
     const QFontMetricsF &metrics() const { return measures().metrics; }
     void forget_measures();
+    // Text is measured from now on as at dpi.
+    void measure_at(int dpi);
     QImage paper_picture(const QImage &picture, Rop rop);
     bool deliver(Job_Result *result);
 

@@ -556,10 +556,12 @@ int remove_stale_at(int dir_fd, int depth)
     QList<QByteArray> names;
     QList<QByteArray> folders;
     while (const dirent *e = ::readdir(dir)) {
+        // Never up: a file system that gives no types names ".." unknown too.
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
         if (is_temp_name(e->d_name))
             names << QByteArray(e->d_name);
-        else if (depth > 0 && e->d_type == DT_DIR && std::strcmp(e->d_name, ".") != 0 &&
-                 std::strcmp(e->d_name, "..") != 0)
+        else if (depth > 0 && e->d_type == DT_DIR)
             folders << QByteArray(e->d_name);
         else if (depth > 0 && e->d_type == DT_UNKNOWN)
             folders << QByteArray(e->d_name); // told by opening it as a folder

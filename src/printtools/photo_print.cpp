@@ -18,6 +18,7 @@
 #include "platform/twips.h"
 #include "platform/values.h"
 #include "platform/page_target.h"
+#include "platform/printer_dialog.h"
 #include "printtools/printer_list.h"
 #include "store/state/handovers.h"
 #include "store/state/shell_state.h"
@@ -270,11 +271,7 @@ void PhotoPrint2::print_to_queue(const QPrinter &device)
     Page_Target &target = G_Handovers.report_printer();
     const bool landscape = device.pageLayout().orientation() == QPageLayout::Landscape;
     Choose_Printer(target, device.printerName(), QString());
-    const int paper = device.pageLayout().pageSize().windowsId();
-    if (paper > 0)
-        target.Set_Paper(paper);
-    target.Set_Orientation(landscape ? 2 : 1);
-    target.Set_Copies(device.copyCount());
+    Target_From_Printer(device, target);
     // The job is the photo's, not the last report's.
     target.Set_Job_Title(QStringLiteral("Photo ") + QFileInfo(G_Print_Pic.trimmed()).fileName());
     target.Set_Fallback_Twips(landscape ? 16382 : 11520, landscape ? 11520 : 16382);

@@ -48,11 +48,9 @@ void gallery_page(Preview &form, Page_Target &X, const QList<Gallery_Entry> &ent
                       y + 13, 17, 20.5);
         X.Set_ForeColor(colour);
         double h = X.TextHeight(QStringLiteral("Hy")) + 0.1;
-        double width = 15;
-        Print_Centred(X, bold, x + 1, width, y + 23.5, 1, e.upper, h);
+        Print_Centred(X, bold, x + 1, 15, y + 23.5, 1, e.upper, h);
         h = X.TextHeight(QStringLiteral("Hy")) + 0.1;
-        width = 15;
-        Print_Centred(X, bold, x + 1, width, y + 25.4, 2, e.lower, h);
+        Print_Centred(X, bold, x + 1, 15, y + 25.4, 2, e.lower, h);
     }
     Preview::Footer_Print(X, 2, G_Page);
     Normal_Pointer();

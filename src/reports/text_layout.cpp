@@ -101,7 +101,7 @@ int Wrapped_Lines(Page_Target &target, int bold, double x, double width, double 
     return lines;
 }
 
-void Print_Centred(Page_Target &target, int bold, double x, double &width, double y, int lines,
+void Print_Centred(Page_Target &target, int bold, double x, double width, double y, int lines,
                    const QString &text, double line_height)
 {
     if (trim_blanks(text).isEmpty())

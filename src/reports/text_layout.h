@@ -24,7 +24,7 @@ int Wrapped_Lines(Page_Target &target, int bold, double x, double width, double 
 
 // Prints exactly `lines` centred lines of text, 0.7 line heights apart. The
 // canvas measures as the printer does, so the width is used as given.
-void Print_Centred(Page_Target &target, int bold, double x, double &width, double y, int lines,
+void Print_Centred(Page_Target &target, int bold, double x, double width, double y, int lines,
                    const QString &text, double line_height);
 
 // A bold caption at x1, a colon before x2 and the value wrapped from x2 to

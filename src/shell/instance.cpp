@@ -26,6 +26,10 @@ int g_folder_fd = -1;
 // Until the data folder is made (the first start), the lock file in the
 // runtime folder keeps a second copy from starting at the same time.
 std::unique_ptr<QLockFile> g_fallback;
+// Where the folder's file system cannot lock a folder (NFS and CIFS lock only
+// what is open for writing): a lock file in the folder, as on a full disk it
+// may not be made, but the folder is still held by one copy alone.
+std::unique_ptr<QLockFile> g_folder_file;
 
 const QString k_lock_name = QStringLiteral(".Tavro5.lock");
 
@@ -50,6 +54,34 @@ void release_folder()
     if (g_folder_fd >= 0)
         ::close(g_folder_fd); // the lock goes with the last descriptor
     g_folder_fd = -1;
+    g_folder_file.reset(); // unlocks and removes its file
+}
+
+// A file system that has no lock for a folder says so with one of these.
+bool cannot_lock_folders(int err)
+{
+    return err == EBADF || err == ENOLCK || err == EOPNOTSUPP || err == EINVAL;
+}
+
+// The lock file in the data folder, for such a file system.
+Instance_Claim claim_folder_file(int folder_fd, const QByteArray &folder, QString *why)
+{
+    auto lock = std::make_unique<QLockFile>(QDir(QFile::decodeName(folder)).filePath(k_lock_name));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        ::close(folder_fd);
+        if (lock->error() == QLockFile::LockFailedError)
+            return Instance_Claim::Held;
+        if (why)
+            *why = QStringLiteral("no lock file can be made in the folder");
+        return Instance_Claim::Failed;
+    }
+    release_folder();
+    g_folder_fd = folder_fd; // held open only to know the folder again
+    g_folder_file = std::move(lock);
+    if (g_fallback)
+        g_fallback.reset();
+    return Instance_Claim::Taken;
 }
 
 // The fallback lock while no data folder exists yet. It needs a file, so a
@@ -109,6 +141,8 @@ Instance_Claim Claim_Data_Folder(const QString &data_folder, QString *why)
     while (locked != 0 && errno == EINTR);
     if (locked != 0) {
         const int err = errno;
+        if (cannot_lock_folders(err))
+            return claim_folder_file(fd, name, why);
         ::close(fd);
         if (err == EWOULDBLOCK)
             return Instance_Claim::Held;

@@ -445,6 +445,49 @@ Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QSt
             continue;
         }
 
+        // The record's pictures and tracks are saved before the record, and
+        // the message is marked read only once all are: a message left
+        // unread comes whole at the next import, and these steps give the
+        // same files again. Pictures are named exactly as the record names
+        // them; one already in the folder is kept.
+        const QString pictures = picture_folder(*kind);
+        bool kept = true;
+        for (qsizetype k = 1; k < count && kept; ++k) {
+            const QString name = QFileInfo(saved[k]).fileName();
+            for (int slot : Mail_Pic_Slots(kind->matched_pics)) {
+                const QString &wanted = rec.Fields[size_t(slot)];
+                if (wanted.isEmpty() || name.compare(wanted, Qt::CaseInsensitive) != 0)
+                    continue;
+                // Copied, not renamed: the temporary folder may be on another
+                // file system than the pictures.
+                const QString target = pictures + wanted;
+                if (!File_Exists(Path_In(pictures, wanted)) &&
+                    !(makePrivatePath(pictures) &&
+                      copyFileSafely(saved[k], target, nullptr, false))) {
+                    fail(QStringLiteral("A received picture could not be saved as ") +
+                         QDir::toNativeSeparators(target));
+                    kept = false;
+                }
+                break;
+            }
+        }
+        if (!kept)
+            continue;
+
+        if (music) {
+            G_Records = {rec};
+            G_Cur_Rec = 0;
+            G_Tracks = QList<Track_Rec>(1) + tracks;
+            G_Cd_Tracks = int(tracks.size());
+            const bool tracks_saved = Save_Tracks();
+            G_Cd_Tracks = 0;
+            if (!tracks_saved) {
+                fail(QStringLiteral("The tracks could not be saved to ") +
+                     QDir::toNativeSeparators(Tracks_Path()));
+                continue;
+            }
+        }
+
         const QString file = Path_In(G_Data_Dir, QLatin1String(kind->file));
         G_Rec_Last = Load_Records(file) + 1;
         G_Records.resize(G_Rec_Last + 1);
@@ -457,38 +500,6 @@ Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QSt
         }
         ++result.imported;
         result.read << m;
-
-        // Pictures named exactly as the record names them; one already in
-        // the folder is kept.
-        const QString pictures = picture_folder(*kind);
-        for (qsizetype k = 1; k < count; ++k) {
-            const QString name = QFileInfo(saved[k]).fileName();
-            for (int slot : Mail_Pic_Slots(kind->matched_pics)) {
-                const QString &wanted = rec.Fields[size_t(slot)];
-                if (wanted.isEmpty() || name.compare(wanted, Qt::CaseInsensitive) != 0)
-                    continue;
-                // Copied, not renamed: the temporary folder may be on another
-                // file system than the pictures.
-                const QString target = pictures + wanted;
-                if (!File_Exists(Path_In(pictures, wanted)) &&
-                    !(makePrivatePath(pictures) &&
-                      copyFileSafely(saved[k], target, nullptr, false)))
-                    fail(QStringLiteral("A received picture could not be saved as ") +
-                         QDir::toNativeSeparators(target));
-                break;
-            }
-        }
-
-        if (music) {
-            G_Records = {rec};
-            G_Cur_Rec = 0;
-            G_Tracks = QList<Track_Rec>(1) + tracks;
-            G_Cd_Tracks = int(tracks.size());
-            if (!Save_Tracks())
-                fail(QStringLiteral("The tracks could not be saved to ") +
-                     QDir::toNativeSeparators(Tracks_Path()));
-            G_Cd_Tracks = 0;
-        }
     }
     if (const Mail_Kind *open = Mail_Kind_Of_Code(open_kind))
         G_Rec_Last = Load_Records(Path_In(G_Data_Dir, QLatin1String(open->file)));

@@ -375,7 +375,8 @@ private slots:
         // command; past that it ends the transfer.
         QTest::newRow("import, reply lines to opening the inbox")
             << true << QByteArray("EXAMINE INBOX\r\n") << int(Hostile_Mail_Server::Endless_Lines)
-            << QStringLiteral("Error The mail server sent more than ");
+            << QStringLiteral("Error The mail server sent more than 300 KB of replies to one "
+                              "command");
         QTest::newRow("import, a reply line after the greeting")
             << true << QByteArray("CAPABILITY\r\n") << int(Hostile_Mail_Server::Endless_Line)
             << too_long;

@@ -680,9 +680,23 @@ private slots:
         QVERIFY(sent.attachments.last().file_name.startsWith(QStringLiteral("temp2_")));
 
         use_installation(QStringLiteral("receiver-music"));
+        open_collection(QStringLiteral("S"), {live_record(QStringLiteral("Stamp"))});
+        // Tracks that cannot be saved (a folder where the track file goes):
+        // the disc is not imported and its message stays unread.
+        const QString tracks_file = Tracks_Path();
+        QVERIFY(QDir().mkpath(tracks_file));
+        Msg_Script::Reset();
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        QVERIFY2(texts_asked().value(1).startsWith(
+                     QStringLiteral("Error The tracks could not be saved to ")),
+                 qPrintable(texts_asked().value(1)));
+        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Videos.zel")), QList<Item_Rec>{});
+        QCOMPARE(unread_subjects().size(), 1);
+        QVERIFY(QDir(tracks_file).removeRecursively());
+
         const Track_Rec kept = track(QStringLiteral("Red Disc"), QStringLiteral("Keep"), 1);
         write_tracks({track(QStringLiteral("Blue Disc "), QStringLiteral("Old"), 1), kept});
-        open_collection(QStringLiteral("S"), {live_record(QStringLiteral("Stamp"))});
         Msg_Script::Reset();
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);

@@ -104,7 +104,7 @@ QString Mail_Servers::maildir() const
 
 bool Mail_Servers::Must_Run()
 {
-    return !qEnvironmentVariableIsEmpty("CI");
+    return Services_Must_Run();
 }
 
 bool Mail_Servers::start_smtp()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outside_service.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -63,9 +65,4 @@ private:
 
 // In a test function whose mail servers could not start: fails under CI,
 // skips elsewhere, with the reason.
-#define MAIL_SERVERS_MISSING(reason)                                                               \
-    do {                                                                                           \
-        if (Mail_Servers::Must_Run())                                                              \
-            QFAIL(qPrintable(reason));                                                             \
-        QSKIP(qPrintable(reason));                                                                 \
-    } while (false)
+#define MAIL_SERVERS_MISSING(reason) TAVRO_NEEDS_SERVICE(false, reason)
