@@ -9,6 +9,7 @@
 #include "test_env.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <QProcess>
 #include <csignal>
 #include <cstdio>
@@ -80,10 +81,11 @@ struct Child {
 
 // What the child is told to use: this process's folders, or others of its own.
 struct Child_Folders {
-    bool own_runtime = false; // another session's runtime folder
-    bool own_home = false;    // another user's settings and data folder
-    QString folder;           // the data folder that "end", "crash", "claim" lock
-    QString config;           // a settings folder of its own, when not empty
+    bool own_runtime = false;     // another session's runtime folder
+    bool own_home = false;        // another user's settings and data folder
+    QString folder;               // the data folder that "end", "crash", "claim" lock
+    QString config;               // a settings folder of its own, when not empty
+    bool no_folder_locks = false; // a file system that cannot lock a folder (NFS)
 };
 
 void set_up_child(QProcess &p, const QString &what, const Child_Folders &f)
@@ -102,6 +104,8 @@ void set_up_child(QProcess &p, const QString &what, const Child_Folders &f)
                                                  : qEnvironmentVariable("XDG_CONFIG_HOME"));
     env.insert(k_data_env, f.own_home ? other + "/data" : qEnvironmentVariable("XDG_DATA_HOME"));
     env.insert(k_folder_env, f.folder);
+    if (f.no_folder_locks)
+        env.insert("LD_PRELOAD", TAVRO_NO_FOLDER_LOCKS);
     if (!f.folder.isEmpty())
         QDir().mkpath(f.folder);
     // The child's own temporary home goes inside this one, so it is removed
@@ -174,6 +178,27 @@ private slots:
             QStringList());
         QVERIFY(Claim_Single_Instance(folder("b")));
         QVERIFY(Claim_Single_Instance(folder("b"))); // holding it already
+    }
+
+    // A file system that cannot lock a folder (NFS, CIFS): a copy holds a
+    // lock file in the data folder instead, one a crashed copy left is taken
+    // over, and while another copy holds it the next is refused.
+    void a_folder_that_cannot_be_locked_is_held_by_a_lock_file()
+    {
+        const Child_Folders nfs{.folder = folder("nfs"), .no_folder_locks = true};
+        const QString lock_file = folder("nfs") + Instance_Lock_Name();
+        const Child crashed = run_child("crash", nfs);
+        QCOMPARE(crashed.out, QString("claimed\n"));
+        QCOMPARE(crashed.status, QProcess::CrashExit);
+        QVERIFY(QFile::exists(lock_file));
+        QCOMPARE(run_child("claim", nfs).out, QString("claimed\n"));
+
+        QLockFile other_copy(lock_file);
+        other_copy.setStaleLockTime(0);
+        QVERIFY(other_copy.tryLock(0));
+        QCOMPARE(run_child("claim", nfs).out, QString("refused\n"));
+        other_copy.unlock();
+        QCOMPARE(run_child("claim", nfs).out, QString("claimed\n"));
     }
 
     // Another session (another runtime folder) on the same data folder: the

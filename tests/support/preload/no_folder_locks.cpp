@@ -1,0 +1,19 @@
+// Preloaded into a child process, this makes its file system one that cannot
+// lock a folder, as NFS and CIFS are: they lock only what is open for
+// writing, and a folder never is.
+#include <cerrno>
+#include <dlfcn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+extern "C" int flock(int fd, int operation)
+{
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && (operation & LOCK_EX)) {
+        errno = EBADF;
+        return -1;
+    }
+    using Flock = int (*)(int, int);
+    static const auto real = reinterpret_cast<Flock>(::dlsym(RTLD_NEXT, "flock"));
+    return real(fd, operation);
+}
