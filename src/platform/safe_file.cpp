@@ -34,12 +34,11 @@ QString not_regular_text(const QString &path)
 
 // SafeFile's temporary files are named k_temp_prefix + k_temp_letters random
 // letters or digits + k_temp_suffix: a short name of fixed length, so that a
-// target whose name is as long as the system allows still gets one. Earlier
-// versions named them "." + the target's name + k_old_marker + the letters;
-// those left behind are recognised too.
+// target whose name is as long as the system allows still gets one. The
+// clean-up removes this form only: a longer form earlier versions used
+// (".name.tavro-" + the letters) is also a name users give their own files.
 constexpr char k_temp_prefix[] = ".tavro-";
 constexpr char k_temp_suffix[] = ".tmp";
-constexpr char k_old_marker[] = ".tavro-";
 constexpr int k_temp_letters = 10;
 
 QByteArray temp_name()
@@ -62,18 +61,9 @@ bool is_temp_name(const char *name)
     const size_t n = std::strlen(name);
     const size_t prefix = sizeof k_temp_prefix - 1;
     const size_t suffix = sizeof k_temp_suffix - 1;
-    if (n == prefix + k_temp_letters + suffix && std::memcmp(name, k_temp_prefix, prefix) == 0 &&
-        std::memcmp(name + n - suffix, k_temp_suffix, suffix) == 0)
-        return temp_letters(name + prefix, name + prefix + k_temp_letters);
-    // The earlier form: "." + at least one letter of the target's name + the
-    // marker + the letters.
-    const size_t marker = sizeof k_old_marker - 1;
-    if (name[0] != '.' || n < 2 + marker + k_temp_letters)
-        return false;
-    const char *tail = name + n - k_temp_letters;
-    if (std::memcmp(tail - marker, k_old_marker, marker) != 0)
-        return false;
-    return temp_letters(tail, name + n);
+    return n == prefix + k_temp_letters + suffix && std::memcmp(name, k_temp_prefix, prefix) == 0 &&
+           std::memcmp(name + n - suffix, k_temp_suffix, suffix) == 0 &&
+           temp_letters(name + prefix, name + prefix + k_temp_letters);
 }
 
 // The largest piece one write() is asked to take; Linux writes at most about

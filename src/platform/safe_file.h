@@ -121,8 +121,8 @@ bool makePrivatePath(const QString &path);
 
 // Removes the temporary files SafeFile left in folder when a program was
 // ended in the middle of a write (killed, or the machine went down). Only
-// files of SafeFile's own name patterns (today's and the earlier one) that no
-// running program holds open for writing are removed, and only the user's
-// own. With depth above 0 the folders inside it are cleaned too, that many
+// files of the name SafeFile gives them (".tavro-", ten letters or digits,
+// ".tmp") that no running program holds open for writing are removed, and
+// only the user's own. With depth above 0 the folders inside it are cleaned too, that many
 // levels down (links to folders are not followed). Gives the number removed.
 int removeStaleTemporaryFiles(const QString &folder, int depth = 0);

@@ -290,22 +290,21 @@ void Remove_Stale_Files()
 {
     // A save the program was killed in left its temporary file behind; one
     // that another running program is writing is left alone. Every folder
-    // the program writes into: records, contacts and voice notes; pictures,
-    // one folder a kind (the picture import and the map save write there);
-    // the backup, which copies the data and picture folders below its own;
-    // the settings; and the documents folder that takes the PDF of a report
-    // when there is no printer.
+    // the program keeps its files in is cleaned (the picture import and the
+    // map save write into the picture folders, the backup copies the data
+    // and picture folders below its own). The documents folder is the
+    // user's own and is left alone, though a report's PDF goes there when
+    // there is no printer.
     const struct {
         QString folder;
         int depth; // folder levels below it
     } folders[] = {
-        {G_Data_Dir, 1},
-        {G_Adr_Dir, 1},
-        {G_People_Dir, 0},
-        {G_Pic_Dir, 1},
-        {G_Back_Dir, 2},
-        {QFileInfo(settings::filePath()).path(), 0},
-        {QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), 0},
+        {G_Data_Dir, 1},                             // records and voice notes
+        {G_Adr_Dir, 1},                              // contacts
+        {G_People_Dir, 0},                           // contact pictures
+        {G_Pic_Dir, 1},                              // pictures, one folder a kind
+        {G_Back_Dir, 2},                             // the backup's copies
+        {QFileInfo(settings::filePath()).path(), 0}, // the settings
     };
     QSet<QString> done;
     for (const auto &f : folders) {

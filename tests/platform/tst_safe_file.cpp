@@ -127,8 +127,8 @@ private Q_SLOTS:
     }
 
     // Only the writer's own temporary files that nobody writes any more are
-    // removed, those of the name earlier versions gave them too; the user's
-    // hidden files that look alike stay.
+    // removed; the user's hidden files that look alike stay, those of the
+    // longer form earlier versions used (".name.tavro-" and ten letters) too.
     void stale_temporary_files_are_removed()
     {
         SafeFile live(d + "/Coins.zel");
@@ -140,28 +140,25 @@ private Q_SLOTS:
         QVERIFY2(QRegularExpression("^\\.tavro-[0-9a-z]{10}\\.tmp$").match(live_temp).hasMatch(),
                  qPrintable(live_temp));
 
-        const QStringList stale = {".tavro-0123456789.tmp", ".Stamps.zel.tavro-0123456789",
-                                   ".x.tavro-abcdefghij"};
-        const QStringList lookalikes = {".Stamps.zel.bak",
-                                        ".Stamps.zel.tavro-01234",
-                                        ".Stamps.zel.tavro-ABCDEFGHIJ",
-                                        "Stamps.zel.tavro-0123456789",
-                                        ".tavro-0123456789",
-                                        ".tavro-0123456789.tmp.bak",
-                                        ".tavro-ABCDEFGHIJ.tmp",
-                                        ".tavro-012345678.tmp",
-                                        "tavro-0123456789.tmp",
-                                        ".tavro-01234567890.tmp"};
+        const QStringList stale = {".tavro-0123456789.tmp", ".tavro-abcdefghij.tmp"};
+        const QStringList lookalikes = {
+            ".Stamps.zel.tavro-0123456789", ".x.tavro-abcdefghij",
+            ".my notes.tavro-2024backup",   ".Stamps.zel.bak",
+            ".Stamps.zel.tavro-01234",      ".Stamps.zel.tavro-ABCDEFGHIJ",
+            "Stamps.zel.tavro-0123456789",  ".tavro-0123456789",
+            ".tavro-0123456789.tmp.bak",    ".tavro-ABCDEFGHIJ.tmp",
+            ".tavro-012345678.tmp",         "tavro-0123456789.tmp",
+            ".tavro-01234567890.tmp"};
         for (const QString &name : stale + lookalikes)
             put(d + "/" + name, "left");
         QVERIFY(QDir().mkdir(d + "/.Folder.tavro-0123456789"));
         QVERIFY(QFile::link(d + "/Coins.zel", d + "/.Link.tavro-0123456789"));
-        QVERIFY(QFile::link(d + "/Coins.zel", d + "/.tavro-abcdefghij.tmp"));
+        QVERIFY(QFile::link(d + "/Coins.zel", d + "/.tavro-klmnopqrst.tmp"));
 
         QCOMPARE(removeStaleTemporaryFiles(d), int(stale.size()));
         QStringList expected =
             lookalikes + QStringList{live_temp, ".Folder.tavro-0123456789",
-                                     ".Link.tavro-0123456789", ".tavro-abcdefghij.tmp"};
+                                     ".Link.tavro-0123456789", ".tavro-klmnopqrst.tmp"};
         expected.sort();
         QStringList found = entries(d);
         found.sort();

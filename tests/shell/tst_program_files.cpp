@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <csignal>
@@ -58,10 +59,12 @@ void put(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-// Files of the user's own whose names come close to the temporary files'.
-const QStringList k_lookalikes = {".tavro-0123456789.tmp.bak", ".tavro-ABCDEFGHIJ.tmp",
-                                  ".tavro-012345678.tmp",      "tavro-0123456789.tmp",
-                                  ".Stamps.zel.tavro-01234",   "Stamps.zel.tavro-0123456789"};
+// Files of the user's own whose names come close to the temporary files',
+// among them the longer form earlier versions gave theirs.
+const QStringList k_lookalikes = {".tavro-0123456789.tmp.bak",  ".tavro-ABCDEFGHIJ.tmp",
+                                  ".tavro-012345678.tmp",       "tavro-0123456789.tmp",
+                                  ".Stamps.zel.tavro-01234",    "Stamps.zel.tavro-0123456789",
+                                  ".my notes.tavro-2024backup", ".Stamps.zel.tavro-0123456789"};
 
 // Sets the umask most desktops start programs with, for as long as it lives.
 struct Usual_Umask {
@@ -311,6 +314,21 @@ private Q_SLOTS:
             QCOMPARE(Read_File(folder + "/big.zel"), picture);
             break;
         }
+    }
+
+    // The documents folder is the user's: nothing there is cleaned, not even
+    // a file named as the program names its temporary files.
+    void the_documents_folder_is_not_cleaned()
+    {
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(QDir().mkpath(documents));
+        const QStringList names = k_lookalikes + QStringList{".tavro-0123456789.tmp"};
+        for (const QString &name : names)
+            put(documents + "/" + name, "mine");
+        Get_StartData();
+        for (const QString &name : names)
+            QCOMPARE(Read_File(documents + "/" + name), QByteArray("mine"));
     }
 
     // The program itself, started with SIGPIPE at its default action, ignores
