@@ -504,6 +504,8 @@ bool SetUp::switch_data_folder(const QString &folder)
         const QString reason =
             claim == Instance_Claim::Held
                 ? QStringLiteral("is the data folder of another running copy of the program.")
+            : claim == Instance_Claim::Left
+                ? QStringLiteral("cannot be reserved for this copy of the program: %1").arg(why)
                 : QStringLiteral("cannot be reserved for this copy of the program (%1).").arg(why);
         Show_Msg(this,
                  QStringLiteral("The folder\r\n%1\r\n%2\r\nThe data folder stays\r\n%3")

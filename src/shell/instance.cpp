@@ -7,12 +7,15 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,17 +66,166 @@ bool cannot_lock_folders(int err)
     return err == EBADF || err == ENOLCK || err == EOPNOTSUPP || err == EINVAL;
 }
 
+QString system_text(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+// Why no lock file can be made in the folder. QLockFile keeps the system's
+// reason to itself, so its steps (make a new file, write a few lines) are
+// tried once more on a file of another name; 0 when they now succeed.
+int lock_file_trouble(int folder_fd)
+{
+    const QByteArray probe =
+        QFile::encodeName(k_lock_name) + ".try-" + QByteArray::number(::getpid());
+    int fd;
+    do
+        fd = ::openat(folder_fd, probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno;
+    const QByteArray lines(256, '\n');
+    int err = 0;
+    const ssize_t n = ::write(fd, lines.constData(), size_t(lines.size()));
+    if (n < 0)
+        err = errno;
+    else if (n < lines.size())
+        err = ENOSPC;
+    ::close(fd);
+    ::unlinkat(folder_fd, probe.constData(), 0);
+    return err;
+}
+
+// True when the process a lock file of this machine names still runs as the
+// program it names; a process of another user counts as running.
+bool runs_here(qint64 pid, const QString &app)
+{
+    if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
+        return false;
+    const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    return exe.isEmpty() || app.isEmpty() || QFileInfo(exe).fileName() == QFileInfo(app).fileName();
+}
+
+// QLockFile's take-over of a lock file whose process has ended, done once
+// more to learn why it failed (it keeps the reason to itself): the file is
+// opened for writing and locked, so that no running copy holds it, then
+// removed if the name still stands for it. 0 when that now succeeded.
+int remove_left_file(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd;
+    do
+        fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno;
+    int err = 0;
+    struct stat named;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        err = errno;
+    else if (::lstat(name.constData(), &named) != 0 || !holds(fd, named))
+        err = EWOULDBLOCK; // another copy has just made a lock file of its own
+    else if (::unlink(name.constData()) != 0)
+        err = errno;
+    ::close(fd);
+    return err;
+}
+
+QString owner_of(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    const passwd *pw = ::getpwuid(st.st_uid);
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(st.st_uid);
+}
+
+// The lock file tried once more, once the one in the way is gone.
+Instance_Claim retry(QLockFile &lock)
+{
+    if (lock.tryLock(0))
+        return Instance_Claim::Taken;
+    return lock.error() == QLockFile::LockFailedError ? Instance_Claim::Held
+                                                      : Instance_Claim::Failed;
+}
+
+// The lock file QLockFile found held and did not take over. A copy running
+// on this machine holds the folder (Held); a file that names another machine,
+// one whose copy has ended but that cannot be removed, and one that cannot be
+// read are left to the user (Left), with *why naming the holder and what to do.
+Instance_Claim judge_lock_file(QLockFile &lock, const QString &path, QString *why)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    QString text;
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    const QString here = QSysInfo::machineHostName();
+    if (!lock.getLockInfo(&pid, &host, &app)) {
+        QFile probe(path);
+        if (!probe.exists())
+            return retry(lock); // its copy ended meanwhile
+        const QString reason = probe.open(QIODevice::ReadOnly)
+                                   ? QStringLiteral("it names no copy of the program")
+                                   : probe.errorString();
+        text = QStringLiteral("its lock file\r\n%1\r\ncannot be read (%2), so the copy holding "
+                              "the folder is not known. If no copy of the program runs on this "
+                              "folder, delete that file and start the program again.")
+                   .arg(file, reason);
+    } else if (!host.isEmpty() && host != here) {
+        text = QStringLiteral("its lock file names process %1 on the machine %2 as the copy "
+                              "holding it, and a copy on another machine cannot be checked from "
+                              "here. If no copy of the program runs on %2 any more, delete the "
+                              "file\r\n%3\r\nand start the program again.")
+                   .arg(pid)
+                   .arg(host, file);
+    } else {
+        if (runs_here(pid, app))
+            return Instance_Claim::Held;
+        const int err = remove_left_file(path);
+        if (err == 0)
+            return retry(lock);
+        if (err == EWOULDBLOCK)
+            return Instance_Claim::Held; // a running copy holds the file itself
+        const QString owner = owner_of(path);
+        text = QStringLiteral("its lock file names process %1 on this machine (%2) as the copy "
+                              "holding it. That process has ended, but its file cannot be "
+                              "removed (%3). Ask %4 to delete the file\r\n%5\r\nand start the "
+                              "program again.")
+                   .arg(pid)
+                   .arg(here, system_text(err),
+                        owner.isEmpty()
+                            ? QStringLiteral("its owner or an administrator")
+                            : QStringLiteral("its owner (%1) or an administrator").arg(owner),
+                        file);
+    }
+    if (why)
+        *why = text;
+    return Instance_Claim::Left;
+}
+
 // The lock file in the data folder, for such a file system.
 Instance_Claim claim_folder_file(int folder_fd, const QByteArray &folder, QString *why)
 {
-    auto lock = std::make_unique<QLockFile>(QDir(QFile::decodeName(folder)).filePath(k_lock_name));
+    const QString path = QDir(QFile::decodeName(folder)).filePath(k_lock_name);
+    auto lock = std::make_unique<QLockFile>(path);
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
+        const Instance_Claim judged = lock->error() == QLockFile::LockFailedError
+                                          ? judge_lock_file(*lock, path, why)
+                                          : Instance_Claim::Failed;
+        if (judged != Instance_Claim::Failed && judged != Instance_Claim::Taken) {
+            ::close(folder_fd);
+            return judged;
+        }
+    }
+    if (!lock->isLocked()) {
+        const int err = lock_file_trouble(folder_fd);
         ::close(folder_fd);
-        if (lock->error() == QLockFile::LockFailedError)
-            return Instance_Claim::Held;
         if (why)
-            *why = QStringLiteral("no lock file can be made in the folder");
+            *why =
+                err ? QStringLiteral("no lock file can be made in the folder: ") + system_text(err)
+                    : QStringLiteral("no lock file can be made in the folder");
         return Instance_Claim::Failed;
     }
     release_folder();
@@ -127,7 +279,7 @@ Instance_Claim Claim_Data_Folder(const QString &data_folder, QString *why)
         if (err == ENOENT)
             return Instance_Claim::Held;
         if (why)
-            *why = QString::fromLocal8Bit(std::strerror(err));
+            *why = system_text(err);
         return Instance_Claim::Failed;
     }
     struct stat st;
@@ -147,7 +299,7 @@ Instance_Claim Claim_Data_Folder(const QString &data_folder, QString *why)
         if (err == EWOULDBLOCK)
             return Instance_Claim::Held;
         if (why)
-            *why = QString::fromLocal8Bit(std::strerror(err));
+            *why = system_text(err);
         return Instance_Claim::Failed;
     }
     release_folder();

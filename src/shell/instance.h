@@ -13,10 +13,16 @@
 // folder (set-up changes the data folder), the lock moves there; the lock
 // already held stays when another running copy holds that folder or it
 // cannot be locked.
+// Where the folder's file system cannot lock a folder (NFS, CIFS), a lock file
+// in it stands for the lock; one left by a copy that ended is taken over
+// where that can be known and done. When it cannot (the file names another
+// machine, or another user's file cannot be removed), the folder is not used
+// and *why names the holder the file gives and what the user can do.
 enum class Instance_Claim {
     Taken,  // held by this copy now
     Held,   // another running copy holds it
     Failed, // the folder cannot be locked (*why says why): not to be used
+    Left,   // a lock file that cannot be taken over (*why names it): not to be used
 };
 Instance_Claim Claim_Data_Folder(const QString &data_folder, QString *why = nullptr);
 // True when taken.

@@ -15,13 +15,22 @@ constexpr int k_layout_ok = 1;
 
 // A data folder this copy cannot lock is not used: another copy could be
 // working on it unseen.
-void tell_folder_refused(const QString &folder, const QString &why)
+// A lock file left that this copy cannot take over: the user is told whose
+// it is and what to do, rather than seeing the program end without a word.
+void tell_folder_refused(const QString &folder, Instance_Claim claim, const QString &why)
 {
-    Show_Msg(nullptr,
-             QStringLiteral("The data folder\r\n%1\r\ncannot be reserved for this copy of the "
-                            "program (%2), so the program does not start on it.")
-                 .arg(QDir::toNativeSeparators(folder), why),
-             k_icon_stop, k_layout_ok);
+    const QString text =
+        claim == Instance_Claim::Left
+            ? QStringLiteral("The data folder\r\n%1\r\ncannot be reserved for this copy of the "
+                             "program, so the program does not start on it: %2")
+            : QStringLiteral("The data folder\r\n%1\r\ncannot be reserved for this copy of the "
+                             "program (%2), so the program does not start on it.");
+    Show_Msg(nullptr, text.arg(QDir::toNativeSeparators(folder), why), k_icon_stop, k_layout_ok);
+}
+
+bool refused(Instance_Claim claim)
+{
+    return claim == Instance_Claim::Failed || claim == Instance_Claim::Left;
 }
 
 } // namespace
@@ -38,16 +47,16 @@ bool Start_Up(int *exit_code)
         *exit_code = 1;
         return false;
     }
-    if (first == Instance_Claim::Failed) {
-        tell_folder_refused(configured, why);
+    if (refused(first)) {
+        tell_folder_refused(configured, first, why);
         *exit_code = 1;
         return false;
     }
     Get_StartData();
     // The first start made the data folder only now: the lock moves into it.
     const Instance_Claim made = Claim_Data_Folder(G_Data_Dir, &why);
-    if (made == Instance_Claim::Failed) {
-        tell_folder_refused(G_Data_Dir, why);
+    if (refused(made)) {
+        tell_folder_refused(G_Data_Dir, made, why);
         *exit_code = 1;
     }
     return made == Instance_Claim::Taken;

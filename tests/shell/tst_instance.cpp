@@ -1,3 +1,4 @@
+#include "child_process.h"
 #include "full_disk.h"
 #include "test_files.h"
 
@@ -11,10 +12,14 @@
 #include <QDir>
 #include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +31,7 @@ const char *const k_runtime_env = "TAVRO_INSTANCE_RUNTIME";
 const char *const k_config_env = "TAVRO_INSTANCE_CONFIG";
 const char *const k_data_env = "TAVRO_INSTANCE_DATA";
 const char *const k_folder_env = "TAVRO_INSTANCE_FOLDER";
+const char *const k_no_override_env = "TAVRO_INSTANCE_NO_OVERRIDE";
 
 void say(const char *what)
 {
@@ -38,6 +44,10 @@ void run_child_and_exit(const QByteArray &what)
     qputenv("XDG_RUNTIME_DIR", qgetenv(k_runtime_env));
     qputenv("XDG_CONFIG_HOME", qgetenv(k_config_env));
     qputenv("XDG_DATA_HOME", qgetenv(k_data_env));
+    if (!qgetenv(k_no_override_env).isEmpty() && !Drop_File_Override()) {
+        say("root's file powers could not be given up");
+        std::_Exit(5);
+    }
     if (what == "start" || what == "hold") {
         int code = -1;
         // A message is answered OK, and what it said is printed after the result.
@@ -86,6 +96,7 @@ struct Child_Folders {
     QString folder;               // the data folder that "end", "crash", "claim" lock
     QString config;               // a settings folder of its own, when not empty
     bool no_folder_locks = false; // a file system that cannot lock a folder (NFS)
+    bool no_override = false;     // meets files as their owner does, as root too
 };
 
 void set_up_child(QProcess &p, const QString &what, const Child_Folders &f)
@@ -106,6 +117,8 @@ void set_up_child(QProcess &p, const QString &what, const Child_Folders &f)
     env.insert(k_folder_env, f.folder);
     if (f.no_folder_locks)
         env.insert("LD_PRELOAD", TAVRO_NO_FOLDER_LOCKS);
+    if (f.no_override)
+        env.insert(k_no_override_env, "1");
     if (!f.folder.isEmpty())
         QDir().mkpath(f.folder);
     // The child's own temporary home goes inside this one, so it is removed
@@ -136,6 +149,17 @@ void no_room_for_files()
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit none{0, 0};
     ::setrlimit(RLIMIT_FSIZE, &none);
+}
+
+// A settings folder of its own whose settings name data as the data folder.
+QString config_naming(const QString &name, const QString &data)
+{
+    const QString config = QDir::homePath() + "/" + name;
+    QDir().mkpath(config + "/Tavro5");
+    QFile conf(config + "/Tavro5/Tavro5.conf");
+    if (conf.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        conf.write("[init]\ndbase=" + QFile::encodeName(data) + "\n");
+    return config;
 }
 
 } // namespace
@@ -199,6 +223,98 @@ private slots:
         QCOMPARE(run_child("claim", nfs).out, QString("refused\n"));
         other_copy.unlock();
         QCOMPARE(run_child("claim", nfs).out, QString("claimed\n"));
+    }
+
+    // A lock file that no copy can take over, left by another user's copy
+    // that ended (the file is theirs, so it cannot be removed) or written on
+    // another machine: the start says whose it is and which file to delete,
+    // and once the user has deleted it, the program starts.
+    void a_lock_file_that_cannot_be_taken_over_is_named_data()
+    {
+        QTest::addColumn<bool>("other_machine");
+        QTest::newRow("another user's copy that ended") << false;
+        QTest::newRow("a copy on another machine") << true;
+    }
+    void a_lock_file_that_cannot_be_taken_over_is_named()
+    {
+        QFETCH(bool, other_machine);
+        const QString data = folder(other_machine ? "remote" : "shared");
+        const QString lock_file = data + Instance_Lock_Name();
+        const Child_Folders nfs{
+            .config = config_naming(other_machine ? "remote-config" : "shared-config", data),
+            .no_folder_locks = true,
+            .no_override = true};
+        QVERIFY(QDir().mkpath(data));
+        QStringList named = {QDir::toNativeSeparators(lock_file)};
+        if (other_machine) {
+            QFile file(lock_file);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("4242\ntst_instance\nfar-away.example\n");
+            file.close();
+            named << "process 4242"
+                  << "far-away.example";
+        } else {
+            const Child crashed = run_child("crash", {.folder = data, .no_folder_locks = true});
+            QCOMPARE(crashed.out, QString("claimed\n"));
+            qint64 pid = 0;
+            QString host, app;
+            QVERIFY(QLockFile(lock_file).getLockInfo(&pid, &host, &app));
+            // Another user's file, readable by all, as a shared folder holds it
+            // (a file of one's own that one may not write, where the test
+            // cannot give a file away).
+            const QByteArray name = QFile::encodeName(lock_file);
+            if (::geteuid() == 0)
+                QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+            QCOMPARE(::chmod(name.constData(), ::geteuid() == 0 ? 0644 : 0444), 0);
+            named << "process " + QString::number(pid) << QSysInfo::machineHostName()
+                  << QString::fromLocal8Bit(std::strerror(EACCES));
+        }
+        const Child c = run_child("start", nfs);
+        QCOMPARE(c.exit_code, 0);
+        QCOMPARE(c.out.split('\n').value(0), QString("0 1 1"));
+        QVERIFY2(c.out.contains("The data folder\r\n" + data + "\r\ncannot be reserved") &&
+                     c.out.contains("delete"),
+                 qPrintable(c.out));
+        for (const QString &name : named)
+            QVERIFY2(c.out.contains(name), qPrintable(name + " is not named in: " + c.out));
+
+        QVERIFY(QFile::remove(lock_file));
+        QCOMPARE(run_child("start", nfs).out.left(4), QString("1 0 "));
+    }
+
+    void a_full_folder_without_folder_locks_is_refused_with_the_reason_data()
+    {
+        QTest::addColumn<Full_Disk::Method>("method");
+        for (Full_Disk::Method m : Full_Disk::Methods())
+            QTest::newRow(Full_Disk::Name(m)) << m;
+    }
+    // Where only a lock file can hold the folder and the disk is full, the
+    // start is refused with the system's reason, and nothing is left there.
+    void a_full_folder_without_folder_locks_is_refused_with_the_reason()
+    {
+        QFETCH(Full_Disk::Method, method);
+        Full_Disk disk(method, 0);
+        QVERIFY(disk.ok());
+        const QString data = disk.path() + "/";
+        QProcess child;
+        set_up_child(
+            child, "start",
+            {.config = config_naming(QStringLiteral("nfs-full-") + Full_Disk::Name(method), data),
+             .no_folder_locks = true});
+        if (method == Full_Disk::Size_Limit)
+            child.setChildProcessModifier(no_room_for_files);
+        const auto run = [&]() -> QString {
+            child.start();
+            return child.waitForFinished(60000) ? QString() : QStringLiteral("the child hung");
+        };
+        const QString failed = method == Full_Disk::Tmpfs ? disk.Run(run) : run();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        QCOMPARE(out.split('\n').value(0), QString("0 1 1"));
+        QVERIFY2(out.contains("The data folder\r\n" + data + "\r\ncannot be reserved") &&
+                     out.contains("no lock file can be made in the folder: " + disk.Reason()),
+                 qPrintable(out));
+        QCOMPARE(disk.Files(), QStringList());
     }
 
     // Another session (another runtime folder) on the same data folder: the

@@ -9,11 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
-
 // Drops the two file-permission powers from every capability set of this
 // process (a process without them is unchanged).
-bool drop_override()
+bool Drop_File_Override()
 {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
@@ -27,8 +25,6 @@ bool drop_override()
     }
     return ::syscall(SYS_capset, &header, data) == 0;
 }
-
-} // namespace
 
 Child_Answer Run_In_Child(const std::function<QString()> &work)
 {
@@ -82,7 +78,8 @@ Child_Answer Run_In_Child(const std::function<QString()> &work)
 Child_Answer Run_In_Child_Without_Override(const std::function<QString()> &work)
 {
     return Run_In_Child([&work] {
-        return drop_override() ? work()
-                               : QStringLiteral("the child could not give up root's file powers");
+        return Drop_File_Override()
+                   ? work()
+                   : QStringLiteral("the child could not give up root's file powers");
     });
 }

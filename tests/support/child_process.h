@@ -15,7 +15,12 @@ struct Child_Answer {
 // QVERIFY, and a work that ends the process returns nothing.
 Child_Answer Run_In_Child(const std::function<QString()> &work);
 
-// The same, with the child stripped of the powers that let root pass over a
+// Gives up, for this process and what it starts, the powers that let root
+// pass over a file's permissions (CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH).
+// False when they cannot be given up.
+bool Drop_File_Override();
+
+// The same as Run_In_Child, with the child stripped of the powers that let root pass over a
 // file's permissions (CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH): it meets the
 // files as their owner does, so a file its owner may not read cannot be read
 // there even when the tests run as root. The child's text says so, and the
