@@ -10,6 +10,7 @@
 #include "dressing/messages.h"
 #include "dressing/picture_stores.h"
 #include "dressing/title_banner.h"
+#include "dressing/way_out.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "store/state/shell_state.h"
@@ -229,15 +230,17 @@ void DefGrad::get_Data(const QString &path)
         ListBox1->addItem(k_none);
 }
 
-void DefGrad::Put_Data(const QString &path)
+bool DefGrad::Put_Data(const QString &path)
 {
     if (!writable_ || !in_data_folder(path))
-        return;
+        return true;
     QStringList entries;
     for (int i = 0; i < ListBox1->count(); ++i)
         entries << ListBox1->item(i)->text();
-    if (!Write_Pick_List(path, entries))
-        Show_Msg(this, QStringLiteral("The list could not be saved to %1.").arg(path), 0, 1);
+    QString why;
+    if (Write_Pick_List(path, entries, &why))
+        return true;
+    return Ask_Close_Without_Saving(this, QStringLiteral("The list could not be saved:\r\n") + why);
 }
 
 void DefGrad::MBX1_MouseUp(int index)
@@ -301,6 +304,12 @@ void DefGrad::New_Or_Save()
         MBX1(Btn_Delete)->Set_Disabled(true);
         return;
     }
+    enter_new_entry();
+}
+
+// The typed entry goes into the list and the editor shows the list again.
+void DefGrad::enter_new_entry()
+{
     text2_lost_focus();
     set_new_caption(QStringLiteral("&New"));
     Text1->show();
@@ -339,12 +348,11 @@ void DefGrad::Quit()
     if (adding_) {
         text2_lost_focus();
         Show_Msg(this, QStringLiteral("Save New Record ?"), 2, 3);
-        if (G_Answer != QLatin1String("3")) {
-            Quiet quiet(quiet_);
-            ListBox1->addItem(Text2->text());
-        }
+        if (G_Answer != QLatin1String("3"))
+            enter_new_entry(); // in the list, should the user go back to it
     }
-    Put_Data(G_List_File);
+    if (!Put_Data(G_List_File))
+        return;
     quitting_ = true;
     Default_Pointer();
     accept();
@@ -483,6 +491,10 @@ void DefGrad::closeEvent(QCloseEvent *event)
 {
     if (!quitting_)
         Quit();
+    if (!quitting_) {
+        event->ignore(); // the list could not be saved and the user went back
+        return;
+    }
     QDialog::closeEvent(event);
 }
 

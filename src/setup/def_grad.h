@@ -15,8 +15,9 @@ class ZelLabel;
 // a modal dialog that edits the one list file named by G_List_File. The
 // caller sets G_List_File first (construction reads it), then the heading
 // Usercontrol11[1] and the field word Usercontrol11[0], and shows it modally;
-// Quit writes the file anew and closes the editor. Edit_Pick_List does the
-// whole hand-over.
+// Quit writes the file anew and closes the editor (after a failed write, only
+// if the user chooses to close without saving). Edit_Pick_List does the whole
+// hand-over.
 class DefGrad : public QDialog {
     Q_OBJECT
 
@@ -43,8 +44,10 @@ public:
     void get_Data(const QString &path);
     // Writes the list to the file, unless the file could not be read or its
     // name is not a bare file name of the data folder (the list shown is then
-    // not the list stored, and writing it would lose the stored one).
-    void Put_Data(const QString &path);
+    // not the list stored, and writing it would lose the stored one). When the
+    // write fails the user is told why and asked whether to close without
+    // saving: false when they go back to the list, everything kept.
+    bool Put_Data(const QString &path);
 
     // The button actions, as a click or their key runs them.
     void MBX1_MouseUp(int index);
@@ -67,6 +70,7 @@ private:
     void text1_change();
     void text2_lost_focus();
     void move_selected(int step);
+    void enter_new_entry();
     void set_new_caption(const QString &caption);
 
     std::array<ZelButton *, 11> buttons_{};

@@ -60,11 +60,14 @@ bool Read_Pick_List(const QString &path, QStringList *entries)
     return true;
 }
 
-bool Write_Pick_List(const QString &path, const QStringList &entries)
+bool Write_Pick_List(const QString &path, const QStringList &entries, QString *why)
 {
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        if (why)
+            *why = QStringLiteral("The list has no file name.");
         return false;
-    return Write_File_Safely(Resolve_Path(path), Pick_List_Bytes(entries));
+    }
+    return Write_File_Safely(Resolve_Path(path), Pick_List_Bytes(entries), why);
 }
 
 bool Pick_List_Name_Safe(const QString &name)

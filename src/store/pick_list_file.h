@@ -30,8 +30,8 @@ bool Read_Pick_List(const QString &path, QStringList *entries);
 
 // Replaces the list file at path (the existing file whatever the case of its
 // name) through a temporary file, so a failed write keeps the old list. False
-// on failure.
-bool Write_Pick_List(const QString &path, const QStringList &entries);
+// on failure, with *why the file and the system's reason.
+bool Write_Pick_List(const QString &path, const QStringList &entries, QString *why = nullptr);
 
 // A list name that stays a file of the data folder: not empty, no path
 // separator and no "..". List names made from what the user typed (the

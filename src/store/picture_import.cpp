@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-
 namespace {
 
 // clang-format off
@@ -70,6 +69,15 @@ QSet<QString> named_pictures()
             if (!G_Records[i].Fields[f].trimmed().isEmpty())
                 out.insert(G_Records[i].Fields[f].toUpper());
     return out;
+}
+
+// The system's words at the end of a writer's or reader's error ("<file>:
+// <reason>", "<file> could not be written (<step>): <reason>"), so that a
+// reason many pictures share is said once; the whole text when it has none.
+QString reason_of(const QString &error)
+{
+    const qsizetype at = error.lastIndexOf(QLatin1String(": "));
+    return at < 0 ? error : error.mid(at + 2);
 }
 
 // Appends a new record as the import makes it and makes it current.
@@ -134,6 +142,7 @@ void Get_PicFiles(const QString &kind)
     Import_Listing &l = Pic_Import_Listing();
     l.copied = 0;
     l.failed.clear();
+    l.why.clear();
     const QString target_folder = Pic_Kind_Folder(kind);
     makePrivatePath(target_folder);
     for (const QString &name : l.entries) {
@@ -149,17 +158,21 @@ void Get_PicFiles(const QString &kind)
         const QString source = l.folder + QLatin1Char('/') + name;
         const QString target = target_folder + target_name;
         bool ok;
+        QString why;
         if (convert) {
             PictureConverter wp;
             wp.setSourceFile(source);
             ok = wp.writeJpeg(target);
+            why = wp.errorString();
         } else {
-            ok = copyFileSafely(source, target);
+            ok = copyFileSafely(source, target, &why);
         }
-        if (ok)
+        if (ok) {
             ++l.copied;
-        else
+        } else {
             l.failed << name;
+            l.why << reason_of(why);
+        }
     }
 }
 
@@ -237,11 +250,29 @@ QString Pic_Import_Report(int answer)
                      ? QStringLiteral("No Pictures Found")
                      : QStringLiteral("%1 Pictures Imported").arg(l.copied);
     }
-    if (!l.failed.isEmpty())
-        report += QStringLiteral("\r\n%1 could not be copied: %2")
-                      .arg(l.failed.size())
-                      .arg(l.failed.join(QStringLiteral(", ")));
-    return report;
+    if (l.failed.isEmpty())
+        return report;
+    // The names grouped by their reason, in the order the reasons came.
+    QStringList reasons;
+    QList<QStringList> names;
+    for (qsizetype i = 0; i < l.failed.size(); ++i) {
+        const QString why = l.why.value(i);
+        qsizetype at = reasons.indexOf(why);
+        if (at < 0) {
+            at = reasons.size();
+            reasons << why;
+            names.append(QStringList());
+        }
+        names[at] << l.failed[i];
+    }
+    QStringList groups;
+    for (qsizetype i = 0; i < reasons.size(); ++i)
+        groups << (reasons[i].isEmpty() ? names[i].join(QStringLiteral(", "))
+                                        : QStringLiteral("%1 (%2)").arg(
+                                              names[i].join(QStringLiteral(", ")), reasons[i]));
+    return report + QStringLiteral("\r\n%1 could not be copied: %2")
+                        .arg(l.failed.size())
+                        .arg(groups.join(QStringLiteral("; ")));
 }
 
 void Reload_Kind(const QString &kind)

@@ -15,6 +15,7 @@ struct Import_Listing {
     QStringList entries;
     int copied = 0;     // pictures written into the kind folder by Get_PicFiles
     QStringList failed; // entries that could not be copied or converted
+    QStringList why;    // for each of them, the system's reason
 };
 Import_Listing &Pic_Import_Listing();
 void Point_Import_Listing(const QString &folder);
@@ -41,7 +42,7 @@ void Sort_PicFiles(const QString &kind, bool records_wanted);
 QString Pic_Import_File(const QString &kind);
 
 // What the import tells the user at the end: the records made (answer 1) or
-// the pictures copied, and the files that could not be copied.
+// the pictures copied, and the files that could not be copied, with why.
 QString Pic_Import_Report(int answer);
 
 // Reads the collection file of kind back, sorted by its keys.

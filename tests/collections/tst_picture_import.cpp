@@ -168,8 +168,12 @@ private slots:
         Msg_Script::Queue({"4", "1", "4", "1", "1", " France ", "4"});
         Chooser_Driver picker({}, {source + "/"});
         Import_Pictures(form, 0);
-        QCOMPARE(Asked_Texts().last(),
-                 QStringLiteral("2 Records Created\r\n1 could not be copied: broken.gif"));
+        // The picture that could not be read is named with the reader's reason.
+        QImageReader broken(source + "/broken.gif");
+        broken.setDecideFormatFromContent(true);
+        QVERIFY(broken.read().isNull());
+        QCOMPARE(Asked_Texts().last(), "2 Records Created\r\n1 could not be copied: broken.gif (" +
+                                           broken.errorString() + ")");
         QCOMPARE(Msg_Script::Asked_List()[4].text,
                  QStringLiteral("Select yes to input a Country, No to input a Type"));
         QCOMPARE(Msg_Script::Asked_List()[5].text, QStringLiteral("Please enter the Country"));

@@ -379,7 +379,8 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(list_path("My_../escaped")));
     }
 
-    // A write that fails keeps the old file and tells the user.
+    // A write that fails keeps the old file and tells the user why; No goes
+    // back to the list as it was, Yes closes the editor without saving.
     void failed_write_is_reported()
     {
         write_bytes(list_path("ALoc"), "Attic\r\n");
@@ -390,12 +391,19 @@ private Q_SLOTS:
             Read_Only_Folder lock(dir->path());
             if (!lock.ok())
                 QSKIP("cannot make a read-only folder here");
-            Msg_Script::Queue({"4"});
+            Msg_Script::Queue({"3"});
+            click(DefGrad::Btn_Quit);
+            QCOMPARE(Msg_Script::Asked_List().size(), 1);
+            const QString told = Msg_Script::Asked_List()[0].text;
+            QVERIFY2(told.startsWith("The list could not be saved:\r\n") &&
+                         told.contains(": " + lock.Reason() + "\r\n"),
+                     qPrintable(told));
+            QVERIFY(ed->isVisible());
+            QCOMPARE(entries_of(*ed), (QStringList{"Attic", "None", "Cellar"}));
+            Msg_Script::Queue({"1"});
             click(DefGrad::Btn_Quit);
         }
         QVERIFY(!ed->isVisible());
-        QCOMPARE(Msg_Script::Asked_List().size(), 1);
-        QVERIFY(Msg_Script::Asked_List()[0].text.contains("could not be saved"));
         QCOMPARE(file_bytes(list_path("ALoc")), QByteArray("Attic\r\n"));
     }
 
