@@ -828,13 +828,16 @@ void SetUp::mnu_autostart_Click()
             return;
         }
         QDir().mkpath(QFileInfo(file).absolutePath());
+        QString why;
         const bool written = writeFileSafely(
-            file, QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=\"%2\"\n")
-                      .arg(G_Prog_Name, QCoreApplication::applicationFilePath())
-                      .toUtf8());
+            file,
+            QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=\"%2\"\n")
+                .arg(G_Prog_Name, QCoreApplication::applicationFilePath())
+                .toUtf8(),
+            &why);
         if (!written) {
-            Show_Msg(this, QStringLiteral("The autostart entry could not be written:\r\n") + file,
-                     1, 1);
+            Show_Msg(this, QStringLiteral("The autostart entry could not be written:\r\n") + why, 1,
+                     1);
             mnu_autostart->setChecked(false);
         }
     }

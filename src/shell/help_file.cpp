@@ -106,9 +106,9 @@ bool Load_Help_Pages()
     return true;
 }
 
-bool Save_Help_Pages()
+bool Save_Help_Pages(QString *why)
 {
-    return Write_File_Safely(Help_File_Path(), Help_File_Bytes(G_Help_Pages));
+    return Write_File_Safely(Help_File_Path(), Help_File_Bytes(G_Help_Pages), why);
 }
 
 QString Help_Source_To_Rtf(const QString &source)

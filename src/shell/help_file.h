@@ -26,8 +26,9 @@ QString Help_File_Path();
 // be read) the pages keep what they held. False when nothing was read.
 bool Load_Help_Pages();
 // Writes G_Help_Pages to the help file through a temporary file, so a failed
-// write keeps the old file. False on failure.
-bool Save_Help_Pages();
+// write keeps the old file. False on failure, with *why the file and the
+// system's reason.
+bool Save_Help_Pages(QString *why = nullptr);
 
 // The help the program ships: the topics' RTF, generated from the readable
 // source texts built into the program.

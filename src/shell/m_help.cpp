@@ -10,6 +10,7 @@
 #include "dressing/messages.h"
 #include "dressing/picture_stores.h"
 #include "dressing/title_banner.h"
+#include "dressing/way_out.h"
 #include "platform/form_controls.h"
 #include "platform/rich_text_box.h"
 #include "platform/busy_pointer.h"
@@ -201,9 +202,9 @@ void M_Help::get_Data()
     Load_Help_Pages();
 }
 
-bool M_Help::Save_Data()
+bool M_Help::Save_Data(QString *why)
 {
-    return Save_Help_Pages();
+    return Save_Help_Pages(why);
 }
 
 QString M_Help::Topic_Caption(int topic)
@@ -307,12 +308,11 @@ void M_Help::Edit_Page()
 
 void M_Help::MBX2_MouseUp()
 {
-    if (page_edited_ && !Save_Data())
-        Show_Msg(this,
-                 QStringLiteral("The help file could not be saved to\r\n%1\r\nYour changes to "
-                                "the help pages are lost when the program ends.")
-                     .arg(Help_File_Path()),
-                 0, 1);
+    // A failed save offers to go back to the pages, the edits kept.
+    if (QString why; page_edited_ && !Save_Data(&why) &&
+                     !Ask_Close_Without_Saving(
+                         this, QStringLiteral("The help file could not be saved:\r\n") + why))
+        return;
     close();
 }
 

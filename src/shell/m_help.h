@@ -23,9 +23,10 @@ public:
     ~M_Help() override;
 
     // The file: reads the 41 topics into G_Help_Pages when the file exists;
-    // writes them all through a temporary file (false on failure).
+    // writes them all through a temporary file (false on failure, with *why
+    // the file and the system's reason).
     static void get_Data();
-    static bool Save_Data();
+    static bool Save_Data(QString *why = nullptr);
 
     // The caption of a topic's label ("" for a topic without one).
     static QString Topic_Caption(int topic);

@@ -23,6 +23,8 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -74,10 +76,21 @@ QString temp_name(const QString &prefix)
            QStringLiteral("_.zel");
 }
 
-bool write_temp(const QString &path, const QByteArray &bytes, Temp_Files *temps)
+bool write_temp(const QString &path, const QByteArray &bytes, Temp_Files *temps, QString *why)
 {
     temps->Add(path);
-    return Write_File_Safely(path, bytes);
+    return Write_File_Safely(path, bytes, why);
+}
+
+// Makes folder as the program makes its folders; false, with *why the folder
+// and the system's reason, when it cannot be made.
+bool made(const QString &folder, QString *why)
+{
+    if (makePrivatePath(folder))
+        return true;
+    *why = QDir::toNativeSeparators(folder) + QStringLiteral(": ") +
+           QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 }
 
 // The kind's picture folder (with its trailing separator).
@@ -298,8 +311,9 @@ void Mail_Record(Collection_Form &form)
     if (!quote && QLatin1String(kind->code) == QLatin1String("V") && current.Media_Type() == 2) {
         G_Cd_Tracks = Load_Tracks(current.Fields[Video_Field::Title]);
         track_file = G_Data_Dir + temp_name(QStringLiteral("temp2_"));
-        if (!write_temp(track_file, Mail_Track_Bytes(G_Tracks, G_Cd_Tracks), &temps))
-            fail(QStringLiteral("The track file could not be written: ") + track_file);
+        if (QString why;
+            !write_temp(track_file, Mail_Track_Bytes(G_Tracks, G_Cd_Tracks), &temps, &why))
+            fail(QStringLiteral("The track file could not be written: ") + why);
     }
 
     // A quotation's sheet shows no amounts: they are 0 in memory until the
@@ -325,8 +339,9 @@ void Mail_Record(Collection_Form &form)
                   k_icon_question, k_layout_yes_no);
         const bool with_amounts = G_Answer != k_no;
         record_file = G_Data_Dir + temp_name(QStringLiteral("temp_"));
-        if (!write_temp(record_file, Mail_Record_Bytes(current, with_amounts), &temps))
-            fail(QStringLiteral("The record file could not be written: ") + record_file);
+        if (QString why;
+            !write_temp(record_file, Mail_Record_Bytes(current, with_amounts), &temps, &why))
+            fail(QStringLiteral("The record file could not be written: ") + why);
     }
 
     Mail_Account account;
@@ -432,16 +447,17 @@ Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QSt
 
         // Each attachment in a folder of its own, under its own name.
         QStringList saved;
+        QString why;
         bool stored = true;
         for (qsizetype k = 0; k < count && stored; ++k) {
             const QString folder =
                 QDir(temp_folder).filePath(QStringLiteral("%1-%2").arg(m).arg(k));
             const QString path = QDir(folder).filePath(saved_name(mail.attachments[k].file_name));
-            stored = makePrivatePath(folder) && writeFileSafely(path, mail.attachments[k].bytes);
+            stored = made(folder, &why) && writeFileSafely(path, mail.attachments[k].bytes, &why);
             saved << path;
         }
         if (!stored) {
-            fail(QStringLiteral("A received attachment could not be saved in ") + temp_folder);
+            fail(QStringLiteral("A received attachment could not be saved: ") + why);
             continue;
         }
 
@@ -462,10 +478,8 @@ Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QSt
                 // file system than the pictures.
                 const QString target = pictures + wanted;
                 if (!File_Exists(Path_In(pictures, wanted)) &&
-                    !(makePrivatePath(pictures) &&
-                      copyFileSafely(saved[k], target, nullptr, false))) {
-                    fail(QStringLiteral("A received picture could not be saved as ") +
-                         QDir::toNativeSeparators(target));
+                    !(made(pictures, &why) && copyFileSafely(saved[k], target, &why, false))) {
+                    fail(QStringLiteral("A received picture could not be saved: ") + why);
                     kept = false;
                 }
                 break;
@@ -479,11 +493,10 @@ Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QSt
             G_Cur_Rec = 0;
             G_Tracks = QList<Track_Rec>(1) + tracks;
             G_Cd_Tracks = int(tracks.size());
-            const bool tracks_saved = Save_Tracks();
+            const bool tracks_saved = Save_Tracks(&why);
             G_Cd_Tracks = 0;
             if (!tracks_saved) {
-                fail(QStringLiteral("The tracks could not be saved to ") +
-                     QDir::toNativeSeparators(Tracks_Path()));
+                fail(QStringLiteral("The tracks could not be saved: ") + why);
                 continue;
             }
         }
@@ -493,9 +506,8 @@ Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QSt
         G_Records.resize(G_Rec_Last + 1);
         G_Cur_Rec = G_Rec_Last;
         G_Records[G_Cur_Rec] = rec;
-        if (!Save_Records(file, G_Rec_Last)) {
-            fail(QStringLiteral("The records could not be saved to ") +
-                 QDir::toNativeSeparators(file));
+        if (!Save_Records(file, G_Rec_Last, &why)) {
+            fail(QStringLiteral("The records could not be saved: ") + why);
             continue;
         }
         ++result.imported;
@@ -529,11 +541,11 @@ void Mail_Import(Collection_Form &form)
     const QString open_kind = form.Kind_Code();
     if (const Mail_Kind *open = Mail_Kind_Of_Code(open_kind)) {
         const QString file = Path_In(G_Data_Dir, QLatin1String(open->file));
-        if (!Save_Records(file, G_Rec_Last)) {
+        if (QString why; !Save_Records(file, G_Rec_Last, &why)) {
             Show_MsgL(owner,
-                      QStringLiteral("Error The records could not be saved to\r\n%1\r\nNothing was "
+                      QStringLiteral("Error The records could not be saved:\r\n%1\r\nNothing was "
                                      "imported.")
-                          .arg(QDir::toNativeSeparators(file)),
+                          .arg(why),
                       k_icon_stop, k_layout_ok);
             return;
         }

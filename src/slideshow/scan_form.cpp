@@ -61,9 +61,9 @@ constexpr Ctrl_Key k_ctrl_keys[] = {
     {Qt::Key_D, Action::Down}, {Qt::Key_V, Action::Mirror},
 };
 
-bool write_jpeg(const QImage &image, const QString &path)
+bool write_jpeg(const QImage &image, const QString &path, QString *why)
 {
-    return saveImageSafely(image, path, "JPG", k_jpeg_quality);
+    return saveImageSafely(image, path, "JPG", k_jpeg_quality, why);
 }
 
 bool write_bmp(const QImage &image, const QString &path)
@@ -280,14 +280,11 @@ void Scan_Form::on_image_ready(const QImage &image)
     // The scratch bitmap is only a by-product; a failure to write it is skipped.
     write_bmp(picture1_, scratch_folder() + QStringLiteral("Temp.bmp"));
     makePrivatePath(QFileInfo(pending_path_).absolutePath());
-    if (write_jpeg(picture1_, pending_path_)) {
+    if (QString why; write_jpeg(picture1_, pending_path_, &why)) {
         scan_path_ = pending_path_;
     } else {
         picture1_ = QImage();
-        Show_Msg(this,
-                 QStringLiteral("The scanned picture could not be saved as %1")
-                     .arg(QDir::toNativeSeparators(pending_path_)),
-                 1, 1);
+        Show_Msg(this, QStringLiteral("The scanned picture could not be saved:\r\n") + why, 1, 1);
     }
     show_preview();
     update_buttons();
@@ -339,15 +336,12 @@ void Scan_Form::ZelButton1_MouseUp(int index)
     k_transforms[index].apply(picture1_, picture2);
     // The transformed picture is kept as it is; the file is written from it,
     // so that turning back gives back the very pixels of the scan.
-    if (write_jpeg(picture2, scan_path_)) {
+    if (QString why; write_jpeg(picture2, scan_path_, &why)) {
         picture1_ = picture2;
         show_preview();
     } else {
         Normal_Pointer();
-        Show_Msg(this,
-                 QStringLiteral("The picture could not be saved as %1")
-                     .arg(QDir::toNativeSeparators(scan_path_)),
-                 1, 1);
+        Show_Msg(this, QStringLiteral("The picture could not be saved:\r\n") + why, 1, 1);
     }
     Normal_Pointer();
 }

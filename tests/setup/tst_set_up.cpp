@@ -33,6 +33,8 @@
 #include <QSlider>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -318,7 +320,12 @@ private Q_SLOTS:
         Msg_Script::Queue({"4", "4"});
         f.mnu_autostart->trigger();
         QCOMPARE(Msg_Script::Asked_List().size(), 2);
-        QVERIFY(asked_texts().last().contains("could not be written"));
+        // The file, and the system's reason.
+        QVERIFY2(asked_texts().last().contains("could not be written") &&
+                     asked_texts().last().contains(G_Stand_Ins.autostart_dir) &&
+                     asked_texts().last().endsWith(": " +
+                                                   QString::fromLocal8Bit(std::strerror(ENOTDIR))),
+                 qPrintable(asked_texts().last()));
         QVERIFY(!f.mnu_autostart->isChecked());
         QCOMPARE(settings::value("Start", "Auto"), QString("False"));
     }

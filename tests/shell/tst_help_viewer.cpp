@@ -359,10 +359,19 @@ private slots:
         Read_Only_Folder lock(data_dir());
         if (!lock.ok())
             QSKIP("the folder cannot be made read-only here");
-        Msg_Script::Queue({"4"});
+        // No goes back to the edited page, Yes closes without saving.
+        Msg_Script::Queue({"3"});
         QTest::mouseClick(v->MBX2, Qt::LeftButton);
         QCOMPARE(Msg_Script::Asked_List().size(), 1);
-        QVERIFY(Msg_Script::Asked_List()[0].text.contains("could not be saved"));
+        const QString told = Msg_Script::Asked_List()[0].text;
+        QVERIFY2(told.startsWith("The help file could not be saved:\r\n") &&
+                     told.contains(": " + lock.Reason() + "\r\n") &&
+                     told.endsWith("Close without saving them?"),
+                 qPrintable(told));
+        QVERIFY(v->isVisible());
+        QCOMPARE(shown_text(*v), QStringLiteral("changed"));
+        Msg_Script::Queue({"1"});
+        QTest::mouseClick(v->MBX2, Qt::LeftButton);
         QCOMPARE(Read_File(data_dir() + "Help.zel"), fixture_file());
         QVERIFY(!v->isVisible());
     }

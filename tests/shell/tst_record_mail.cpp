@@ -40,7 +40,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <memory>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 namespace {
@@ -689,7 +691,8 @@ private slots:
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
         QVERIFY2(texts_asked().value(1).startsWith(
-                     QStringLiteral("Error The tracks could not be saved to ")),
+                     QStringLiteral("Error The tracks could not be saved: ")) &&
+                     texts_asked().value(1).contains(QDir::toNativeSeparators(tracks_file)),
                  qPrintable(texts_asked().value(1)));
         QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Videos.zel")), QList<Item_Rec>{});
         QCOMPARE(unread_subjects().size(), 1);
@@ -1189,8 +1192,11 @@ private slots:
         }
         const QStringList asked = texts_asked();
         QCOMPARE(asked.size(), 3);
-        QVERIFY2(asked[1].startsWith(QStringLiteral("Error The records could not be saved to ")) &&
-                     asked[1].endsWith(QStringLiteral("Coins.zel")),
+        // The file, and the system's reason.
+        QVERIFY2(asked[1].startsWith(QStringLiteral("Error The records could not be saved: ")) &&
+                     asked[1].contains(QStringLiteral("Coins.zel")) &&
+                     asked[1].endsWith(QStringLiteral(": ") +
+                                       QString::fromLocal8Bit(std::strerror(EFBIG))),
                  qPrintable(asked[1]));
         QCOMPARE(asked[2], QStringLiteral("2 Record(s) now Imported"));
         QCOMPARE(bytes_of(coins), coins_before);

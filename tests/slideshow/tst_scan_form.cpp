@@ -314,6 +314,44 @@ private slots:
         QCOMPARE(format_of(form.Scan_Path()), QStringLiteral("jpeg"));
     }
 
+    // A picture that cannot be written, scanned or turned, is named with the
+    // system's reason; a turn that was not saved leaves the picture as it was.
+    void a_picture_that_cannot_be_saved_says_why()
+    {
+        Sane_Test_Config conf(1, k_colour_page);
+        const auto told_why = [](const QString &start, const QString &path, const QString &reason) {
+            const QStringList asked = Asked_Texts();
+            return !asked.isEmpty() && asked.last().startsWith(start + "\r\n") &&
+                   asked.last().contains(QDir::toNativeSeparators(path)) &&
+                   asked.last().endsWith(": " + reason);
+        };
+        {
+            Scan_Form form;
+            scan_as(form, {"turn"});
+            const QImage first = form.Working_Picture();
+            Read_Only_Folder lock(pics + "S");
+            if (!lock.ok())
+                QSKIP("the folder cannot be made read-only here");
+            Msg_Script::Reset();
+            Msg_Script::Queue({"4"});
+            click(form, "ZelButton1_0");
+            QVERIFY2(told_why("The picture could not be saved:", form.Scan_Path(), lock.Reason()),
+                     qPrintable(Asked_Texts().join(" | ")));
+            QVERIFY(same_pixels(form.Working_Picture(), first));
+        }
+        Scan_Form form;
+        Read_Only_Folder lock(pics + "S");
+        Msg_Script::Reset();
+        Msg_Script::Queue({"locked", "4"});
+        form.Form_Load();
+        form.show();
+        QVERIFY(Wait_Until([] { return Msg_Script::Asked_List().size() == 2; }));
+        QVERIFY2(told_why("The scanned picture could not be saved:", pics + "S/locked.jpg",
+                          lock.Reason()),
+                 qPrintable(Asked_Texts().join(" | ")));
+        QVERIFY(form.Scan_Path().isEmpty());
+    }
+
     void edit_then_refresh_takes_the_edited_picture()
     {
         Sane_Test_Config conf(1, k_colour_page);
