@@ -131,6 +131,22 @@ int remove_left_file(const QString &path)
     return err;
 }
 
+// True when a running copy holds the lock file's own lock: QLockFile locks the
+// file it makes for as long as it holds it, and a file system shared between
+// machines may carry that lock to the others.
+bool file_lock_held(const QString &path)
+{
+    int fd;
+    do
+        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd); // and with it the lock taken here
+    return held;
+}
+
 QString owner_of(const QString &path)
 {
     struct stat st;
@@ -150,9 +166,10 @@ Instance_Claim retry(QLockFile &lock)
 }
 
 // The lock file QLockFile found held and did not take over. A copy running
-// on this machine holds the folder (Held); a file that names another machine,
-// one whose copy has ended but that cannot be removed, and one that cannot be
-// read are left to the user (Left), with *why naming the holder and what to do.
+// on this machine, or one seen holding the file's lock, holds the folder
+// (Held); a file that names another machine, one whose copy has ended but
+// that cannot be removed, and one that cannot be read are left to the user
+// (Left), with *why naming the holder and what to do.
 Instance_Claim judge_lock_file(QLockFile &lock, const QString &path, QString *why)
 {
     const QString file = QDir::toNativeSeparators(path);
@@ -161,6 +178,8 @@ Instance_Claim judge_lock_file(QLockFile &lock, const QString &path, QString *wh
     QString host;
     QString app;
     const QString here = QSysInfo::machineHostName();
+    if (file_lock_held(path))
+        return Instance_Claim::Held;
     if (!lock.getLockInfo(&pid, &host, &app)) {
         QFile probe(path);
         if (!probe.exists())

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -250,6 +251,11 @@ private slots:
             QFile file(lock_file);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("4242\ntst_instance\nfar-away.example\n");
+            file.flush();
+            // While the copy there holds the file's lock, it is seen to run:
+            // the start ends without a word, as beside any running copy.
+            QCOMPARE(::flock(file.handle(), LOCK_EX | LOCK_NB), 0);
+            QCOMPARE(run_child("start", nfs).out, QString("0 0 1\n"));
             file.close();
             named << "process 4242"
                   << "far-away.example";
