@@ -111,6 +111,19 @@ void Picture_Cache::prefetch(const QString &path, QSize box)
 {
     if (path.isEmpty() || box.isEmpty())
         return;
+    start_decode(path, pool_, [box](QSize natural) { return pictureSizeCovering(natural, box); });
+}
+
+void Picture_Cache::decode_ahead(const QString &path, QSize size, QThreadPool &pool)
+{
+    if (path.isEmpty() || size.isEmpty())
+        return;
+    start_decode(path, pool, [size](QSize) { return size; });
+}
+
+void Picture_Cache::start_decode(const QString &path, QThreadPool &pool,
+                                 const std::function<QSize(QSize)> &want_for)
+{
     // The loader's memory limit is settled here, not first by a worker.
     pictureMemoryLimit();
     {
@@ -119,7 +132,7 @@ void Picture_Cache::prefetch(const QString &path, QSize box)
             return;
         pending_.insert(path);
     }
-    pool_.start([this, path, box] {
+    pool.start([this, path, want_for] {
         const Picture_Stamp before = pictureStamp(path);
         Picture_Stamp held;
         QSize held_size;
@@ -136,7 +149,7 @@ void Picture_Cache::prefetch(const QString &path, QSize box)
         QSize natural;
         if (before.valid()) {
             natural = pictureSize(path);
-            const QSize want = pictureSizeCovering(natural, box);
+            const QSize want = want_for(natural);
             const bool enough = held == before && (whole || (held_size.width() >= want.width() &&
                                                              held_size.height() >= want.height()));
             if (natural.isValid() && !enough)

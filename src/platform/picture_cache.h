@@ -10,6 +10,7 @@
 #include <QString>
 #include <QThreadPool>
 #include <QWaitCondition>
+#include <functional>
 #include <list>
 #include <optional>
 
@@ -45,6 +46,10 @@ public:
     // Decodes the picture at path ahead, off the calling thread, large enough
     // to fill box, unless it is held already.
     void prefetch(const QString &path, QSize box);
+    // Decodes the picture at path at exactly size on pool (the caller's own
+    // threads), unless it is held whole or at least that large; find() waits
+    // for it. The caller keeps pool alive until its decodes have finished.
+    void decode_ahead(const QString &path, QSize size, QThreadPool &pool);
     // Waits until every decode ahead has finished.
     void wait_for_prefetches();
 
@@ -59,6 +64,9 @@ private:
     void put_locked(const QString &path, const Picture_Stamp &stamp, const QImage &image,
                     QSize natural);
     void trim_locked();
+    // Decodes path on pool at want(natural size), unless held large enough.
+    void start_decode(const QString &path, QThreadPool &pool,
+                      const std::function<QSize(QSize)> &want);
 
     mutable QMutex mutex_;
     QWaitCondition settled_;

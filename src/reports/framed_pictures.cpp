@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -81,6 +82,15 @@ std::optional<Framed_Plan> plan_framed(const Page_Target &target, QSize natural,
     return plan;
 }
 
+// Decoded at the very pixels of its place, a picture is copied into the
+// composition as it is, with no second scaling to soften it; one smaller than
+// its place is read whole.
+QSize decode_size(const Framed_Plan &plan, QSize natural)
+{
+    const QSize place = plan.picture_pixels;
+    return place.width() < natural.width() && place.height() < natural.height() ? place : natural;
+}
+
 // Steps 1 to 9 for one picture; false when a step fails (nothing is drawn).
 bool draw_framed(Preview &owner, Page_Target &target, const QImage &picture, const QImage &frame,
                  const std::optional<Framed_Plan> &plan, bool sample, double x, double y)
@@ -129,11 +139,7 @@ bool draw_file(Preview &owner, Page_Target &target, const QString &path, const Q
     const std::optional<Framed_Plan> plan = plan_framed(target, natural, false, w, h);
     if (!plan)
         return false;
-    // Decoded at the very pixels of its place, it is copied into the
-    // composition as it is, with no second scaling to soften it.
-    const QSize place = plan->picture_pixels;
-    const QSize want =
-        place.width() < natural.width() && place.height() < natural.height() ? place : natural;
+    const QSize want = decode_size(*plan, natural);
     QImage picture;
     if (held && (held->image.size() == natural ||
                  (held->image.width() >= want.width() && held->image.height() >= want.height()))) {
@@ -150,6 +156,51 @@ bool draw_file(Preview &owner, Page_Target &target, const QString &path, const Q
 }
 
 } // namespace
+
+Framed_Decodes_Ahead::Framed_Decodes_Ahead(const Page_Target &target, QList<Place> places)
+    : target_(target), places_(std::move(places)), bytes_(places_.size(), 0)
+{
+    pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+}
+
+Framed_Decodes_Ahead::~Framed_Decodes_Ahead()
+{
+    // The cache waits for every decode it has been promised; none is dropped.
+    pool_.waitForDone();
+}
+
+void Framed_Decodes_Ahead::Drawing(qsizetype index)
+{
+    if (index < 0)
+        return;
+    next_ = std::max(next_, index);
+    const qsizetype window = pool_.maxThreadCount();
+    qint64 held = 0;
+    for (qsizetype k = index; k < next_; ++k)
+        held += bytes_[k];
+    Picture_Cache &cache = Record_Picture_Cache();
+    while (next_ < places_.size() && next_ < index + window) {
+        const Place &place = places_[next_];
+        QSize want;
+        if (place.path.trimmed().size() >= 4 && !climbs_out(place.path) &&
+            pictureStamp(place.path).valid()) {
+            const QSize natural = pictureSize(place.path);
+            if (const std::optional<Framed_Plan> plan =
+                    plan_framed(target_, natural, false, place.w, place.h))
+                want = decode_size(*plan, natural);
+        }
+        const qint64 bytes = qint64(want.width()) * want.height() * 4;
+        // The one drawn next is always decoded; those after it only while the
+        // pictures waiting to be drawn stay well inside the cache.
+        if (next_ > index && held + bytes > k_ahead_bytes)
+            break;
+        bytes_[next_] = bytes;
+        held += bytes;
+        if (!want.isEmpty())
+            cache.decode_ahead(place.path, want, pool_);
+        ++next_;
+    }
+}
 
 QSizeF Fit_Framed(float pw, float ph, float w, float h, double page_w, double page_h)
 {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "dressing/picture_frame_pieces.h"
+#include "platform/picture_cache.h"
 
 #include <QImage>
+#include <QList>
 #include <QSizeF>
 #include <QString>
+#include <QThreadPool>
 
 class Page_Target;
 class Preview;
@@ -35,3 +38,37 @@ void Print_Picture(Preview &owner, Page_Target &target, const QString &path, dou
 // The same for a picture in memory, framed with the dialog frame design.
 void Print_Dialog_Sample(Preview &owner, Page_Target &target, const QImage &picture, double x,
                          double y, double w, double h);
+
+// The picture files a report is about to frame with Print_Picture, in the
+// order it draws them, decoded ahead on the machine's cores, each at the very
+// size Print_Picture decodes it at on target, into the record pictures'
+// cache, where Print_Picture finds it (or waits for the decode still
+// running). Only a window of pictures ahead of the one drawn is decoded, so
+// memory stays bounded whatever their count; what is drawn is the same as
+// without it.
+class Framed_Decodes_Ahead {
+public:
+    struct Place {
+        QString path;
+        double w = 0, h = 0;
+    };
+    Framed_Decodes_Ahead(const Page_Target &target, QList<Place> places);
+    ~Framed_Decodes_Ahead();
+    Framed_Decodes_Ahead(const Framed_Decodes_Ahead &) = delete;
+    Framed_Decodes_Ahead &operator=(const Framed_Decodes_Ahead &) = delete;
+
+    // places[index] is drawn next: the decodes up to the window after it
+    // start. Call it with the target as it draws (its scale set).
+    void Drawing(qsizetype index);
+
+private:
+    // The pictures decoded ahead and not yet drawn take at most this.
+    static constexpr qint64 k_ahead_bytes = Picture_Cache::k_default_budget / 2;
+
+    const Page_Target &target_;
+    QList<Place> places_;
+    QList<qint64> bytes_; // of each place started
+    qsizetype next_ = 0;  // the first place not yet started
+    // Last, so it is destroyed first.
+    QThreadPool pool_;
+};

@@ -21,8 +21,17 @@
 namespace {
 
 constexpr quint32 k_white = 0xFFFFFF;
+constexpr double k_picture_w = 17, k_picture_h = 20.5;
 
-void gallery_page(Preview &form, Page_Target &X, const QList<Gallery_Entry> &entries)
+QString picture_path(const Gallery_Entry &e)
+{
+    const QString folder = Pic_Kind_Folder(G_Kind);
+    return Is_Bare_File_Name(e.picture) ? folder + e.picture : folder;
+}
+
+// ahead holds the pictures of the entries from first on, in order.
+void gallery_page(Preview &form, Page_Target &X, const QList<Gallery_Entry> &entries,
+                  Framed_Decodes_Ahead &ahead, qsizetype first)
 {
     const bool printer = X.Is_Printer();
     if (!printer)
@@ -43,9 +52,8 @@ void gallery_page(Preview &form, Page_Target &X, const QList<Gallery_Entry> &ent
             continue;
         const Gallery_Entry &e = entries[n - 1];
         const double x = Gallery_Cell_X(i), y = Gallery_Cell_Y(i);
-        const QString folder = Pic_Kind_Folder(G_Kind);
-        Print_Picture(form, X, Is_Bare_File_Name(e.picture) ? folder + e.picture : folder, x + 9.5,
-                      y + 13, 17, 20.5);
+        ahead.Drawing(n - 1 - first);
+        Print_Picture(form, X, picture_path(e), x + 9.5, y + 13, k_picture_w, k_picture_h);
         X.Set_ForeColor(colour);
         double h = X.TextHeight(QStringLiteral("Hy")) + 0.1;
         Print_Centred(X, bold, x + 1, 15, y + 23.5, 1, e.upper, h);
@@ -80,14 +88,26 @@ void Preview::Gallery(Page_Target &X)
     X.Set_FontSize(G_Data_Size);
     X.Scale_Percent();
 
+    // The photographs of the pages drawn decode on every core, ahead of
+    // their cells.
+    const int first_page = X.Is_Printer() ? G_First_Page : G_Page;
+    const int last_page = X.Is_Printer() ? std::max(G_First_Page, G_Last_Page) : G_Page;
+    const qsizetype first =
+        std::clamp(qsizetype(k_gallery_cells) * (first_page - 1), qsizetype(0), entries.size());
+    const qsizetype end = std::clamp(qsizetype(k_gallery_cells) * last_page, first, entries.size());
+    QList<Framed_Decodes_Ahead::Place> places;
+    for (qsizetype n = first; n < end; ++n)
+        places.append({picture_path(entries[n]), k_picture_w, k_picture_h});
+    Framed_Decodes_Ahead ahead(X, std::move(places));
+
     if (!X.Is_Printer()) {
-        gallery_page(*this, X, entries);
+        gallery_page(*this, X, entries, ahead, first);
         ResizeDisplay_Dis();
         return;
     }
     // The first page asked is printed even when the last is below it.
     for (;;) {
-        gallery_page(*this, X, entries);
+        gallery_page(*this, X, entries, ahead, first);
         if (G_Page >= G_Last_Page || X.Cancelled())
             break;
         X.NewPage();

@@ -10,7 +10,9 @@
 #include "controls/zel_label.h"
 #include "dressing/messages.h"
 #include "platform/page_target.h"
+#include "platform/picture_cache.h"
 #include "platform/rich_text_box.h"
+#include "reports/framed_pictures.h"
 #include "reports/preview.h"
 #include "reports/printer_setup.h"
 #include "store/record_pics.h"
@@ -28,6 +30,7 @@
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
+#include <map>
 #include <set>
 
 using namespace kinds_fixture;
@@ -415,6 +418,96 @@ private Q_SLOTS:
         QVERIFY2(mean_difference(printed, reference, 8) < 3,
                  qPrintable(QString::number(mean_difference(printed, reference, 8))));
         stored.save(Test_Env::renderings_dir() + "/gallery_photo_as_printed.png");
+    }
+
+    void gallery_prints_each_photo_decoded_ahead_in_its_own_cell()
+    {
+        // Twenty photographs of colours of their own over two pages, so the
+        // decodes ahead reach past a page's end; between them a file that is
+        // no picture, a missing one and a cut-off JPEG.
+        G_Pic_Dir = dir_.path() + QStringLiteral("/pics/");
+        load_stamps(20);
+        const QString folder = Pic_Kind_Folder(G_Kind);
+        QVERIFY(QDir().mkpath(folder));
+        const auto colour = [](int n) {
+            return qRgb(30 + 60 * (n % 4), 30 + 60 * (n / 4 % 4), 60 + 120 * (n / 16 % 2));
+        };
+        const QSize sizes[] = {{1200, 900}, {900, 1200}, {2000, 600}, {300, 200}};
+        for (int n = 1; n <= 20; ++n) {
+            QImage photo(sizes[n % 4], QImage::Format_RGB32);
+            photo.fill(colour(n));
+            QVERIFY(photo.save(folder + G_Records[n - 1].Main_Pic(), "JPG", 95));
+        }
+        QFile::remove(folder + G_Records[11].Main_Pic());
+        QFile bad(folder + G_Records[6].Main_Pic());
+        QVERIFY(bad.open(QIODevice::WriteOnly) && bad.write("no picture at all") > 0);
+        bad.close();
+        QFile cut(folder + G_Records[16].Main_Pic());
+        QVERIFY(cut.open(QIODevice::ReadWrite));
+        QVERIFY(cut.resize(cut.size() / 3));
+        cut.close();
+
+        G_Report_Kind = QStringLiteral("Gallery");
+        Preview p;
+        Printer_Setup(&p, 2);
+        G_Page = 1;
+        p.Gallery(*p.Pic);
+        Record_Picture_Cache().clear();
+        const QString pdf = pdf_path("gallery_ahead");
+        const QStringList pages = Print_And_Read_Back(pdf, [&] {
+            Msg_Script::Queue({"3", "1", "2"}); // no background, pages 1 to 2
+            p.ZelButton2_MouseUp();
+        });
+        VERIFY_PDF_READ(pages, pdf);
+        QCOMPARE(pages.size(), 2);
+
+        // Each cell's centre shows its own record's photograph.
+        const QString prefix = QDir::home().filePath(QStringLiteral("gallery_ahead"));
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {"-png", "-r", "30", pdf, prefix});
+        QVERIFY2(render.waitForFinished(60000) && render.exitCode() == 0,
+                 "pdftoppm (poppler-utils) did not turn the PDF into pictures");
+        const QImage sheets[] = {QImage(prefix + QStringLiteral("-1.png")),
+                                 QImage(prefix + QStringLiteral("-2.png"))};
+        QVERIFY(!sheets[0].isNull() && !sheets[1].isNull());
+        for (int n = 1; n <= 20; ++n) {
+            if (n == 7 || n == 12 || n == 17)
+                continue;
+            const QImage &sheet = sheets[(n - 1) / k_gallery_cells];
+            const int cell = (n - 1) % k_gallery_cells + 1;
+            const QRect centre =
+                pixels(sheet, Gallery_Cell_X(cell) + 8.5, Gallery_Cell_Y(cell) + 12, 2, 2);
+            QVERIFY2(Pixels_Near(sheet, centre, QColor(colour(n)), 24) > centre.width(),
+                     qPrintable(QStringLiteral("photograph %1").arg(n)));
+        }
+        // What was decoded ahead is, pixel for pixel, what the photograph's
+        // own print decodes at its place (one of each shape, on both pages).
+        const int checked[] = {1, 2, 3, 4, 16, 20};
+        std::map<int, QImage> ahead;
+        for (int n : checked) {
+            const QString path = folder + G_Records[n - 1].Main_Pic();
+            const auto held = Record_Picture_Cache().find(path, pictureStamp(path), QSize());
+            QVERIFY2(held, qPrintable(QStringLiteral("photograph %1 not kept").arg(n)));
+            ahead[n] = held->image;
+        }
+        for (int n : checked) {
+            const QString path = folder + G_Records[n - 1].Main_Pic();
+            Record_Picture_Cache().clear();
+            Preview alone;
+            const int cell = (n - 1) % k_gallery_cells + 1;
+            The_Printer().Scale_Percent();
+            Print_Picture(alone, The_Printer(), path, Gallery_Cell_X(cell) + 9.5,
+                          Gallery_Cell_Y(cell) + 13, 17, 20.5);
+            The_Printer().KillDoc();
+            QVERIFY2(ahead[n] == alone.Picture1,
+                     qPrintable(QStringLiteral("photograph %1: %2 by %3 ahead, %4 by %5 alone")
+                                    .arg(n)
+                                    .arg(ahead[n].width())
+                                    .arg(ahead[n].height())
+                                    .arg(alone.Picture1.width())
+                                    .arg(alone.Picture1.height())));
+        }
+        sheets[0].save(Test_Env::renderings_dir() + "/gallery_decoded_ahead.png");
     }
 
     // --- summary ---------------------------------------------------------------
