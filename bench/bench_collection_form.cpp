@@ -13,6 +13,7 @@
 #include "store/item_rec.h"
 #include "store/pick_list_file.h"
 #include "store/record_io.h"
+#include "wiring.h"
 
 #include <QApplication>
 #include <QDir>
@@ -110,9 +111,11 @@ Collection_Folder &folder(int count)
     return *f;
 }
 
+// The program as it starts: every hand-over wired (Find's picker among them).
 void use_folder(const Collection_Folder &f)
 {
     Reset_Globals();
+    Wire_Program();
     Msg_Script::Reset();
     G_Data_Dir = f.dir.path() + "/";
     G_Pic_Dir = f.dir.path() + "/pics/";

@@ -1,11 +1,14 @@
 // The picture gallery of 15 and of 60 camera photographs (12 megapixels,
 // 4000 by 3000) printed into the PDF of no printer at 300 dots per inch,
-// beside its reference in the same run: a plain Qt program that decodes each
-// photograph at its cell's size (QImageReader::setScaledSize) and draws it
-// into a 300-dpi PDF of the same page. Each print starts with no picture
-// decoded, as the user's first print of the gallery does. The photographs
-// are made at the start of the run (smooth shading under fine noise, so the
-// JPEG has the size and the decode the work of a real one).
+// beside its reference in the same run: a plain Qt program that decodes the
+// photographs on every core (QtConcurrent::mapped) at the very size the
+// program decodes them (the framed picture's pixels, which QImageReader's
+// setScaledSize reaches through libjpeg's own scaling) and draws each, in
+// order, into a 300-dpi PDF of the same page. Both are timed in wall time and
+// in the process's CPU time over all its threads. Each print starts with no
+// picture decoded, as the user's first print of the gallery does. The
+// photographs are made at the start of the run (smooth shading under fine
+// noise, so the JPEG has the size and the decode the work of a real one).
 
 #include "widget_bench_main.h"
 
@@ -30,6 +33,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentMap>
 
 namespace {
 
@@ -122,22 +126,44 @@ void BM_Gallery_Print(benchmark::State &state)
     }
     state.counters["pages"] = The_Printer().Last_Job_Pages();
     state.counters["MB"] = double(QFileInfo(G_Stand_Ins.print_pdf_file).size()) / 1e6;
+    state.counters["decoded_w"] = p.Picture1.width();
+    state.counters["decoded_h"] = p.Picture1.height();
 }
 
-// The same cells on the same page, each photograph decoded at its cell's
-// size and drawn in it.
-void BM_Reference_Scaled_Decode_Print(benchmark::State &state)
+// The size the program decodes each photograph at, read from one print.
+QSize program_decode_size(int count)
+{
+    open_stamps(count);
+    Preview p;
+    Record_Picture_Cache().clear();
+    Printer_Setup(&p, 2);
+    G_With_Back = false;
+    G_First_Page = 1;
+    G_Last_Page = 1;
+    p.Gallery(The_Printer());
+    return p.Picture1.size();
+}
+
+// The same cells on the same page, the photographs decoded on every core at
+// the program's decode size and drawn in order as each is ready.
+void BM_Reference_Parallel_Scaled_Decode_Print(benchmark::State &state)
 {
     const int count = int(state.range(0));
     photos();
-    open_stamps(count);
+    const QSize at = program_decode_size(count);
     Preview p;
     Printer_Setup(&p, 2);
     const Page_Target &printer = The_Printer();
     const double page_w = printer.Page_Width_Twips(), page_h = printer.Page_Height_Twips();
     const int dpi = printer.Resolution();
     const QString pdf = photos().dir.filePath(QStringLiteral("reference.pdf"));
+    const QStringList files = photos().files.mid(0, count);
     for (auto _ : state) {
+        QFuture<QImage> decoded = QtConcurrent::mapped(files, [at](const QString &file) {
+            QImageReader reader(file);
+            reader.setScaledSize(at);
+            return reader.read();
+        });
         QPdfWriter writer(pdf);
         writer.setResolution(dpi);
         writer.setPageSize(QPageSize(QSizeF(page_w / 20, page_h / 20), QPageSize::Point));
@@ -149,18 +175,16 @@ void BM_Reference_Scaled_Decode_Print(benchmark::State &state)
             if (n > 0 && n % k_gallery_cells == 0)
                 writer.newPage();
             const int cell = n % k_gallery_cells + 1;
-            const QRectF box((Gallery_Cell_X(cell) + 1) * px, (Gallery_Cell_Y(cell) + 2.75) * py,
-                             17 * px, 20.5 * py);
-            QImageReader reader(photos().files[n]);
-            const QSize at = reader.size().scaled(box.size().toSize(), Qt::KeepAspectRatio);
-            reader.setScaledSize(at);
-            const QImage photo = reader.read();
-            painter.drawImage(QRectF(box.center() - QPointF(at.width(), at.height()) / 2, at),
-                              photo);
+            const QPointF centre((Gallery_Cell_X(cell) + 9.5) * px,
+                                 (Gallery_Cell_Y(cell) + 13) * py);
+            const QImage photo = decoded.resultAt(n);
+            painter.drawImage(QRectF(centre - QPointF(at.width(), at.height()) / 2, at), photo);
         }
     }
     state.counters["pages"] = Gallery_Pages(count);
     state.counters["MB"] = double(QFileInfo(pdf).size()) / 1e6;
+    state.counters["decoded_w"] = at.width();
+    state.counters["decoded_h"] = at.height();
 }
 
 } // namespace
@@ -171,7 +195,7 @@ BENCHMARK(BM_Gallery_Print)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
-BENCHMARK(BM_Reference_Scaled_Decode_Print)
+BENCHMARK(BM_Reference_Parallel_Scaled_Decode_Print)
     ->Arg(15)
     ->Arg(60)
     ->Unit(benchmark::kMillisecond)

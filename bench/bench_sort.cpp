@@ -1,10 +1,18 @@
-// Sorting a large collection the way a collection form does after loading it.
+// Sorting a large collection the way a collection form does after loading it,
+// beside its reference in the same run: the same keys (the system's text
+// order, case ignored) sorted by std::stable_sort and the records moved into
+// that order.
 
 #include "store/state/store_state.h"
 #include "store/sorts.h"
+#include "store/text_collation.h"
 
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -40,7 +48,39 @@ void BM_Sort_Records(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Sort_Records)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sort_Records)->Arg(1000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_Reference_Std_Stable_Sort(benchmark::State &state)
+{
+    const QList<Item_Rec> recs = make_records(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        G_Records = recs;
+        G_Records.detach();
+        state.ResumeTiming();
+        const Text_Collation collation;
+        std::vector<Text_Collation::Key> keys;
+        keys.reserve(size_t(G_Records.size()));
+        for (const Item_Rec &r : std::as_const(G_Records))
+            keys.push_back(collation.key(r.Fields[4] + r.Fields[0]));
+        std::vector<int> order(keys.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+            return keys[size_t(a)].compare(keys[size_t(b)]) < 0;
+        });
+        QList<Item_Rec> sorted;
+        sorted.reserve(G_Records.size());
+        for (const int i : order)
+            sorted.append(std::move(G_Records[i]));
+        G_Records = std::move(sorted);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Reference_Std_Stable_Sort)
+    ->Arg(1000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Sort_Records_Already_Sorted(benchmark::State &state)
 {

@@ -1,5 +1,8 @@
 // Times loading and saving collection files of realistic records; loading
 // next to reading the same file whole (read() and `cat`), in the same run.
+// The load decodes its records on a pool of threads, so the CPU counted is the
+// process's, over every thread; `cat` runs in a process of its own and is
+// timed by the clock.
 //
 // One load in a fresh process, for its cold time and peak memory:
 //   bench_store --write-sample FILE N   writes N records to FILE
@@ -15,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace {
@@ -119,24 +123,48 @@ void BM_Cat_File(benchmark::State &state)
 
 int load_once(const char *path)
 {
+    timespec cpu_before{}, cpu_after{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu_before);
     QElapsedTimer t;
     t.start();
     const int last = Load_Records(QString::fromLocal8Bit(path));
     const double ms = double(t.nsecsElapsed()) / 1e6;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu_after);
+    const double cpu_ms = double(cpu_after.tv_sec - cpu_before.tv_sec) * 1e3 +
+                          double(cpu_after.tv_nsec - cpu_before.tv_nsec) / 1e6;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("records %d  load %.1f ms  peak memory %ld MB  file %lld MB\n", last + 1, ms,
-                usage.ru_maxrss / 1024, QFile(QString::fromLocal8Bit(path)).size() / 1000000);
+    std::printf("records %d  load %.1f ms  process CPU %.1f ms  peak memory %ld MB  file %lld MB\n",
+                last + 1, ms, cpu_ms, usage.ru_maxrss / 1024,
+                QFile(QString::fromLocal8Bit(path)).size() / 1000000);
     return 0;
 }
 
 } // namespace
 
-BENCHMARK(BM_Load_Records)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load_Records_First)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Read_Whole_File)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Cat_File)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Save_Records)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
+// The references first: the records a load gives back are freed on a thread
+// of their own, whose CPU would otherwise count in what runs next.
+BENCHMARK(BM_Read_Whole_File)
+    ->Arg(1000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_Cat_File)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Load_Records)
+    ->Arg(1000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_Load_Records_First)
+    ->Arg(1000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_Save_Records)
+    ->Arg(1000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 int main(int argc, char **argv)
 {

@@ -1,17 +1,23 @@
 // The global text search over 30,000 book records whose description and
 // contents are rich text (a word in a few records, a word in none, a word in
 // every record), and over 30,000 records of each of the twelve kinds; each
-// beside its reference in the same run, a raw case-blind scan of the same
-// texts as they are stored. A search is timed as the user repeats it on the
+// beside its reference in the same run: a case-blind byte scan (memchr for
+// the first letter in either case, the rest compared through a fold table)
+// of the same texts as the collection file stores them, in its code page,
+// rich texts as their RTF. A search is timed as the user repeats it on the
 // open collection; the first search, which turns every rich text into plain
 // text once, is timed on its own.
+#include "platform/cp1252.h"
 #include "platform/plain_text_cache.h"
 #include "printtools/text_search.h"
 #include "store/state/store_state.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstring>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -88,15 +94,106 @@ const QList<Item_Rec> &kind_records(const char *kind)
     return list;
 }
 
-qsizetype raw_scan(const QList<Item_Rec> &recs, const QString &kind, const QString &text)
+// The searched members of every record as the file stores them: bytes of
+// the code page, made once, as a program reading the file would hold them.
+struct Stored_Record {
+    bool live = false;
+    std::vector<QByteArray> members;
+};
+using Stored_Texts = std::vector<Stored_Record>;
+
+const Stored_Texts &stored_texts(const QList<Item_Rec> &recs, const QString &kind)
 {
+    static std::map<std::pair<const void *, QString>, Stored_Texts> made;
+    Stored_Texts &texts = made[{&recs, kind}];
+    if (!texts.empty())
+        return texts;
     const Search_Block *block = Search_Block_Of(kind);
-    qsizetype hits = 0;
     for (const Item_Rec &r : recs) {
-        if (!r.Is_Live())
-            continue;
+        Stored_Record stored{r.Is_Live(), {}};
         for (const Search_Member &m : block->members)
-            hits += r.Fields[size_t(m.field)].indexOf(text, 0, Qt::CaseInsensitive) >= 0;
+            stored.members.push_back(cp1252::encode(r.Fields[size_t(m.field)]));
+        texts.push_back(std::move(stored));
+    }
+    return texts;
+}
+
+// Lower case of every letter of the code page, byte for byte.
+const std::array<unsigned char, 256> &fold_table()
+{
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[size_t(c)] = (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+                               ? (unsigned char)(c + 0x20)
+                               : (unsigned char)c;
+        t[0x8A] = 0x9A; // S caron
+        t[0x8C] = 0x9C; // OE
+        t[0x8E] = 0x9E; // Z caron
+        t[0x9F] = 0xFF; // Y diaeresis
+        return t;
+    }();
+    return table;
+}
+
+// The needle's first letter found in either case by memchr, the rest
+// compared through the fold table.
+class Folded_Search {
+public:
+    explicit Folded_Search(const QString &text) : fold_(fold_table())
+    {
+        for (const char c : cp1252::encode(text))
+            needle_.push_back(fold_[(unsigned char)c]);
+        if (needle_.empty())
+            return;
+        first_ = first_other_ = needle_[0];
+        for (int c = 0; c < 256; ++c)
+            if (c != first_ && fold_[size_t(c)] == first_)
+                first_other_ = (unsigned char)c;
+    }
+
+    bool in(const QByteArray &bytes) const
+    {
+        const size_t m = needle_.size();
+        if (m == 0)
+            return true;
+        const char *p = bytes.constData();
+        const char *const end = p + bytes.size();
+        while (size_t(end - p) >= m) {
+            const auto *lower = static_cast<const char *>(std::memchr(p, first_, size_t(end - p)));
+            const char *const stop = lower ? lower : end;
+            const auto *other =
+                first_other_ == first_
+                    ? nullptr
+                    : static_cast<const char *>(std::memchr(p, first_other_, size_t(stop - p)));
+            const char *at = other ? other : lower;
+            if (!at || size_t(end - at) < m)
+                return false;
+            size_t i = 1;
+            while (i < m && fold_[(unsigned char)at[i]] == needle_[i])
+                ++i;
+            if (i == m)
+                return true;
+            p = at + 1;
+        }
+        return false;
+    }
+
+private:
+    const std::array<unsigned char, 256> &fold_;
+    std::vector<unsigned char> needle_;
+    unsigned char first_ = 0, first_other_ = 0;
+};
+
+qsizetype byte_scan(const Stored_Texts &texts, const QString &text)
+{
+    const Folded_Search search(text);
+    qsizetype hits = 0;
+    for (const Stored_Record &r : texts) {
+        if (!r.live)
+            continue;
+        for (const QByteArray &t : r.members)
+            hits += search.in(t);
     }
     return hits;
 }
@@ -121,11 +218,10 @@ void search(benchmark::State &state, const QString &text)
 
 void scan(benchmark::State &state, const QString &text)
 {
-    const QList<Item_Rec> &recs = books();
-    const QString kind = QStringLiteral("B");
+    const Stored_Texts &texts = stored_texts(books(), QStringLiteral("B"));
     qsizetype hits = 0;
     for (auto _ : state) {
-        hits = raw_scan(recs, kind, text);
+        hits = byte_scan(texts, text);
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = double(hits);
@@ -137,11 +233,11 @@ void BM_Search_30000_Books_Few_Hits(benchmark::State &state)
 }
 BENCHMARK(BM_Search_30000_Books_Few_Hits)->Unit(benchmark::kMillisecond);
 
-void BM_Raw_Scan_30000_Books_Few_Hits(benchmark::State &state)
+void BM_Byte_Scan_30000_Books_Few_Hits(benchmark::State &state)
 {
     scan(state, QStringLiteral("quillfeather"));
 }
-BENCHMARK(BM_Raw_Scan_30000_Books_Few_Hits)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Byte_Scan_30000_Books_Few_Hits)->Unit(benchmark::kMillisecond);
 
 void BM_Search_30000_Books_No_Hit(benchmark::State &state)
 {
@@ -149,11 +245,11 @@ void BM_Search_30000_Books_No_Hit(benchmark::State &state)
 }
 BENCHMARK(BM_Search_30000_Books_No_Hit)->Unit(benchmark::kMillisecond);
 
-void BM_Raw_Scan_30000_Books_No_Hit(benchmark::State &state)
+void BM_Byte_Scan_30000_Books_No_Hit(benchmark::State &state)
 {
     scan(state, QStringLiteral("vellum"));
 }
-BENCHMARK(BM_Raw_Scan_30000_Books_No_Hit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Byte_Scan_30000_Books_No_Hit)->Unit(benchmark::kMillisecond);
 
 void BM_Search_30000_Books_Every_Record(benchmark::State &state)
 {
@@ -161,11 +257,11 @@ void BM_Search_30000_Books_Every_Record(benchmark::State &state)
 }
 BENCHMARK(BM_Search_30000_Books_Every_Record)->Unit(benchmark::kMillisecond);
 
-void BM_Raw_Scan_30000_Books_Every_Record(benchmark::State &state)
+void BM_Byte_Scan_30000_Books_Every_Record(benchmark::State &state)
 {
     scan(state, QStringLiteral("gilt"));
 }
-BENCHMARK(BM_Raw_Scan_30000_Books_Every_Record)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Byte_Scan_30000_Books_Every_Record)->Unit(benchmark::kMillisecond);
 
 // The first search of the open collection: every rich text turned into
 // plain text.
@@ -198,19 +294,22 @@ void BM_Search_Twelve_Kinds(benchmark::State &state)
 }
 BENCHMARK(BM_Search_Twelve_Kinds)->Unit(benchmark::kMillisecond);
 
-void BM_Raw_Scan_Twelve_Kinds(benchmark::State &state)
+void BM_Byte_Scan_Twelve_Kinds(benchmark::State &state)
 {
     const QString text = QStringLiteral("quillfeather");
+    std::vector<const Stored_Texts *> texts;
+    for (const char *k : k_kinds)
+        texts.push_back(&stored_texts(kind_records(k), QLatin1String(k)));
     qsizetype hits = 0;
     for (auto _ : state) {
         hits = 0;
-        for (const char *k : k_kinds)
-            hits += raw_scan(kind_records(k), QLatin1String(k), text);
+        for (const Stored_Texts *t : texts)
+            hits += byte_scan(*t, text);
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = double(hits);
 }
-BENCHMARK(BM_Raw_Scan_Twelve_Kinds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Byte_Scan_Twelve_Kinds)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
