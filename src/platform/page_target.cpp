@@ -358,6 +358,7 @@ void Page_Target::set_painter_font(QPainter &p, const QFont &font)
 
 void Page_Target::Paint_Twips(std::function<void(QPainter &)> step)
 {
+    ++drawing_calls_;
     const double s = dpi_ / k_twips_per_inch;
     draw([&step, s](QPainter &p) {
         p.save();
@@ -370,6 +371,7 @@ void Page_Target::Paint_Twips(std::function<void(QPainter &)> step)
 
 void Page_Target::record(Page_Drawn d)
 {
+    ++drawing_calls_;
     if (!recording_)
         return;
     d.font_name = font_.family();

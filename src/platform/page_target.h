@@ -74,6 +74,8 @@ public:
     // printer's), whatever the canvas is drawn at; 0 measures at the canvas's
     // own.
     void Set_Layout_Resolution(int dpi);
+    // The resolution text is measured at (the printer's own on a printer).
+    int Layout_Resolution() const { return layout_dpi_; }
 
     // The page in twips: the canvas's size, or the printer's printable area.
     double Page_Width_Twips() const;
@@ -201,6 +203,9 @@ public:
     // as one Rich_Text in box (the current scale) while recording.
     void Record_Text(const QString &text, const QRectF &box);
     void Clear_Recorded() { recorded_.clear(); }
+    // Drawing calls made on the target since it was made, recorded or not:
+    // what showing a page costs.
+    int Drawing_Calls() const { return drawing_calls_; }
 
 private:
     QString job_title_;
@@ -282,6 +287,7 @@ private:
     QString last_output_;
 
     bool recording_ = false;
+    int drawing_calls_ = 0;
     QList<Page_Drawn> recorded_;
 
     // Pictures made see-through for paper, by the source's key (the source

@@ -123,6 +123,13 @@ void Preview::S_List(Page_Target &X)
     }
     G_Page_No = 1;
     List_Row = 0;
+    // The page asked for (the first of a print range) starts at its own row;
+    // without breaks for these measures the pages before it are laid out.
+    const int first_page = X.Is_Printer() ? G_First_Page : G_Page;
+    if (const int row = list_page_row(X, first_page); row >= 0) {
+        G_Page_No = first_page;
+        List_Row = row;
+    }
 
     for (;;) {
         int used = 0;
@@ -198,11 +205,23 @@ void Preview::S_List(Page_Target &X)
     }
 }
 
+int Preview::list_page_row(const Page_Target &X, int page) const
+{
+    const List_Breaks &b = List_Page_Breaks;
+    const bool holds = b.sel_last == G_Sel_Last && b.rows == List_Rows && b.row_h == List_Row_H &&
+                       b.dpi == X.Layout_Resolution() && b.page_w == G_Page_W &&
+                       b.page_h == G_Page_H;
+    if (!holds || page < 1 || page > int(b.first_rows.size()))
+        return -1;
+    return b.first_rows[size_t(page - 1)];
+}
+
 int Preview::GetTotalPages(Page_Target &X, int TT, double T)
 {
     int pages = 0;
     int rows_left = TT;
     int used = 0;
+    List_Breaks breaks{{0}, G_Sel_Last, TT, X.Layout_Resolution(), G_Page_W, G_Page_H, T};
     for (int row = 0; row <= G_Sel_Last; ++row) {
         // The same page breaks as the drawing: a row that does not fit goes
         // to the next page (only a room below a cell's lines can be short).
@@ -210,6 +229,7 @@ int Preview::GetTotalPages(Page_Target &X, int TT, double T)
             ++pages;
             rows_left = TT;
             used = 0;
+            breaks.first_rows.push_back(row);
         }
         int row_lines = 0;
         for (int i = 1; i <= 9; ++i) {
@@ -227,8 +247,10 @@ int Preview::GetTotalPages(Page_Target &X, int TT, double T)
             ++pages;
             rows_left = TT;
             used = 0;
+            breaks.first_rows.push_back(row + 1);
         }
     }
+    List_Page_Breaks = std::move(breaks);
     List_Row = 0;
     X.Cls();
     X.Set_FontSize(8);

@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <array>
 #include <memory>
+#include <vector>
 
 class Page_Target;
 class QFrame;
@@ -147,6 +148,15 @@ public:
     double List_Row_H = 0;
     int List_Rows = 0;
     int List_Row = 0;
+    // The page breaks the short listing's page count found: the first row of
+    // each page, with the measures they hold for. A page is drawn from its
+    // first row, never by laying out the pages before it.
+    struct List_Breaks {
+        std::vector<int> first_rows;
+        int sel_last = -1, rows = 0, dpi = 0, page_w = 0, page_h = 0;
+        double row_h = 0;
+    };
+    List_Breaks List_Page_Breaks{};
 
     // The printed catalogue of G_Sel(0..G_Sel_Last) for G_Kind: asks which
     // form, then prints its front page, body and back page as one job.
@@ -171,6 +181,9 @@ private:
     QString list_cell(Page_Target &X, int row, int col) const;
     // Lines the row needs when every cell is wrapped (measured, not drawn).
     int list_row_need(Page_Target &X, int row, double line_height);
+    // The first row of the listing's page `page` on X, when the breaks kept
+    // hold for X's measures; -1 otherwise.
+    int list_page_row(const Page_Target &X, int page) const;
     QString review_value(const Item_Rec &rec, int how, int a, int b, int c, const char *text);
     void review_pictures(Page_Target &X, double top);
     void sheet(Page_Target &X, const Item_Rec *rec, const Contact_Rec *contact, int z);

@@ -22,6 +22,10 @@ struct Pass {
     bool size_canvas = false;
     QRectF page;
     bool paint = true;
+    // Before each page: true when the page is only laid out, not drawn (a
+    // page before the one the canvas shows, or one only counted); it keeps
+    // the counters as drawing would.
+    std::function<bool()> skip;
     std::function<void()> before;         // before each page
     std::function<bool(bool more)> after; // after each page; true ends the pass
     std::function<void()> end;            // once the whole text is placed
@@ -60,6 +64,10 @@ void run(Page_Target &target, RichTextBox &box, const Pass &pass)
     int p = 0;
     bool ended = false;
     while (p < n) {
+        if (pass.skip && pass.skip()) {
+            p = format_page(target, box, pass.page, p, false, n);
+            continue;
+        }
         if (pass.before)
             pass.before();
         target.Scale_Twips();
@@ -121,6 +129,12 @@ void Print_RTF(Page_Target &target, RichTextBox &box, const std::function<void()
     Pass pass;
     pass.size_canvas = true;
     pass.page = Rich_Page_Rect(Rich_Pass::Print_RTF, printer);
+    pass.skip = [&] {
+        if (printer || G_Page_No + 1 >= G_Page)
+            return false;
+        ++G_Page_No;
+        return true;
+    };
     pass.before = [&] {
         if (printer) {
             if (G_Page_No >= 0)
@@ -154,10 +168,16 @@ void Print_AppNotes(Page_Target &target, RichTextBox &box, double top, double bo
     if (!printer)
         target.Cls(); // an empty text leaves a blank page
     G_Page_No = 0;
-    pass.before = [&] {
+    pass.skip = [&] {
+        if (draw && (printer || G_Page_No + 1 >= G_Page))
+            return false;
         ++G_Page_No;
         if (!draw)
             G_Pages = G_Page_No;
+        return true;
+    };
+    pass.before = [&] {
+        ++G_Page_No;
         if (!printer)
             target.Cls();
         Preview::Header_Print2(target, 1, QStringLiteral("My Appointment's Notes"), QString());
@@ -252,6 +272,16 @@ void Print_RTF_Framed(Page_Target &target, RichTextBox &box, const std::function
     pass.page =
         Rich_Page_Rect(Rich_Pass::Print_RTF_Framed, printer && !as_shown, box.RightMargin());
     G_Page_No = 0;
+    pass.skip = [&] {
+        if (printer || G_Page_No + 1 >= G_Page)
+            return false;
+        // Page 1 is drawn over what the canvas holds, a later one on a
+        // cleared canvas.
+        if (G_Page_No == 0)
+            target.Cls();
+        ++G_Page_No;
+        return true;
+    };
     pass.before = [&] { double_frame(target); };
     pass.after = [&](bool more) {
         ++G_Page_No;

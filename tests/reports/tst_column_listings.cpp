@@ -215,6 +215,33 @@ private Q_SLOTS:
         QCOMPARE(drawn_rows, 230);
         QCOMPARE(int(seen.size()), 230);
 
+        // Each page drawn on its own holds the rows the printer's run from
+        // the first page gives that page, row for row.
+        QList<QStringList> shown;
+        for (int page = 1; page <= pages; ++page) {
+            QStringList refs;
+            for (const auto &row : canvas_page(p, page))
+                refs << row.first;
+            shown << refs;
+        }
+        Page_Target &printer = The_Printer();
+        printer.Clear_Recorded();
+        printer.Set_Recording(true);
+        const QString pdf = QDir(Test_Env::renderings_dir()).filePath("listing_all_pages.pdf");
+        Print_And_Read_Back(pdf, [&] {
+            Msg_Script::Queue({"1", QString::number(pages)});
+            p.ZelButton2_MouseUp();
+        });
+        printer.Set_Recording(false);
+        QList<QStringList> printed(pages);
+        static const QRegularExpression marker(QStringLiteral("^ R(\\d{3})$"));
+        for (const Page_Drawn &d : printer.Recorded())
+            if (d.what == Page_Drawn::What::Text && marker.match(d.text).hasMatch() &&
+                d.page < pages)
+                printed[d.page] << d.text.trimmed();
+        QCOMPARE(printer.Last_Job_Pages(), pages);
+        QCOMPARE(printed, shown);
+
         // The video listing's larger column 3 is counted in the canvas font.
         G_Kind = QStringLiteral("V");
         G_Report_Kind = QStringLiteral("Video");

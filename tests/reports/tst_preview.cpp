@@ -365,6 +365,56 @@ private Q_SLOTS:
             save_rendering(p.get(), "preview_appointments_go_to_2.png");
     }
 
+    // Showing a page lays out no page before it: the last page, and one in
+    // the middle, cost the drawing calls the first page costs, however long
+    // the report.
+    void a_page_costs_what_the_first_costs_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"Short_ADR", "Video", "Music", "Accounts", "Help", "Notes"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void a_page_costs_what_the_first_costs()
+    {
+        QFETCH(QString, kind);
+        G_Report_Kind = kind;
+        M_Help help;
+        QStringList lines;
+        for (int i = 1; i <= 3000; ++i)
+            lines << QStringLiteral("Line %1 of a long text").arg(i);
+        if (kind == QLatin1String("Help")) {
+            help.RichTextBox1->setText(lines.join(QStringLiteral("\r\n")));
+            help.RichTextBox1->setRightMargin(9216);
+        } else if (kind == QLatin1String("Notes")) {
+            G_Cal_Notes = QStringList(27);
+            G_Cal_Notes[24] = lines.join(QStringLiteral("\r\n"));
+        } else {
+            if (kind == QLatin1String("Video") || kind == QLatin1String("Music"))
+                G_Kind = QStringLiteral("V");
+            fill_table(1500);
+        }
+        Preview p;
+        p.show();
+        QVERIFY2(G_Pages >= 20, qPrintable(QString::number(G_Pages)));
+        const auto cost = [&p](const QString &route) {
+            const int before = p.Pic->Drawing_Calls();
+            take_route(p, route);
+            return p.Pic->Drawing_Calls() - before;
+        };
+        cost(QStringLiteral("N"));
+        const int first = cost(QStringLiteral("F"));
+        const int middle = cost(QStringLiteral("G%1").arg(G_Pages / 2));
+        QCOMPARE(G_Page, G_Pages / 2);
+        const int last = cost(QStringLiteral("L"));
+        QCOMPARE(G_Page, G_Pages);
+        QVERIFY2(first > 0 && middle <= first * 3 / 2 && last <= first * 3 / 2,
+                 qPrintable(QStringLiteral("first %1, middle %2, last %3 of %4 pages")
+                                .arg(first)
+                                .arg(middle)
+                                .arg(last)
+                                .arg(G_Pages)));
+    }
+
     void navigation_wraps_and_clamps()
     {
         auto p = five_pages();
