@@ -2,7 +2,7 @@
 // queue (a private cupsd with a virtual PDF printer, as the tests run it), and,
 // as the reference, the same three-column listing drawn straight with Qt's
 // own PDF writer (header, frame, 50 rows a page); and drawing its last page on
-// the preview's canvas (which lays out every page before it). The queue's
+// the preview's canvas. The queue's
 // time runs from the Print button to the job being in the queue.
 
 #include "widget_bench_main.h"
