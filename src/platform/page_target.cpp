@@ -593,6 +593,10 @@ bool Page_Target::deliver(Job_Result *result)
     p->end();
     const QByteArray pdf = job_->buffer.data();
 
+    // A printer that is not installed takes nothing, and nothing goes
+    // elsewhere in its place (a queue is asked, and says why).
+    if (!facts_.installed && !facts_.real)
+        return failed(facts_.name, QStringLiteral("No printer of that name is installed."));
     if (facts_.real) {
         QString error;
         const QString title = !job_title_.isEmpty() ? job_title_

@@ -88,12 +88,26 @@ void Print_Answers::Forget()
 
 namespace {
 
+// Whether the print system's scheduler takes connections at all.
+bool print_system_answers()
+{
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                5000, nullptr);
+    if (!http)
+        return false;
+    httpClose(http);
+    return true;
+}
+
 // Why the queue did not take a job, in its own words where it gives them:
 // the reason its keeper stated (cupsreject -r, a paused or stopped printer's
 // message) rather than the library's generic refusal. The library's text
 // is kept when the queue states nothing.
 QString refusal_reason(const QByteArray &name, ipp_status_t status, const QString &library_text)
 {
+    // With the scheduler gone the library only names the socket's error.
+    if (!print_system_answers())
+        return QStringLiteral("The print system is not running.");
     if (status == IPP_STATUS_ERROR_NOT_FOUND)
         return QStringLiteral("No printer of that name is installed.");
     ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);

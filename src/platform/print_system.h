@@ -23,6 +23,10 @@ struct Printer_Facts {
     // A queue of the print system; false for a printer that only stands in
     // (its jobs go to the PDF fallback).
     bool real = false;
+    // False for a printer chosen by name that is not installed (or whose
+    // print system is not running): its jobs go to no other printer and
+    // to no PDF; each ends as not taken, with the reason.
+    bool installed = true;
     QList<Printer_Paper> papers; // empty: takes any paper, with no margins
     QPageSize default_paper{QPageSize::A4};
     QList<int> resolutions; // dots per inch; empty: takes any
@@ -59,6 +63,7 @@ private:
 // options (name, value). False, with the reason, when the queue refuses the
 // job or the sending fails; nothing is left in the queue then. The reason is
 // the queue's own where it states one (why it rejects jobs), and names a
-// printer that is not installed as such.
+// printer that is not installed, and a print system that is not running, as
+// such.
 bool Send_Print_Job(const QString &printer, const QString &title, const QByteArray &pdf,
                     const QList<QPair<QByteArray, QByteArray>> &options, QString *error);

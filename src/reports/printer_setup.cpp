@@ -64,7 +64,8 @@ void job_ended(const Page_Target &printer, const Page_Target::Job_Result &job)
                      1, 1);
         break;
     case Outcome::Failed:
-        if (printer.Printer_Name().isEmpty() || !printer.Facts().real)
+        if (printer.Printer_Name().isEmpty() ||
+            (!printer.Facts().real && printer.Facts().installed))
             Show_Msg(nullptr,
                      QStringLiteral("The report could not be saved as ") +
                          QDir::toNativeSeparators(job.device) + QStringLiteral("\r\n") + job.reason,
@@ -111,18 +112,24 @@ void Printer_Setup(QWidget *owner, const int &orientation)
     // The print system is asked afresh once for each job set up here; the
     // job itself is measured and drawn from these answers.
     Refresh_Print_System();
-    QString current = printer.Printer_Name();
-    if (current.isEmpty())
-        current = Default_Printer_Name();
-    const QString wanted =
-        settings::value(QStringLiteral("Printer"), QStringLiteral("Printer"), current);
-    for (const QString &name : Installed_Printers()) {
-        if (name == wanted) {
-            current = name;
-            break;
-        }
+    const QStringList installed = Installed_Printers();
+    // The printer chosen in the printer defaults (matched exactly), else the
+    // one printed on before while it is installed, else the default. A
+    // chosen printer that is gone stays the job's printer, and so does a
+    // queue printed on before when the print system lists none (it has
+    // stopped): the job is told as not taken, never sent elsewhere unasked.
+    QString name = settings::value(QStringLiteral("Printer"), QStringLiteral("Printer"));
+    if (name.isEmpty()) {
+        const QString before = printer.Printer_Name();
+        if (!before.isEmpty() && printer.Facts().real && installed.isEmpty())
+            name = before;
+        else
+            name = installed.contains(before) ? before : Default_Printer_Name();
     }
-    Choose_Printer(printer, current, G_Stand_Ins.print_pdf_file);
+    if (name.isEmpty() || installed.contains(name))
+        Choose_Printer(printer, name, G_Stand_Ins.print_pdf_file);
+    else
+        Choose_Missing_Printer(printer, name);
 
     int code = 0;
     if (read_code(QStringLiteral("PaperS"), QStringLiteral("9"), &code))

@@ -103,6 +103,15 @@ void Choose_Printer(Page_Target &target, const QString &name, const QString &pdf
     target.Set_Printer(facts ? *facts : Printer_Facts{}, pdf_file);
 }
 
+void Choose_Missing_Printer(Page_Target &target, const QString &name)
+{
+    Printer_Facts facts;
+    facts.name = name;
+    facts.real = !stand_in();
+    facts.installed = false;
+    target.Set_Printer(facts, QString());
+}
+
 int Printer_Width(RichTextBox *box)
 {
     const QString printer = chosen_printer();

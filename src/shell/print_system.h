@@ -25,6 +25,10 @@ std::optional<Printer_Facts> Printer_Facts_Of(const QString &name);
 // is not installed leaves the PDF fallback (to pdf_file, or a file named at
 // the job's end).
 void Choose_Printer(Page_Target &target, const QString &name, const QString &pdf_file);
+// Makes a printer that is not installed, by its name, the target's device:
+// its jobs go to that name alone and end as not taken, with the print
+// system's reason (at once for the tests' stand-in printers).
+void Choose_Missing_Printer(Page_Target &target, const QString &name);
 
 // The line width in twips the chosen printer's paper gives (the report
 // printer's printer and paper once set up, else the "Printer" and "PaperS"

@@ -129,12 +129,15 @@ private Q_SLOTS:
         QVERIFY(The_Printer().TextHeight("Hy") > portrait * 1.3);
     }
 
+    // A name that differs in case is a printer that is not installed: it
+    // stays the job's printer (its job is told as not taken), never the
+    // installed printer of the other spelling.
     void printer_names_match_exactly()
     {
         settings::setValue("Printer", "Printer", "office laser");
         Printer_Setup(nullptr, 1);
-        QVERIFY(The_Printer().Printer_Name() != QStringLiteral("office laser"));
-        QVERIFY(The_Printer().Printer_Name() != QStringLiteral("Office Laser"));
+        QCOMPARE(The_Printer().Printer_Name(), QStringLiteral("office laser"));
+        QVERIFY(!The_Printer().Facts().installed);
         settings::setValue("Printer", "Printer", "Office Laser");
         Printer_Setup(nullptr, 1);
         QCOMPARE(The_Printer().Printer_Name(), QStringLiteral("Office Laser"));

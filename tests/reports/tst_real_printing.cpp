@@ -4,11 +4,12 @@
 // queue and are read back from the PDFs it writes; the print system is asked
 // the same few questions whatever the job's length; the printer width and the
 // printer defaults follow what the queues' drivers offer; a queue that
-// refuses jobs is told of with its own reason, and a printer gone as such; a
-// long print shows its progress and can be cancelled with nothing left in
-// the queue; Ctrl+P prints once; every job carries its own name, paper and
-// copies; and a PDF without a printer that cannot be written is a failure,
-// not "saved".
+// refuses jobs is told of with its own reason, a printer gone (chosen and
+// deleted, or gone during the run) as such, and a stopped print system in
+// those words; a long print shows its progress and can be cancelled with
+// nothing left in the queue; Ctrl+P prints once; every job carries its own
+// name (a listing after a label sheet too), paper and copies; and a PDF
+// without a printer that cannot be written is a failure, not "saved".
 
 #include "kinds_fixture.h"
 #include "report_fixture.h"
@@ -49,6 +50,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -328,6 +330,10 @@ private Q_SLOTS:
     void refused_jobs_are_told()
     {
         QCOMPARE(server_->Run("cupsreject", {"-r", "Out of paper", Print_Server::Queue()}), 0);
+        // The queue takes jobs again however the checks end: the later tests
+        // print on it.
+        auto accepting =
+            qScopeGuard([this] { server_->Run("cupsaccept", {Print_Server::Queue()}); });
         const int accepted = server_->Jobs_Accepted();
         const int before = int(server_->Output_Files().size());
         Preview listing;
@@ -351,7 +357,6 @@ private Q_SLOTS:
         told = Asked_Texts();
         QCOMPARE(told.size(), 1);
         QVERIFY2(told[0].endsWith("Out of paper"), qPrintable(told[0]));
-        QCOMPARE(server_->Run("cupsaccept", {Print_Server::Queue()}), 0);
         QCOMPARE(server_->Jobs_Accepted(), accepted);
         QCOMPARE(int(server_->Output_Files().size()), before);
         QVERIFY(!The_Printer().Job_Open());
@@ -514,6 +519,7 @@ private Q_SLOTS:
     {
         const QString gone = QStringLiteral("Gone_Soon");
         QVERIFY(server_->Add_Letter_Queue(gone));
+        auto removed = qScopeGuard([&] { server_->Run("lpadmin", {"-x", gone}); });
         Refresh_Print_System();
         Page_Target &printer = The_Printer();
         Choose_Printer(printer, gone, QString());
@@ -525,6 +531,103 @@ private Q_SLOTS:
         QVERIFY(!printer.EndDoc());
         QCOMPARE(Asked_Texts(), QStringList{"The printer Gone_Soon did not take the job:\r\n"
                                             "No printer of that name is installed."});
+    }
+
+    // A printer chosen in the printer defaults and deleted since, with other
+    // queues installed: Print names it as not installed, and nothing is
+    // printed on another queue or saved as a PDF. The record sheet, which
+    // ends its own job, is told the same.
+    void a_chosen_printer_deleted_is_named()
+    {
+        const QString gone = QStringLiteral("Chosen_Gone");
+        QVERIFY(server_->Add_Letter_Queue(gone));
+        auto removed = qScopeGuard([&] { server_->Run("lpadmin", {"-x", gone}); });
+        settings::setValue("Printer", "Printer", gone);
+        Preview listing;
+        listing_of_pages(listing, 2);
+        QCOMPARE(The_Printer().Printer_Name(), gone);
+        QCOMPARE(server_->Run("lpadmin", {"-x", gone}), 0);
+        const int accepted = server_->Jobs_Accepted();
+        const int before = int(server_->Output_Files().size());
+        const QDir docs(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        const int saved = int(docs.entryList(QDir::Files).size());
+        const QStringList told = {"The printer Chosen_Gone did not take the job:\r\n"
+                                  "No printer of that name is installed."};
+        Msg_Script::Queue({"1", "2", "4"});
+        listing.ZelButton2_MouseUp();
+        QCOMPARE(Asked_Texts().mid(2), told);
+
+        Msg_Script::Reset();
+        kinds_fixture::Write_All(data_.path());
+        kinds_fixture::Load_Kind(QStringLiteral("C"));
+        G_Report_Kind = QStringLiteral("Individual");
+        Preview sheet;
+        sheet.show();
+        Msg_Script::Queue({"4"});
+        sheet.ZelButton2_MouseUp();
+        QCOMPARE(Asked_Texts(), told);
+
+        QVERIFY(server_->Wait_Idle());
+        QCOMPARE(server_->Jobs_Accepted(), accepted);
+        QCOMPARE(int(server_->Output_Files().size()), before);
+        QCOMPARE(int(docs.entryList(QDir::Files).size()), saved);
+        QCOMPARE(The_Printer().Pages_Sent(), 0);
+        QVERIFY(!The_Printer().Job_Open());
+    }
+
+    // The print system stopped during a run: the job's end says so in those
+    // words, and so does the next print while it is stopped, which saves no
+    // PDF in its place.
+    void a_stopped_print_system_is_told()
+    {
+        auto running = qScopeGuard([this] { server_->Start_Daemon(); });
+        Preview p;
+        listing_of_pages(p, 3);
+        const QDir docs(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        const int saved = int(docs.entryList(QDir::Files).size());
+        Modal_Driver driver;
+        driver.Next<Print_Progress>([&](Print_Progress &w) {
+            connect(&w, &Print_Progress::Page_Shown, &w, [this](int) { server_->Stop_Daemon(); });
+        });
+        const QStringList told = {"The printer PDF_A4 did not take the job:\r\n"
+                                  "The print system is not running."};
+        Msg_Script::Queue({"1", "3", "4"});
+        p.ZelButton2_MouseUp();
+        QCOMPARE(Asked_Texts().mid(2), told);
+
+        Msg_Script::Reset();
+        Msg_Script::Queue({"1", "3", "4"});
+        p.ZelButton2_MouseUp();
+        QCOMPARE(Asked_Texts().mid(2), told);
+        QCOMPARE(int(docs.entryList(QDir::Files).size()), saved);
+        QCOMPARE(The_Printer().Pages_Sent(), 0);
+        QVERIFY(server_->Start_Daemon());
+    }
+
+    // Each job is named anew: a listing printed after a label sheet goes to
+    // the queue under its own title, not the labels'.
+    void a_job_after_a_label_sheet_has_its_own_name()
+    {
+        G_Kind = QStringLiteral("V");
+        G_Records = {video(7, QStringLiteral("Harbour Lights"))};
+        G_Rec_Last = 0;
+        {
+            Label_Print form;
+            const QStringList measures = {"10", "15", "3", "0", "2", "8", "148", "34"};
+            for (int i = 0; i < 8; ++i)
+                form.Text1(i)->setText(measures[i]);
+            form.Set_Range(7, 7);
+            form.LabelPrint(G_Rec_Last);
+        }
+        G_Kind = QStringLiteral("ADR");
+        Preview p;
+        listing_of_pages(p, 1);
+        print_listing(p, 1, 1);
+        QVERIFY(server_->Wait_Idle());
+        const QList<Print_Server::Job> jobs = server_->Jobs();
+        QVERIFY(jobs.size() >= 2);
+        QCOMPARE(jobs[jobs.size() - 2].name, QStringLiteral("Video Labels"));
+        QCOMPARE(jobs.last().name, QStringLiteral("Contacts"));
     }
 
     // With no printer the report goes to the documents folder; a folder that

@@ -172,6 +172,30 @@ bool Print_Server::start()
         return false;
     }
 
+    if (!launch())
+        return false;
+    QString out;
+    if (Run(QStringLiteral("lpadmin"),
+            {QStringLiteral("-p"), Queue(), QStringLiteral("-E"), QStringLiteral("-v"),
+             QStringLiteral("cups-pdf:/"), QStringLiteral("-P"),
+             QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"),
+             // The PostScript the virtual printer takes is made by cairo,
+             // which keeps the text readable in the PDF it writes.
+             QStringLiteral("-o"), QStringLiteral("pdftops-renderer-default=pdftocairo")},
+            &out) != 0 ||
+        Run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), Queue()}, &out) != 0) {
+        reason_ = QStringLiteral("the PDF queue could not be made: ") + out;
+        return false;
+    }
+    return true;
+}
+
+bool Print_Server::launch()
+{
+    const QString cupsd = QStandardPaths::findExecutable(
+        QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    const QString conf = path(QStringLiteral("conf"));
     cupsd_ = new QProcess;
     cupsd_->setProcessChannelMode(QProcess::MergedChannels);
     // A test that is ended (by its timeout, say) takes its daemon with it.
@@ -200,20 +224,20 @@ bool Print_Server::start()
         }
         QThread::msleep(20);
     }
-    QString out;
-    if (Run(QStringLiteral("lpadmin"),
-            {QStringLiteral("-p"), Queue(), QStringLiteral("-E"), QStringLiteral("-v"),
-             QStringLiteral("cups-pdf:/"), QStringLiteral("-P"),
-             QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"),
-             // The PostScript the virtual printer takes is made by cairo,
-             // which keeps the text readable in the PDF it writes.
-             QStringLiteral("-o"), QStringLiteral("pdftops-renderer-default=pdftocairo")},
-            &out) != 0 ||
-        Run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), Queue()}, &out) != 0) {
-        reason_ = QStringLiteral("the PDF queue could not be made: ") + out;
-        return false;
-    }
     return true;
+}
+
+void Print_Server::Stop_Daemon()
+{
+    stop();
+}
+
+bool Print_Server::Start_Daemon()
+{
+    if (cupsd_)
+        return true;
+    ok_ = launch();
+    return ok_;
 }
 
 bool Print_Server::Add_Letter_Queue(const QString &name)

@@ -31,6 +31,11 @@ public:
     QString Socket() const;
     static QString Queue() { return QStringLiteral("PDF_A4"); }
 
+    // Stops the daemon (the print system is then not running) and starts
+    // it again with the queues it had; false when it does not come up.
+    void Stop_Daemon();
+    bool Start_Daemon();
+
     // Adds a queue whose driver offers only US Letter (with margins of 18
     // and 36 points) at 600 dpi; its jobs go nowhere.
     bool Add_Letter_Queue(const QString &name);
@@ -72,6 +77,7 @@ public:
 
 private:
     bool start();
+    bool launch();
     void stop();
     QString path(const QString &sub) const;
 
