@@ -1,5 +1,6 @@
 #include "reports/rich_text_pages.h"
 
+#include "dressing/frame_geometry.h"
 #include "dressing/page_frame.h"
 #include "platform/page_target.h"
 #include "platform/rich_text_box.h"
@@ -35,6 +36,20 @@ QRectF rect_of(double left, double top, double right, double bottom)
 {
     const double l = Round_Even_Int(left), t = Round_Even_Int(top);
     return QRectF(l, t, Round_Even_Int(right) - l, Round_Even_Int(bottom) - t);
+}
+
+// Text keeps this far (twips) inside the innermost rule of its page's frame.
+constexpr double k_frame_gap = 60;
+
+// The page's text area within the frame's inner rule, whatever part of the
+// sheet the printer can print on: a small printable area brings the frame
+// in farther than the share of the page the text is given.
+QRectF rect_inside(double left, double top, double right, double bottom, const QRectF &frame)
+{
+    return rect_of(std::max(left, frame.left() + k_frame_gap),
+                   std::max(top, frame.top() + k_frame_gap),
+                   std::min(right, frame.right() - k_frame_gap),
+                   std::min(bottom, frame.bottom() - k_frame_gap));
 }
 
 // Lays out (and paints) one page from cp; the position after it. A page that
@@ -109,15 +124,22 @@ QRectF Rich_Page_Rect(Rich_Pass pass, bool printer, int right_margin, double top
     const double w = G_Page_W, h = G_Page_H;
     switch (pass) {
     case Rich_Pass::Print_RTF:
-    case Rich_Pass::Count_Ind_Pages:
-        return rect_of(0.07 * w, 0.05 * h, 0.88 * w, 0.95 * h);
+    case Rich_Pass::Count_Ind_Pages: {
+        // The preview's frame, the smaller (the printer's reaches 120 twips
+        // farther right and down), so the pages break alike on both.
+        const Page_Frame_Plan plan =
+            Plan_Page_Frame(false, 0, 0, G_Page_W, G_Page_H, G_Scale_X, G_Scale_Y);
+        return rect_inside(0.07 * w, 0.05 * h, 0.88 * w, 0.95 * h, plan.boxes[4]);
+    }
     case Rich_Pass::Print_AppNotes:
         return rect_of(0.1 * w, top * (h / 100), 0.9 * w, bottom * (h / 100));
     case Rich_Pass::Count_RTF_Pages:
         return rect_of(0.1 * w, 0.1 * h, 0.9 * w, 0.9 * h);
     case Rich_Pass::Print_RTF_Framed: {
+        // Inside the inner of the two framing boxes (double_frame).
         const double right = right_margin + 0.1 * w;
-        return rect_of(0.1 * w, 0.1 * h, printer ? right * 1.012 : right, 0.9 * h);
+        return rect_inside(0.1 * w, 0.1 * h, printer ? right * 1.012 : right, 0.9 * h,
+                           QRectF(QPointF(1030, 1030), QPointF(w - 1030, h - 1030)));
     }
     }
     return {};

@@ -1,11 +1,14 @@
 // The rich-text page passes on the canvas and on a PDF printer: page counts,
 // page ends, the counters they leave and the job they leave open or closed.
 #include "pdf_text.h"
+#include "print_server.h"
 #include "test_env.h"
 
 #include "platform/page_target.h"
 #include "platform/printer_width.h"
 #include "platform/rich_text_box.h"
+#include "platform/settings.h"
+#include "reports/printer_setup.h"
 #include "reports/rich_text_pages.h"
 #include "store/state/details_state.h"
 #include "store/state/dressing_state.h"
@@ -16,6 +19,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QProcess>
 #include <memory>
 
 namespace {
@@ -26,6 +30,62 @@ QString lines(int count)
     for (int i = 1; i <= count; ++i)
         out << QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0'));
     return out.join(QStringLiteral("\r\n"));
+}
+
+// What of a page's text touches its frame: the frame's inner box is the
+// innermost of the long dark rules across and down the page, and no ink may
+// lie within `near` pixels inside it. Empty when nothing does.
+QString ink_at_frame(const QImage &page, int near)
+{
+    const QImage g = page.convertToFormat(QImage::Format_Grayscale8);
+    const int w = g.width(), h = g.height();
+    const auto grey = [&g](int x, int y) { return int(g.constScanLine(y)[x]); };
+    int top = -1, bottom = h, left = -1, right = w;
+    // A rule is one unbroken dark run (a column of letters is broken
+    // between the lines).
+    const auto longest_run = [&](int n, const auto &at) {
+        int run = 0, longest = 0;
+        for (int i = 0; i < n; ++i) {
+            run = at(i) < 192 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        return longest;
+    };
+    for (int y = 0; y < h; ++y) {
+        if (longest_run(w, [&](int x) { return grey(x, y); }) > w / 2) {
+            if (y < h / 3)
+                top = y;
+            else if (y > 2 * h / 3 && bottom == h)
+                bottom = y;
+        }
+    }
+    for (int x = 0; x < w; ++x) {
+        if (longest_run(h, [&](int y) { return grey(x, y); }) > h / 2) {
+            if (x < w / 3)
+                left = x;
+            else if (x > 2 * w / 3 && right == w)
+                right = x;
+        }
+    }
+    if (top < 0 || left < 0 || bottom == h || right == w)
+        return QStringLiteral("no frame found");
+    QStringList touching;
+    for (int y = top + 1; y < bottom; ++y)
+        for (int x = left + 1; x < right; ++x) {
+            const bool by_frame =
+                y <= top + near || y >= bottom - near || x <= left + near || x >= right - near;
+            if (by_frame && grey(x, y) < 160) {
+                touching << QStringLiteral("(%1, %2)").arg(x).arg(y);
+                break;
+            }
+        }
+    return touching.isEmpty() ? QString()
+                              : QStringLiteral("frame %1..%2 x %3..%4, ink at ")
+                                        .arg(left)
+                                        .arg(right)
+                                        .arg(top)
+                                        .arg(bottom) +
+                                    touching.mid(0, 5).join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -80,16 +140,21 @@ private Q_SLOTS:
         canvas->Set_Size_Twips(G_Page_W, G_Page_H);
     }
 
-    // Each routine's rectangle, and the printer line width.
+    // Each routine's rectangle, and the printer line width. The framed
+    // pages keep 60 twips inside their inner rule: the help topic's box at
+    // 1030 twips from each edge, the record sheet's at 720 from the top
+    // left and 840 from the bottom right.
     void rectangles()
     {
         G_Page_W = 11000;
         G_Page_H = 15000;
-        QCOMPARE(Rich_Page_Rect(Rich_Pass::Print_RTF_Framed, false, 9216),
-                 QRectF(1100, 1500, 10316 - 1100, 13500 - 1500));
-        QCOMPARE(Rich_Page_Rect(Rich_Pass::Print_RTF_Framed, true, 9216).right(), 10440.0);
+        QCOMPARE(Rich_Page_Rect(Rich_Pass::Print_RTF_Framed, false, 8000),
+                 QRectF(1100, 1500, 8000, 13500 - 1500));
+        QCOMPARE(Rich_Page_Rect(Rich_Pass::Print_RTF_Framed, true, 8000).right(), 9209.0);
+        QCOMPARE(Rich_Page_Rect(Rich_Pass::Print_RTF_Framed, false, 9216).right(), 9910.0);
+        QCOMPARE(Rich_Page_Rect(Rich_Pass::Print_RTF_Framed, true, 9216).right(), 9910.0);
         QCOMPARE(Rich_Page_Rect(Rich_Pass::Print_RTF, false),
-                 QRectF(770, 750, 9680 - 770, 14250 - 750));
+                 QRectF(780, 780, 9680 - 780, 14100 - 780));
         QCOMPARE(Rich_Page_Rect(Rich_Pass::Count_Ind_Pages, true),
                  Rich_Page_Rect(Rich_Pass::Print_RTF, true));
         QCOMPARE(Rich_Page_Rect(Rich_Pass::Count_RTF_Pages, false),
@@ -345,6 +410,67 @@ private Q_SLOTS:
         QCOMPARE(printer->Orientation(), 2);
         Print_AppNotes(*printer, *box, 12.3, 96, true);
         QCOMPARE(printer->Last_Job_Pages(), 2);
+    }
+
+    // On a printer whose printable area lies inside the sheet (600 dpi,
+    // margins of 36 and 54 points) no line of a full rich-text page touches
+    // its frame: on the preview's canvas, and on paper as the queue prints it.
+    void lines_keep_inside_the_frame_on_a_printer_with_margins()
+    {
+        Print_Server server;
+        if (!server.ok()) {
+            if (Print_Server::Must_Run())
+                QFAIL(qPrintable(server.reason()));
+            QSKIP(qPrintable(server.reason()));
+        }
+        const QString queue = QStringLiteral("Margins_Letter");
+        QVERIFY(server.Add_Margins_Queue(queue, 36, 54));
+        settings::setValue("Printer", "Printer", queue);
+        settings::setValue("Printer", "PaperS", "1");
+        settings::setValue("Printer", "Quality", "-4");
+        Printer_Setup(nullptr, 1);
+        Page_Target &paper = The_Printer();
+        QCOMPARE(paper.Printer_Name(), queue);
+        QCOMPARE(paper.Resolution(), 600);
+        QCOMPARE(G_Page_W, (612 - 72) * 20);
+        QCOMPARE(G_Page_H, (792 - 108) * 20);
+
+        const int k = lines_per_page(Rich_Pass::Print_RTF, true);
+        set_lines(2 * k + k / 2);
+        canvas->Set_Size_Twips(G_Page_W, G_Page_H);
+        canvas->Set_Layout_Resolution(paper.Resolution());
+        for (int page = 1; page <= 3; ++page) {
+            G_Page = page;
+            G_Page_No = 0;
+            Print_RTF(*canvas, *box, show);
+            QCOMPARE(G_Page_No, page);
+            const QImage shown = canvas->Image();
+            QVERIFY(shown.save(
+                QDir(Test_Env::renderings_dir())
+                    .filePath(QStringLiteral("rich_text_margins_preview_%1.png").arg(page))));
+            const QString touching = ink_at_frame(shown, 2);
+            QVERIFY2(touching.isEmpty(),
+                     qPrintable(QStringLiteral("preview page %1: ").arg(page) + touching));
+        }
+
+        const int before = int(server.Output_Files().size());
+        G_Page_No = -1;
+        Print_RTF(paper, *box);
+        const QString out = server.Job_Output(before);
+        QVERIFY2(!out.isEmpty(), "the queue wrote no PDF");
+        const QString prefix =
+            QDir(Test_Env::renderings_dir()).filePath(QStringLiteral("rich_text_margins_paper"));
+        QCOMPARE(QProcess::execute(QStringLiteral("pdftoppm"),
+                                   {QStringLiteral("-r"), QStringLiteral("150"),
+                                    QStringLiteral("-gray"), QStringLiteral("-png"), out, prefix}),
+                 0);
+        for (int page = 1; page <= 3; ++page) {
+            const QImage printed(prefix + QStringLiteral("-%1.png").arg(page));
+            QVERIFY2(!printed.isNull(), qPrintable(QString::number(page)));
+            const QString touching = ink_at_frame(printed, 3);
+            QVERIFY2(touching.isEmpty(),
+                     qPrintable(QStringLiteral("paper page %1: ").arg(page) + touching));
+        }
     }
 
     // A picture taller than a page still ends the pass.

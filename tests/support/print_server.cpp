@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -238,6 +239,35 @@ bool Print_Server::Start_Daemon()
         return true;
     ok_ = launch();
     return ok_;
+}
+
+bool Print_Server::Add_Margins_Queue(const QString &name, double side, double ends)
+{
+    QFile source(QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"));
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QString ppd = QString::fromLatin1(source.readAll());
+    for (const char *key : {"PageSize", "PageRegion", "ImageableArea", "PaperDimension"})
+        ppd.replace(
+            QRegularExpression(QStringLiteral("\\*Default%1: \\S+").arg(QLatin1String(key))),
+            QStringLiteral("*Default%1: Letter").arg(QLatin1String(key)));
+    ppd.replace(QRegularExpression(QStringLiteral("\\*ImageableArea Letter/US Letter: \"[^\"]*\"")),
+                QStringLiteral("*ImageableArea Letter/US Letter: \"%1 %2 %3 %4\"")
+                    .arg(side)
+                    .arg(ends)
+                    .arg(612 - side)
+                    .arg(792 - ends));
+    // The driver's other name for the same sheet would stand for it.
+    ppd.remove(QRegularExpression(QStringLiteral("^\\*\\w+ AnsiA/[^\\n]*\\n"),
+                                  QRegularExpression::MultilineOption));
+    ppd.replace(QStringLiteral("*DefaultResolution: 300dpi"),
+                QStringLiteral("*DefaultResolution: 600dpi"));
+    const QString file = path(name + QStringLiteral(".ppd"));
+    return write_file(file, ppd) &&
+           Run(QStringLiteral("lpadmin"),
+               {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), file, QStringLiteral("-o"),
+                QStringLiteral("pdftops-renderer-default=pdftocairo")}) == 0;
 }
 
 bool Print_Server::Add_Letter_Queue(const QString &name)

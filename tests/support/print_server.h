@@ -31,6 +31,11 @@ public:
     QString Socket() const;
     static QString Queue() { return QStringLiteral("PDF_A4"); }
 
+    // Adds a virtual PDF printer like the default queue whose paper is US
+    // Letter at 600 dpi with a printable area inside the sheet (side and
+    // ends: the margins in points): its jobs are written as the default
+    // queue's are.
+    bool Add_Margins_Queue(const QString &name, double side, double ends);
     // Stops the daemon (the print system is then not running) and starts
     // it again with the queues it had; false when it does not come up.
     void Stop_Daemon();
