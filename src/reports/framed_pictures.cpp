@@ -91,6 +91,43 @@ QSize decode_size(const Framed_Plan &plan, QSize natural)
     return place.width() < natural.width() && place.height() < natural.height() ? place : natural;
 }
 
+// The composition of picture in frame for the plan: the one made before
+// when the same picture, frame and plan come again, so that the printer
+// gets the very same image. A few are kept, bounded in bytes.
+QImage composed(Preview &owner, const QImage &picture, const QImage &frame, int design,
+                const Framed_Plan &plan, bool sample)
+{
+    constexpr size_t k_kept = 16;
+    constexpr qint64 k_kept_bytes = qint64(64) * 1024 * 1024;
+    const Preview::Framed_Made wanted{
+        picture.cacheKey(), frame.cacheKey(), design,  sample,  plan.fit.width(),
+        plan.fit.height(),  plan.sx,          plan.sy, QImage()};
+    const auto same = [&wanted](const Preview::Framed_Made &m) {
+        return m.picture == wanted.picture && m.frame == wanted.frame &&
+               m.design == wanted.design && m.sample == wanted.sample && m.fw == wanted.fw &&
+               m.fh == wanted.fh && m.sx == wanted.sx && m.sy == wanted.sy;
+    };
+    std::vector<Preview::Framed_Made> &kept = owner.Framed_Kept;
+    if (const auto it = std::find_if(kept.begin(), kept.end(), same); it != kept.end()) {
+        std::rotate(it, it + 1, kept.end()); // the most recent last
+        return kept.back().made;
+    }
+    QImage made = Compose_Framed(picture, frame, Frame_Inset(design), Square_Corners(design),
+                                 plan.fit.width(), plan.fit.height(), plan.sx, plan.sy, sample);
+    if (made.isNull() || made.sizeInBytes() > k_kept_bytes)
+        return made;
+    kept.push_back(wanted);
+    kept.back().made = made;
+    qint64 bytes = 0;
+    for (const Preview::Framed_Made &m : kept)
+        bytes += m.made.sizeInBytes();
+    while (kept.size() > k_kept || bytes > k_kept_bytes) {
+        bytes -= kept.front().made.sizeInBytes();
+        kept.erase(kept.begin());
+    }
+    return made;
+}
+
 // Steps 1 to 9 for one picture; false when a step fails (nothing is drawn).
 bool draw_framed(Preview &owner, Page_Target &target, const QImage &picture, const QImage &frame,
                  const std::optional<Framed_Plan> &plan, bool sample, double x, double y)
@@ -102,8 +139,7 @@ bool draw_framed(Preview &owner, Page_Target &target, const QImage &picture, con
         return false;
     const int design = Report_Frame_Design();
     const QSizeF fit = plan->fit;
-    owner.Picture2 = Compose_Framed(picture, frame, Frame_Inset(design), Square_Corners(design),
-                                    fit.width(), fit.height(), plan->sx, plan->sy, sample);
+    owner.Picture2 = composed(owner, picture, frame, design, *plan, sample);
     if (owner.Picture2.isNull())
         return false;
     const double left = x - fit.width() / 2, top = y - fit.height() / 2;

@@ -49,6 +49,17 @@ public:
     RichTextBox *RB = nullptr;
     RichTextBox *RTB = nullptr;
     QImage Frame, Picture1, Picture2; // scratch pictures of report routines
+    // Framed pictures composed lately, by what they were made of: a picture
+    // drawn again (the "no picture" of every band of a long job) is the same
+    // image, which a print job then holds once.
+    struct Framed_Made {
+        qint64 picture = 0, frame = 0;
+        int design = 0;
+        bool sample = false;
+        double fw = 0, fh = 0, sx = 0, sy = 0;
+        QImage made;
+    };
+    std::vector<Framed_Made> Framed_Kept;
 
     // The load steps, in order, ending with the first show of the report.
     void Form_Load();

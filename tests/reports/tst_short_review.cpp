@@ -17,7 +17,9 @@
 #include "store/state/start_state.h"
 #include "store/state/store_state.h"
 
+#include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 
 namespace {
 
@@ -362,6 +364,39 @@ private Q_SLOTS:
         });
         VERIFY_PDF_READ(pages, pdf);
         QCOMPARE(pages.size(), 3);
+    }
+
+    // A picture drawn on every page goes into the job once: the "no picture"
+    // of every band of a 3-page and of a 12-page review is the same few
+    // images of the job's PDF, and the longer job grows by its text, not by
+    // its pages times their pictures.
+    void a_picture_on_every_page_is_stored_once()
+    {
+        G_Kind = QStringLiteral("S");
+        const auto job = [this](int pages) {
+            select(QList<Item_Rec>(7 * pages, item()));
+            Preview p;
+            p.SelCase(*p.Pic, -1);
+            const QString pdf = QDir::home().filePath(QStringLiteral("review_%1.pdf").arg(pages));
+            Print_And_Read_Back(pdf, [&] {
+                Msg_Script::Queue({"1", QString::number(pages)});
+                p.ZelButton2_MouseUp();
+            });
+            QFile f(pdf);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const auto images = [](const QByteArray &pdf) {
+            static const QRegularExpression image(QStringLiteral("/Subtype\\s*/Image\\b"));
+            return int(QString::fromLatin1(pdf).count(image));
+        };
+        const QByteArray three = job(3), twelve = job(12);
+        QVERIFY(!three.isEmpty() && !twelve.isEmpty());
+        QVERIFY(images(three) >= 1);
+        QCOMPARE(images(twelve), images(three));
+        QVERIFY2(twelve.size() < 2 * three.size(),
+                 qPrintable(QStringLiteral("%1 bytes for 3 pages, %2 for 12")
+                                .arg(three.size())
+                                .arg(twelve.size())));
     }
 
     void coins_and_notes_place_one_or_two_pictures()
