@@ -235,9 +235,12 @@ void Print_Server::Stop_Daemon()
 
 bool Print_Server::Start_Daemon()
 {
-    if (cupsd_)
+    if (cupsd_ && cupsd_->state() == QProcess::Running)
         return true;
+    stop();
     ok_ = launch();
+    if (!ok_)
+        stop();
     return ok_;
 }
 
