@@ -1,14 +1,8 @@
-// GMime's headers name members "signals"; Qt's keyword macro must not touch
-// them (the precompiled header has already brought Qt in).
-#pragma push_macro("signals")
-#undef signals
-#include <gmime/gmime.h>
-#pragma pop_macro("signals")
 #include <curl/curl.h>
 
 #include "platform/mail.h"
 
-#include "platform/safe_file.h"
+#include "platform/imap_answers.h"
 #include "platform/settings.h"
 
 #include <QCoreApplication>
@@ -24,6 +18,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <pwd.h>
 #include <sys/socket.h>
@@ -36,10 +31,8 @@ const QString k_section = QStringLiteral("Mail");
 void init_libraries()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        g_mime_init();
-    });
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    Init_Mail_Mime();
 }
 
 // Runs work on a thread of its own while watch shows it; the program's event
@@ -103,6 +96,15 @@ public:
           thread_([this] { run(); })
     {
     }
+    // The silence allowed from now on.
+    void Set_Limit(int seconds)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            limit_ = std::chrono::seconds(seconds);
+        }
+        wake_.notify_all();
+    }
     ~Stall_Guard()
     {
         {
@@ -155,7 +157,7 @@ private:
         }
     }
 
-    const Clock::duration limit_;
+    Clock::duration limit_;
     const std::function<void()> on_stall_;
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -164,6 +166,77 @@ private:
     bool quit_ = false;
     std::thread thread_;
 };
+
+// What went wrong, in the program's own words (libcurl's texts are written
+// for programmers, and in English whatever the user reads).
+QString failure_text(CURLcode rc)
+{
+    switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("The mail server's name was not found");
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("The proxy's name was not found");
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("The mail server could not be reached");
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("The mail server did not answer in time");
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("The mail server refused the user name or password");
+    case CURLE_AUTH_ERROR:
+        return QStringLiteral("The mail server offers no way of logging in that the program "
+                              "knows");
+    case CURLE_USE_SSL_FAILED:
+        return QStringLiteral("The mail server offers no secure connection (STARTTLS)");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_CLIENTCERT:
+        return QStringLiteral("No secure connection to the mail server could be made");
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return QStringLiteral("The mail server's certificate could not be verified");
+    case CURLE_PARTIAL_FILE:
+        return QStringLiteral("The mail server closed the connection before the whole message "
+                              "had come");
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return QStringLiteral("The mail server closed the connection");
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
+        return QStringLiteral("The mail server's answer could not be understood");
+    case CURLE_URL_MALFORMAT:
+        return QStringLiteral("The mail server's address is not valid");
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return QStringLiteral("The mail library cannot talk to this kind of server");
+    case CURLE_REMOTE_ACCESS_DENIED:
+        return QStringLiteral("The mail server refused access to the inbox");
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+        return QStringLiteral("The mail server no longer has the inbox or message as it was "
+                              "read");
+    case CURLE_QUOTE_ERROR:
+        return QStringLiteral("The mail server refused a command");
+    case CURLE_READ_ERROR:
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_SEND_FAIL_REWIND:
+        return QStringLiteral("The message could not be handed to the mail server");
+    case CURLE_OUT_OF_MEMORY:
+        return QStringLiteral("There was not enough memory for the mail transfer");
+    case CURLE_FAILED_INIT:
+        return QStringLiteral("The mail library could not start");
+    default:
+        break;
+    }
+    return QStringLiteral("The mail transfer failed (error %1)").arg(int(rc));
+}
 
 // One libcurl handle with the settings every transfer shares, driven through
 // a multi handle of its own; the connection stays in the multi handle's cache
@@ -182,7 +255,7 @@ public:
         multi_ = curl_multi_init();
         if (!handle_ || !multi_)
             return;
-        transfer_.Set_Waker([this] { stop(Stop::Cancelled); });
+        waker_ = transfer_.Add_Waker([this] { stop(Stop::Cancelled); });
         // A cancel that came before the waker was set.
         if (transfer_.Cancelled())
             stop(Stop::Cancelled);
@@ -192,9 +265,15 @@ public:
         curl_easy_setopt(handle_, CURLOPT_PORT, long(port));
         curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYHOST, 2L);
-        // libcurl keeps the first bytes of a reply line longer than half its
-        // buffer and drops the rest, saying so: that is the line limit.
-        curl_easy_setopt(handle_, CURLOPT_BUFFERSIZE, long(2 * k_mail_line_limit));
+        // Reply lines are measured as they come (on_debug); libcurl itself
+        // keeps only the first bytes of a line longer than half its buffer
+        // and says so, which ends the transfer too. Its buffer holds twice a
+        // line at the limit, so that it never cuts a line within the limit.
+        curl_easy_setopt(handle_, CURLOPT_BUFFERSIZE, long(4 * k_mail_line_limit));
+        // The stall guard decides how long a server may be silent; libcurl's
+        // own limit for an answer stays out of its way.
+        curl_easy_setopt(handle_, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                         long(qMax(stall_seconds_, k_mail_final_answer_seconds) + 60));
         // A stopped name look-up is left to end on its own instead of being
         // waited for: the system's resolver cannot be interrupted.
         curl_easy_setopt(handle_, CURLOPT_QUICK_EXIT, 1L);
@@ -231,11 +310,19 @@ public:
         if (multi_)
             curl_multi_cleanup(multi_);
         guard_.Disarm();
-        transfer_.Set_Waker({});
+        transfer_.Remove_Waker(waker_);
         password_.fill('\0');
     }
 
     CURL *handle() const { return multi_ ? handle_ : nullptr; }
+    // The whole message has been handed over: the server now has the time
+    // the mail standard gives it to accept it, and the window says that it
+    // is waiting for that (until the perform ends).
+    void Await_Final_Answer(const QString &status)
+    {
+        guard_.Set_Limit(qMax(stall_seconds_, k_mail_final_answer_seconds));
+        transfer_.Set_Status(status);
+    }
     bool login_refused() const { return login_refused_; }
     Mail_Transfer &transfer() { return transfer_; }
     // Whether the last perform ended by the user's cancel, the stall limit
@@ -284,6 +371,7 @@ public:
         // is shut down already, so libcurl's goodbye ends at once.
         curl_multi_remove_handle(multi_, handle_);
         guard_.Disarm();
+        guard_.Set_Limit(stall_seconds_);
         const Stop why = why_stopped();
         if (why != Stop::None) {
             stopped_ = true;
@@ -295,15 +383,15 @@ public:
             return true;
         login_refused_ = rc == CURLE_LOGIN_DENIED;
         if (error) {
-            QString curl_text =
-                errbuf_[0] ? QString::fromUtf8(errbuf_) : QString::fromUtf8(curl_easy_strerror(rc));
+            const QString curl_text = QString::fromUtf8(errbuf_);
             // libcurl's own bound on the reply lines to one command.
-            if (curl_text.startsWith(QLatin1String("Too large response headers")))
-                curl_text =
-                    QStringLiteral("The mail server sent more than %1 KB of replies to one "
-                                   "command")
-                        .arg(curl_text.section(QLatin1Char('>'), 1).trimmed().toLongLong() / 1024);
-            *error = last_reply_.isEmpty() ? curl_text : last_reply_;
+            const QString failure =
+                curl_text.startsWith(QLatin1String("Too large response headers"))
+                    ? QStringLiteral("The mail server sent more than %1 KB of replies to one "
+                                     "command")
+                          .arg(curl_text.section(QLatin1Char('>'), 1).trimmed().toLongLong() / 1024)
+                    : failure_text(rc);
+            *error = last_reply_.isEmpty() ? failure : last_reply_;
         }
         return false;
     }
@@ -360,6 +448,16 @@ private:
         if (type == CURLINFO_TEXT &&
             QByteArray::fromRawData(data, qsizetype(size)).contains("Excessive server response"))
             session->stop(Stop::Long_Line);
+        // libcurl hands over each reply line whole, with its line end.
+        if (type == CURLINFO_HEADER_IN) {
+            qsizetype line = qsizetype(size);
+            if (line > 0 && data[line - 1] == '\n')
+                --line;
+            if (line > 0 && data[line - 1] == '\r')
+                --line;
+            if (line > k_mail_line_limit)
+                session->stop(Stop::Long_Line);
+        }
         // A refusal: an SMTP reply 4xx or 5xx, an IMAP NO or BAD.
         static const QRegularExpression refusal(
             QStringLiteral("^(\\*\\s+|[A-Za-z0-9]+\\s+)?((NO|BAD|[45]\\d\\d)\\b.*)$"));
@@ -418,6 +516,7 @@ private:
 
     Mail_Transfer &transfer_;
     int stall_seconds_;
+    int waker_ = -1;
     CURL *handle_ = nullptr;
     CURLM *multi_ = nullptr;
     char errbuf_[CURL_ERROR_SIZE];
@@ -488,34 +587,6 @@ bool run_session(const QString &status, const Mail_Account &account, Mail_Server
     return ok;
 }
 
-QString decode_header_text(const QByteArray &raw)
-{
-    char *text = g_mime_utils_header_decode_text(nullptr, raw.constData());
-    const QString out = QString::fromUtf8(text);
-    g_free(text);
-    return out;
-}
-
-// The Subject of a header block as IMAP hands it: unfolded and decoded.
-QString subject_of_header(const QByteArray &header)
-{
-    QByteArray raw;
-    bool in_subject = false;
-    for (const QByteArray &line : header.split('\n')) {
-        const QByteArray l = line.endsWith('\r') ? line.chopped(1) : line;
-        if (in_subject && !l.isEmpty() && (l[0] == ' ' || l[0] == '\t')) {
-            raw += l;
-            continue;
-        }
-        in_subject = false;
-        if (l.size() >= 8 && qstrnicmp(l.constData(), "subject:", 8) == 0) {
-            raw = l.mid(8).trimmed();
-            in_subject = true;
-        }
-    }
-    return decode_header_text(raw.trimmed());
-}
-
 } // namespace
 
 Mail_Account Load_Mail_Account(bool *has_name)
@@ -558,8 +629,8 @@ void Mail_Transfer::Cancel()
 {
     cancelled_ = true;
     const std::lock_guard lock(mutex_);
-    if (wake_)
-        wake_();
+    for (const auto &waker : std::as_const(wakers_))
+        waker.second();
 }
 
 QString Mail_Transfer::Status() const
@@ -577,10 +648,17 @@ void Mail_Transfer::Set_Status(const QString &text)
     emit Status_Changed(text);
 }
 
-void Mail_Transfer::Set_Waker(std::function<void()> wake)
+int Mail_Transfer::Add_Waker(std::function<void()> wake)
 {
     const std::lock_guard lock(mutex_);
-    wake_ = std::move(wake);
+    wakers_.append({next_waker_, std::move(wake)});
+    return next_waker_++;
+}
+
+void Mail_Transfer::Remove_Waker(int key)
+{
+    const std::lock_guard lock(mutex_);
+    wakers_.removeIf([key](const auto &waker) { return waker.first == key; });
 }
 
 void Mail_Transfer::Mark_Done()
@@ -625,132 +703,6 @@ Mail_Security Security_From_Text(const QString &text, Mail_Security fallback)
     return fallback;
 }
 
-bool Build_Mail(const Mail_Outgoing &mail, QByteArray *mime, QString *error)
-{
-    init_libraries();
-    QList<QByteArray> contents;
-    for (const QString &path : mail.attachments) {
-        // A record's picture may be anything by now: a pipe in its place is
-        // refused at once instead of holding the program.
-        QByteArray bytes;
-        QString why;
-        if (readRegularFile(path, &bytes, &why) != FileReadStatus::Read) {
-            if (error)
-                *error = QStringLiteral("The file %1 could not be read: %2").arg(path, why);
-            return false;
-        }
-        contents << bytes;
-    }
-
-    GMimeMessage *message = g_mime_message_new(TRUE);
-    g_mime_message_add_mailbox(message, GMIME_ADDRESS_TYPE_FROM, nullptr,
-                               mail.from.trimmed().toUtf8().constData());
-    g_mime_message_add_mailbox(message, GMIME_ADDRESS_TYPE_TO, nullptr,
-                               mail.to.trimmed().toUtf8().constData());
-    g_mime_message_set_subject(message, one_line(mail.subject).toUtf8().constData(), "utf-8");
-    GDateTime *now = g_date_time_new_now_local();
-    g_mime_message_set_date(message, now);
-    g_date_time_unref(now);
-    const QString domain = mail.from.section(QLatin1Char('@'), 1);
-    char *id = g_mime_utils_generate_message_id(domain.isEmpty() ? "localhost"
-                                                                 : domain.toUtf8().constData());
-    g_mime_message_set_message_id(message, id);
-    g_free(id);
-
-    GMimeMultipart *mixed = g_mime_multipart_new_with_subtype("mixed");
-    GMimeTextPart *text = g_mime_text_part_new_with_subtype("plain");
-    g_mime_text_part_set_text(text, mail.note.toUtf8().constData());
-    g_mime_multipart_add(mixed, GMIME_OBJECT(text));
-    g_object_unref(text);
-    for (qsizetype i = 0; i < mail.attachments.size(); ++i) {
-        GMimePart *part = g_mime_part_new_with_type("application", "octet-stream");
-        g_mime_part_set_filename(part,
-                                 QFileInfo(mail.attachments[i]).fileName().toUtf8().constData());
-        GMimeStream *stream =
-            g_mime_stream_mem_new_with_buffer(contents[i].constData(), size_t(contents[i].size()));
-        GMimeDataWrapper *wrapper =
-            g_mime_data_wrapper_new_with_stream(stream, GMIME_CONTENT_ENCODING_DEFAULT);
-        g_mime_part_set_content(part, wrapper);
-        g_mime_part_set_content_encoding(part, GMIME_CONTENT_ENCODING_BASE64);
-        g_object_unref(wrapper);
-        g_object_unref(stream);
-        g_mime_multipart_add(mixed, GMIME_OBJECT(part));
-        g_object_unref(part);
-    }
-    g_mime_message_set_mime_part(message, GMIME_OBJECT(mixed));
-    g_object_unref(mixed);
-
-    GMimeFormatOptions *options = g_mime_format_options_new();
-    g_mime_format_options_set_newline_format(options, GMIME_NEWLINE_FORMAT_DOS);
-    GMimeStream *out = g_mime_stream_mem_new();
-    g_mime_object_write_to_stream(GMIME_OBJECT(message), options, out);
-    GByteArray *bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out));
-    *mime = QByteArray(reinterpret_cast<const char *>(bytes->data), qsizetype(bytes->len));
-    g_object_unref(out);
-    g_mime_format_options_free(options);
-    g_object_unref(message);
-    return true;
-}
-
-namespace {
-
-struct Parse_Walk {
-    Received_Mail *mail;
-};
-
-void collect_part(GMimeObject *, GMimeObject *object, gpointer data)
-{
-    if (!GMIME_IS_PART(object) || GMIME_IS_MULTIPART(object))
-        return;
-    GMimePart *part = GMIME_PART(object);
-    const char *name = g_mime_part_get_filename(part);
-    Received_Mail *mail = static_cast<Parse_Walk *>(data)->mail;
-    if (!name) {
-        if (GMIME_IS_TEXT_PART(object) && mail->note.isNull()) {
-            char *text = g_mime_text_part_get_text(GMIME_TEXT_PART(object));
-            // Text travels with CRLF line ends; a store may have kept LF.
-            QString note = QString::fromUtf8(text ? text : "");
-            note.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            note.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-            mail->note = note;
-            g_free(text);
-        }
-        return;
-    }
-    Mail_Part got;
-    got.file_name = QString::fromUtf8(name);
-    if (GMimeDataWrapper *content = g_mime_part_get_content(part)) {
-        GMimeStream *out = g_mime_stream_mem_new();
-        g_mime_data_wrapper_write_to_stream(content, out);
-        GByteArray *bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out));
-        got.bytes = QByteArray(reinterpret_cast<const char *>(bytes->data), qsizetype(bytes->len));
-        g_object_unref(out);
-    }
-    mail->attachments << got;
-}
-
-} // namespace
-
-bool Parse_Mail(const QByteArray &mime, Received_Mail *mail)
-{
-    init_libraries();
-    GMimeStream *stream = g_mime_stream_mem_new_with_buffer(mime.constData(), size_t(mime.size()));
-    GMimeParser *parser = g_mime_parser_new_with_stream(stream);
-    GMimeMessage *message = g_mime_parser_construct_message(parser, nullptr);
-    g_object_unref(parser);
-    g_object_unref(stream);
-    if (!message)
-        return false;
-    mail->subject = QString::fromUtf8(g_mime_message_get_subject(message));
-    mail->attachments.clear();
-    mail->note = QString();
-    mail->whole = true;
-    Parse_Walk walk{mail};
-    g_mime_message_foreach(message, collect_part, &walk);
-    g_object_unref(message);
-    return true;
-}
-
 bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray &mime,
                QString *error, bool *login_refused, const Mail_Watch &watch)
 {
@@ -774,16 +726,27 @@ bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray 
             curl_slist *recipients = curl_slist_append(nullptr, to.trimmed().toUtf8().constData());
             struct Reader {
                 const QByteArray *bytes;
+                Curl_Session *session;
+                QString waiting;
                 qsizetype pos = 0;
+                bool handed_over = false;
                 static size_t read(char *buffer, size_t size, size_t count, void *self)
                 {
                     auto *r = static_cast<Reader *>(self);
                     const size_t n = qMin(size * count, size_t(r->bytes->size() - r->pos));
                     memcpy(buffer, r->bytes->constData() + r->pos, n);
                     r->pos += qsizetype(n);
+                    // The last bytes are on their way: then come the final
+                    // dot and the server's answer to it.
+                    if (r->pos == r->bytes->size() && !r->handed_over) {
+                        r->handed_over = true;
+                        r->session->Await_Final_Answer(r->waiting);
+                    }
                     return n;
                 }
-            } reader{&mime};
+            } reader{&mime, &session,
+                     QStringLiteral("Waiting for %1\nto accept the message")
+                         .arg(account.smtp_host.trimmed())};
             curl_easy_setopt(h, CURLOPT_URL, url.constData());
             curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.constData());
             curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients);
@@ -807,128 +770,65 @@ bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray 
 
 namespace {
 
-// The UIDVALIDITY of the mailbox as an EXAMINE or SELECT reply states it.
-QByteArray uid_validity_of(const QByteArray &reply)
+// Runs fn on the program's thread and waits for it: what an import does with
+// a message (its records and files) is the program's, not the transfer's.
+void on_program_thread(const std::function<void()> &fn)
 {
-    static const QRegularExpression form(QStringLiteral("\\[UIDVALIDITY (\\d+)\\]"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = form.match(QString::fromLatin1(reply));
-    return m.hasMatch() ? m.captured(1).toLatin1() : QByteArray();
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        fn();
+    else
+        QMetaObject::invokeMethod(app, fn, Qt::BlockingQueuedConnection);
 }
 
-// The number of messages as an EXAMINE or SELECT reply states it.
-qsizetype message_count_of(const QByteArray &reply)
+// The inbox selected for writing, refused by libcurl when its UIDVALIDITY
+// differs from the one the UIDs were read under (they would name other
+// messages).
+QByteArray writable_inbox(const QByteArray &server, const QByteArray &uid_validity)
 {
-    static const QRegularExpression form(QStringLiteral("^\\*\\s+(\\d+)\\s+EXISTS\\b"),
-                                         QRegularExpression::CaseInsensitiveOption |
-                                             QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch m = form.match(QString::fromLatin1(reply));
-    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+    QByteArray url = server + "/INBOX";
+    if (!uid_validity.isEmpty())
+        url += ";UIDVALIDITY=" + uid_validity;
+    return url;
 }
 
-struct Listed_Message {
-    qulonglong uid = 0;
-    bool seen = false;
-};
-
-struct Inbox_List {
-    QList<Listed_Message> messages;
-    qsizetype expunged = 0; // messages the server said were removed meanwhile
-};
-
-// The answer to FETCH (UID) or (UID FLAGS), a line a message such as
-// "* 12 FETCH (UID 4711 FLAGS (\Seen))", the items in any order; with_flags
-// takes only lines that state the flags.
-Inbox_List inbox_list_of(const QByteArray &answer, bool with_flags)
+// Marks the messages read, one command a set of UIDs, on a session whose
+// URL is the writable inbox.
+bool store_seen(Curl_Session &session, const QList<qulonglong> &uids, QString *failure)
 {
-    static const QRegularExpression fetch(
-        QStringLiteral("^\\*\\s+(\\d+)\\s+FETCH\\s+\\((.*)\\)\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression uid(QStringLiteral("\\bUID\\s+(\\d+)"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression flags(QStringLiteral("\\bFLAGS\\s+\\(([^)]*)\\)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression expunge(QStringLiteral("^\\*\\s+\\d+\\s+EXPUNGE\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    Inbox_List list;
-    for (const QByteArray &raw : answer.split('\n')) {
-        const QString line = QString::fromLatin1(raw).trimmed();
-        if (expunge.match(line).hasMatch()) {
-            ++list.expunged;
-            continue;
-        }
-        const QRegularExpressionMatch m = fetch.match(line);
-        if (!m.hasMatch())
-            continue;
-        const QString items = m.captured(2);
-        const QRegularExpressionMatch u = uid.match(items);
-        const QRegularExpressionMatch f = flags.match(items);
-        if (!u.hasMatch() || (with_flags && !f.hasMatch()))
-            continue;
-        Listed_Message message;
-        message.uid = u.captured(1).toULongLong();
-        message.seen = f.captured(1)
-                           .split(QLatin1Char(' '))
-                           .contains(QStringLiteral("\\Seen"), Qt::CaseInsensitive);
-        list.messages << message;
+    for (const QByteArray &set : Imap_Uid_Sets(uids)) {
+        const QByteArray command = "UID STORE " + set + " +FLAGS.SILENT (\\Seen)";
+        curl_easy_setopt(session.handle(), CURLOPT_CUSTOMREQUEST, command.constData());
+        if (!session.perform(failure))
+            return false;
     }
-    return list;
-}
-
-// UIDs as IMAP sequence sets (runs joined by ":", pieces by ","), each short
-// enough for one command line of any server.
-QList<QByteArray> uid_sets(QList<qulonglong> uids)
-{
-    constexpr qsizetype k_longest = 4000;
-    std::sort(uids.begin(), uids.end());
-    uids.erase(std::unique(uids.begin(), uids.end()), uids.end());
-    QList<QByteArray> sets;
-    QByteArray set;
-    for (qsizetype i = 0; i < uids.size();) {
-        qsizetype j = i;
-        while (j + 1 < uids.size() && uids[j + 1] == uids[j] + 1)
-            ++j;
-        QByteArray piece = QByteArray::number(uids[i]);
-        if (j > i)
-            piece += ':' + QByteArray::number(uids[j]);
-        if (!set.isEmpty() && set.size() + 1 + piece.size() > k_longest) {
-            sets << set;
-            set.clear();
-        }
-        if (!set.isEmpty())
-            set += ',';
-        set += piece;
-        i = j + 1;
-    }
-    if (!set.isEmpty())
-        sets << set;
-    return sets;
+    return true;
 }
 
 } // namespace
 
 bool Read_Inbox(const Mail_Account &account, bool unread_only,
                 const std::function<bool(const QString &subject)> &wanted,
-                QList<Received_Mail> *mails, QString *error, bool *login_refused,
-                const Mail_Watch &watch)
+                const std::function<bool(const Received_Mail &mail)> &take, QString *error,
+                bool *login_refused, const Mail_Watch &watch, int *marked)
 {
-    QList<Received_Mail> got;
+    int marks = 0;
+    const QString host = account.imap_host.trimmed();
     const bool ok = run_session(
-        QStringLiteral("Reading the inbox at %1").arg(account.imap_host.trimmed()), account,
-        Mail_Server::Imap,
+        QStringLiteral("Reading the inbox at %1").arg(host), account, Mail_Server::Imap,
         [&](Curl_Session &session, const QByteArray &server, QString *failure) {
             CURL *h = session.handle();
             const QByteArray inbox = server + "/INBOX";
 
             // The inbox is opened read-only, so no read marks a message read:
-            // only Mark_Read does, for the messages the caller has taken.
+            // only the marks asked for do, on a connection of their own.
             // The later reads must stay on this connection: opened afresh, the
             // inbox would be writable again.
             curl_easy_setopt(h, CURLOPT_URL, inbox.constData());
             curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "EXAMINE INBOX");
             if (!session.perform(failure))
                 return false;
-            const QByteArray validity = uid_validity_of(session.received());
+            const QByteArray validity = Imap_Uid_Validity(session.received());
             const auto same_connection = [&] {
                 long connects = 0;
                 curl_easy_getinfo(h, CURLINFO_NUM_CONNECTS, &connects);
@@ -938,7 +838,7 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
                 return false;
             };
 
-            const qsizetype exists = message_count_of(session.received());
+            const qsizetype exists = Imap_Message_Count(session.received());
 
             // Every message's UID and flags, a short line each, in pieces
             // of a hundred messages: libcurl takes only so many reply lines
@@ -948,10 +848,10 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
             QList<qulonglong> uids;
             if (exists > 0) {
                 constexpr qsizetype k_piece = 100;
-                session.transfer().Set_Status(QStringLiteral("Listing the %1 messages of the "
-                                                             "inbox at %2")
-                                                  .arg(exists)
-                                                  .arg(account.imap_host.trimmed()));
+                session.transfer().Set_Status(
+                    QStringLiteral("Listing the %1 messages of the inbox at %2")
+                        .arg(exists)
+                        .arg(host));
                 // The UIDs at every hundredth message bound the pieces: a
                 // range of UIDs stays the same when other messages come or go.
                 QList<qulonglong> bounds{1};
@@ -965,8 +865,8 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
                     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, marking.constData());
                     if (!session.perform(failure) || !same_connection())
                         return false;
-                    const Inbox_List marked = inbox_list_of(session.received(), false);
-                    for (const Listed_Message &m : marked.messages)
+                    const Imap_Listing marked = Imap_Inbox_List(session.received(), false);
+                    for (const Imap_Listed &m : marked.messages)
                         bounds << m.uid;
                     expunged += marked.expunged;
                 }
@@ -983,10 +883,10 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
                     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, listing.constData());
                     if (!session.perform(failure) || !same_connection())
                         return false;
-                    const Inbox_List list = inbox_list_of(session.received(), true);
+                    const Imap_Listing list = Imap_Inbox_List(session.received(), true);
                     expunged += list.expunged;
                     // "n:*" names the last message even below n.
-                    for (const Listed_Message &m : list.messages)
+                    for (const Imap_Listed &m : list.messages)
                         if (m.uid >= from && (last || m.uid <= to))
                             seen.insert(m.uid, m.seen);
                 }
@@ -1004,38 +904,79 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
                         uids << m.key(); // in order, each once: a map's keys
             }
 
-            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
+            // One message at a time: its header; for a wanted one its size,
+            // then (within the limit) the whole message, handed over and
+            // marked read where asked before the next is read.
+            std::optional<Curl_Session> marker;
             for (qsizetype n = 0; n < uids.size(); ++n) {
                 const qulonglong uid = uids[n];
                 session.transfer().Set_Status(QStringLiteral("Reading message %1 of %2 at %3")
                                                   .arg(n + 1)
                                                   .arg(uids.size())
-                                                  .arg(account.imap_host.trimmed()));
+                                                  .arg(host));
                 const QByteArray message = inbox + ";UID=" + QByteArray::number(uid);
-                const QByteArray header = message + ";SECTION=HEADER.FIELDS%20(SUBJECT)";
+                const QByteArray header =
+                    message + ";SECTION=HEADER.FIELDS%20(SUBJECT%20FROM%20DATE)";
+                curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
                 curl_easy_setopt(h, CURLOPT_URL, header.constData());
                 if (!session.perform(failure) || !same_connection())
                     return false;
                 Received_Mail mail;
-                mail.subject = subject_of_header(session.received());
-                if (wanted(mail.subject)) {
+                const Mail_Header_Fields fields = Header_Fields_Of(session.received());
+                if (!wanted(fields.subject))
+                    continue;
+
+                const QByteArray sizing = "UID FETCH " + QByteArray::number(uid) + " (RFC822.SIZE)";
+                curl_easy_setopt(h, CURLOPT_URL, inbox.constData());
+                curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, sizing.constData());
+                if (!session.perform(failure) || !same_connection())
+                    return false;
+                for (const Imap_Listed &m : Imap_Inbox_List(session.received(), false).messages)
+                    if (m.uid == uid)
+                        mail.size = m.size;
+                // The answer carries a line of its own besides the message.
+                mail.too_large = mail.size > k_mail_answer_limit - k_mail_line_limit;
+                if (!mail.too_large) {
+                    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
                     curl_easy_setopt(h, CURLOPT_URL, message.constData());
                     if (!session.perform(failure) || !same_connection())
                         return false;
-                    const QString subject = mail.subject;
-                    if (!Parse_Mail(session.received(), &mail))
-                        mail.whole = false;
-                    mail.subject = subject;
+                    // Handed over, so that only the parsed message is held.
+                    Parse_Mail(std::move(session.received()), &mail);
                 }
+                mail.subject = fields.subject;
+                mail.from = fields.from;
+                mail.date = fields.date;
                 mail.uid = uid;
                 mail.uid_validity = validity;
-                got << mail;
+                if (session.transfer().Cancelled()) {
+                    *failure = QString::fromLatin1(k_mail_cancelled);
+                    return false;
+                }
+                bool mark = false;
+                on_program_thread([&] { mark = take(mail); });
+                mail = Received_Mail();
+                if (!mark)
+                    continue;
+                if (!marker) {
+                    marker.emplace(account, account.imap_port, session.transfer());
+                    if (!marker->handle()) {
+                        *failure = QStringLiteral("The mail library could not start");
+                        return false;
+                    }
+                    apply_security(marker->handle(), account.imap_security);
+                    const QByteArray url = writable_inbox(server, validity);
+                    curl_easy_setopt(marker->handle(), CURLOPT_URL, url.constData());
+                }
+                if (!store_seen(*marker, {uid}, failure))
+                    return false;
+                ++marks;
             }
             return true;
         },
         error, login_refused, watch);
-    if (ok)
-        *mails = std::move(got);
+    if (marked)
+        *marked = marks;
     return ok;
 }
 
@@ -1051,20 +992,9 @@ bool Mark_Read(const Mail_Account &account, const QByteArray &uid_validity,
             .arg(account.imap_host.trimmed()),
         account, Mail_Server::Imap,
         [&](Curl_Session &session, const QByteArray &server, QString *failure) {
-            // The inbox is selected (writable) first; libcurl refuses it when
-            // its UIDVALIDITY differs from the one given, as the UIDs would
-            // then name other messages.
-            QByteArray url = server + "/INBOX";
-            if (!uid_validity.isEmpty())
-                url += ";UIDVALIDITY=" + uid_validity;
+            const QByteArray url = writable_inbox(server, uid_validity);
             curl_easy_setopt(session.handle(), CURLOPT_URL, url.constData());
-            for (const QByteArray &set : uid_sets(uids)) {
-                const QByteArray command = "UID STORE " + set + " +FLAGS.SILENT (\\Seen)";
-                curl_easy_setopt(session.handle(), CURLOPT_CUSTOMREQUEST, command.constData());
-                if (!session.perform(failure))
-                    return false;
-            }
-            return true;
+            return store_seen(session, uids, failure);
         },
         error, login_refused, watch);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/mail_mime.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -52,11 +54,17 @@ QString Login_Full_Name();
 QString Security_Text(Mail_Security security);
 Mail_Security Security_From_Text(const QString &text, Mail_Security fallback);
 
-// The most a server may send: one line of its replies, and everything it
-// answers to one command (a whole message with its pictures). Past either the
-// transfer ends with a message, so a hostile server cannot fill the memory.
+// The most a server may send: one line of its replies (its line end not
+// counted), and everything it answers to one command (a whole message with
+// its pictures). Past either the transfer ends with a message, so a hostile
+// server cannot fill the memory. A message the server states larger than the
+// answer limit is never fetched.
 inline constexpr qsizetype k_mail_line_limit = 32 * 1024;
 inline constexpr qsizetype k_mail_answer_limit = 64 * 1024 * 1024;
+
+// How long a server may take to answer the message's final dot: the mail
+// standard's ten minutes (RFC 5321, 4.5.3.2.6), whatever the stall limit.
+inline constexpr int k_mail_final_answer_seconds = 10 * 60;
 
 // The text the send dialog answers when the user cancels it.
 inline constexpr const char *k_mail_cancelled = "USER CANCELLED PROCESS";
@@ -76,8 +84,10 @@ public:
 
     // For the transfer's thread.
     void Set_Status(const QString &text);
-    // Called by Cancel to wake the thread from its wait for the server.
-    void Set_Waker(std::function<void()> wake);
+    // Called by Cancel to wake the thread from its waits for the servers
+    // (one waker a connection); Add_Waker answers the key that removes it.
+    int Add_Waker(std::function<void()> wake);
+    void Remove_Waker(int key);
     void Mark_Done();
 
 signals:
@@ -87,7 +97,8 @@ signals:
 private:
     mutable std::mutex mutex_;
     QString status_;
-    std::function<void()> wake_;
+    QList<QPair<int, std::function<void()>>> wakers_;
+    int next_waker_ = 0;
     std::atomic<bool> cancelled_ = false;
     bool done_ = false;
 };
@@ -97,58 +108,37 @@ private:
 // runs meanwhile without taking the user's input.
 using Mail_Watch = std::function<void(Mail_Transfer &transfer)>;
 
-struct Mail_Outgoing {
-    QString from;
-    QString to;
-    QString subject;
-    QString note;
-    // Files attached in this order under their file names.
-    QStringList attachments;
-};
-
-// The message as MIME bytes with CRLF line ends: subject and file names
-// encoded where they need it, the note as the text part, the files' bytes in
-// base64. False, with the reason, when an attachment cannot be read.
-bool Build_Mail(const Mail_Outgoing &mail, QByteArray *mime, QString *error);
-
-struct Mail_Part {
-    QString file_name; // as the sender named it, decoded
-    QByteArray bytes;  // decoded
-};
-
-struct Received_Mail {
-    // The message in the inbox: its UID, valid while the inbox keeps the
-    // UIDVALIDITY it was read under.
-    qulonglong uid = 0;
-    QByteArray uid_validity;
-    QString subject; // decoded
-    QString note;    // the first text part that is no attachment
-    // Only where the whole message was read.
-    bool whole = false;
-    QList<Mail_Part> attachments;
-};
-
-// Reads a whole message; false when it is not a message at all.
-bool Parse_Mail(const QByteArray &mime, Received_Mail *mail);
-
-// Sends mime to one recipient. False with the reason (the server's reply
-// where it gave one); a send cancelled or ended by a silent server says
+// Sends mime to one recipient. Once the whole message is handed over, the
+// server has k_mail_final_answer_seconds to accept it, and the transfer's
+// status says that it waits for that. False with the reason (the server's
+// reply where it gave one); a send cancelled or ended by a silent server says
 // whether the message can have reached the server.
 // *login_refused tells a log-in the server refused (the password is wrong).
 bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray &mime,
                QString *error, bool *login_refused = nullptr, const Mail_Watch &watch = {});
 
-// Reads the inbox without changing it (opened read-only: nothing is marked
-// read, moved or deleted): the subjects of the unread or of all messages, and
-// the whole message of each whose subject `wanted` accepts (`wanted` runs on
-// the transfer's thread and must only look at the text). False with the
-// reason when the server cannot be reached, refuses the log-in, a read fails,
-// its list of the inbox misses a message or the transfer is cancelled: then
-// nothing is handed back.
+// Reads the record mails of the inbox one at a time, so that what an import
+// holds is one message whatever the inbox holds. The inbox is read without
+// changing it (opened read-only: nothing is marked read, moved or deleted)
+// but for the marks `take` asks for. For each unread message (or each
+// message), the header's subject, sender and date are read; each whose
+// subject `wanted` accepts (it runs on the transfer's thread and must only
+// look at the text) is handed to `take` on the program's thread, before the
+// next is read:
+// - a message the server states larger than k_mail_answer_limit is handed
+//   over with too_large set, its header only (its body is never fetched);
+// - any other is handed over whole, or with whole false when it is no
+//   message GMime can read.
+// When take answers true the message is marked read (the IMAP flag \Seen)
+// at once, before the next one is fetched; *marked counts those marks.
+// False with the reason when the server cannot be reached, refuses the
+// log-in, a read or a mark fails, its list of the inbox misses a message
+// (then nothing is handed over) or the transfer is cancelled; the messages
+// taken and marked before stay so.
 bool Read_Inbox(const Mail_Account &account, bool unread_only,
                 const std::function<bool(const QString &subject)> &wanted,
-                QList<Received_Mail> *mails, QString *error, bool *login_refused = nullptr,
-                const Mail_Watch &watch = {});
+                const std::function<bool(const Received_Mail &mail)> &take, QString *error,
+                bool *login_refused = nullptr, const Mail_Watch &watch = {}, int *marked = nullptr);
 
 // Marks the messages of the inbox with these UIDs read (the IMAP flag
 // \Seen); nothing else in the inbox changes. Nothing is marked when the inbox

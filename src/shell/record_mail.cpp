@@ -415,107 +415,128 @@ void Mail_Record(Collection_Form &form)
                  k_icon_done, k_layout_ok);
 }
 
-Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QString &temp_folder,
-                                    const QString &open_kind)
+bool Mail_Attachments(const Received_Mail &mail, const QString &temp_folder,
+                      Mail_Import_Result *result)
 {
-    Mail_Import_Result result;
-    const auto fail = [&result](const QString &text) {
-        if (result.failure.isEmpty())
-            result.failure = text;
+    const Mail_Kind *kind = Mail_Kind_Of_Subject(mail.subject);
+    if (!kind)
+        return false;
+    const auto fail = [result](const QString &text) {
+        if (result->failure.isEmpty())
+            result->failure = text;
     };
-    for (qsizetype m = 0; m < mails.size(); ++m) {
-        const Received_Mail &mail = mails[m];
-        const Mail_Kind *kind = Mail_Kind_Of_Subject(mail.subject);
-        if (!kind)
-            continue;
-        Item_Rec rec;
-        if (!mail.whole || mail.attachments.isEmpty() ||
-            !Parse_Received_Record(mail.attachments[0].bytes, *kind, &rec)) {
-            ++result.unreadable;
-            result.read << m;
-            continue;
-        }
-        const qsizetype count = mail.attachments.size();
-        QList<Track_Rec> tracks;
-        const bool music =
-            QLatin1String(kind->code) == QLatin1String("V") && rec.Media_Type() == 2 && count > 1;
-        if (music && !Parse_Received_Tracks(mail.attachments[count - 1].bytes, &tracks)) {
-            ++result.unreadable;
-            result.read << m;
-            continue;
-        }
+    const auto leave_out = [&] {
+        result->left_out << Left_Out_Mail{mail.from, mail.date, mail.subject, mail.size,
+                                          mail.too_large};
+        return false;
+    };
+    Item_Rec rec;
+    if (!mail.whole || mail.attachments.isEmpty() ||
+        !Parse_Received_Record(mail.attachments[0].bytes, *kind, &rec))
+        return leave_out();
+    const qsizetype count = mail.attachments.size();
+    QList<Track_Rec> tracks;
+    const bool music =
+        QLatin1String(kind->code) == QLatin1String("V") && rec.Media_Type() == 2 && count > 1;
+    if (music && !Parse_Received_Tracks(mail.attachments[count - 1].bytes, &tracks))
+        return leave_out();
 
-        // Each attachment in a folder of its own, under its own name.
-        QStringList saved;
-        QString why;
-        bool stored = true;
-        for (qsizetype k = 0; k < count && stored; ++k) {
-            const QString folder =
-                QDir(temp_folder).filePath(QStringLiteral("%1-%2").arg(m).arg(k));
-            const QString path = QDir(folder).filePath(saved_name(mail.attachments[k].file_name));
-            stored = made(folder, &why) && writeFileSafely(path, mail.attachments[k].bytes, &why);
-            saved << path;
-        }
-        if (!stored) {
-            fail(QStringLiteral("A received attachment could not be saved: ") + why);
-            continue;
-        }
-
-        // The record's pictures and tracks are saved before the record, and
-        // the message is marked read only once all are: a message left
-        // unread comes whole at the next import, and these steps give the
-        // same files again. Pictures are named exactly as the record names
-        // them; one already in the folder is kept.
-        const QString pictures = picture_folder(*kind);
-        bool kept = true;
-        for (qsizetype k = 1; k < count && kept; ++k) {
-            const QString name = QFileInfo(saved[k]).fileName();
-            for (int slot : Mail_Pic_Slots(kind->matched_pics)) {
-                const QString &wanted = rec.Fields[size_t(slot)];
-                if (wanted.isEmpty() || name.compare(wanted, Qt::CaseInsensitive) != 0)
-                    continue;
-                // Copied, not renamed: the temporary folder may be on another
-                // file system than the pictures.
-                const QString target = pictures + wanted;
-                if (!File_Exists(Path_In(pictures, wanted)) &&
-                    !(made(pictures, &why) && copyFileSafely(saved[k], target, &why, false))) {
-                    fail(QStringLiteral("A received picture could not be saved: ") + why);
-                    kept = false;
-                }
-                break;
-            }
-        }
-        if (!kept)
-            continue;
-
-        if (music) {
-            G_Records = {rec};
-            G_Cur_Rec = 0;
-            G_Tracks = QList<Track_Rec>(1) + tracks;
-            G_Cd_Tracks = int(tracks.size());
-            const bool tracks_saved = Save_Tracks(&why);
-            G_Cd_Tracks = 0;
-            if (!tracks_saved) {
-                fail(QStringLiteral("The tracks could not be saved: ") + why);
-                continue;
-            }
-        }
-
-        const QString file = Path_In(G_Data_Dir, QLatin1String(kind->file));
-        G_Rec_Last = Load_Records(file) + 1;
-        G_Records.resize(G_Rec_Last + 1);
-        G_Cur_Rec = G_Rec_Last;
-        G_Records[G_Cur_Rec] = rec;
-        if (!Save_Records(file, G_Rec_Last, &why)) {
-            fail(QStringLiteral("The records could not be saved: ") + why);
-            continue;
-        }
-        ++result.imported;
-        result.read << m;
+    // Each attachment in a folder of its own, under its own name; all of
+    // them gone once the message is done.
+    const QString message_folder = QDir(temp_folder).filePath(QString::number(result->taken++));
+    struct Remove_Folder {
+        QString path;
+        ~Remove_Folder() { QDir(path).removeRecursively(); }
+    } remove_after{message_folder};
+    QStringList saved;
+    QString why;
+    bool stored = true;
+    for (qsizetype k = 0; k < count && stored; ++k) {
+        const QString folder = QDir(message_folder).filePath(QString::number(k));
+        const QString path = QDir(folder).filePath(saved_name(mail.attachments[k].file_name));
+        stored = made(folder, &why) && writeFileSafely(path, mail.attachments[k].bytes, &why);
+        saved << path;
     }
-    if (const Mail_Kind *open = Mail_Kind_Of_Code(open_kind))
-        G_Rec_Last = Load_Records(Path_In(G_Data_Dir, QLatin1String(open->file)));
-    return result;
+    if (!stored) {
+        fail(QStringLiteral("A received attachment could not be saved: ") + why);
+        return false;
+    }
+
+    // The record's pictures and tracks are saved before the record, and
+    // the message is marked read only once all are: a message left unread
+    // comes whole at the next import, and these steps give the same files
+    // again. Pictures are named exactly as the record names them; one
+    // already in the folder is kept.
+    const QString pictures = picture_folder(*kind);
+    for (qsizetype k = 1; k < count; ++k) {
+        const QString name = QFileInfo(saved[k]).fileName();
+        for (int slot : Mail_Pic_Slots(kind->matched_pics)) {
+            const QString &wanted = rec.Fields[size_t(slot)];
+            if (wanted.isEmpty() || name.compare(wanted, Qt::CaseInsensitive) != 0)
+                continue;
+            // Copied, not renamed: the temporary folder may be on another
+            // file system than the pictures.
+            const QString target = pictures + wanted;
+            if (!File_Exists(Path_In(pictures, wanted)) &&
+                !(made(pictures, &why) && copyFileSafely(saved[k], target, &why, false))) {
+                fail(QStringLiteral("A received picture could not be saved: ") + why);
+                return false;
+            }
+            break;
+        }
+    }
+
+    if (music) {
+        G_Records = {rec};
+        G_Cur_Rec = 0;
+        G_Tracks = QList<Track_Rec>(1) + tracks;
+        G_Cd_Tracks = int(tracks.size());
+        const bool tracks_saved = Save_Tracks(&why);
+        G_Cd_Tracks = 0;
+        if (!tracks_saved) {
+            fail(QStringLiteral("The tracks could not be saved: ") + why);
+            return false;
+        }
+    }
+
+    const QString file = Path_In(G_Data_Dir, QLatin1String(kind->file));
+    G_Rec_Last = Load_Records(file) + 1;
+    G_Records.resize(G_Rec_Last + 1);
+    G_Cur_Rec = G_Rec_Last;
+    G_Records[G_Cur_Rec] = rec;
+    if (!Save_Records(file, G_Rec_Last, &why)) {
+        fail(QStringLiteral("The records could not be saved: ") + why);
+        return false;
+    }
+    ++result->imported;
+    return true;
+}
+
+QString Left_Out_Text(const QList<Left_Out_Mail> &left_out)
+{
+    if (left_out.isEmpty())
+        return {};
+    // A box of some lines: the first ones named, the rest counted.
+    constexpr qsizetype k_named = 12;
+    QString text = QStringLiteral("%1 received message(s) that look like record mails were not "
+                                  "imported and stay unread:")
+                       .arg(left_out.size());
+    for (qsizetype i = 0; i < left_out.size() && i < k_named; ++i) {
+        const Left_Out_Mail &m = left_out[i];
+        const QString size =
+            m.size < 0
+                ? QStringLiteral("size unknown")
+                : QLocale::c().formattedDataSize(m.size, 1, QLocale::DataSizeTraditionalFormat);
+        text += QStringLiteral("\r\n\"%1\" from %2, %3, %4: ")
+                    .arg(m.subject, m.from.isEmpty() ? QStringLiteral("(no sender)") : m.from,
+                         m.date.isEmpty() ? QStringLiteral("(no date)") : m.date, size);
+        text += m.too_large ? QStringLiteral("larger than the %1 MB a message may have")
+                                  .arg(k_mail_answer_limit / (1024 * 1024))
+                            : QStringLiteral("its record could not be read");
+    }
+    if (left_out.size() > k_named)
+        text += QStringLiteral("\r\nand %1 more").arg(left_out.size() - k_named);
+    return text;
 }
 
 void Mail_Import(Collection_Form &form)
@@ -552,17 +573,6 @@ void Mail_Import(Collection_Form &form)
         G_Rec_Last = Load_Records(file);
     }
 
-    QList<Received_Mail> mails;
-    bool refused = false;
-    if (!Read_Inbox(
-            account, unread_only,
-            [](const QString &subject) { return Mail_Kind_Of_Subject(subject) != nullptr; }, &mails,
-            &error, &refused, watch_over(owner))) {
-        if (refused)
-            G_Mail_Password.clear();
-        Show_MsgL(owner, QStringLiteral("Error ") + error, k_icon_stop, k_layout_ok);
-        return;
-    }
     QTemporaryDir temp;
     if (!temp.isValid()) {
         Show_MsgL(owner,
@@ -570,34 +580,44 @@ void Mail_Import(Collection_Form &form)
                   k_icon_stop, k_layout_ok);
         return;
     }
-    const Mail_Import_Result result = Mail_Attachments(mails, temp.path(), open_kind);
-    if (!result.failure.isEmpty())
-        Show_MsgL(owner, QStringLiteral("Error ") + result.failure, k_icon_stop, k_layout_ok);
-    // The messages taken are marked read, so that "newly received only"
-    // never brings them again; a message whose record could not be saved
-    // stays unread for the next import.
-    QList<qulonglong> taken;
-    for (qsizetype m : result.read)
-        taken << mails[m].uid;
-    if (!taken.isEmpty() && !Mark_Read(account, mails[result.read.first()].uid_validity, taken,
-                                       &error, &refused, watch_over(owner))) {
+    // One message at a time: fetched, its record saved and marked read
+    // before the next is fetched.
+    Mail_Import_Result result;
+    bool refused = false;
+    int marked = 0;
+    const bool read = Read_Inbox(
+        account, unread_only,
+        [](const QString &subject) { return Mail_Kind_Of_Subject(subject) != nullptr; },
+        [&](const Received_Mail &mail) { return Mail_Attachments(mail, temp.path(), &result); },
+        &error, &refused, watch_over(owner), &marked);
+    if (const Mail_Kind *open = Mail_Kind_Of_Code(open_kind))
+        G_Rec_Last = Load_Records(Path_In(G_Data_Dir, QLatin1String(open->file)));
+    if (!read) {
         if (refused)
             G_Mail_Password.clear();
+        // Records saved whose messages were not marked come again with the
+        // next import of newly received Records.
+        const int unmarked = result.imported - marked;
         Show_MsgL(owner,
                   QStringLiteral("Error ") + error +
-                      QStringLiteral("\r\nThe imported messages could not be marked read: an "
-                                     "import of newly received Records brings them again."),
+                      (unmarked > 0
+                           ? QStringLiteral("\r\n%1 imported message(s) could not be marked "
+                                            "read: an import of newly received Records brings "
+                                            "them again.")
+                                 .arg(unmarked)
+                           : QString()),
                   k_icon_stop, k_layout_ok);
+        if (result.imported == 0 && result.left_out.isEmpty() && result.failure.isEmpty())
+            return;
     }
+    if (!result.failure.isEmpty())
+        Show_MsgL(owner, QStringLiteral("Error ") + result.failure, k_icon_stop, k_layout_ok);
     if (result.imported > 0)
         Show_MsgL(owner,
                   QString::number(result.imported) + QStringLiteral(" Record(s) now Imported"),
                   k_icon_done, k_layout_ok);
     else
         Show_MsgL(owner, QStringLiteral("No Record available to import"), k_icon_info, k_layout_ok);
-    if (result.unreadable > 0)
-        Show_MsgL(owner,
-                  QString::number(result.unreadable) +
-                      QStringLiteral(" received Record(s) could not be read and were left out"),
-                  k_icon_stop, k_layout_ok);
+    if (!result.left_out.isEmpty())
+        Show_MsgL(owner, Left_Out_Text(result.left_out), k_icon_stop, k_layout_ok);
 }

@@ -50,19 +50,35 @@ void Mail_Record(Collection_Form &form);
 // 0).
 void Mail_Import(Collection_Form &form);
 
-// What became of the fetched messages: the count of record mails imported,
-// those that could not be read, the first failure to write a file, and the
-// indexes of the messages read through (imported or unreadable), in order.
+// A received message that looked like a record mail (its subject ends as
+// one does) and was not imported: it stays unread in the inbox.
+struct Left_Out_Mail {
+    QString from;
+    QString date;
+    QString subject;
+    qint64 size = -1;       // as the server stated it, -1 unknown
+    bool too_large = false; // else it could not be read
+};
+
+// What an import has done so far: the records imported, the messages left
+// out, the first failure to write a file, and how many messages it was
+// handed (each one's attachments get a folder of that number).
 struct Mail_Import_Result {
     int imported = 0;
-    int unreadable = 0;
+    QList<Left_Out_Mail> left_out;
     QString failure;
-    QList<qsizetype> read;
+    int taken = 0;
 };
-// Appends the record of every recognised message to its kind's file, moves
-// its pictures into the kind's picture folder (the attachments are first
-// saved in a folder of their own each below temp_folder) and merges a music
-// disc's tracks; then reloads the records of open_kind, the collection of
-// the form the import was started from.
-Mail_Import_Result Mail_Attachments(const QList<Received_Mail> &mails, const QString &temp_folder,
-                                    const QString &open_kind);
+// Takes one received message: when it is a record mail, appends its record
+// to its kind's file, copies its pictures into the kind's picture folder
+// (the attachments are first saved in a folder of their own below
+// temp_folder, removed afterwards) and merges a music disc's tracks. True
+// when its record was saved, so that its message may be marked read; a
+// message too large to be fetched, one that could not be read and one whose
+// files could not be written give false and are told in result.
+bool Mail_Attachments(const Received_Mail &mail, const QString &temp_folder,
+                      Mail_Import_Result *result);
+
+// The closing message of an import for the messages it left out (empty for
+// none): each named by its sender, date, subject and size, and why.
+QString Left_Out_Text(const QList<Left_Out_Mail> &left_out);

@@ -1,9 +1,11 @@
 #include "test_env.h"
 
 #include "../collections/fake_collection_form.h"
+#include "hang_watch.h"
 #include "hostile_mail_server.h"
 #include "mail_servers.h"
 #include "modal_driver.h"
+#include "process_memory.h"
 #include "test_files.h"
 #include "wait_until.h"
 
@@ -24,6 +26,7 @@
 #include "store/state/store_state.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QNetworkDatagram>
@@ -69,25 +72,6 @@ void click_cancel()
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *form = qobject_cast<Mail_Transfer_Form *>(w); form && form->isVisible())
             QTest::mouseClick(form->Cancel_Button(), Qt::LeftButton);
-}
-
-// The process's resident memory, now and at its peak since the peak was last
-// reset, in bytes.
-qint64 memory_figure(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
-bool reset_memory_peak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 // In a network namespace of its own the loopback starts down.
@@ -268,10 +252,12 @@ private slots:
     void cleanupTestCase() { servers_.reset(); }
 
     // A server silent in a phase that libcurl waits through on its own: the
-    // answer to the final dot, the goodbye. The stall limit (3 seconds) ends
-    // it, or Cancel, clicked once the server has turned silent, with a stall
-    // limit far beyond the test's time. A goodbye cut short leaves the
-    // transfer's result as it was.
+    // answer to the final dot (which may take the mail standard's ten
+    // minutes), the goodbye. The stall limit (3 seconds) ends a goodbye, or
+    // Cancel, clicked once the server has turned silent, with a stall limit
+    // far beyond the test's time. A goodbye cut short leaves the transfer's
+    // result as it was. One Cancel ends every connection of a transfer: the
+    // import's second goodbye is never said.
     void silent_in_libcurls_own_waits_data()
     {
         QTest::addColumn<bool>("import");
@@ -284,8 +270,6 @@ private slots:
         const QString may_be_sent =
             QStringLiteral("\r\nThe whole message had gone to the server: it may have been sent");
         const QByteArray dot("\r\n.\r\n");
-        QTest::newRow("send, after the final dot, stall")
-            << false << dot << false << stall + may_be_sent << 1;
         QTest::newRow("send, after the final dot, Cancel")
             << false << dot << true << cancelled + may_be_sent << 1;
         QTest::newRow("send, at the goodbye, stall") << false << QByteArray("QUIT\r\n") << false
@@ -299,7 +283,7 @@ private slots:
             << QStringLiteral("1 Record(s) now Imported") << 2;
         QTest::newRow("import, at the goodbye, Cancel")
             << true << QByteArray("LOGOUT\r\n") << true
-            << QStringLiteral("1 Record(s) now Imported") << 2;
+            << QStringLiteral("1 Record(s) now Imported") << 1;
     }
     void silent_in_libcurls_own_waits()
     {
@@ -329,18 +313,26 @@ private slots:
         Fake_Collection_Form form;
         QElapsedTimer took;
         took.start();
-        if (import) {
-            Msg_Script::Queue({QStringLiteral("1")});
-            Mail_Import(form);
-        } else {
-            send_record(form);
+        {
+            const Hang_Watch hang(import ? QStringLiteral("the import")
+                                         : QStringLiteral("the send"),
+                                  cancel ? 30000 : 45000, [&] { hostile.Abort_All(); });
+            if (import) {
+                Msg_Script::Queue({QStringLiteral("1")});
+                Mail_Import(form);
+            } else {
+                send_record(form);
+            }
+            if (hang.Fired())
+                return;
         }
         qInfo("the transfers took %lld ms", took.elapsed());
         QCOMPARE(Asked_Texts().last(), message);
         QCOMPARE(hostile.Triggered(), silences);
         // Every connection to the silent server is closed: nothing of the
         // transfer goes on behind the program's back.
-        QVERIFY(Wait_Until([&] { return hostile.Closed() >= hostile.Triggered(); }));
+        QVERIFY2(Wait_Until([&] { return hostile.Closed() >= hostile.Triggered(); }, 30000),
+                 "a connection to the silent server stayed open");
         if (import) {
             QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 2);
             QCOMPARE(servers_->Unread_Count(), 0);
@@ -401,25 +393,146 @@ private slots:
         deliver_record();
 
         Fake_Collection_Form form;
-        const qint64 before = memory_figure("VmRSS:");
-        QVERIFY(before > 0 && reset_memory_peak());
+        const qint64 before = Process_Memory("VmRSS:");
+        QVERIFY(before > 0 && Reset_Memory_Peak());
         if (import) {
             Msg_Script::Queue({QStringLiteral("1")});
             Mail_Import(form);
         } else {
             send_record(form);
         }
-        const qint64 peak = memory_figure("VmHWM:");
+        const qint64 peak = Process_Memory("VmHWM:");
         qInfo("%lld MB sent; memory %lld MB before, at most %lld MB during",
               hostile.Bytes_Sent() >> 20, before >> 20, peak >> 20);
         QVERIFY2(Asked_Texts().last().startsWith(message), qPrintable(Asked_Texts().last()));
         QCOMPARE(hostile.Triggered(), 1);
         QVERIFY2(peak - before < 2 * k_mail_answer_limit,
                  qPrintable(QString::number(peak - before)));
-        QVERIFY(Wait_Until([&] { return hostile.Closed() >= 1; }));
+        QVERIFY(Wait_Until([&] { return hostile.Closed() >= 1; }, 30000));
         // Nothing was imported, and the message is still there unread.
         QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 1);
         QCOMPARE(servers_->Unread_Count(), 1);
+    }
+
+    // A server that answers the final dot only after more than the stall
+    // limit has queued the message: it is reported sent, and the window
+    // said meanwhile that it waits for the server to accept it.
+    void final_dot_answered_after_the_stall_limit()
+    {
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        use_installation(QStringLiteral("late"));
+        open_stamps();
+        for (const QString &f : servers_->Message_Files())
+            QFile::remove(f);
+        Hostile_Mail_Server late(servers_->smtp_port(), "\r\n.\r\n", Hostile_Mail_Server::Late);
+        QVERIFY(late.ok());
+        late.Set_Delay(6000);
+        use_account(3, &late, nullptr);
+        QString status_while_late;
+        connect(&late, &Hostile_Mail_Server::Misbehaving, this, [&] {
+            // The window's status comes from the transfer's thread.
+            Wait_Until(
+                [&] {
+                    for (QWidget *w : QApplication::topLevelWidgets())
+                        if (auto *form = qobject_cast<Mail_Transfer_Form *>(w);
+                            form && form->isVisible())
+                            status_while_late = form->Status_Label()->text();
+                    return status_while_late.contains(QStringLiteral("accept"));
+                },
+                5000);
+        });
+        Fake_Collection_Form form;
+        {
+            const Hang_Watch hang(QStringLiteral("the send"), 60000, [&] { late.Abort_All(); });
+            send_record(form);
+            if (hang.Fired())
+                return;
+        }
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("Current Record Sent"));
+        QCOMPARE(late.Triggered(), 1);
+        QVERIFY2(status_while_late.startsWith(QStringLiteral("Waiting for 127.0.0.1")) &&
+                     status_while_late.endsWith(QStringLiteral("to accept the message")),
+                 qPrintable(status_while_late));
+        QCOMPARE(servers_->Message_Files().size(), 1);
+    }
+
+    // Reply lines up to the limit the README states (32 KB, the line end not
+    // counted) are taken and one byte more ends the transfer, in every
+    // protocol; a server that closes in the middle of a message is told in
+    // the program's words.
+    void reply_lines_at_the_limit_and_cut_messages_data()
+    {
+        QTest::addColumn<bool>("import");
+        QTest::addColumn<int>("misdeed");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("message");
+        const QString too_long =
+            QStringLiteral("Error The mail server sent a line longer than 32 KB");
+        const int limit = int(k_mail_line_limit);
+        const int extra = int(Hostile_Mail_Server::Extra_Line);
+        QTest::newRow("import, a line of 32 KB")
+            << true << extra << limit << QStringLiteral("1 Record(s) now Imported");
+        QTest::newRow("import, a line of 32 KB and a byte")
+            << true << extra << limit + 1 << too_long;
+        QTest::newRow("send, a line of 32 KB")
+            << false << extra << limit << QStringLiteral("Current Record Sent");
+        QTest::newRow("send, a line of 32 KB and a byte")
+            << false << extra << limit + 1
+            << too_long + QStringLiteral("\r\nThe message was not sent");
+        QTest::newRow("import, the message cut short")
+            << true << int(Hostile_Mail_Server::Cut_Message) << 0
+            << QStringLiteral("Error The mail server closed the connection before the whole "
+                              "message had come");
+    }
+    void reply_lines_at_the_limit_and_cut_messages()
+    {
+        QFETCH(bool, import);
+        QFETCH(int, misdeed);
+        QFETCH(int, line);
+        QFETCH(QString, message);
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        use_installation(QStringLiteral("lines"));
+        open_stamps();
+        const QByteArray trigger = misdeed == Hostile_Mail_Server::Cut_Message
+                                       ? QByteArray("BODY[]\r\n")
+                                   : import ? QByteArray("EXAMINE INBOX\r\n")
+                                            : QByteArray("EHLO");
+        Hostile_Mail_Server hostile(import ? servers_->imap_port() : servers_->smtp_port(), trigger,
+                                    Hostile_Mail_Server::Misdeed(misdeed));
+        QVERIFY(hostile.ok());
+        const QByteArray start = import ? "* OK " : "250-";
+        hostile.Set_Line(start + QByteArray(line - start.size(), 'x'));
+        use_account(600, import ? nullptr : &hostile, import ? &hostile : nullptr);
+        deliver_record();
+        if (!import)
+            for (const QString &f : servers_->Message_Files())
+                QFile::remove(f);
+        Fake_Collection_Form form;
+        {
+            const Hang_Watch hang(import ? QStringLiteral("the import")
+                                         : QStringLiteral("the send"),
+                                  45000, [&] { hostile.Abort_All(); });
+            if (import) {
+                Msg_Script::Queue({QStringLiteral("1")});
+                Mail_Import(form);
+            } else {
+                send_record(form);
+            }
+            if (hang.Fired())
+                return;
+        }
+        QCOMPARE(Asked_Texts().last(), message);
+        QCOMPARE(hostile.Triggered(), 1);
+        const bool taken =
+            message.endsWith(QLatin1String("Imported")) || message.endsWith(QLatin1String("Sent"));
+        if (import) {
+            QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), taken ? 2 : 1);
+            QCOMPARE(servers_->Unread_Count(), taken ? 0 : 1);
+        } else {
+            QCOMPARE(servers_->Message_Files().size(), taken ? 1 : 0);
+        }
     }
 
     // A server whose list of the inbox leaves a message out: the import says
@@ -480,9 +593,9 @@ private slots:
                                                 QCoreApplication::applicationFilePath(),
                                                 QStringLiteral("name_look_up_that_never_answers")});
         QVERIFY(child.waitForStarted());
-        // A limit below the suite's per-test one: a look-up waited for would
-        // take the resolver's 150 seconds.
-        const bool ended = child.waitForFinished(100000);
+        // A limit well below the suite's per-test one: a look-up waited for
+        // would take the resolver's 150 seconds.
+        const bool ended = child.waitForFinished(60000);
         const QByteArray output = child.readAll();
         if (!ended)
             child.kill();

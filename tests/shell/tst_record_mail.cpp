@@ -1,6 +1,7 @@
 #include "test_env.h"
 
 #include "../collections/fake_collection_form.h"
+#include "hang_watch.h"
 #include "mail_servers.h"
 #include "modal_driver.h"
 
@@ -817,11 +818,18 @@ private slots:
         own.Fields[5] = QStringLiteral("unsaved");
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
-        QCOMPARE(texts_asked(),
-                 (QStringList{
-                     QStringLiteral("Import newly received Records Only?"),
-                     QStringLiteral("2 Record(s) now Imported"),
-                     QStringLiteral("2 received Record(s) could not be read and were left out")}));
+        const QStringList asked = texts_asked();
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked[0], QStringLiteral("Import newly received Records Only?"));
+        QCOMPARE(asked[1], QStringLiteral("2 Record(s) now Imported"));
+        // The two that could not be read are named by subject and sender.
+        QVERIFY2(asked[2].startsWith(QStringLiteral("2 received message(s) that look like record "
+                                                    "mails were not imported and stay unread:")) &&
+                     asked[2].count(QStringLiteral(" from bob@example.org, ")) == 2 &&
+                     asked[2].contains(QStringLiteral("\"Bob is sending you a Stamp Record\"")) &&
+                     asked[2].contains(QStringLiteral("\"Bob is sending you a Coin Record\"")) &&
+                     asked[2].count(QStringLiteral("its record could not be read")) == 2,
+                 qPrintable(asked[2]));
         QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Stamps.zel")), QList<Item_Rec>{stamp});
         QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Coins.zel")),
                  (QList<Item_Rec>{own, clash}));
@@ -835,10 +843,10 @@ private slots:
         const QString installation = QFileInfo(G_Data_Dir).dir().path();
         QVERIFY(!QFile::exists(installation + QStringLiteral("/x.jpg")));
         QVERIFY(!QFile::exists(G_Pic_Dir + QStringLiteral("x.jpg")));
-        // The record mails read through are marked read, those that could
-        // not be read included; the quotation and the lower-case subject are
-        // no record mails and stay unread.
-        QCOMPARE(servers_->Unread_Count(), 2);
+        // Only the messages whose records were saved are marked read: the
+        // two that could not be read stay unread, as do the quotation and the
+        // lower-case subject, which are no record mails.
+        QCOMPARE(servers_->Unread_Count(), 4);
 
         // "No" takes every message, the one read before included.
         Msg_Script::Reset();
@@ -846,7 +854,7 @@ private slots:
         Mail_Import(form);
         QCOMPARE(texts_asked()[1], QStringLiteral("3 Record(s) now Imported"));
         QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Coins.zel")).last(), read_before);
-        QCOMPARE(servers_->Unread_Count(), 2);
+        QCOMPARE(servers_->Unread_Count(), 4);
         QCOMPARE(servers_->Message_Files().size(), 7);
     }
 
@@ -915,7 +923,12 @@ private slots:
         QList<Received_Mail> unread;
         QString error;
         QVERIFY2(Read_Inbox(
-                     account, true, [](const QString &) { return false; }, &unread, &error),
+                     account, true, [](const QString &) { return true; },
+                     [&unread](const Received_Mail &mail) {
+                         unread << mail;
+                         return false;
+                     },
+                     &error),
                  qPrintable(error));
         QCOMPARE(unread.size(), 2);
         QVERIFY(!unread[1].uid_validity.isEmpty());
@@ -998,13 +1011,21 @@ private slots:
                     QTest::mouseClick(form->Cancel_Button(), Qt::LeftButton);
             });
         });
-        if (import) {
-            Msg_Script::Queue({QStringLiteral("1")});
-            Mail_Import(form);
-        } else {
-            picks_ = {QStringLiteral("0")};
-            Msg_Script::Queue({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4")});
-            Mail_Record(form);
+        {
+            // Closing the listening socket resets the connection it holds.
+            const Hang_Watch hang(import ? QStringLiteral("the import")
+                                         : QStringLiteral("the send"),
+                                  action == 0 ? 45000 : 30000, [&] { silent.close(); });
+            if (import) {
+                Msg_Script::Queue({QStringLiteral("1")});
+                Mail_Import(form);
+            } else {
+                picks_ = {QStringLiteral("0")};
+                Msg_Script::Queue({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4")});
+                Mail_Record(form);
+            }
+            if (hang.Fired())
+                return;
         }
         QCOMPARE(driver.Acted(), import ? 1 : 2);
         QCOMPARE(texts_asked().last(), message);
@@ -1107,47 +1128,157 @@ private slots:
         QCOMPARE(holding, QStringList());
     }
 
-    // An inbox of thousands of messages, the record mails spread over it up
-    // to the newest: every one is taken and only those are marked read. (The
-    // server's list of the inbox is far longer than a reply line may be.)
-    void import_reads_every_message_of_a_large_inbox()
+    // A record mail over the answer limit (a 70 MB picture) between two good
+    // ones, a person's mail whose subject merely ends like a record mail's,
+    // a record mail whose record is damaged and one nested 10,000 levels
+    // deep: the two good records are imported and only their messages are
+    // marked read; the four others stay unread and the closing message names
+    // each by sender, date, subject and size. The large one's body is never
+    // fetched, so the next import goes the same way.
+    void import_leaves_out_what_it_cannot_take()
     {
         if (!need_servers())
             MAIL_SERVERS_MISSING(servers_->reason());
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
-        use_installation(QStringLiteral("large-inbox"));
-        constexpr int k_messages = 4000;
-        constexpr int k_every = 100; // one record mail in so many, the last one among them
-        QStringList titles;
-        for (int n = 1; n <= k_messages; ++n) {
-            if (n % k_every == 0) {
-                const QString title = QStringLiteral("Stamp %1").arg(n);
-                titles << title;
-                deliver(record_mail(QStringLiteral("S"), live_record(title)));
-            } else {
-                const QString note =
-                    QStringLiteral("From: carol@example.org\r\nTo: ann@example.org\r\n"
-                                   "Subject: Note %1\r\n\r\nNothing to import.\r\n")
-                        .arg(n);
-                QVERIFY(!servers_->Deliver(note.toUtf8()).isEmpty());
-            }
+        use_installation(QStringLiteral("left-out"));
+        const Item_Rec first = live_record(QStringLiteral("Penny Black"));
+        const Item_Rec second = live_record(QStringLiteral("Blue Mauritius"));
+        deliver(record_mail(QStringLiteral("S"), first));
+        QString large_file;
+        {
+            Item_Rec coin = live_record(QStringLiteral("Gold Coin"));
+            coin.Main_Pic() = QStringLiteral("huge.jpg");
+            Mail_Outgoing large = record_mail(QStringLiteral("C"), coin);
+            const QString picture = root_.filePath(QStringLiteral("outgoing-huge/huge.jpg"));
+            write_bytes(picture, QByteArray(70 * 1024 * 1024, '\x5a'));
+            large.attachments << picture;
+            large_file = deliver(large);
+            QFile::remove(picture);
         }
+        deliver(record_mail(QStringLiteral("S"), second));
+        Mail_Outgoing question = record_mail(QStringLiteral("C"), first);
+        question.from = QStringLiteral("carol@example.org");
+        question.subject = QStringLiteral("Question about your Coin Record");
+        question.attachments.clear();
+        const QString question_file = deliver(question);
+        Mail_Outgoing damaged = record_mail(QStringLiteral("S"), first);
+        write_bytes(damaged.attachments[0], Item_To_Bytes(first).chopped(5));
+        const QString damaged_file = deliver(damaged);
+        // Part within part, the record at the bottom.
+        QByteArray nested = "From: dave@example.org\r\nTo: ann@example.org\r\n"
+                            "Date: Mon, 7 Dec 2026 10:00:00 +0000\r\n"
+                            "Subject: Dave is sending you a Stamp Record\r\nMIME-Version: 1.0\r\n";
+        constexpr int k_levels = 10000;
+        for (int level = 0; level < k_levels; ++level)
+            nested += "Content-Type: multipart/mixed; boundary=\"b" + QByteArray::number(level) +
+                      "\"\r\n\r\n--b" + QByteArray::number(level) + "\r\n";
+        nested += "Content-Type: application/octet-stream\r\nContent-Disposition: attachment; "
+                  "filename=\"temp_1_.zel\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+                  Item_To_Bytes(first).toBase64() + "\r\n";
+        for (int level = k_levels - 1; level >= 0; --level)
+            nested += "--b" + QByteArray::number(level) + "--\r\n";
+        const QString nested_file = servers_->Deliver(nested);
+        QVERIFY(!nested_file.isEmpty());
+
+        Fake_Collection_Form form;
+        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Penny"))});
+        const QString stamps = G_Data_Dir + QStringLiteral("Stamps.zel");
+        for (int round = 1; round <= 2; ++round) {
+            Msg_Script::Reset();
+            Msg_Script::Queue({QStringLiteral("1")});
+            Mail_Import(form);
+            const QStringList asked = texts_asked();
+            QCOMPARE(asked.size(), 3);
+            QCOMPARE(asked[1], round == 1 ? QStringLiteral("2 Record(s) now Imported")
+                                          : QStringLiteral("No Record available to import"));
+            QCOMPARE(read_records(stamps), (QList<Item_Rec>{first, second}));
+            const QString left_out = asked[2];
+            QVERIFY2(left_out.startsWith(QStringLiteral("4 received message(s) that look like "
+                                                        "record mails were not imported and stay "
+                                                        "unread:")),
+                     qPrintable(left_out));
+            // Each by subject, sender, date (as the header gives it) and size.
+            const auto named = [&](const QString &delivered, const QString &from,
+                                   const QString &why) {
+                // The server moves a message it has shown from new/ to cur/.
+                const QString base = QFileInfo(delivered).fileName();
+                QString file;
+                for (const QString &f : servers_->Message_Files())
+                    if (QFileInfo(f).fileName().startsWith(base))
+                        file = f;
+                QFile message(file);
+                if (!message.open(QIODevice::ReadOnly))
+                    return false;
+                const Mail_Header_Fields header = Header_Fields_Of(message.read(4096));
+                const QString line =
+                    QStringLiteral("\"%1\" from %2, %3, %4: %5")
+                        .arg(header.subject, from, header.date,
+                             QLocale::c().formattedDataSize(message.size(), 1,
+                                                            QLocale::DataSizeTraditionalFormat),
+                             why);
+                return left_out.split(QStringLiteral("\r\n")).contains(line);
+            };
+            const QString unreadable = QStringLiteral("its record could not be read");
+            QVERIFY2(named(large_file, QStringLiteral("bob@example.org"),
+                           QStringLiteral("larger than the 64 MB a message may have")),
+                     qPrintable(left_out));
+            QVERIFY2(named(question_file, QStringLiteral("carol@example.org"), unreadable),
+                     qPrintable(left_out));
+            QVERIFY2(named(damaged_file, QStringLiteral("bob@example.org"), unreadable),
+                     qPrintable(left_out));
+            QVERIFY2(named(nested_file, QStringLiteral("dave@example.org"), unreadable),
+                     qPrintable(left_out));
+            QCOMPARE(unread_subjects(),
+                     (QStringList{QStringLiteral("Bob is sending you a Coin Record"),
+                                  QStringLiteral("Bob is sending you a Stamp Record"),
+                                  QStringLiteral("Dave is sending you a Stamp Record"),
+                                  QStringLiteral("Question about your Coin Record")}));
+        }
+        QVERIFY(!QFile::exists(G_Pic_Dir + QStringLiteral("C/huge.jpg")));
+        clear_inbox();
+    }
+
+    // A received picture that cannot be saved (a file stands where the
+    // kind's picture folder goes) keeps its record out: nothing is appended
+    // without its picture and the message stays unread, so that the next
+    // import, with the folder to be had, takes record and picture.
+    void picture_that_cannot_be_saved_keeps_its_record_out()
+    {
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        clear_inbox();
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        use_installation(QStringLiteral("no-picture-folder"));
+        Item_Rec stamp = live_record(QStringLiteral("Penny Black"));
+        stamp.Main_Pic() = QStringLiteral("black.jpg");
+        Mail_Outgoing m = record_mail(QStringLiteral("S"), stamp);
+        const QString picture = root_.filePath(QStringLiteral("outgoing-black/black.jpg"));
+        write_bytes(picture, "black");
+        m.attachments << picture;
+        deliver(m);
+        const QString folder = G_Pic_Dir + QStringLiteral("S");
+        write_bytes(folder, "not a folder");
+
         Fake_Collection_Form form;
         open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Penny"))});
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
-        QCOMPARE(texts_asked(), (QStringList{QStringLiteral("Import newly received Records Only?"),
-                                             QStringLiteral("40 Record(s) now Imported")}));
-        QStringList imported;
-        for (const Item_Rec &r : read_records(G_Data_Dir + QStringLiteral("Stamps.zel")))
-            imported << r.Fields[3];
-        imported.sort();
-        titles.sort();
-        QCOMPARE(imported, titles);
-        QCOMPARE(servers_->Unread_Count(), k_messages - k_messages / k_every);
-        QCOMPARE(servers_->Message_Files().size(), k_messages);
-        clear_inbox();
+        QCOMPARE(texts_asked().value(1),
+                 QStringLiteral("Error A received picture could not be saved as ") +
+                     QDir::toNativeSeparators(folder + QStringLiteral("/black.jpg")));
+        QCOMPARE(texts_asked().last(), QStringLiteral("No Record available to import"));
+        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Stamps.zel")), QList<Item_Rec>{});
+        QCOMPARE(servers_->Unread_Count(), 1);
+
+        QVERIFY(QFile::remove(folder));
+        Msg_Script::Reset();
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        QCOMPARE(texts_asked().last(), QStringLiteral("1 Record(s) now Imported"));
+        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Stamps.zel")), QList<Item_Rec>{stamp});
+        QCOMPARE(bytes_of(folder + QStringLiteral("/black.jpg")), QByteArray("black"));
+        QCOMPARE(servers_->Unread_Count(), 0);
     }
 
     // A file-size limit lets the first records be saved and stops the coin

@@ -1,6 +1,7 @@
 #include "hostile_mail_server.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
@@ -28,6 +29,14 @@ Hostile_Mail_Server::~Hostile_Mail_Server()
         delete link->client;
         delete link->upstream;
         delete link;
+    }
+}
+
+void Hostile_Mail_Server::Abort_All()
+{
+    for (Link *link : std::as_const(links_)) {
+        link->upstream->abort();
+        link->client->abort();
     }
 }
 
@@ -61,7 +70,7 @@ void Hostile_Mail_Server::accept_client()
 
 void Hostile_Mail_Server::upstream_ended(Link *link)
 {
-    if ((link->bad && misdeed_ != Lose_A_Listing) ||
+    if ((link->bad && misdeed_ != Lose_A_Listing && misdeed_ != Late) ||
         link->client->state() != QAbstractSocket::ConnectedState)
         return;
     from_upstream(link);
@@ -71,7 +80,7 @@ void Hostile_Mail_Server::upstream_ended(Link *link)
 void Hostile_Mail_Server::from_upstream(Link *link)
 {
     const QByteArray got = link->upstream->readAll();
-    if (!link->bad) {
+    if (!link->bad || misdeed_ == Late) {
         link->client->write(got);
         return;
     }
@@ -103,6 +112,12 @@ void Hostile_Mail_Server::from_client(Link *link)
     if (link->bad) {
         if (misdeed_ == Lose_A_Listing)
             link->upstream->write(got);
+        if (misdeed_ == Late)
+            link->held += got;
+        return;
+    }
+    if (link->over) {
+        link->upstream->write(got);
         return;
     }
     const qsizetype before = link->seen.size();
@@ -116,11 +131,13 @@ void Hostile_Mail_Server::from_client(Link *link)
     }
     // What came before the trigger still goes on; the trigger only where
     // the talk goes on.
-    if (misdeed_ == Lose_A_Listing)
+    const qsizetype from = qMax(qsizetype(0), at - before);
+    if (misdeed_ == Lose_A_Listing || misdeed_ == Extra_Line)
         link->upstream->write(got);
-    else if (at > before)
-        link->upstream->write(got.left(at - before));
-    link->bad = true;
+    else if (from > 0)
+        link->upstream->write(got.left(from));
+    link->bad = misdeed_ != Extra_Line;
+    link->over = misdeed_ == Extra_Line;
     ++triggered_;
     switch (misdeed_) {
     case Silent:
@@ -135,6 +152,22 @@ void Hostile_Mail_Server::from_client(Link *link)
         break;
     case Lose_A_Listing:
         break;
+    case Late:
+        link->held = got.mid(from);
+        QTimer::singleShot(delay_ms_, this, [link] {
+            link->bad = false;
+            link->over = true;
+            link->upstream->write(link->held);
+            link->held.clear();
+        });
+        break;
+    case Extra_Line:
+        link->client->write(line_ + "\r\n");
+        break;
+    case Cut_Message:
+        link->client->write("* 1 FETCH (UID 1 BODY[] {50000}\r\n" + QByteArray(3000, 'x'));
+        link->client->disconnectFromHost();
+        break;
     }
     feed(link);
     emit Misbehaving();
@@ -142,8 +175,8 @@ void Hostile_Mail_Server::from_client(Link *link)
 
 void Hostile_Mail_Server::feed(Link *link)
 {
-    if (!link->bad || misdeed_ == Silent || misdeed_ == Lose_A_Listing ||
-        link->client->state() != QAbstractSocket::ConnectedState)
+    if (!link->bad || misdeed_ == Silent || misdeed_ == Lose_A_Listing || misdeed_ == Late ||
+        misdeed_ == Cut_Message || link->client->state() != QAbstractSocket::ConnectedState)
         return;
     static const QByteArray letters(64 * 1024, 'x');
     static const QByteArray lines = QByteArray("* OK still talking\r\n").repeated(3000);

@@ -26,9 +26,18 @@ public:
         Endless_Lines,   // short untagged lines without end
         Endless_Message, // a FETCH answer announcing a huge message, its bytes without end
         Lose_A_Listing,  // talks on, but leaves out the next listed message ("* n FETCH (UID")
+        Late,            // holds the trigger and what follows back for Set_Delay's time, then
+                         // passes the talk on
+        Extra_Line,      // sends Set_Line's line (and its CRLF) first, then talks on
+        Cut_Message,     // a FETCH answer announcing 50,000 bytes, 3,000 of them, then closes
     };
     Hostile_Mail_Server(int upstream_port, const QByteArray &trigger, Misdeed misdeed);
     ~Hostile_Mail_Server() override;
+
+    void Set_Delay(int ms) { delay_ms_ = ms; }
+    void Set_Line(const QByteArray &line) { line_ = line; }
+    // Ends every connection at once, as a server that goes away does.
+    void Abort_All();
 
     bool ok() const { return server_.isListening(); }
     int port() const { return server_.serverPort(); }
@@ -50,6 +59,8 @@ private:
         bool bad = false;
         QByteArray pending; // the server's unfinished line while one is to be left out
         bool lost = false;
+        QByteArray held;   // the client's bytes held back while late
+        bool over = false; // the misdeed is done: the talk passes on as it is
     };
     void accept_client();
     void from_client(Link *link);
@@ -62,6 +73,8 @@ private:
     QByteArray trigger_;
     Misdeed misdeed_;
     QList<Link *> links_;
+    int delay_ms_ = 0;
+    QByteArray line_;
     int triggered_ = 0;
     int closed_ = 0;
     qint64 sent_ = 0;

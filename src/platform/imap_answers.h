@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+// What an import reads from an IMAP server's answers, as pure functions of
+// the bytes the server sent (anything at all: they are fuzzed).
+
+// The UIDVALIDITY of the mailbox as an EXAMINE or SELECT answer states it
+// ("[UIDVALIDITY 1234]"): its digits, empty when the answer states none.
+QByteArray Imap_Uid_Validity(const QByteArray &answer);
+
+// The number of messages as an EXAMINE or SELECT answer states it (the
+// first line "* n EXISTS"); 0 when it states none or a number past 64 bits.
+qsizetype Imap_Message_Count(const QByteArray &answer);
+
+struct Imap_Listed {
+    qulonglong uid = 0;
+    bool seen = false;
+    qint64 size = -1; // RFC822.SIZE where the line states it (past 64 bits: the largest)
+    bool operator==(const Imap_Listed &) const = default;
+};
+
+struct Imap_Listing {
+    QList<Imap_Listed> messages;
+    qsizetype expunged = 0; // messages the server said were removed meanwhile
+};
+
+// The answer to a FETCH of (UID), (UID FLAGS) or (RFC822.SIZE), a line a
+// message such as "* 12 FETCH (UID 4711 FLAGS (\Seen) RFC822.SIZE 2048)",
+// the items in any order; with_flags takes only lines that state the flags.
+// A line without a UID (or with one past 64 bits) is left out.
+Imap_Listing Imap_Inbox_List(const QByteArray &answer, bool with_flags);
+
+// UIDs as IMAP sequence sets (runs joined by ":", pieces by ","), each at
+// most k_imap_set_length long, so that a command stays short enough for any
+// server; every UID once, in order.
+inline constexpr qsizetype k_imap_set_length = 4000;
+QList<QByteArray> Imap_Uid_Sets(QList<qulonglong> uids);

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Mail messages as bytes, built and read with GMime: nothing here talks to a
+// server, so every function is safe to give anything a server sent.
+
+struct Mail_Outgoing {
+    QString from;
+    QString to;
+    QString subject;
+    QString note;
+    // Files attached in this order under their file names.
+    QStringList attachments;
+};
+
+// The message as MIME bytes with CRLF line ends: subject and file names
+// encoded where they need it, the note as the text part, the files' bytes in
+// base64. False, with the reason, when an attachment cannot be read.
+bool Build_Mail(const Mail_Outgoing &mail, QByteArray *mime, QString *error);
+
+struct Mail_Part {
+    QString file_name; // as the sender named it, decoded
+    QByteArray bytes;  // decoded
+};
+
+struct Received_Mail {
+    // The message in the inbox: its UID, valid while the inbox keeps the
+    // UIDVALIDITY it was read under.
+    qulonglong uid = 0;
+    QByteArray uid_validity;
+    QString subject;  // decoded
+    QString from;     // the sender as the header names it, decoded
+    QString date;     // the header's date as sent
+    qint64 size = -1; // the message's size as the server states it, -1 unknown
+    // Larger than a transfer may take (k_mail_answer_limit): never fetched.
+    bool too_large = false;
+    QString note; // the first text part that is no attachment
+    // Only where the whole message was read.
+    bool whole = false;
+    QList<Mail_Part> attachments;
+};
+
+// The deepest nesting of parts a message may have; a record mail has two
+// levels, a mail program's reply with a forwarded message some more.
+inline constexpr int k_mail_part_depth = 32;
+
+// Reads a whole message: its subject, the first text part without a file
+// name as the note, and every part with a file name as an attachment, in
+// order. False when it is no message, or its parts are nested deeper than
+// k_mail_part_depth. The bytes are let go (when the caller moved them in)
+// before the parts are decoded, so a message takes little more memory than
+// its own size and its decoded parts.
+bool Parse_Mail(QByteArray mime, Received_Mail *mail);
+
+// The header fields an import shows of a message, from the header block the
+// server sends (folded lines joined, encoded words decoded, and line breaks
+// and other control characters turned into blanks).
+struct Mail_Header_Fields {
+    QString subject;
+    QString from;
+    QString date;
+};
+Mail_Header_Fields Header_Fields_Of(const QByteArray &header);
+
+// Starts GMime once for the whole run.
+void Init_Mail_Mime();
