@@ -1129,7 +1129,8 @@ private slots:
     }
 
     // A record mail over the answer limit (a 70 MB picture) between two good
-    // ones, a person's mail whose subject merely ends like a record mail's,
+    // ones, a person's mail whose subject merely ends like a record mail's
+    // (with a text line far longer than a reply line may be),
     // a record mail whose record is damaged and one nested 10,000 levels
     // deep: the two good records are imported and only their messages are
     // marked read; the four others stay unread and the closing message names
@@ -1157,11 +1158,15 @@ private slots:
             QFile::remove(picture);
         }
         deliver(record_mail(QStringLiteral("S"), second));
-        Mail_Outgoing question = record_mail(QStringLiteral("C"), first);
-        question.from = QStringLiteral("carol@example.org");
-        question.subject = QStringLiteral("Question about your Coin Record");
-        question.attachments.clear();
-        const QString question_file = deliver(question);
+        // Written as some mail programs send text: one line of 100,000
+        // bytes, which is message content, not a reply line of the server.
+        const QString question_file = servers_->Deliver(
+            "From: carol@example.org\r\nTo: ann@example.org\r\n"
+            "Date: Tue, 8 Dec 2026 09:30:00 +0100\r\n"
+            "Subject: Question about your Coin Record\r\nContent-Type: text/plain\r\n\r\nIs it "
+            "still for sale? " +
+            QByteArray(100000, 'x') + "\r\n");
+        QVERIFY(!question_file.isEmpty());
         Mail_Outgoing damaged = record_mail(QStringLiteral("S"), first);
         write_bytes(damaged.attachments[0], Item_To_Bytes(first).chopped(5));
         const QString damaged_file = deliver(damaged);
