@@ -249,7 +249,7 @@ public:
 
     Curl_Session(const Mail_Account &account, int port, Mail_Transfer &transfer)
         : transfer_(transfer), stall_seconds_(qMax(1, account.stall_timeout)),
-          guard_(stall_seconds_, [this] { stop(Stop::Stalled); })
+          silence_limit_(stall_seconds_), guard_(stall_seconds_, [this] { stop(Stop::Stalled); })
     {
         handle_ = curl_easy_init();
         multi_ = curl_multi_init();
@@ -320,7 +320,8 @@ public:
     // is waiting for that (until the perform ends).
     void Await_Final_Answer(const QString &status)
     {
-        guard_.Set_Limit(qMax(stall_seconds_, k_mail_final_answer_seconds));
+        silence_limit_ = qMax(stall_seconds_, k_mail_final_answer_seconds);
+        guard_.Set_Limit(silence_limit_);
         transfer_.Set_Status(status);
     }
     bool login_refused() const { return login_refused_; }
@@ -372,11 +373,13 @@ public:
         curl_multi_remove_handle(multi_, handle_);
         guard_.Disarm();
         guard_.Set_Limit(stall_seconds_);
+        // The message tells the limit that was in force.
+        const int silence = silence_limit_.exchange(stall_seconds_);
         const Stop why = why_stopped();
         if (why != Stop::None) {
             stopped_ = true;
             if (error)
-                *error = stop_text(why);
+                *error = stop_text(why, silence);
             return false;
         }
         if (rc == CURLE_OK)
@@ -411,7 +414,7 @@ private:
             curl_multi_wakeup(multi_);
     }
 
-    QString stop_text(Stop why) const
+    QString stop_text(Stop why, int silence) const
     {
         switch (why) {
         case Stop::Cancelled:
@@ -432,7 +435,7 @@ private:
                        ? QStringLiteral("The mail server's name was not found within 1 second")
                        : QStringLiteral("The mail server's name was not found within %1 seconds")
                              .arg(stall_seconds_);
-        return stall_text(stall_seconds_);
+        return stall_text(silence);
     }
 
     static int on_debug(CURL *, curl_infotype type, char *data, size_t size, void *self)
@@ -517,6 +520,7 @@ private:
     Mail_Transfer &transfer_;
     int stall_seconds_;
     int waker_ = -1;
+    std::atomic<int> silence_limit_; // the silence allowed in the present perform
     CURL *handle_ = nullptr;
     CURLM *multi_ = nullptr;
     char errbuf_[CURL_ERROR_SIZE];
