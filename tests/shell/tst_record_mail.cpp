@@ -1269,9 +1269,10 @@ private slots:
         open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Penny"))});
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
+        // The folder that cannot be made, and the system's reason.
         QCOMPARE(texts_asked().value(1),
-                 QStringLiteral("Error A received picture could not be saved as ") +
-                     QDir::toNativeSeparators(folder + QStringLiteral("/black.jpg")));
+                 QStringLiteral("Error A received picture could not be saved: ") +
+                     QDir::toNativeSeparators(folder + QStringLiteral("/: Not a directory")));
         QCOMPARE(texts_asked().last(), QStringLiteral("No Record available to import"));
         QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Stamps.zel")), QList<Item_Rec>{});
         QCOMPARE(servers_->Unread_Count(), 1);
