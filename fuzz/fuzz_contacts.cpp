@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the contacts book's reader as its contacts file.
 // Besides not crashing: the book holds exactly the file's contacts that are
 // kept (those whose id is neither "" nor "*"), as the record mail's reader of
-// the same file sees them; a file found damaged is not written over; and a
-// whole one saves and loads again to the same book.
+// the same file sees them; a file found damaged is not written over before
+// it has its copy; and every file saves and loads again, whole, to the same
+// book (a damaged one once copied).
 #include "fuzz_support.h"
 
 #include "store/contact_rec.h"
@@ -36,7 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QFile file(path);
         Fuzz_Check(file.open(QIODevice::ReadOnly) && file.readAll() == bytes,
                    "a damaged contacts file changed");
-        return 0;
+        Fuzz_Check(!Make_Safety_Copy(path, Fuzz_Folder() + QStringLiteral("back"),
+                                     QDateTime::currentDateTime())
+                        .isEmpty(),
+                   "no copy of a damaged contacts file could be made");
     }
     Fuzz_Check(Save_Contacts(), "the contacts could not be saved");
     Load_Report again;

@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the collection file reader as a collection file.
 // Besides not crashing: the load keeps exactly the live records a plain walk
 // over the same bytes finds, in order; a file cut short is never taken for
-// whole; a file found damaged is not written over; and a whole one saves and
-// loads again to the same records.
+// whole, and its damaged stretches lie inside the file, in order; a file
+// found damaged is not written over before it has its copy; and every file
+// saves and loads again, whole, to the same records (a damaged one once
+// copied: no save writes fewer records than were read).
 #include "fuzz_support.h"
 
 #include "store/damaged_files.h"
@@ -43,12 +45,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Fuzz_Check(whole || report.state == Load_Report::State::Damaged,
                "a file cut short was taken for whole");
 
+    Fuzz_Check(report.stretches.isEmpty() == (report.state == Load_Report::State::Whole),
+               "a damaged file names no damaged stretch, or a whole one does");
+    qint64 after = 0;
+    for (const Damage_Stretch &d : report.stretches) {
+        Fuzz_Check(d.at >= after && d.length > 0 && d.at + d.length <= bytes.size(),
+                   "a damaged stretch lies outside the file or out of order");
+        after = d.at + d.length;
+    }
+
     if (report.Is_Damaged()) {
         Fuzz_Check(!Save_Records(path, G_Rec_Last), "a damaged file was written over");
         QFile file(path);
         Fuzz_Check(file.open(QIODevice::ReadOnly) && file.readAll() == bytes,
                    "a damaged file changed");
-        return 0;
+        Fuzz_Check(!Make_Safety_Copy(path, Fuzz_Folder() + QStringLiteral("back"),
+                                     QDateTime::currentDateTime())
+                        .isEmpty(),
+                   "no copy of a damaged file could be made");
     }
     Fuzz_Check(Save_Records(path, G_Rec_Last), "the records could not be saved");
     Load_Report again;

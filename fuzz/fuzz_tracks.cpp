@@ -2,7 +2,8 @@
 // Besides not crashing: the file's reader and the received-mail reader of the
 // same layout agree on the tracks and on whether the file is whole; a disc's
 // load holds its tracks in file order; a file found damaged is not written
-// over; and a save of a whole file keeps every numbered track.
+// over before it has its copy; and a save keeps every track read (a damaged
+// file's too, once copied), the saved file reading whole.
 #include "fuzz_support.h"
 
 #include "store/damaged_files.h"
@@ -68,7 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QFile file(path);
         Fuzz_Check(file.open(QIODevice::ReadOnly) && file.readAll() == bytes,
                    "a damaged track file changed");
-        return 0;
+        Fuzz_Check(!Make_Safety_Copy(path, Fuzz_Folder() + QStringLiteral("back"),
+                                     QDateTime::currentDateTime())
+                        .isEmpty(),
+                   "no copy of a damaged track file could be made");
     }
     Fuzz_Check(Save_Tracks(), "the tracks could not be saved");
     QList<Track_Rec> numbered;

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QStringList>
 
 namespace {
 
@@ -34,6 +35,25 @@ QString readable_text(const Load_Report &report)
                   : QStringLiteral("%1 records could be read.").arg(n);
 }
 
+// Where the file could not be read, in bytes counted from 1: "Bytes 1025 to
+// 5120 of it (4096 bytes) could not be read." A long list names the first
+// few and counts the rest.
+QString stretches_text(const QList<Damage_Stretch> &stretches)
+{
+    constexpr int k_named = 5;
+    QStringList parts;
+    for (const Damage_Stretch &d : stretches.mid(0, k_named))
+        parts << QStringLiteral("bytes %1 to %2 (%3 bytes)")
+                     .arg(d.at + 1)
+                     .arg(d.at + d.length)
+                     .arg(d.length);
+    if (stretches.size() > k_named)
+        parts << QStringLiteral("%1 more stretches").arg(stretches.size() - k_named);
+    QString text = parts.join(QStringLiteral(", ")) + QStringLiteral(" of it could not be read.");
+    text[0] = text[0].toUpper();
+    return text;
+}
+
 } // namespace
 
 bool Keep_Damaged_File(QWidget *owner, const QString &path, const Load_Report &report)
@@ -54,6 +74,8 @@ bool Keep_Damaged_File(QWidget *owner, const QString &path, const Load_Report &r
         kept = !copy.isEmpty();
         message = QStringLiteral("The file\r\n%1\r\nis damaged. %2\r\n")
                       .arg(shown, readable_text(report));
+        if (!report.stretches.isEmpty())
+            message += stretches_text(report.stretches) + QStringLiteral("\r\n");
         if (kept)
             message += QStringLiteral("The file as it was is kept in\r\n%1")
                            .arg(QDir::toNativeSeparators(copy));

@@ -9,7 +9,8 @@ struct Load_Report;
 // anything is written: the file as it was is copied into the backup folder
 // (G_Back_Dir), unless it already has a copy as it is now, and one message
 // tells which file it was, how many records (pages, or whether any of a
-// document) could be read and where the copy is. A file that cannot be read
+// document) could be read, which stretches of it could not, and where the
+// copy is. A file that cannot be read
 // at all (a folder, a pipe, no permission) gets no copy; the message says it
 // is left as it is. Does nothing for a file read whole or missing. True when
 // the file may be written from now on.

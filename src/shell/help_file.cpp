@@ -79,7 +79,7 @@ QByteArray Help_File_Bytes(const QList<Help_Rec> &pages)
 QList<Help_Rec> Parse_Help_File(const QByteArray &bytes)
 {
     QList<Help_Rec> pages(k_help_topic_count);
-    Record_Reader r(bytes);
+    Record_Reader r(bytes, 0, Record_Reader::Nul_Texts::Kept);
     for (int i = 0; i < k_help_topic_count && !r.at_end(); ++i) {
         const QString text = r.text();
         if (!r.ok())

@@ -5,6 +5,8 @@
 #include "store/state/store_state.h"
 #include "store/record_file_load.h"
 
+#include <algorithm>
+
 namespace {
 
 // The texts before the flags, in file order.
@@ -31,6 +33,16 @@ bool kept(const Contact_Rec &c)
 }
 
 } // namespace
+
+bool Contact_As_Written(const Contact_Rec &c)
+{
+    if (c.Contact_Id.isEmpty() ||
+        !std::all_of(c.Contact_Id.cbegin(), c.Contact_Id.cend(),
+                     [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }))
+        return false;
+    const auto f = flags(c);
+    return std::all_of(f.cbegin(), f.cend(), [](const qint16 *v) { return *v >= -1 && *v <= 1; });
+}
 
 bool Read_Contact(Record_Reader &in, Contact_Rec *rec)
 {
@@ -65,7 +77,8 @@ QString Contacts_Path()
 int Load_Contacts(Load_Report *report)
 {
     G_Contacts.clear();
-    const Load_Report found = Load_Record_File(Contacts_Path(), &G_Contacts, Read_Contact, kept);
+    const Load_Report found =
+        Load_Record_File(Contacts_Path(), &G_Contacts, Read_Contact, kept, Contact_As_Written);
     G_Contacts.removeIf([](const Contact_Rec &c) { return !kept(c); });
     if (report)
         *report = found;

@@ -62,15 +62,19 @@ class Record_Writer;
 struct Load_Report;
 
 bool Read_Contact(Record_Reader &in, Contact_Rec *rec);
+// A contact as the book writes it: numbered by its index, each flag a tick
+// box's -1 or 0 (1 from older files). After damage in the file, the reading
+// takes up again only at such contacts.
+bool Contact_As_Written(const Contact_Rec &c);
 void Write_Contact(Record_Writer &out, const Contact_Rec &rec);
 
 // The contacts file in the address folder.
 QString Contacts_Path();
 
 // G_Contacts gets the file's contacts whose Contact_Id is neither "" nor "*",
-// in file order; G_Adr_Last (returned) their last index, -1 for none. Reading
-// stops at the first contact cut short; *report tells whether the file was
-// read whole and how many contacts were.
+// in file order; G_Adr_Last (returned) their last index, -1 for none. Damage
+// in the file is read past (record_file_load.h); *report tells whether the
+// file was read whole, where not, and how many contacts were.
 int Load_Contacts(Load_Report *report = nullptr);
 
 // Writes G_Contacts(0..G_Adr_Last) but those marked "*", in index order,

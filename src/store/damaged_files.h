@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 // A collection, contacts, tracks or day file that cannot be read whole is
@@ -9,18 +10,30 @@
 // a copy in the backup folder. The loaders report what they found and note it
 // here; the writers of those files ask Write_Allowed first.
 
+// Bytes of a file that could not be read as records: from byte at (counted
+// from 0), length bytes.
+struct Damage_Stretch {
+    qint64 at = 0;
+    qint64 length = 0;
+
+    bool operator==(const Damage_Stretch &) const = default;
+};
+
 // What a loader found in its file.
 struct Load_Report {
     enum class State {
         Missing,    // no file: an empty table
         Whole,      // read to its end in whole records (a file of zero bytes too)
-        Damaged,    // a record cut short, or a length past the end of the bytes
+        Damaged,    // a stretch that reads as no record the program writes
         Unreadable, // there, but not a regular file, or it could not be opened or read
     };
     State state = State::Missing;
-    // Live records read before the damage (all of them when whole): what the
-    // user gets to work with. Records marked deleted are not counted.
+    // Live records read, before and after any damage: what the user gets to
+    // work with. Records marked deleted are not counted.
     int records = 0;
+    // Where a record file could not be read, in file order (none for a
+    // document or the notes pages, which say no place).
+    QList<Damage_Stretch> stretches;
     // What records stands for, so that the user is told in the file's terms:
     // records, the calendar's notes pages, or a document (1 when a readable
     // part of it is shown, 0 when none is).

@@ -5,6 +5,8 @@
 #include "store/record_file_load.h"
 #include "platform/values.h"
 
+#include <cmath>
+
 float Day_Serial(const QDate &date)
 {
     return float(Ole_From_Date(date));
@@ -23,12 +25,23 @@ int Slot_Of(int hour, int minute)
     return hour * 2 + minute / 30 + 1;
 }
 
+namespace {
+
+// A day as the calendar writes it: a whole day from 1900 to 9999.
+bool whole_day(float day)
+{
+    return day >= 1.0f && day <= 2958465.0f && day == std::floor(day);
+}
+
+} // namespace
+
 bool Read_Day_Rec(Record_Reader &in, Day_Rec &rec)
 {
     rec.Day = in.f32();
     for (QString &text : rec.cells)
         text = in.text();
-    return in.ok();
+    // No save writes another day: such bytes are no day record.
+    return in.ok() && whole_day(rec.Day);
 }
 
 void Write_Day_Rec(Record_Writer &out, const Day_Rec &rec)
@@ -55,7 +68,7 @@ bool every_day(const Day_Rec &)
 QList<Day_Rec> Days_From_Bytes(const QByteArray &bytes, bool *whole)
 {
     QList<Day_Rec> days;
-    const bool all_read = Parse_Records(bytes, &days, read_day);
+    const bool all_read = Parse_Records(bytes, &days, read_day, every_day).isEmpty();
     if (whole)
         *whole = all_read;
     return days;
@@ -77,7 +90,7 @@ QString Day_File_Path()
 bool Load_Days(const QString &path, QList<Day_Rec> *days, Load_Report *report)
 {
     days->clear();
-    const Load_Report found = Load_Record_File(path, days, read_day, every_day);
+    const Load_Report found = Load_Record_File(path, days, read_day, every_day, every_day);
     if (report)
         *report = found;
     return found.state != Load_Report::State::Unreadable;

@@ -42,12 +42,13 @@ int Slot_Of(int hour, int minute);
 
 // One record in the file's layout: the float32 day, then the 147 texts
 // column by column. Reading answers false when the bytes ran out inside the
-// record (the record is then not to be taken).
+// record, a text holds a NUL or the day is not a whole day from 1900 to 9999
+// (no save writes one): the record is then not to be taken.
 bool Read_Day_Rec(Record_Reader &in, Day_Rec &rec);
 void Write_Day_Rec(Record_Writer &out, const Day_Rec &rec);
 
-// Whole files: every complete record in file order, up to the first record
-// cut short by the end of the bytes (*whole false then).
+// Whole files: every record that can be read, in file order, damage read
+// past (record_file_load.h; *whole false then).
 QList<Day_Rec> Days_From_Bytes(const QByteArray &bytes, bool *whole = nullptr);
 QByteArray Days_To_Bytes(const QList<Day_Rec> &days);
 

@@ -4,6 +4,7 @@
 #include "platform/safe_file.h"
 #include "store/state/store_state.h"
 #include "store/damaged_files.h"
+#include "store/record_file_load.h"
 #include "store/record_io.h"
 
 #include <QFile>
@@ -51,9 +52,6 @@ QByteArray Item_To_Bytes(const Item_Rec &rec)
 
 namespace {
 
-// Records read before the array is sized from them.
-constexpr qsizetype k_sizing_sample = 16;
-
 // The bytes of a record whose every text is empty and every number zero.
 constexpr qsizetype k_zero_item = qsizetype(std::tuple_size_v<decltype(Item_Rec::Fields)>) * 2 +
                                   qsizetype(sizeof(Item_Rec::Amounts) + sizeof(Item_Rec::Dates) +
@@ -61,45 +59,34 @@ constexpr qsizetype k_zero_item = qsizetype(std::tuple_size_v<decltype(Item_Rec:
 
 // True when the record at bytes[from, to) is all zero bytes. No save writes
 // such a record (it is not live); it is what a block of zeros inside the
-// file reads as, a disk block lost or a file extended by a crash, and the
-// records after such a block no longer start where they are read. Reading
-// stops there, as at a record cut short.
+// file reads as, a disk block lost or a file extended by a crash.
 bool is_zero_item(const char *from, const char *to)
 {
     return to - from == k_zero_item && std::all_of(from, to, [](char c) { return c == 0; });
+}
+
+// A save writes live records only, and every record the forms make holds a
+// text: after damage, the reading takes up again at such records (zeros
+// before the surviving numbers of a record read as one with no text).
+bool as_written(const Item_Rec &rec)
+{
+    return rec.Is_Live() && std::any_of(rec.Fields.cbegin(), rec.Fields.cend(),
+                                        [](const QString &f) { return !f.isEmpty(); });
 }
 
 } // namespace
 
 bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records, bool live_only, int *read)
 {
-    // One walk over the bytes. After a few records the array is sized once
-    // from their average length, so a large file neither grows it record by
-    // record nor needs a walk of its own to count them.
-    Record_Reader in(bytes);
-    qsizetype whole = 0;
-    bool complete = true;
-    while (!in.at_end()) {
-        if (whole == k_sizing_sample) {
-            const qsizetype left = bytes.size() - in.pos();
-            const qsizetype estimate = left / std::max<qsizetype>(1, in.pos() / whole);
-            records->reserve(records->size() + estimate + estimate / 16 + 1);
-        }
-        const qsizetype start = in.pos();
-        Item_Rec &rec = records->emplaceBack();
-        if (!Read_Item(in, &rec) ||
-            is_zero_item(bytes.constData() + start, bytes.constData() + in.pos())) {
-            records->removeLast();
-            complete = false;
-            break;
-        }
-        ++whole;
-        if (live_only && !rec.Is_Live())
-            records->removeLast();
-    }
+    const qsizetype first = records->size();
+    const bool whole = Parse_Records(bytes, records, Read_Item, as_written).isEmpty();
     if (read)
-        *read = int(whole);
-    return complete;
+        *read = int(records->size() - first);
+    if (live_only)
+        records->erase(std::remove_if(records->begin() + first, records->end(),
+                                      [](const Item_Rec &rec) { return !rec.Is_Live(); }),
+                       records->end());
+    return whole;
 }
 
 namespace {
@@ -153,9 +140,11 @@ void decode_items(const QByteArray &bytes, qsizetype count, Item_Rec *out)
 // piece is walked once for its whole records, which are then decoded on the
 // decode pool, straight into their places in the array, while the next piece
 // is read. The array is sized once from the first piece's records and grown
-// only when that guess falls short. False in *complete when a record was cut
-// short at the end of the file.
-bool read_items(QFile &file, QList<Item_Rec> *records, bool *complete)
+// only when that guess falls short. At the first damage (a record cut short
+// at the end, all zeros or with a NUL in a text) the rest of the file is read
+// whole and read past its damage (Parse_Records), whose stretches go to
+// *damage. False when the file could not be read.
+bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *damage)
 {
     QSemaphore finished;
     QSemaphore room(k_pieces_in_flight);
@@ -173,7 +162,9 @@ bool read_items(QFile &file, QList<Item_Rec> *records, bool *complete)
     qsizetype filled = first; // records placed so far
     QByteArray carry;         // the start of a record that ran over the last piece
     qint64 consumed = 0;      // bytes of the file made records
-    *complete = true;
+    QByteArray rest;          // the file from its first damage on
+    bool damaged = false;
+    damage->clear();
     for (;;) {
         QByteArray piece;
         const qsizetype want = std::max(k_read_piece, carry.size());
@@ -188,16 +179,21 @@ bool read_items(QFile &file, QList<Item_Rec> *records, bool *complete)
         Record_Reader in(piece);
         qsizetype count = 0;
         qsizetype end = 0;
-        bool zeros = false;
-        while (!in.at_end() && skip_item(in)) {
+        bool bad = false;
+        while (!in.at_end()) {
+            // A record that runs over the piece's end is read with the next.
+            if (!skip_item(in)) {
+                bad = in.met_nul();
+                break;
+            }
             if (is_zero_item(piece.constData() + end, piece.constData() + in.pos())) {
-                zeros = true;
+                bad = true;
                 break;
             }
             ++count;
             end = in.pos();
         }
-        carry = zeros ? QByteArray() : piece.sliced(end);
+        carry = piece.sliced(end);
         piece.truncate(end);
         consumed += end;
 
@@ -223,18 +219,24 @@ bool read_items(QFile &file, QList<Item_Rec> *records, bool *complete)
             }
             filled += count;
         }
-        if (zeros) {
-            *complete = false;
+        if (bad) {
+            rest = carry + file.readAll();
+            if (consumed + rest.size() != total)
+                return false;
+            damaged = true;
             break;
         }
         if (eof) {
             // Whatever is left could not make a whole record.
-            *complete = carry.isEmpty();
+            rest = carry;
+            damaged = !rest.isEmpty();
             break;
         }
     }
     wait_all();
     records->resize(filled);
+    if (damaged)
+        *damage = Parse_Records(rest, records, Read_Item, as_written, consumed);
     // Records not live are read (their place was not known before) and left out.
     records->removeIf([](const Item_Rec &rec) { return !rec.Is_Live(); });
     return true;
@@ -259,10 +261,11 @@ int Load_Records(const QString &path, Load_Report *report)
     // open() until someone wrote to it.
     FileReadStatus status = FileReadStatus::Read;
     const std::unique_ptr<QFile> file = openRegularFile(file_path, &status);
-    bool complete = true;
-    if (file && read_items(*file, &G_Records, &complete)) {
-        found.state = complete ? Load_Report::State::Whole : Load_Report::State::Damaged;
+    QList<Damage_Stretch> damage;
+    if (file && read_items(*file, &G_Records, &damage)) {
+        found.state = damage.isEmpty() ? Load_Report::State::Whole : Load_Report::State::Damaged;
         found.records = int(G_Records.size());
+        found.stretches = damage;
     } else if (file || status != FileReadStatus::Missing) {
         G_Records.clear();
         found = Load_Report{};
@@ -280,9 +283,9 @@ int Read_Records(const QString &path, QList<Item_Rec> *records)
     records->clear();
     FileReadStatus status = FileReadStatus::Read;
     const std::unique_ptr<QFile> file = openRegularFile(Resolve_Path(path), &status);
-    bool complete = true;
-    // A file cut short shows the records before the cut, as the load keeps them.
-    if (!file || !read_items(*file, records, &complete))
+    QList<Damage_Stretch> damage;
+    // A damaged file shows the records that can be read, as the load keeps them.
+    if (!file || !read_items(*file, records, &damage))
         records->clear();
     return int(records->size()) - 1;
 }

@@ -158,7 +158,8 @@ class Record_Reader;
 class Record_Writer;
 struct Load_Report;
 
-// One record in the file layout; false when the bytes ran out before its end.
+// One record in the file layout; false when the bytes ran out before its end
+// or a text holds a NUL (no save writes one).
 bool Read_Item(Record_Reader &in, Item_Rec *rec);
 void Write_Item(Record_Writer &out, const Item_Rec &rec);
 
@@ -167,12 +168,12 @@ QByteArray Item_To_Bytes(const Item_Rec &rec);
 
 // Reads the collection file at path: G_Records gets its live records in file
 // order and G_Rec_Last their last index (-1 for none), which is returned.
-// Reading stops at the first record cut short or with a length past the end,
-// or at one that reads as all zeros (every text empty, every number zero: a
-// block of zeros inside the file, after which nothing reads in its place);
-// the records before it are kept, and *report tells whether the file was read
-// whole and how many records were. A damaged file is then not written over
-// until it has its safety copy (see damaged_files.h).
+// Damage (a record cut short, one of nothing but zeros, a NUL in a text) is
+// read past: the reading takes up again where whole live records follow
+// (record_file_load.h), so every record outside the damage is kept; *report
+// tells whether the file was read whole, where it was not, and how many
+// records were. A damaged file is then not written over until it has its
+// safety copy (see damaged_files.h).
 int Load_Records(const QString &path, Load_Report *report = nullptr);
 
 // Reads the live records of the collection file at path into *records, for
@@ -190,8 +191,9 @@ bool Save_Records(const QString &path, int upper, QString *why = nullptr);
 // The same for the path of a file already looked up (Path_In, Resolve_Path).
 bool Save_Records_Resolved(const QString &file, int upper, QString *why = nullptr);
 
-// Parses a whole collection file's bytes; false when a record was cut short
-// or read as all zeros (the whole records before it are still returned). *read gets the number of
-// whole records, those left out as not live included.
+// Parses a whole collection file's bytes as Load_Records reads the file;
+// false when it was damaged (the records outside the damage are still
+// returned). *read gets the number of whole records, those left out as not
+// live included.
 bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records, bool live_only,
                  int *read = nullptr);

@@ -8,33 +8,106 @@
 #include <QString>
 #include <algorithm>
 
-// The load of a file of records back to back (contacts, tracks, day pages),
-// read_one(in, &rec) reading one record and returning false when the bytes
-// ran out inside it.
+// The load of a file of records back to back (collection, contacts, tracks,
+// day pages), read_one(in, &rec) reading one record and returning false when
+// the bytes ran out inside it or it holds what no save writes (a NUL in a
+// text, a track numbered below 1).
+//
+// A damaged stretch (a lost disk block, zeros a crash left, bytes of another
+// file) is passed over: the reading goes on at the first place after it where
+// whole records read as the program writes them, so every record outside the
+// damage is kept, in file order.
 
-// Appends the whole records of bytes to *records; false when the last was cut
-// short (the records before it are still appended).
-template <class Rec, class Read>
-bool Parse_Records(const QByteArray &bytes, QList<Rec> *records, Read read_one)
+namespace record_file_detail {
+
+// Records in a row that must read as written before the reading takes up
+// again after damage: one may read so by chance, three in a row do not.
+inline constexpr int k_resync_run = 3;
+
+inline bool all_zero(const char *from, const char *to)
 {
-    Record_Reader in(bytes);
-    while (!in.at_end()) {
+    return std::all_of(from, to, [](char c) { return c == 0; });
+}
+
+// What read_sound found at a place.
+inline constexpr qsizetype k_damaged = -1;
+inline constexpr qsizetype k_cut_short = -2; // the bytes end inside the record
+
+// Reads one record at from into *rec; its end, or k_damaged when it holds
+// what no save writes (all zeros too) or k_cut_short.
+template <class Rec, class Read>
+qsizetype read_sound(const QByteArray &bytes, qsizetype from, Rec *rec, Read &read_one)
+{
+    Record_Reader in(bytes, from);
+    if (!read_one(in, rec))
+        return in.ok() || in.met_nul() ? k_damaged : k_cut_short;
+    if (all_zero(bytes.constData() + from, bytes.constData() + in.pos()))
+        return k_damaged;
+    return in.pos();
+}
+
+// True when records as the program writes them (written(rec)) start at from:
+// k_resync_run of them in a row, or fewer (one at least) that run to the end
+// of the bytes, the last perhaps cut short there.
+template <class Rec, class Read, class Written>
+bool records_start_at(const QByteArray &bytes, qsizetype from, Read &read_one, Written &written)
+{
+    qsizetype p = from;
+    for (int n = 0; n < k_resync_run; ++n) {
+        if (p == bytes.size())
+            return n > 0;
         Rec rec;
-        if (!read_one(in, &rec))
+        p = read_sound(bytes, p, &rec, read_one);
+        if (p == k_cut_short)
+            return n > 0;
+        if (p < 0 || !written(rec))
             return false;
-        records->append(std::move(rec));
     }
     return true;
 }
 
-// Reads the file at path whole and appends its whole records to *records.
-// The report tells whether the file was missing, unreadable, cut short or
-// read whole, and counts the records appended that counted(rec) holds for.
-// The load is noted (Note_Load), so that a damaged file is not written over
-// before it has its copy.
-template <class Rec, class Read, class Counted>
+} // namespace record_file_detail
+
+// Appends the records of bytes to *records, reading on past damage, and
+// returns the damaged stretches (none when the bytes read whole), their places
+// counted from base (where bytes stand in their file). written(rec) tells a
+// record as a save writes it, in every member a shifted reading would get
+// wrong (live, a contact's number, a whole day): the reading takes up again
+// only at such records, so neither the zeros before a record's surviving end
+// nor a reading shifted by some empty texts passes for records.
+template <class Rec, class Read, class Written>
+QList<Damage_Stretch> Parse_Records(const QByteArray &bytes, QList<Rec> *records, Read read_one,
+                                    Written written, qint64 base = 0)
+{
+    using namespace record_file_detail;
+    QList<Damage_Stretch> damage;
+    qsizetype p = 0;
+    while (p < bytes.size()) {
+        Rec rec;
+        const qsizetype end = read_sound(bytes, p, &rec, read_one);
+        if (end >= 0) {
+            records->append(std::move(rec));
+            p = end;
+            continue;
+        }
+        qsizetype q = p + 1;
+        while (q < bytes.size() && !records_start_at<Rec>(bytes, q, read_one, written))
+            ++q;
+        damage.append({base + p, q - p});
+        p = q;
+    }
+    return damage;
+}
+
+// Reads the file at path whole and appends its records to *records, reading
+// past damage (Parse_Records, with written). The report tells whether the
+// file was missing, unreadable, damaged (and where) or read whole, and counts
+// the records appended that counted(rec) holds for. The load is noted
+// (Note_Load), so that a damaged file is not written over before it has its
+// copy.
+template <class Rec, class Read, class Counted, class Written>
 Load_Report Load_Record_File(const QString &path, QList<Rec> *records, Read read_one,
-                             Counted counted)
+                             Counted counted, Written written)
 {
     QByteArray bytes;
     Load_Report found;
@@ -46,8 +119,9 @@ Load_Report Load_Record_File(const QString &path, QList<Rec> *records, Read read
         break;
     case File_Read::Read: {
         const qsizetype first = records->size();
-        found.state = Parse_Records(bytes, records, read_one) ? Load_Report::State::Whole
-                                                              : Load_Report::State::Damaged;
+        found.stretches = Parse_Records(bytes, records, read_one, written);
+        found.state =
+            found.stretches.isEmpty() ? Load_Report::State::Whole : Load_Report::State::Damaged;
         found.records = int(std::count_if(records->cbegin() + first, records->cend(), counted));
         break;
     }

@@ -14,11 +14,16 @@ constexpr quint16 k_long_text = 0xFFFF;
 constexpr qsizetype k_piece = 1 << 20;
 } // namespace
 
+void Record_Reader::fail()
+{
+    ok_ = false;
+    pos_ = data_.size();
+}
+
 const char *Record_Reader::take(qsizetype n)
 {
     if (!ok_ || n < 0 || data_.size() - pos_ < n) {
-        ok_ = false;
-        pos_ = data_.size();
+        fail();
         return nullptr;
     }
     const char *p = data_.constData() + pos_;
@@ -26,19 +31,31 @@ const char *Record_Reader::take(qsizetype n)
     return p;
 }
 
-QString Record_Reader::text()
+const char *Record_Reader::take_text(qsizetype *n)
 {
     const char *p = take(2);
     if (!p)
-        return {};
-    qsizetype n = qFromLittleEndian<quint16>(p);
-    if (n == k_long_text) {
+        return nullptr;
+    *n = qFromLittleEndian<quint16>(p);
+    if (*n == k_long_text) {
         const char *q = take(4);
         if (!q)
-            return {};
-        n = qFromLittleEndian<quint32>(q);
+            return nullptr;
+        *n = qFromLittleEndian<quint32>(q);
     }
-    const char *bytes = take(n);
+    const char *bytes = take(*n);
+    if (bytes && nul_is_damage_ && std::memchr(bytes, 0, size_t(*n))) {
+        met_nul_ = true;
+        fail();
+        return nullptr;
+    }
+    return bytes;
+}
+
+QString Record_Reader::text()
+{
+    qsizetype n = 0;
+    const char *bytes = take_text(&n);
     if (!bytes)
         return {};
     return cp1252::decode(QByteArrayView(bytes, n));
@@ -46,17 +63,8 @@ QString Record_Reader::text()
 
 void Record_Reader::skip_text()
 {
-    const char *p = take(2);
-    if (!p)
-        return;
-    qsizetype n = qFromLittleEndian<quint16>(p);
-    if (n == k_long_text) {
-        const char *q = take(4);
-        if (!q)
-            return;
-        n = qFromLittleEndian<quint32>(q);
-    }
-    take(n);
+    qsizetype n = 0;
+    take_text(&n);
 }
 
 qint16 Record_Reader::i16()
@@ -121,10 +129,11 @@ void Record_Writer::text(const QString &value)
     // straight into the file without a buffer of their own. An '&' may need
     // the code page's escape.
     const bool plain = std::all_of(value.cbegin(), value.cend(), [](QChar c) {
-        return c.unicode() < 0x80 && c != QLatin1Char('&');
+        return c.unicode() < 0x80 && c != QLatin1Char('&') && !c.isNull();
     });
     if (!plain) {
-        const QByteArray bytes = cp1252::encode(value);
+        QByteArray bytes = cp1252::encode(value);
+        bytes.removeIf([](char c) { return c == 0; });
         length(bytes.size());
         std::memcpy(grow(bytes.size()), bytes.constData(), size_t(bytes.size()));
         return;

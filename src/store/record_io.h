@@ -13,13 +13,25 @@ enum class FileReadStatus; // platform/safe_file.h
 // 0xFFFF followed by a 32-bit little-endian count and the bytes, so no length
 // ever wraps; shorter texts keep the plain layout.
 
+// A text holding a NUL byte is never written (the writer leaves NULs out):
+// read, it is damage, a block of zeros or a length that landed inside other
+// bytes, and the reader stops as at a length past the end. Only a reader
+// told to keep such texts (for a file that is no record file) reads on.
 class Record_Reader {
 public:
-    explicit Record_Reader(const QByteArray &bytes) : data_(bytes) {}
+    enum class Nul_Texts { Damage, Kept };
+    explicit Record_Reader(const QByteArray &bytes, qsizetype from = 0,
+                           Nul_Texts nul_texts = Nul_Texts::Damage)
+        : data_(bytes), pos_(from), nul_is_damage_(nul_texts == Nul_Texts::Damage)
+    {
+    }
 
     bool at_end() const { return pos_ >= data_.size(); }
-    // False once any read ran past the end: the record in hand is incomplete.
+    // False once any read ran past the end or met a text with a NUL: the
+    // record in hand is incomplete or damaged.
     bool ok() const { return ok_; }
+    // True when the reading stopped at a NUL in a text rather than at the end.
+    bool met_nul() const { return met_nul_; }
     qsizetype pos() const { return pos_; }
 
     QString text();
@@ -34,14 +46,20 @@ public:
 
 private:
     const char *take(qsizetype n);
+    // The bytes of a text, or null when they end early or hold a NUL.
+    const char *take_text(qsizetype *n);
+    void fail();
 
     const QByteArray &data_;
     qsizetype pos_ = 0;
     bool ok_ = true;
+    bool met_nul_ = false;
+    bool nul_is_damage_ = true;
 };
 
 class Record_Writer {
 public:
+    // NUL characters are left out: no text on disk holds one.
     void text(const QString &value);
     void i16(qint16 value);
     void i32(qint32 value);

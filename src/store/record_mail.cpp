@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/values.h"
 #include "store/contact_rec.h"
+#include "store/record_file_load.h"
 #include "store/record_io.h"
 #include "store/state/store_state.h"
 
@@ -168,13 +169,9 @@ QList<Contact_Rec> Read_Contacts_File()
     QByteArray bytes;
     if (!Read_Whole_File(Contacts_Path(), &bytes))
         return out;
-    Record_Reader in(bytes);
-    while (!in.at_end()) {
-        Contact_Rec c;
-        if (!Read_Contact(in, &c))
-            break;
-        out << c;
-    }
+    // Read past damage as the contacts book reads it, so that both hold the
+    // same contacts in the same order.
+    Parse_Records(bytes, &out, Read_Contact, Contact_As_Written);
     return out;
 }
 

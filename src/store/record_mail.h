@@ -67,7 +67,8 @@ QByteArray Mail_Track_Bytes(const QList<Track_Rec> &tracks, int count);
 // bytes and nothing left over, whose picture pics of the row are empty or
 // bare file names. False (rec untouched) otherwise.
 bool Parse_Received_Record(const QByteArray &bytes, const Mail_Kind &kind, Item_Rec *rec);
-// A received track file: whole tracks to its very end (none is fine).
+// A received track file: whole tracks to its very end (none is fine), each
+// as a save writes it (numbered from 1, no NUL in a text).
 bool Parse_Received_Tracks(const QByteArray &bytes, QList<Track_Rec> *tracks);
 
 // The record picker's table of the contacts, one row each in the given order:
@@ -76,8 +77,8 @@ bool Parse_Received_Tracks(const QByteArray &bytes, QList<Track_Rec> *tracks);
 // G_Table, G_Col_Head, G_Col_X, G_Sel_Last and G_Rows.
 void Fill_Contact_Table(const QList<Contact_Rec> &contacts);
 // Every contact of the contacts file in file order, those the contacts book
-// does not load included; none when there is no file. Reading stops at a
-// contact cut short.
+// does not load included; none when there is no file. Damage is read past
+// as the contacts book reads it.
 QList<Contact_Rec> Read_Contacts_File();
 // Where the contact at `row` of `file` (as Read_Contacts_File gave it) stands
 // among the book's contacts `book` (0..book_last), which may be sorted

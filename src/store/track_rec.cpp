@@ -13,15 +13,22 @@
 
 namespace {
 
-// A track numbered below 1 is deleted: the next save leaves it out.
+// A track numbered below 1 is deleted: the next save leaves it out, and one
+// read from the file is damage.
 bool live(const Track_Rec &t)
 {
     return t.Track_No >= 1;
 }
 
+// A track as a save writes it: numbered, of a named disc.
+bool as_written(const Track_Rec &t)
+{
+    return live(t) && !t.Disc_Name.isEmpty();
+}
+
 Load_Report read_all_tracks(const QString &path, QList<Track_Rec> *tracks)
 {
-    return Load_Record_File(path, tracks, Read_Track, live);
+    return Load_Record_File(path, tracks, Read_Track, live, as_written);
 }
 
 bool same_disc(const QString &stored, const QString &wanted)
@@ -40,7 +47,8 @@ bool Read_Track(Record_Reader &in, Track_Rec *rec)
     rec->Composer = in.text();
     rec->Track_No = in.i16();
     rec->Track_Length = in.i32();
-    return in.ok();
+    // No save writes a track numbered below 1: such bytes are no track.
+    return in.ok() && rec->Track_No >= 1;
 }
 
 void Write_Track(Record_Writer &out, const Track_Rec &rec)

@@ -23,6 +23,8 @@ class Record_Reader;
 class Record_Writer;
 struct Load_Report;
 
+// False when the track is cut short, holds a NUL in a text or is numbered
+// below 1 (no save writes one).
 bool Read_Track(Record_Reader &in, Track_Rec *rec);
 void Write_Track(Record_Writer &out, const Track_Rec &rec);
 
@@ -31,8 +33,8 @@ QString Tracks_Path();
 
 // G_Tracks gets the disc's tracks at 1..n in file order (index 0 an empty
 // track); G_Cd_Tracks and G_Rep_Tracks are set to 0 and n is returned.
-// Reading stops at the first track cut short; *report tells whether the file
-// was read whole and how many tracks (of every disc) were.
+// Damage in the file is read past (record_file_load.h); *report tells whether
+// the file was read whole, where not, and how many tracks (of every disc) were.
 int Load_Tracks(const QString &disc_name, Load_Report *report = nullptr);
 // Every track of the file in file order, for the music details listing
 // (no blank record is counted at the file's end; a missing file has none).

@@ -134,8 +134,10 @@ private Q_SLOTS:
         lying[third + 1] = '\xFF';
 
         QTest::newRow("random bytes") << noise << QStringList();
+        // The records after bytes that read as no record are read again.
         QTest::newRow("huge length at the start")
-            << QByteArray("\xFF\xFF\xF0\xFF\xFF\x7F", 6) + whole << QStringList();
+            << QByteArray("\xFF\xFF\xF0\xFF\xFF\x7F", 6) + whole
+            << QStringList{"Austria", "Brazil", "Chile"};
         QTest::newRow("huge length in the middle") << lying << QStringList{"Austria", "Brazil"};
         QTest::newRow("truncated last record")
             << whole.left(whole.size() - 10) << QStringList{"Austria", "Brazil"};
@@ -194,12 +196,13 @@ private Q_SLOTS:
     // extended) reads as records that are not live, and the records after it
     // no longer start where they are read; often they fall into place again
     // further on, so the file seemed whole with hundreds of records gone. It
-    // is damaged: the records before the block are what can be read. A file
-    // without such a block, however empty its records, is read whole.
+    // is damage, and so is a text holding NULs: the user is told, and every
+    // record outside the damage is read, those after it too. A file without
+    // such bytes, however empty its records, is read whole.
     void a_block_of_zeros_is_damage_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("readable");
+        QTest::addColumn<QStringList>("readable");
         QTest::addColumn<bool>("damaged");
 
         // Two thousand records of assorted texts and numbers.
@@ -210,6 +213,7 @@ private Q_SLOTS:
         };
         const char letters[] = "abcdefghij ABC0123";
         QList<Item_Rec> records;
+        QStringList keys;
         for (int i = 0; i < 2000; ++i) {
             Item_Rec r;
             r.Live() = -1;
@@ -225,71 +229,85 @@ private Q_SLOTS:
             r.Dates[1] = next() % 2 ? 45123.0 : 0.0;
             r.Numbers[2] = qint32(next() % 5);
             records << r;
+            keys << r.Fields[0];
         }
         const QByteArray whole = bytes_of(records);
         const QByteArray zeros(4096, '\0');
-        // The records whose live mark lies before the block: one the block
-        // begins in after its live mark stays, with its last flags zero.
-        const auto before = [&](qsizetype at) {
-            int n = 0;
-            for (qsizetype end = 0; n < records.size(); ++n) {
-                end += Item_To_Bytes(records[n]).size();
-                if (end - 12 > at)
-                    break;
+        // The records that lie wholly outside the block.
+        const auto outside = [&](qsizetype at) {
+            QStringList out;
+            qsizetype start = 0;
+            for (const Item_Rec &r : std::as_const(records)) {
+                const qsizetype end = start + Item_To_Bytes(r).size();
+                if (end <= at || start >= at + zeros.size())
+                    out << r.Fields[0];
+                start = end;
             }
-            return n;
+            return out;
         };
-        // At 0, 13961, 83751 and 291127 the records after the block fall into
-        // place again; at the others the reading runs off the end.
         for (const qsizetype at :
              {qsizetype(0), qsizetype(1000), qsizetype(13961), qsizetype(83751), qsizetype(291127),
               whole.size() - zeros.size() - 100, whole.size() - zeros.size()}) {
             QByteArray b = whole;
             b.replace(at, zeros.size(), zeros);
-            QTest::addRow("zeros at %lld", qint64(at)) << b << before(at) << true;
+            QTest::addRow("zeros at %lld", qint64(at)) << b << outside(at) << true;
         }
-        QTest::newRow("zeros after the end") << whole + zeros << 2000 << true;
+        QTest::newRow("zeros after the end") << whole + zeros << keys << true;
 
-        QTest::newRow("no zeros") << whole << 2000 << false;
+        QTest::newRow("no zeros") << whole << keys << false;
         // Live, with every text empty and every other number zero.
         Item_Rec empty;
         empty.Live() = -1;
-        Item_Rec nuls = records[2];
-        nuls.Fields[30] = QString(300, QChar(0));
-        QTest::newRow("an empty live record and a text of zero bytes")
-            << bytes_of({records[0], empty, nuls, records[1]}) << 4 << false;
+        QTest::newRow("an empty live record") << bytes_of({records[0], empty, records[1]})
+                                              << QStringList{"", "R0000", "R0001"} << false;
+        // The writer leaves NULs out; the bytes are written here by hand.
+        QByteArray nuls = bytes_of({records[0], empty, records[2], records[1]});
+        const QByteArray text = records[2].Fields[0].toLatin1();
+        const qsizetype third = nuls.indexOf(text);
+        nuls.replace(third, text.size(), QByteArray(text.size(), '\0'));
+        QTest::newRow("a text of zero bytes") << nuls << QStringList{"R0000", "", "R0001"} << true;
     }
     void a_block_of_zeros_is_damage()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(int, readable);
+        QFETCH(QStringList, readable);
         QFETCH(bool, damaged);
         QVERIFY(open_on(bytes));
+        QStringList shown;
+        for (const Item_Rec &r : std::as_const(G_Records))
+            shown << r.Fields[0];
+        shown.sort();
         if (!damaged) {
             QCOMPARE(Asked_Texts(), QStringList());
             QVERIFY(files_in(back_dir()).isEmpty());
-            QCOMPARE(G_Records.size(), readable);
+            QCOMPARE(shown, readable);
             return;
         }
         const QStringList asked = Asked_Texts();
         QCOMPARE(asked.size(), 1);
         QVERIFY2(asked[0].contains(data_path("Stamps.zel") + "\r\nis damaged"),
                  qPrintable(asked[0]));
-        const QString count = readable == 0 ? QStringLiteral("No record")
-                                            : QStringLiteral("%1 records").arg(readable);
-        QVERIFY2(asked[0].contains(count + " could be read"), qPrintable(asked[0]));
+        QVERIFY2(asked[0].contains(QStringLiteral("%1 records could be read").arg(shown.size())),
+                 qPrintable(asked[0]));
+        QVERIFY2(asked[0].contains(" of it could not be read."), qPrintable(asked[0]));
         const QStringList copies = files_in(back_dir());
         QCOMPARE(copies.size(), 1);
         QVERIFY2(asked[0].contains(back_dir() + "/" + copies[0]), qPrintable(asked[0]));
         QCOMPARE(Read_File(back_dir() + "/" + copies[0]), bytes);
-        // The records shown are the file's first ones.
-        QStringList expected, shown;
-        for (int i = 0; i < readable; ++i)
-            expected << QStringLiteral("R%1").arg(i, 4, 10, QChar('0'));
-        for (const Item_Rec &r : std::as_const(G_Records))
-            shown << r.Fields[0];
-        shown.sort();
-        QCOMPARE(shown, readable == 0 ? QStringList{""} : expected);
+        // Every record outside the damage is on show; of those the zeros
+        // touched, what could be read at most.
+        for (const QString &key : std::as_const(readable))
+            QVERIFY2(shown.contains(key), qPrintable(key));
+        QVERIFY(shown.size() <= readable.size() + 2);
+
+        // Save All writes them all.
+        Msg_Script::Reset();
+        Msg_Script::Queue({"4"});
+        QTest::mouseClick(form->DMBX1(3), Qt::LeftButton);
+        QCOMPARE(Asked_Texts(), QStringList{"All Records Saved"});
+        QList<Item_Rec> saved;
+        QVERIFY(Parse_Items(Read_File(data_path("Stamps.zel")), &saved, true));
+        QCOMPARE(saved.size(), shown.size());
     }
 
     // A copy that cannot be made keeps the file from every write.

@@ -1,13 +1,19 @@
-// The editor's documents, the contacts book, a disc's tracks and the
-// calendar's notes pages met damaged by the forms that open them: the file is
-// copied byte for byte into the backup folder before anything is written, the
-// user is told once with the count of what could be read (deleted records not
-// counted), what could be read is on show, and the save on leaving then works.
+// The editor's documents, the collection forms, the contacts book, a disc's
+// tracks, the calendar's days and notes pages met damaged by the forms that
+// open them: the file is copied byte for byte into the backup folder before
+// anything is written, the user is told once with the count of what could be
+// read (deleted records not counted) and where the file could not be read,
+// every record outside the damage is on show, and the saves on leaving and
+// Save All write every one of them back.
 
 #include "test_env.h"
 #include "test_files.h"
 
+#include "collections/collection_form_base.h"
+#include "collections/collection_opener.h"
+#include "controls/zel_button.h"
 #include "collections/music.h"
+#include "shell/collection_form.h"
 #include "contacts/adr.h"
 #include "contacts/cal.h"
 #include "details/editor.h"
@@ -16,6 +22,8 @@
 #include "platform/rtf_reader.h"
 #include "store/cal_data.h"
 #include "store/contact_rec.h"
+#include "store/day_rec.h"
+#include "store/item_rec.h"
 #include "store/record_io.h"
 #include "store/state/cal_state.h"
 #include "store/state/contacts_state.h"
@@ -29,6 +37,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -64,7 +73,7 @@ QByteArray tracks_bytes(const QStringList &titles)
     for (const QString &title : titles) {
         Track_Rec t;
         t.Disc_Name = QStringLiteral("Disc");
-        // A track numbered 0 is deleted.
+        // No save writes a track numbered 0: it is damage.
         t.Track_No = title.startsWith('*') ? 0 : ++number;
         t.Track_Title = title.startsWith('*') ? title.mid(1) : title;
         Write_Track(out, t);
@@ -101,6 +110,162 @@ QStringList messages()
         if (a.icon >= 0)
             texts << a.text;
     return texts;
+}
+
+// A data file as users have it: records back to back, each with a key of its
+// own, one of them holding a long text, and every record ending in bytes
+// that are not zero (so that zeros over any record's end change it).
+struct Record_File {
+    QByteArray bytes;
+    QList<qsizetype> starts; // record i is bytes[starts[i], starts[i + 1])
+    QStringList keys;
+    qsizetype long_text = 0; // where the long text's characters begin
+
+    qsizetype end_of(int i) const { return i + 1 < starts.size() ? starts[i + 1] : bytes.size(); }
+    template <class Rec, class Write> void add(const Rec &rec, const QString &key, Write write)
+    {
+        Record_Writer out;
+        write(out, rec);
+        starts << bytes.size();
+        keys << key;
+        bytes += out.bytes();
+    }
+};
+
+constexpr int k_long = 6000;
+
+// Where the long text of record i begins, found by its characters.
+qsizetype long_text_in(const Record_File &f, int i)
+{
+    const qsizetype at = f.bytes.indexOf(QByteArray(64, 'L'), f.starts[i]);
+    return at >= 0 && at < f.end_of(i) ? at : -1;
+}
+
+Item_Rec item(const QString &key, int sort_slot, const QString &sort_text)
+{
+    Item_Rec r;
+    r.Live() = -1;
+    r.Fields[0] = key;
+    r.Fields[size_t(sort_slot)] = sort_text;
+    r.Amounts[1] = 125000;
+    return r;
+}
+
+// n items in the order their form sorts them (sort_slot ascending), the long
+// text in the record two thirds in.
+Record_File items_file(int n, const char *prefix, int sort_slot,
+                       const std::function<void(Item_Rec &)> &dress)
+{
+    Record_File f;
+    const int with_long = n * 2 / 3;
+    for (int i = 0; i < n; ++i) {
+        const QString key = QStringLiteral("%1%2").arg(prefix).arg(i, 5, 10, QChar('0'));
+        Item_Rec r = item(key, sort_slot, QStringLiteral("Sort %1").arg(i, 5, 10, QChar('0')));
+        dress(r);
+        if (i == with_long)
+            r.Fields[30] = QString(k_long, QLatin1Char('L'));
+        f.add(r, key, Write_Item);
+    }
+    f.long_text = long_text_in(f, with_long);
+    return f;
+}
+
+Record_File contacts_file(int n)
+{
+    Record_File f;
+    const int with_long = n * 2 / 3;
+    for (int i = 0; i < n; ++i) {
+        Contact_Rec c;
+        c.Contact_Id = QString::number(i + 1);
+        c.Surname = QStringLiteral("Surname %1").arg(i, 4, 10, QChar('0'));
+        c.First_Name = QStringLiteral("Ann");
+        c.More[Contact_More::Mail_Country] = QStringLiteral("Norway");
+        if (i == with_long)
+            c.Remarks = QString(k_long, QLatin1Char('L'));
+        f.add(c, c.Surname, Write_Contact);
+    }
+    f.long_text = long_text_in(f, with_long);
+    return f;
+}
+
+// Discs of ten tracks each.
+Record_File tracks_file(int n)
+{
+    Record_File f;
+    const int with_long = n * 2 / 3;
+    for (int i = 0; i < n; ++i) {
+        Track_Rec t;
+        t.Disc_Name = QStringLiteral("Disc %1").arg(i / 10, 3, 10, QChar('0'));
+        t.Track_Title = QStringLiteral("Track %1").arg(i, 4, 10, QChar('0'));
+        t.Artist = QStringLiteral("Artist");
+        if (i == with_long)
+            t.Composer = QString(k_long, QLatin1Char('L'));
+        t.Track_No = qint16(i % 10 + 1);
+        t.Track_Length = 180 + i;
+        f.add(t, t.Track_Title, Write_Track);
+    }
+    f.long_text = long_text_in(f, with_long);
+    return f;
+}
+
+// Days from 150 days ago on, each with a reminder and its last cell filled.
+Record_File days_file(int n)
+{
+    Record_File f;
+    const int with_long = n * 2 / 3;
+    const QDate first = QDate::currentDate().addDays(-150);
+    for (int i = 0; i < n; ++i) {
+        Day_Rec d;
+        d.Day = Day_Serial(first.addDays(i));
+        const QString key = QStringLiteral("Call %1").arg(i, 4, 10, QChar('0'));
+        d.Cells(20, Day_Rec::k_reminder) = key;
+        d.Cells(48, Day_Rec::k_reminder) = QStringLiteral("end");
+        if (i == with_long)
+            d.Cells(30, Day_Rec::k_appointment) = QString(k_long, QLatin1Char('L'));
+        f.add(d, key, [](Record_Writer &out, const Day_Rec &rec) { Write_Day_Rec(out, rec); });
+    }
+    f.long_text = long_text_in(f, with_long);
+    return f;
+}
+
+QByteArray random_bytes(int size, quint32 seed)
+{
+    QByteArray bytes(size, '\0');
+    QRandomGenerator random(seed);
+    for (char &c : bytes)
+        c = char(random.bounded(256));
+    return bytes;
+}
+
+// The stretches a damage message names, as [from, to) counted from 0.
+QList<std::pair<qint64, qint64>> named_stretches(const QString &message)
+{
+    QList<std::pair<qint64, qint64>> out;
+    static const QRegularExpression re(
+        QStringLiteral(R"([Bb]ytes (\d+) to (\d+) \((\d+) bytes\))"));
+    for (auto it = re.globalMatch(message); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const qint64 from = m.captured(1).toLongLong() - 1;
+        const qint64 to = m.captured(2).toLongLong();
+        [&] { QCOMPARE(m.captured(3).toLongLong(), to - from); }();
+        out.append({from, to});
+    }
+    return out;
+}
+
+bool contains_all(const QStringList &have, const QStringList &wanted)
+{
+    const QSet<QString> set(have.cbegin(), have.cend());
+    return std::all_of(wanted.cbegin(), wanted.cend(),
+                       [&](const QString &k) { return set.contains(k); });
+}
+
+// How many of keys are none of known: records made of damaged bytes.
+qsizetype unknown(const QStringList &keys, const QStringList &known)
+{
+    const QSet<QString> set(known.cbegin(), known.cend());
+    return std::count_if(keys.cbegin(), keys.cend(),
+                         [&](const QString &k) { return !set.contains(k); });
 }
 
 } // namespace
@@ -224,6 +389,7 @@ private Q_SLOTS:
         G_Adr_Dir = dir->path() + "/adr/";
         G_People_Dir = dir->path() + "/people/";
         G_Back_Dir = dir->path() + "/back/";
+        G_Pic_Dir = dir->path() + "/pics/";
         for (const QString &d : {G_Data_Dir, G_Adr_Dir, G_People_Dir})
             QVERIFY(QDir().mkpath(d));
         G_Stand_Ins.online = [] { return false; };
@@ -233,6 +399,11 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        if (collection) {
+            Msg_Script::Queue({"1", "4", "4"});
+            collection->close();
+            delete collection.data();
+        }
         editor.reset();
         music.reset();
         delete cal.data();
@@ -269,7 +440,7 @@ private Q_SLOTS:
         const QByteArray tracks = tracks_bytes({"One", "*Gone", "Two", "Three"});
         QTest::newRow("tracks of random bytes")
             << "tracks" << noise(4096) << "No record could be read." << QStringList();
-        QTest::newRow("tracks cut short, a deleted one among them")
+        QTest::newRow("tracks cut short, one numbered 0 among them")
             << "tracks" << tracks.left(tracks.size() - 3) << "2 records could be read."
             << QStringList{"One", "Two"};
 
@@ -331,7 +502,7 @@ private Q_SLOTS:
         QTest::newRow("wish list") << "SWish.zel" << QByteArray("{\\rtf1\\ansi Wanted\\par}");
         QTest::newRow("empty notes") << "SNotes.zel" << QByteArray();
         QTest::newRow("contacts") << "contacts" << contacts_bytes({"Abel", "*Dead"});
-        QTest::newRow("tracks") << "tracks" << tracks_bytes({"One", "*Gone"});
+        QTest::newRow("tracks") << "tracks" << tracks_bytes({"One", "Two"});
         QTest::newRow("notes pages") << "notes pages" << Notes_To_Bytes({"a", "b"});
     }
     void whole_files_are_neither_told_nor_copied()
@@ -346,6 +517,345 @@ private Q_SLOTS:
         k.open();
         QCOMPARE(messages(), QStringList());
         QVERIFY(files_in(G_Back_Dir).isEmpty());
+    }
+
+private:
+    // One kind of record file met by its form: the file, the records of the
+    // file the user has on show (a disc's tracks are shown by disc), the
+    // ways a save is made (Save All where the form has one, and Quit), and
+    // the keys of the records in a file's bytes (which must read whole).
+    struct Record_Form {
+        Record_File file;
+        std::function<QString()> path;
+        std::function<void()> open;
+        std::function<QStringList()> shown;
+        std::function<bool(const QString &)> on_show;
+        std::function<void()> save_all; // empty: the form has none
+        std::function<void()> quit;
+        std::function<QStringList(const QByteArray &)> keys;
+    };
+
+    QPointer<Collection_Form_Base> collection;
+
+    Record_Form collection_form(const char *code, const char *file_name, Record_File file)
+    {
+        Record_Form k;
+        k.file = std::move(file);
+        k.path = [file_name] { return G_Data_Dir + file_name; };
+        k.open = [this, code] {
+            collection = Show_Collection_Form(QString::fromLatin1(code));
+            QVERIFY(collection);
+        };
+        k.shown = [] {
+            QStringList s;
+            for (const Item_Rec &r : std::as_const(G_Records))
+                s << r.Fields[0];
+            return s;
+        };
+        k.on_show = [](const QString &) { return true; };
+        k.save_all = [this] {
+            QTest::mouseClick(collection->DMBX1(Collection_Form::Btn_Save_All), Qt::LeftButton);
+        };
+        k.quit = [this] {
+            QTest::mouseClick(collection->DMBX1(Collection_Form::Btn_Quit), Qt::LeftButton);
+            QVERIFY(!collection || !collection->isVisible());
+            delete collection.data();
+        };
+        k.keys = [](const QByteArray &bytes) {
+            QList<Item_Rec> records;
+            [&] { QVERIFY(Parse_Items(bytes, &records, true)); }();
+            QStringList s;
+            for (const Item_Rec &r : std::as_const(records))
+                s << r.Fields[0];
+            return s;
+        };
+        return k;
+    }
+
+    // The keys of a file written by a save, which reads whole.
+    template <class Rec, class Read>
+    static QStringList keys_in(const QByteArray &bytes, Read read,
+                               const std::function<QString(const Rec &)> &key)
+    {
+        QStringList s;
+        Record_Reader in(bytes);
+        while (!in.at_end()) {
+            Rec rec;
+            if (!read(in, &rec)) {
+                [] { QFAIL("a saved file does not read whole"); }();
+                break;
+            }
+            s << key(rec);
+        }
+        return s;
+    }
+
+    Record_Form record_form(const QString &name)
+    {
+        if (name == "stamps")
+            return collection_form("S", "Stamps.zel", items_file(5000, "S", 7, [](Item_Rec &r) {
+                                       r.Fields[10] = QStringLiteral("1");
+                                       // As the form stores the issue date.
+                                       r.Fields[11] = QStringLiteral("01-Jan-1999");
+                                   }));
+        if (name == "coins")
+            return collection_form("C", "Coins.zel", items_file(2000, "C", 4, [](Item_Rec &) {}));
+        Record_Form k;
+        if (name == "contacts") {
+            k.file = contacts_file(300);
+            k.path = [] { return Contacts_Path(); };
+            k.open = [] { QVERIFY(Load_Adr()); };
+            k.shown = [] {
+                QStringList s;
+                for (int i = 0; i <= G_Adr_Last; ++i)
+                    s << G_Contacts[i].Surname;
+                return s;
+            };
+            k.on_show = [](const QString &) { return true; };
+            k.save_all = [] { Adr_Form()->DMBX1_MouseUp(Collection_Form::Btn_Save_All); };
+            k.quit = [] {
+                Adr_Form()->Quit();
+                delete G_Adr_Form.data();
+            };
+            k.keys = [](const QByteArray &bytes) {
+                return keys_in<Contact_Rec>(bytes, Read_Contact,
+                                            [](const Contact_Rec &c) { return c.Surname; });
+            };
+        } else if (name == "tracks") {
+            k.file = tracks_file(400);
+            k.path = [] { return Tracks_Path(); };
+            // The last disc is on show: the save writes it last, so an
+            // undamaged file keeps its order.
+            k.open = [this] {
+                G_Records = {Item_Rec()};
+                G_Records[0].Fields[7] = "Disc 039";
+                G_Cur_Rec = 0;
+                music = std::make_unique<Music>();
+                music->Form_Load();
+            };
+            k.shown = [] {
+                QStringList s;
+                for (int i = 1; i <= G_Cd_Tracks; ++i)
+                    s << G_Tracks[i].Track_Title;
+                return s;
+            };
+            k.on_show = [](const QString &key) {
+                const int i = key.mid(6).toInt();
+                return i / 10 == 39;
+            };
+            k.quit = [this] {
+                music->Exit();
+                music.reset();
+            };
+            k.keys = [](const QByteArray &bytes) {
+                return keys_in<Track_Rec>(bytes, Read_Track,
+                                          [](const Track_Rec &t) { return t.Track_Title; });
+            };
+        } else {
+            k.file = days_file(200);
+            k.path = [] { return Day_File_Path(); };
+            k.open = [this] {
+                cal = new Cal;
+                cal->Form_Load();
+            };
+            k.shown = [] {
+                QStringList s;
+                for (const Day_Rec &d : std::as_const(G_Days))
+                    s << d.Cells(20, Day_Rec::k_reminder);
+                return s;
+            };
+            k.on_show = [](const QString &) { return true; };
+            k.quit = [this] {
+                cal->Quit();
+                delete cal.data();
+            };
+            k.keys = [](const QByteArray &bytes) {
+                return keys_in<Day_Rec>(
+                    bytes, [](Record_Reader &in, Day_Rec *d) { return Read_Day_Rec(in, *d); },
+                    [](const Day_Rec &d) { return d.Cells(20, Day_Rec::k_reminder); });
+            };
+        }
+        return k;
+    }
+
+    // Writes bytes as the form's file, opens the form (OK to every message),
+    // and answers the messages it showed.
+    QStringList open_on(const Record_Form &k, const QByteArray &bytes)
+    {
+        QFile f(k.path());
+        [&] {
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(bytes), bytes.size());
+        }();
+        f.close();
+        Msg_Script::Reset();
+        Msg_Script::Queue({"4", "4", "4"});
+        k.open();
+        return messages();
+    }
+
+    // Save All, then Quit, and Quit alone on a second opening: after each the
+    // file holds every record wanted.
+    void saves_keep(const Record_Form &k, const QByteArray &damaged, const QStringList &wanted,
+                    const QStringList &all, qsizetype touched)
+    {
+        const auto file_holds_them = [&](const char *after) {
+            const QStringList in_file = k.keys(Read_File(k.path()));
+            QVERIFY2(contains_all(in_file, wanted), after);
+            QVERIFY2(unknown(in_file, all) <= touched, after);
+        };
+        if (k.save_all) {
+            Msg_Script::Reset();
+            Msg_Script::Queue({"4", "4"});
+            k.save_all();
+            file_holds_them("Save All");
+            if (QTest::currentTestFailed())
+                return;
+        }
+        Msg_Script::Reset();
+        Msg_Script::Queue({"4", "4", "4"});
+        k.quit();
+        file_holds_them("Quit after Save All");
+        if (!k.save_all || QTest::currentTestFailed())
+            return;
+        open_on(k, damaged);
+        if (QTest::currentTestFailed())
+            return;
+        Msg_Script::Reset();
+        Msg_Script::Queue({"4", "4", "4"});
+        k.quit();
+        file_holds_them("Quit alone");
+    }
+
+private Q_SLOTS:
+    void damage_anywhere_keeps_every_record_outside_it_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QByteArray>("damage");
+        const struct {
+            const char *name;
+            QByteArray bytes;
+        } damages[] = {
+            {"512 zeros", QByteArray(512, '\0')},
+            {"4 KB of zeros", QByteArray(4096, '\0')},
+            {"512 random bytes", random_bytes(512, 20261214)},
+            {"4 KB of random bytes", random_bytes(4096, 20261215)},
+        };
+        for (const char *kind : {"stamps", "coins", "contacts", "tracks", "days"}) {
+            QTest::addRow("%s, undamaged", kind) << kind << "none" << QByteArray();
+            for (const char *place : {"at the start", "inside a record", "at a record boundary",
+                                      "inside a long text", "at the end"})
+                for (const auto &d : damages)
+                    QTest::addRow("%s, %s %s", kind, d.name, place) << kind << place << d.bytes;
+        }
+    }
+
+    void damage_anywhere_keeps_every_record_outside_it()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, place);
+        QFETCH(QByteArray, damage);
+        QVERIFY(QDir().mkpath(G_Pic_Dir + "S") && QDir().mkpath(G_Pic_Dir + "C"));
+        const Record_Form k = record_form(kind);
+        const Record_File &f = k.file;
+        QVERIFY(f.long_text > 0);
+        const int n = int(f.starts.size());
+
+        if (place == "none") {
+            // No alarm, no copy, and every save writes the file as it was.
+            QCOMPARE(open_on(k, f.bytes), QStringList());
+            QCOMPARE(k.shown().size(), kind == "tracks" ? 10 : n);
+            // The contacts book stores the contact on show from the screen
+            // (its remarks as rich text): the others stay byte for byte.
+            const auto as_it_was = [&] {
+                const QByteArray now = Read_File(k.path());
+                if (kind != "contacts")
+                    return now == f.bytes;
+                return k.keys(now) == f.keys && now.endsWith(f.bytes.sliced(f.starts[1]));
+            };
+            if (k.save_all) {
+                Msg_Script::Queue({"4", "4"});
+                k.save_all();
+                QVERIFY(as_it_was());
+            }
+            Msg_Script::Queue({"4", "4", "4"});
+            k.quit();
+            QVERIFY(as_it_was());
+            QVERIFY(files_in(G_Back_Dir).filter(QFileInfo(k.path()).completeBaseName()).isEmpty() ||
+                    kind == "days");
+            return;
+        }
+
+        qsizetype at = 0;
+        if (place == "inside a record")
+            at = f.starts[n / 2] + 5;
+        else if (place == "at a record boundary")
+            at = f.starts[n / 3];
+        else if (place == "inside a long text")
+            at = f.long_text + 100;
+        else if (place == "at the end")
+            at = f.bytes.size() - damage.size();
+        const qsizetype to = at + damage.size();
+        if (place == "inside a long text") {
+            QVERIFY(to <= f.long_text + k_long);
+            // Random bytes without a NUL would be a text like any other.
+            QVERIFY(damage.contains('\0'));
+        }
+        QByteArray bytes = f.bytes;
+        bytes.replace(at, damage.size(), damage);
+
+        QStringList wanted, touched;
+        qsizetype touched_from = -1, touched_to = 0;
+        for (int i = 0; i < n; ++i) {
+            if (f.end_of(i) <= at || f.starts[i] >= to) {
+                wanted << f.keys[i];
+            } else {
+                touched << f.keys[i];
+                if (touched_from < 0)
+                    touched_from = f.starts[i];
+                touched_to = f.end_of(i);
+            }
+        }
+
+        const QStringList said = open_on(k, bytes);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(said.size(), 1);
+        const QString &m = said[0];
+        QVERIFY2(m.contains(k.path() + "\r\nis damaged. "), qPrintable(m));
+        static const QRegularExpression count_re(QStringLiteral(R"((\d+) records? could be read)"));
+        const QRegularExpressionMatch count = count_re.match(m);
+        QVERIFY2(count.hasMatch(), qPrintable(m));
+        QVERIFY2(count.captured(1).toInt() >= wanted.size() && count.captured(1).toInt() <= n,
+                 qPrintable(m));
+        // The stretches named lie among the records the damage touched, and
+        // one of them is in the damage.
+        const auto stretches = named_stretches(m);
+        QVERIFY2(!stretches.isEmpty(), qPrintable(m));
+        bool holds_damage = false;
+        for (const auto &[from, upto] : stretches) {
+            QVERIFY2(from >= touched_from && upto <= touched_to, qPrintable(m));
+            holds_damage = holds_damage || (from < to && at < upto);
+        }
+        QVERIFY2(holds_damage, qPrintable(m));
+        // The copy is the damaged file byte for byte.
+        static const QRegularExpression copy_re(QStringLiteral("kept in\r\n(.*)$"));
+        const QRegularExpressionMatch copy = copy_re.match(m);
+        QVERIFY2(copy.hasMatch(), qPrintable(m));
+        QVERIFY(Read_File(copy.captured(1)) == bytes);
+
+        QStringList on_show;
+        for (const QString &key : std::as_const(wanted))
+            if (k.on_show(key))
+                on_show << key;
+        const QStringList shown = k.shown();
+        QVERIFY(contains_all(shown, on_show));
+        // A record the damage touched may show what of it could be read.
+        QVERIFY(unknown(shown, f.keys) <= touched.size());
+
+        saves_keep(k, bytes, wanted, f.keys, touched.size());
+        QVERIFY(Read_File(copy.captured(1)) == bytes);
     }
 
     // Without a copy nothing is written over the file: the user is told why.

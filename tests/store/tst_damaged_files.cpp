@@ -174,7 +174,9 @@ private Q_SLOTS:
             {"whole", S::Whole, 3},
             {"zero bytes", S::Whole, 0},
             {"random bytes", S::Damaged, 0},
-            {"huge length at the start", S::Damaged, 0},
+            // Bytes that read as no record before the first record's first
+            // length (inside the day's record): the records after them are read.
+            {"huge length at the start", S::Damaged, -1},
             {"length past the end in the middle", S::Damaged, 2},
             {"truncated last record", S::Damaged, 2},
             {"a folder", S::Unreadable, 0},
@@ -183,7 +185,10 @@ private Q_SLOTS:
         for (const File_Kind &k : kinds())
             for (const auto &c : cases)
                 QTest::addRow("%s, %s", k.name, c.damage)
-                    << QByteArray(k.name) << QString(c.damage) << int(c.state) << c.records;
+                    << QByteArray(k.name) << QString(c.damage) << int(c.state)
+                    << (c.records >= 0        ? c.records
+                        : k.first_length == 0 ? 3
+                                              : 2);
     }
 
     void loaders_report_what_they_read()
@@ -222,6 +227,21 @@ private Q_SLOTS:
         const Load_Report r = k.load();
         QCOMPARE(int(r.state), state);
         QCOMPARE(r.records, records);
+        // The records kept: the first ones, or the last ones after damage at
+        // the start; and the stretch of bytes that could not be read.
+        const int first_kept = damage == "huge length at the start" ? 3 - records : 0;
+        QByteArray kept;
+        for (int i = first_kept; i < first_kept + records; ++i)
+            kept += k.record(i);
+        QList<Damage_Stretch> stretches;
+        if (damage == "random bytes")
+            stretches = {{0, 4096}};
+        else if (damage == "huge length at the start")
+            stretches = {{0, k.record(0).size() * first_kept + 6}};
+        else if (damage == "length past the end in the middle" || damage == "truncated last record")
+            stretches = {{first_of(k, 2).size(), bytes.size() - first_of(k, 2).size()}};
+        if (state != int(Load_Report::State::Unreadable))
+            QCOMPARE(r.stretches, stretches);
         // What could be read is there to work with.
         if (kind == "contacts")
             QCOMPARE(G_Contacts.size(), records);
@@ -243,7 +263,7 @@ private Q_SLOTS:
         const QString copy = Make_Safety_Copy(path, back(), QDateTime::currentDateTime());
         QVERIFY(!copy.isEmpty());
         QVERIFY(k.save());
-        QCOMPARE(Read_File(path), first_of(k, records));
+        QCOMPARE(Read_File(path), kept);
         QCOMPARE(Read_File(copy), bytes);
     }
 
