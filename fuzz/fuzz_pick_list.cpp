@@ -1,19 +1,36 @@
 // Feeds arbitrary bytes to the pick-list reader as a list file. Besides not
-// crashing: every entry is one line that is not blank, and the entries write
-// out and read back the same.
+// crashing: every entry is one line that is not blank and holds no NUL; a
+// list found damaged is not written over before it has its copy; and the
+// entries write out and read back the same.
 #include "fuzz_support.h"
 
+#include "store/damaged_files.h"
 #include "store/pick_list_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString path = Fuzz_File(QStringLiteral("SCount.zel"), Fuzz_Bytes(data, size));
+    const QByteArray bytes = Fuzz_Bytes(data, size);
+    const QString path = Fuzz_File(QStringLiteral("SCount.zel"), bytes);
     QStringList entries;
-    Fuzz_Check(Read_Pick_List(path, &entries), "a regular list file was reported unreadable");
+    Load_Report report;
+    Fuzz_Check(Read_Pick_List(path, &entries, &report),
+               "a regular list file was reported unreadable");
     for (const QString &entry : entries)
         Fuzz_Check(!Pick_List_Blank(entry) && !entry.contains(QLatin1Char('\r')) &&
-                       !entry.contains(QLatin1Char('\n')),
-                   "an entry is blank or more than one line");
+                       !entry.contains(QLatin1Char('\n')) && !entry.contains(QChar(0)),
+                   "an entry is blank, more than one line or holds a NUL");
+    Fuzz_Check(report.Is_Damaged() == bytes.contains('\0'),
+               "a list with a NUL was taken for whole, or one without for damaged");
+    if (report.Is_Damaged()) {
+        Fuzz_Check(!Write_Pick_List(path, entries), "a damaged list was written over");
+        QFile file(path);
+        Fuzz_Check(file.open(QIODevice::ReadOnly) && file.readAll() == bytes,
+                   "a damaged list changed");
+        Fuzz_Check(!Make_Safety_Copy(path, Fuzz_Folder() + QStringLiteral("back"),
+                                     QDateTime::currentDateTime())
+                        .isEmpty(),
+                   "no copy of a damaged list could be made");
+    }
     Fuzz_Check(Write_Pick_List(path, entries), "the list could not be written");
     QStringList again;
     Fuzz_Check(Read_Pick_List(path, &again) && again == entries,

@@ -11,6 +11,7 @@
 #include "dressing/picture_stores.h"
 #include "dressing/title_banner.h"
 #include "dressing/way_out.h"
+#include "shell/damaged_file.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "store/state/shell_state.h"
@@ -218,7 +219,12 @@ void DefGrad::get_Data(const QString &path)
     if (!File_Exists(Resolve_Path(path)))
         return;
     QStringList entries;
-    if (!Read_Pick_List(path, &entries)) {
+    Load_Report report;
+    const bool read = Read_Pick_List(path, &entries, &report);
+    // A damaged list is copied and told; without a copy it stays as it is.
+    if (read && !Keep_Damaged_File(this, Resolve_Path(path), report))
+        writable_ = false;
+    if (!read) {
         writable_ = false;
         Show_Msg(
             this,

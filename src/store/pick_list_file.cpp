@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/safe_file.h"
 #include "store/state/shell_state.h"
+#include "store/damaged_files.h"
 #include "store/record_io.h"
 
 bool Pick_List_Blank(const QString &line)
@@ -16,23 +17,35 @@ bool Pick_List_Blank(const QString &line)
     return true;
 }
 
-QStringList Pick_List_Entries(QByteArrayView bytes)
+QStringList Pick_List_Entries(QByteArrayView bytes, QList<Damage_Stretch> *damage)
 {
-    const QString text = cp1252::decode(bytes);
     QStringList entries;
+    if (damage)
+        damage->clear();
     qsizetype start = 0;
-    const qsizetype n = text.size();
+    const qsizetype n = bytes.size();
     while (start < n) {
         qsizetype end = start;
-        while (end < n && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n'))
+        while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
             ++end;
-        const QString line = text.mid(start, end - start);
-        if (!Pick_List_Blank(line))
-            entries << line;
-        if (end < n && text[end] == QLatin1Char('\r') && end + 1 < n &&
-            text[end + 1] == QLatin1Char('\n'))
+        const QByteArrayView line = bytes.sliced(start, end - start);
+        if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n')
             ++end;
-        start = end + 1;
+        const qsizetype next = end + 1;
+        // No save writes a NUL: a line holding one is damage, not an entry.
+        if (line.contains('\0')) {
+            if (damage) {
+                if (!damage->isEmpty() && damage->last().at + damage->last().length == start)
+                    damage->last().length = qMin(next, n) - damage->last().at;
+                else
+                    damage->append({start, qMin(next, n) - start});
+            }
+        } else {
+            const QString entry = cp1252::decode(line);
+            if (!Pick_List_Blank(entry))
+                entries << entry;
+        }
+        start = next;
     }
     return entries;
 }
@@ -43,21 +56,37 @@ QByteArray Pick_List_Bytes(const QStringList &entries)
     for (const QString &entry : entries) {
         if (Pick_List_Blank(entry))
             continue;
-        out += cp1252::encode(entry);
+        QByteArray bytes = cp1252::encode(entry);
+        bytes.removeIf([](char c) { return c == 0; });
+        out += bytes;
         out += "\r\n";
     }
     return out;
 }
 
-bool Read_Pick_List(const QString &path, QStringList *entries)
+bool Read_Pick_List(const QString &path, QStringList *entries, Load_Report *report)
 {
     entries->clear();
+    const QString file = Resolve_Path(path);
     QByteArray bytes;
-    FileReadStatus status;
-    if (!Read_Whole_File(Resolve_Path(path), &bytes, &status))
-        return status == FileReadStatus::Missing;
-    *entries = Pick_List_Entries(bytes);
-    return true;
+    Load_Report found;
+    switch (Read_Data_File(file, &bytes)) {
+    case File_Read::Missing:
+        break;
+    case File_Read::Unreadable:
+        found.state = Load_Report::State::Unreadable;
+        break;
+    case File_Read::Read:
+        *entries = Pick_List_Entries(bytes, &found.stretches);
+        found.state =
+            found.stretches.isEmpty() ? Load_Report::State::Whole : Load_Report::State::Damaged;
+        found.records = int(entries->size());
+        break;
+    }
+    Note_Load(file, found);
+    if (report)
+        *report = found;
+    return found.state != Load_Report::State::Unreadable;
 }
 
 bool Write_Pick_List(const QString &path, const QStringList &entries, QString *why)
@@ -67,7 +96,14 @@ bool Write_Pick_List(const QString &path, const QStringList &entries, QString *w
             *why = QStringLiteral("The list has no file name.");
         return false;
     }
-    return Write_File_Safely(Resolve_Path(path), Pick_List_Bytes(entries), why);
+    const QString file = Resolve_Path(path);
+    // A list read in part is written again only once it has its copy.
+    if (!Write_Allowed_Resolved(file)) {
+        if (why)
+            *why = Write_Refusal(file);
+        return false;
+    }
+    return Write_File_Safely(file, Pick_List_Bytes(entries), why);
 }
 
 bool Pick_List_Name_Safe(const QString &name)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "store/damaged_files.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -17,20 +20,27 @@
 bool Pick_List_Blank(const QString &line);
 
 // The entries held in the bytes of a list file. Lines may end in CR LF, LF or
-// CR; a last line without a line end is an entry too.
-QStringList Pick_List_Entries(QByteArrayView bytes);
+// CR; a last line without a line end is an entry too. A line holding a NUL
+// (which no save writes: a block of zeros, bytes of something else) is
+// damage, not an entry: the lines around it are read, and *damage gets the
+// stretches of such lines, neighbours joined.
+QStringList Pick_List_Entries(QByteArrayView bytes, QList<Damage_Stretch> *damage = nullptr);
 
-// The bytes of a list file: every entry that is not blank, followed by CR LF.
+// The bytes of a list file: every entry that is not blank, followed by CR LF,
+// NUL characters left out.
 QByteArray Pick_List_Bytes(const QStringList &entries);
 
 // Reads the list file at path (found whatever the case of its name). A file
 // that does not exist gives an empty list and true; one that exists but
-// cannot be read gives an empty list and false.
-bool Read_Pick_List(const QString &path, QStringList *entries);
+// cannot be read gives an empty list and false. *report tells whether it was
+// read whole and where not; a damaged list is noted (Note_Load), so that it
+// is not written over before it has its copy.
+bool Read_Pick_List(const QString &path, QStringList *entries, Load_Report *report = nullptr);
 
 // Replaces the list file at path (the existing file whatever the case of its
 // name) through a temporary file, so a failed write keeps the old list. False
-// on failure, with *why the file and the system's reason.
+// on failure, with *why the file and the system's reason, and when the list
+// was read damaged and has no copy yet (Write_Allowed).
 bool Write_Pick_List(const QString &path, const QStringList &entries, QString *why = nullptr);
 
 // A list name that stays a file of the data folder: not empty, no path

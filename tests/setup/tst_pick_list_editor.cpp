@@ -12,9 +12,11 @@
 #include "store/state/handovers.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QLineEdit>
 #include <QListWidget>
 #include <memory>
@@ -95,6 +97,7 @@ private Q_SLOTS:
         Msg_Script::Queue({}); // every box is scripted: none blocks the run
         dir = std::make_unique<QTemporaryDir>();
         G_Data_Dir = dir->path() + "/";
+        G_Back_Dir = dir->path() + "/back/";
         system_box.clear();
         G_Stand_Ins.system_box = [this](QWidget *, const QString &text) { system_box << text; };
     }
@@ -133,6 +136,45 @@ private Q_SLOTS:
 
         open("SCount");
         QCOMPARE(entries_of(*ed), (QStringList{"Great britain", "France", "None"}));
+    }
+
+    // A list with damaged bytes (zeros, bytes of something else) is copied
+    // byte for byte before anything is written, the user is told where it
+    // could not be read, and every entry outside the damage is kept by Quit.
+    void damaged_list_is_copied_told_and_kept_data()
+    {
+        QTest::addColumn<QByteArray>("damage");
+        QByteArray noise(4096, '\0');
+        QRandomGenerator random(20261216);
+        for (char &c : noise)
+            c = char(random.bounded(256));
+        QTest::newRow("512 zeros") << QByteArray(512, '\0');
+        QTest::newRow("4 KB of random bytes") << noise;
+    }
+    void damaged_list_is_copied_told_and_kept()
+    {
+        QFETCH(QByteArray, damage);
+        const QByteArray bytes = "Austria\r\nBelg" + damage + "ium\r\nChile\r\nDenmark\r\n";
+        write_bytes(list_path("SCount"), bytes);
+        open("SCount");
+        const QStringList said = Asked_Texts();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].contains(list_path("SCount") + "\r\nis damaged."), qPrintable(said[0]));
+        QVERIFY2(said[0].contains(" of it could not be read."), qPrintable(said[0]));
+        const QStringList copies = QDir(G_Back_Dir).entryList(QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QVERIFY2(said[0].endsWith("kept in\r\n" + G_Back_Dir + copies[0]), qPrintable(said[0]));
+        const QStringList shown = entries_of(*ed);
+        for (const char *entry : {"Austria", "Chile", "Denmark", "None"})
+            QVERIFY2(shown.contains(entry), entry);
+
+        click(DefGrad::Btn_Quit);
+        QVERIFY(!ed->isVisible());
+        const QByteArray saved = file_bytes(list_path("SCount"));
+        QVERIFY(saved.startsWith("Austria\r\n"));
+        QVERIFY(saved.endsWith("Chile\r\nDenmark\r\nNone\r\n"));
+        QVERIFY(!saved.contains('\0'));
+        QCOMPARE(file_bytes(G_Back_Dir + copies[0]), bytes);
     }
 
     // The stored list comes back byte for byte: blank lines dropped, spaces,

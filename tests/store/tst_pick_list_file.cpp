@@ -1,7 +1,8 @@
 #include "test_env.h"
 
-#include "store/state/shell_state.h"
+#include "store/damaged_files.h"
 #include "store/pick_list_file.h"
+#include "store/state/shell_state.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +56,64 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, entries);
         QCOMPARE(Pick_List_Entries(bytes), entries);
+    }
+
+    // A line holding a NUL is damage, never an entry: the lines around it
+    // are read, and the stretches of damaged lines (neighbours joined) are
+    // told.
+    void damaged_lines_are_left_out_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QList<qint64>>("stretch"); // at, length; none for a whole list
+        QTest::newRow("a line of zeros")
+            << QByteArray("A\r\n") + QByteArray(512, '\0') + "\r\nB\r\n"
+            << QStringList{"A", "B"} << QList<qint64>{3, 514};
+        QTest::newRow("zeros inside a line")
+            << QByteArray("Alpha\r\nBe") + QByteArray(8, '\0') + "ta\r\nGamma"
+            << QStringList{"Alpha", "Gamma"} << QList<qint64>{7, 14};
+        QTest::newRow("zeros at the end, no line end")
+            << QByteArray("A\r\n") + QByteArray(4, '\0') << QStringList{"A"} << QList<qint64>{3, 4};
+        QTest::newRow("neighbouring damaged lines are one stretch")
+            << QByteArray("A\r\n\0\r\n\0\0\nB", 10) << QStringList{"A", "B"} << QList<qint64>{3, 6};
+        QTest::newRow("control characters other than NUL are entries")
+            << QByteArray("\x01\x1F\r\nB") << QStringList{"\x01\x1F", "B"} << QList<qint64>{};
+    }
+    void damaged_lines_are_left_out()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, entries);
+        QFETCH(QList<qint64>, stretch);
+        QList<Damage_Stretch> damage;
+        QCOMPARE(Pick_List_Entries(bytes, &damage), entries);
+        QCOMPARE(damage.size(), stretch.isEmpty() ? 0 : 1);
+        if (!stretch.isEmpty()) {
+            QCOMPARE(damage[0].at, stretch[0]);
+            QCOMPARE(damage[0].length, stretch[1]);
+        }
+
+        // The file is not written over before it has its copy; then the
+        // entries read are written, and read back whole.
+        write_bytes(path("SDam.zel"), bytes);
+        QStringList read;
+        Load_Report report;
+        QVERIFY(Read_Pick_List(path("SDam.zel"), &read, &report));
+        QCOMPARE(read, entries);
+        QCOMPARE(report.Is_Damaged(), !stretch.isEmpty());
+        QCOMPARE(report.records, entries.size());
+        if (report.Is_Damaged()) {
+            QVERIFY(!Write_Pick_List(path("SDam.zel"), read));
+            QCOMPARE(file_bytes(path("SDam.zel")), bytes);
+            QVERIFY(!Make_Safety_Copy(path("SDam.zel"), path("back"), QDateTime::currentDateTime())
+                         .isEmpty());
+        }
+        QVERIFY(Write_Pick_List(path("SDam.zel"), read));
+        QVERIFY(Read_Pick_List(path("SDam.zel"), &read, &report));
+        QCOMPARE(read, entries);
+        QVERIFY(!report.Is_Damaged());
+        // The writer never writes a NUL.
+        QVERIFY(Write_Pick_List(path("SDam.zel"), {QStringLiteral("Nul\u0000led")}));
+        QCOMPARE(file_bytes(path("SDam.zel")), QByteArray("Nulled\r\n"));
     }
 
     // What is read is written back byte for byte, less the blank lines, with
