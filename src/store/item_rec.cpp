@@ -128,12 +128,43 @@ QThreadPool &disposal_pool()
     return pool;
 }
 
-// Decodes count whole items from bytes into out[0..count).
-void decode_items(const QByteArray &bytes, qsizetype count, Item_Rec *out)
+// Decodes count whole items from bytes, the first at from, into out[0..count).
+void decode_items(const QByteArray &bytes, qsizetype count, Item_Rec *out, qsizetype from = 0)
 {
-    Record_Reader in(bytes);
+    Record_Reader in(bytes, from);
     for (qsizetype i = 0; i < count; ++i)
         Read_Item(in, out + i);
+}
+
+// Where an item lies in the bytes, and what tells one as a save writes it,
+// found without decoding it.
+struct Item_Span {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    bool live = false;
+    bool has_text = false;
+};
+
+bool read_span(Record_Reader &in, Item_Span *span)
+{
+    span->start = in.pos();
+    for (qsizetype i = 0; i < qsizetype(std::tuple_size_v<decltype(Item_Rec::Fields)>); ++i) {
+        const qsizetype before = in.pos();
+        in.skip_text();
+        span->has_text = span->has_text || in.pos() - before > 2;
+    }
+    in.skip(k_item_numbers - qsizetype(sizeof(Item_Rec::Flags)));
+    in.skip(2 * Item_Flag::Live);
+    span->live = in.i16() == -1;
+    in.skip(2 * (qsizetype(std::tuple_size_v<decltype(Item_Rec::Flags)>) - Item_Flag::Live - 1));
+    span->end = in.pos();
+    return in.ok();
+}
+
+// The same as as_written for an Item_Rec.
+bool span_as_written(const Item_Span &span)
+{
+    return span.live && span.has_text;
 }
 
 // Reads the file a piece at a time into *records (live ones only). Each
@@ -235,8 +266,30 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
     }
     wait_all();
     records->resize(filled);
-    if (damaged)
-        *damage = Parse_Records(rest, records, Read_Item, as_written, consumed);
+    if (damaged) {
+        // The rest is walked for its records past the damage, which are then
+        // decoded on the pool as the pieces were, neighbours together.
+        QList<Item_Span> spans;
+        *damage = Parse_Records(rest, &spans, read_span, span_as_written, consumed);
+        records->resize(filled + spans.size());
+        for (qsizetype i = 0; i < spans.size();) {
+            qsizetype j = i + 1;
+            while (j < spans.size() && spans[j].start == spans[j - 1].end &&
+                   spans[j].end - spans[i].start <= k_read_piece)
+                ++j;
+            Item_Rec *out = records->data() + filled + i;
+            room.acquire();
+            ++started;
+            decode_pool().start(
+                [rest, from = spans[i].start, count = j - i, out, &finished, &room] {
+                    decode_items(rest, count, out, from);
+                    room.release();
+                    finished.release();
+                });
+            i = j;
+        }
+        wait_all();
+    }
     // Records not live are read (their place was not known before) and left out.
     records->removeIf([](const Item_Rec &rec) { return !rec.Is_Live(); });
     return true;
