@@ -745,7 +745,7 @@ private Q_SLOTS:
         for (const char *kind : {"stamps", "coins", "contacts", "tracks", "days"}) {
             QTest::addRow("%s, undamaged", kind) << kind << "none" << QByteArray();
             for (const char *place : {"at the start", "inside a record", "at a record boundary",
-                                      "inside a long text", "at the end"})
+                                      "inside a long text", "at the end", "after the end"})
                 for (const auto &d : damages)
                     QTest::addRow("%s, %s %s", kind, d.name, place) << kind << place << d.bytes;
         }
@@ -796,6 +796,8 @@ private Q_SLOTS:
             at = f.long_text + 100;
         else if (place == "at the end")
             at = f.bytes.size() - damage.size();
+        else if (place == "after the end") // a file a crash extended
+            at = f.bytes.size();
         const qsizetype to = at + damage.size();
         if (place == "inside a long text") {
             QVERIFY(to <= f.long_text + k_long);
@@ -804,6 +806,7 @@ private Q_SLOTS:
         }
         QByteArray bytes = f.bytes;
         bytes.replace(at, damage.size(), damage);
+        QVERIFY(bytes.size() == qMax(to, f.bytes.size()));
 
         QStringList wanted, touched;
         qsizetype touched_from = -1, touched_to = 0;
@@ -816,6 +819,11 @@ private Q_SLOTS:
                     touched_from = f.starts[i];
                 touched_to = f.end_of(i);
             }
+        }
+
+        if (touched_from < 0) {
+            touched_from = at;
+            touched_to = to;
         }
 
         const QStringList said = open_on(k, bytes);
