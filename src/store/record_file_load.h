@@ -36,9 +36,10 @@ inline constexpr qsizetype k_cut_short = -2; // the bytes end inside the record
 // Reads one record at from into *rec; its end, or k_damaged when it holds
 // what no save writes (all zeros too) or k_cut_short.
 template <class Rec, class Read>
-qsizetype read_sound(const QByteArray &bytes, qsizetype from, Rec *rec, Read &read_one)
+qsizetype read_sound(const QByteArray &bytes, qsizetype from, Rec *rec, Read &read_one,
+                     Nul_Finder &nuls)
 {
-    Record_Reader in(bytes, from);
+    Record_Reader in(bytes, from, Record_Reader::Nul_Texts::Damage, &nuls);
     if (!read_one(in, rec))
         return in.ok() || in.met_nul() ? k_damaged : k_cut_short;
     if (all_zero(bytes.constData() + from, bytes.constData() + in.pos()))
@@ -50,14 +51,15 @@ qsizetype read_sound(const QByteArray &bytes, qsizetype from, Rec *rec, Read &re
 // k_resync_run of them in a row, or fewer (one at least) that run to the end
 // of the bytes, the last perhaps cut short there.
 template <class Rec, class Read, class Written>
-bool records_start_at(const QByteArray &bytes, qsizetype from, Read &read_one, Written &written)
+bool records_start_at(const QByteArray &bytes, qsizetype from, Read &read_one, Written &written,
+                      Nul_Finder &nuls)
 {
     qsizetype p = from;
     for (int n = 0; n < k_resync_run; ++n) {
         if (p == bytes.size())
             return n > 0;
         Rec rec;
-        p = read_sound(bytes, p, &rec, read_one);
+        p = read_sound(bytes, p, &rec, read_one, nuls);
         if (p == k_cut_short)
             return n > 0;
         if (p < 0 || !written(rec))
@@ -81,17 +83,18 @@ QList<Damage_Stretch> Parse_Records(const QByteArray &bytes, QList<Rec> *records
 {
     using namespace record_file_detail;
     QList<Damage_Stretch> damage;
+    Nul_Finder nuls;
     qsizetype p = 0;
     while (p < bytes.size()) {
         Rec rec;
-        const qsizetype end = read_sound(bytes, p, &rec, read_one);
+        const qsizetype end = read_sound(bytes, p, &rec, read_one, nuls);
         if (end >= 0) {
             records->append(std::move(rec));
             p = end;
             continue;
         }
         qsizetype q = p + 1;
-        while (q < bytes.size() && !records_start_at<Rec>(bytes, q, read_one, written))
+        while (q < bytes.size() && !records_start_at<Rec>(bytes, q, read_one, written, nuls))
             ++q;
         damage.append({base + p, q - p});
         p = q;

@@ -14,6 +14,16 @@ constexpr quint16 k_long_text = 0xFFFF;
 constexpr qsizetype k_piece = 1 << 20;
 } // namespace
 
+qsizetype Nul_Finder::next(const QByteArray &bytes, qsizetype pos)
+{
+    if (pos < from_ || pos > at_) {
+        const void *p = std::memchr(bytes.constData() + pos, 0, size_t(bytes.size() - pos));
+        from_ = pos;
+        at_ = p ? static_cast<const char *>(p) - bytes.constData() : bytes.size();
+    }
+    return at_;
+}
+
 void Record_Reader::fail()
 {
     ok_ = false;
@@ -44,7 +54,9 @@ const char *Record_Reader::take_text(qsizetype *n)
         *n = qFromLittleEndian<quint32>(q);
     }
     const char *bytes = take(*n);
-    if (bytes && nul_is_damage_ && std::memchr(bytes, 0, size_t(*n))) {
+    if (bytes && nul_is_damage_ &&
+        (nuls_ ? nuls_->next(data_, pos_ - *n) < pos_
+               : std::memchr(bytes, 0, size_t(*n)) != nullptr)) {
         met_nul_ = true;
         fail();
         return nullptr;

@@ -13,6 +13,19 @@ enum class FileReadStatus; // platform/safe_file.h
 // 0xFFFF followed by a 32-bit little-endian count and the bytes, so no length
 // ever wraps; shorter texts keep the plain layout.
 
+// Where the next NUL byte of some bytes lies, remembered between readers: a
+// scan of many places through a stretch without NULs (the text of another
+// file) looks through it once, not once a place.
+class Nul_Finder {
+public:
+    // The place of the first NUL at or after pos; bytes.size() for none.
+    qsizetype next(const QByteArray &bytes, qsizetype pos);
+
+private:
+    qsizetype from_ = 0; // bytes[from_, at_) hold no NUL
+    qsizetype at_ = -1;
+};
+
 // A text holding a NUL byte is never written (the writer leaves NULs out):
 // read, it is damage, a block of zeros or a length that landed inside other
 // bytes, and the reader stops as at a length past the end. Only a reader
@@ -21,8 +34,8 @@ class Record_Reader {
 public:
     enum class Nul_Texts { Damage, Kept };
     explicit Record_Reader(const QByteArray &bytes, qsizetype from = 0,
-                           Nul_Texts nul_texts = Nul_Texts::Damage)
-        : data_(bytes), pos_(from), nul_is_damage_(nul_texts == Nul_Texts::Damage)
+                           Nul_Texts nul_texts = Nul_Texts::Damage, Nul_Finder *nuls = nullptr)
+        : data_(bytes), pos_(from), nul_is_damage_(nul_texts == Nul_Texts::Damage), nuls_(nuls)
     {
     }
 
@@ -55,6 +68,7 @@ private:
     bool ok_ = true;
     bool met_nul_ = false;
     bool nul_is_damage_ = true;
+    Nul_Finder *nuls_ = nullptr;
 };
 
 class Record_Writer {
