@@ -106,8 +106,11 @@ QByteArray Mail_Record_Bytes(Item_Rec rec, bool with_amounts)
 QByteArray Mail_Track_Bytes(const QList<Track_Rec> &tracks, int count)
 {
     Record_Writer out;
+    // A track numbered below 1 is deleted: no save writes it, and a
+    // receiver takes a track file holding one for damaged.
     for (int i = 1; i <= count && i < tracks.size(); ++i)
-        Write_Track(out, tracks[i]);
+        if (tracks[i].Track_No >= 1)
+            Write_Track(out, tracks[i]);
     return out.bytes();
 }
 

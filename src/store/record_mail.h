@@ -60,7 +60,8 @@ QString Mail_Time_Stamp(const QDateTime &when, QChar decimal_point);
 // The record file of a record mail: the one record, with its six amounts 0
 // when the financial data is not to be sent.
 QByteArray Mail_Record_Bytes(Item_Rec rec, bool with_amounts);
-// The track file: tracks 1..count of the list, one after another.
+// The track file: tracks 1..count of the list, one after another, those
+// numbered below 1 (deleted) left out.
 QByteArray Mail_Track_Bytes(const QList<Track_Rec> &tracks, int count);
 
 // A received record file: exactly one live record, every length within the

@@ -10,6 +10,7 @@
 #include "store/contact_rec.h"
 #include "store/damaged_files.h"
 #include "store/record_io.h"
+#include "store/record_mail.h"
 #include "store/track_rec.h"
 
 #include <QDir>
@@ -246,6 +247,24 @@ private Q_SLOTS:
         QVERIFY(WIFEXITED(answer.status) && WEXITSTATUS(answer.status) == 0);
         QCOMPARE(answer.text, QStringLiteral("refused"));
         QCOMPARE(titles_in_file(path), QStringList({"A:a1"}));
+    }
+
+    // A track numbered below 1 (deleted, not yet saved away) is never sent:
+    // a receiver takes a track file holding one for damaged.
+    void a_deleted_track_is_not_mailed()
+    {
+        QList<Track_Rec> listed(4);
+        for (int i = 1; i <= 3; ++i) {
+            listed[i].Disc_Name = QStringLiteral("Disc");
+            listed[i].Track_Title = QStringLiteral("Track %1").arg(i);
+            listed[i].Track_No = qint16(i == 2 ? 0 : i);
+        }
+        QList<Track_Rec> back;
+        QVERIFY(Parse_Received_Tracks(Mail_Track_Bytes(listed, 3), &back));
+        QCOMPARE(back, (QList<Track_Rec>{listed[1], listed[3]}));
+        Record_Writer deleted;
+        Write_Track(deleted, listed[2]);
+        QVERIFY(!Parse_Received_Tracks(deleted.bytes(), &back));
     }
 };
 
