@@ -411,6 +411,58 @@ private slots:
         QVERIFY(notes->Unloaded());
     }
 
+    // Enter and Ctrl+Q leave with a save from wherever the keyboard is: the
+    // font list's edit field included, where a typed Enter would otherwise
+    // only take the font.
+    void enter_and_ctrl_q_leave_with_a_save_data()
+    {
+        QTest::addColumn<bool>("in_font_box");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Enter in the font box") << true << int(Qt::Key_Return) << 0;
+        QTest::newRow("keypad Enter in the font box")
+            << true << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Ctrl+Q in the text") << false << int(Qt::Key_Q) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Q in the font box")
+            << true << int(Qt::Key_Q) << int(Qt::ControlModifier);
+    }
+    void enter_and_ctrl_q_leave_with_a_save()
+    {
+        QFETCH(bool, in_font_box);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        G_Kind = "S";
+        G_Edit_Text = "{\\rtf1\\ansi one\\par}";
+        G_Edit_Source = 6;
+        QString field;
+        int returns = 0;
+        G_Handovers.edit_returns[6] = [&](const QString &rtf, quint32) {
+            RichTextBox back;
+            back.setTextRTF(rtf);
+            field = back.toPlainText();
+            ++returns;
+        };
+        auto e = load();
+        e->show();
+        QVERIFY(QTest::qWaitForWindowExposed(e.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e->Text1()));
+        e->Text1()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(e->Text1(), " two");
+        QWidget *target = e->Text1();
+        if (in_font_box) {
+            e->Combo1()->setFocus();
+            e->Combo1()->lineEdit()->selectAll();
+            QTest::keyClicks(e->Combo1()->lineEdit(), "DejaVu Sans Mono");
+            target = e->Combo1()->lineEdit();
+        }
+        QVERIFY(!e->Unloaded());
+        QCOMPARE(returns, 0);
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(e->Unloaded());
+        QCOMPARE(returns, 1);
+        QCOMPARE(field, QString("one two"));
+    }
+
     void special_character_tables()
     {
         Editor e;
