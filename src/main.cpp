@@ -1,5 +1,6 @@
 #include "platform/broken_pipe.h"
 #include "platform/sound_player.h"
+#include "platform/virtual_keys.h"
 #include "shell/app_identity.h"
 #include "shell/start.h"
 #include "wiring.h"
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     ignoreBrokenPipes();
     QApplication app(argc, argv);
     Init_App_Identity();
+    Install_Alt_Key_Guard();
     // Without a sound server the program simply plays no sounds; the terminal
     // need not say so at every start.
     sound_player::quietBackendNoise();

@@ -711,8 +711,7 @@ bool Music::eventFilter(QObject *watched, QEvent *e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(e);
-        // An Alt+letter the keys leave alone types nothing into a box.
-        if (form_key(Virtual_Key_Code(ke), Shift_State(ke)) || Alt_Typed_Key(ke))
+        if (form_key(Virtual_Key_Code(ke), Shift_State(ke)))
             return true;
     }
     if (e->type() == QEvent::FocusIn)

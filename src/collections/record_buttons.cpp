@@ -56,9 +56,7 @@ constexpr Ctrl_Key k_ctrl_keys[] = {
 namespace {
 
 // Every key pressed anywhere on the form reaches the form's key table before
-// the control that has the focus; a key the table answers goes no further,
-// and neither does an Alt+letter the table leaves alone: it never types into
-// a box.
+// the control that has the focus; a key the table answers goes no further.
 class Key_Preview : public QObject {
 public:
     explicit Key_Preview(Collection_Form_Base *form) : QObject(form), form_(form) {}
@@ -70,7 +68,7 @@ protected:
         if (e->type() != QEvent::KeyPress)
             return false;
         const auto *ke = static_cast<QKeyEvent *>(e);
-        return form_->Key_Down(Virtual_Key_Code(ke), Shift_State(ke)) || Alt_Typed_Key(ke);
+        return form_->Key_Down(Virtual_Key_Code(ke), Shift_State(ke));
     }
 
 private:

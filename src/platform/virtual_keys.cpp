@@ -1,6 +1,9 @@
 #include "platform/virtual_keys.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
+#include <QWidget>
 
 namespace {
 
@@ -38,11 +41,71 @@ int Shift_State(const QKeyEvent *e)
            (m & Qt::AltModifier ? 4 : 0);
 }
 
-bool Alt_Typed_Key(const QKeyEvent *e)
+namespace {
+
+bool alt_without_ctrl(const QKeyEvent *e)
 {
     const Qt::KeyboardModifiers m = e->modifiers();
-    if (!(m & Qt::AltModifier) || (m & Qt::ControlModifier))
+    return (m & Qt::AltModifier) && !(m & Qt::ControlModifier);
+}
+
+bool is_dead_key(int key)
+{
+    return key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay;
+}
+
+// A widget that types what a key event carries (Qt's own mark for the
+// boxes that take text: line and text edits, spin boxes, editable lists).
+bool takes_text(const QObject *o)
+{
+    return o->isWidgetType() &&
+           static_cast<const QWidget *>(o)->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+// Empties the text a key event carries; its key, modifiers and the rest stay
+// for every key table the event still passes.
+struct Key_Text : QKeyEvent {
+    static void clear(QKeyEvent *e) { (e->*(&Key_Text::m_text)).clear(); }
+};
+
+class Alt_Key_Guard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return false;
+        auto *ke = static_cast<QKeyEvent *>(e);
+        if (!alt_without_ctrl(ke))
+            return false;
+        if (is_dead_key(ke->key())) {
+            // Where an input method composes accents (X's compose tables)
+            // it has taken the dead key's press already and would put the
+            // accent on the next key, or eat it: it forgets the key here.
+            if (QInputMethod *im = QGuiApplication::inputMethod())
+                im->reset();
+            return true;
+        }
+        if (e->type() == QEvent::KeyPress && takes_text(watched) && !ke->text().isEmpty() &&
+            ke->text().at(0).isPrint())
+            Key_Text::clear(ke);
         return false;
-    const QString text = e->text();
-    return !text.isEmpty() && text.at(0).isPrint();
+    }
+};
+
+} // namespace
+
+void Install_Alt_Key_Guard()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    // Found by its C++ type: without a meta-object of its own, findChild
+    // would take any child.
+    for (QObject *child : app->children())
+        if (dynamic_cast<Alt_Key_Guard *>(child))
+            return;
+    app->installEventFilter(new Alt_Key_Guard(app));
 }

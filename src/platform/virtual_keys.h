@@ -9,8 +9,10 @@ class QKeyEvent;
 int Virtual_Key_Code(const QKeyEvent *e);
 int Shift_State(const QKeyEvent *e);
 
-// Alt (with or without Shift, never with Ctrl) and a key that carries a
-// character. Qt's text boxes would type that character, where a user of the
-// forms means the underlined letter of a caption: the forms' key previews
-// swallow it. Ctrl+Alt is left alone, as some keyboards type with it.
-bool Alt_Typed_Key(const QKeyEvent *e);
+// Alt, alone or with Shift, never types. A key pressed with it that carries a
+// character types nothing into any box (a user means a caption's underlined
+// letter), while the forms' key tables still see the key and its shift state;
+// a dead key pressed with it starts no accent, so the next key types as it
+// would without the Alt. Ctrl+Alt is left alone, as some keyboards type with
+// it. Installed once on the application, for the boxes of every form.
+void Install_Alt_Key_Guard();

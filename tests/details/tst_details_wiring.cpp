@@ -1,5 +1,6 @@
 // "Det&ails" and "Accoun&ts" on the collection forms open the real details
-// and accounts forms, by button and by Ctrl key, with each kind's steps.
+// and accounts forms, by button and by Ctrl key, with each kind's steps; Alt
+// keys type nothing into their boxes.
 
 #include "modal_driver.h"
 #include "test_env.h"
@@ -10,16 +11,73 @@
 #include "controls/zel_button.h"
 #include "details/comment.h"
 #include "details/comment2.h"
+#include "dressing/messages.h"
+#include "platform/rich_text_box.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 #include "wiring.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
+
+namespace {
+
+QString text_of(QWidget *w)
+{
+    if (auto *l = qobject_cast<QLineEdit *>(w))
+        return l->text();
+    if (auto *t = qobject_cast<QTextEdit *>(w))
+        return t->toPlainText();
+    return qobject_cast<QPlainTextEdit *>(w)->toPlainText();
+}
+
+// The boxes of a form that take typing.
+QList<QWidget *> writable_boxes(QWidget *form)
+{
+    QList<QWidget *> boxes;
+    for (QWidget *w : form->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(form) || !w->isEnabled())
+            continue;
+        const auto *l = qobject_cast<QLineEdit *>(w);
+        const auto *t = qobject_cast<QTextEdit *>(w);
+        const auto *p = qobject_cast<QPlainTextEdit *>(w);
+        if ((l && !l->isReadOnly()) || (t && !t->isReadOnly()) || (p && !p->isReadOnly()))
+            boxes << w;
+    }
+    return boxes;
+}
+
+// Alt and Alt+Shift with every letter, digit and a few signs into the box:
+// what it shows afterwards, if anything changed, and whether a plain key
+// then types as always. "" when all is well.
+QString alt_keys_into(QWidget *box)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    const QString before = text_of(box);
+    QString keys;
+    for (char c = 'a'; c <= 'z'; ++c)
+        keys += QLatin1Char(c);
+    keys += QStringLiteral("0123456789.,-/+'");
+    for (const QChar c : std::as_const(keys)) {
+        QTest::keyClick(box, c.toLatin1(), Qt::AltModifier);
+        QTest::keyClick(box, c.toLatin1(), Qt::AltModifier | Qt::ShiftModifier);
+    }
+    if (text_of(box) != before)
+        return box->objectName() + " took \"" + text_of(box) + "\"";
+    QTest::keyClick(box, '7');
+    if (!text_of(box).contains(QLatin1Char('7')))
+        return box->objectName() + " took no plain 7";
+    QTest::keyClick(box, Qt::Key_Backspace);
+    return {};
+}
+
+} // namespace
 
 class Tst_Details_Wiring : public QObject {
     Q_OBJECT
@@ -112,6 +170,84 @@ private slots:
         QCOMPARE(seen, (QStringList{"button details " + kind, "key details " + kind,
                                     "button accounts " + accounts_kind + " " + ref,
                                     "key accounts " + accounts_kind + " " + ref}));
+    }
+
+    // Every box of the details forms (the ceramics and carnival-glass one
+    // with its marks) and of the accounts form: Alt or Alt+Shift with a
+    // letter, digit or sign types nothing, and the next plain key types.
+    void alt_keys_type_nothing_into_a_box_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("form_name");
+        QTest::newRow("stamp details") << "S"
+                                       << "Comment";
+        QTest::newRow("antiques details") << "A"
+                                          << "Comment";
+        QTest::newRow("ceramics details") << "E"
+                                          << "Comment2";
+        QTest::newRow("carnival-glass details") << "K"
+                                                << "Comment2";
+        QTest::newRow("stamp accounts") << "S"
+                                        << "Account";
+        QTest::newRow("coin accounts") << "C"
+                                       << "Account";
+    }
+    void alt_keys_type_nothing_into_a_box()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, form_name);
+        form = Show_Collection_Form(kind);
+        QVERIFY(form);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        // A box that took a letter would refuse it by message when left.
+        Msg_Script::Queue({});
+        QStringList faults;
+        int boxes = 0;
+        const auto into_all = [&](QWidget *shown) {
+            for (QWidget *box : writable_boxes(shown)) {
+                ++boxes;
+                if (const QString fault = alt_keys_into(box); !fault.isEmpty())
+                    faults << fault;
+            }
+        };
+        Modal_Driver driver;
+        if (form_name == "Comment") {
+            driver.Next<Comment>([&](Comment &c) {
+                // One box at a time, under its tab.
+                for (int k = 0; k < 6; ++k)
+                    if (c.MBX3(k)->isVisibleTo(&c)) {
+                        c.MBX3_MouseUp(k);
+                        into_all(&c);
+                    }
+                c.MBX2_MouseUp();
+            });
+            QTest::keyClick(form, Qt::Key_A, Qt::ControlModifier);
+        } else if (form_name == "Comment2") {
+            driver.Next<Comment2>([&](Comment2 &c) {
+                for (int k = 0; k < 3; ++k) {
+                    c.MBX3_MouseUp(k);
+                    into_all(&c);
+                }
+                c.MBX2_MouseUp();
+            });
+            QTest::keyClick(form, Qt::Key_A, Qt::ControlModifier);
+        } else {
+            driver.Next<Account>([&](Account &a) {
+                into_all(&a);
+                a.MBX1_MouseUp();
+                // A box that took a letter refuses the save: the form goes
+                // all the same, so the run reports what was typed.
+                if (!a.Closed())
+                    a.done(QDialog::Rejected);
+            });
+            QTest::keyClick(form, Qt::Key_T, Qt::ControlModifier);
+        }
+        QCOMPARE(driver.Acted(), 1);
+        QVERIFY2(boxes >= 2, qPrintable(QString::number(boxes)));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+        QVERIFY(Msg_Script::Asked_List().isEmpty());
+        Msg_Script::Reset();
     }
 };
 

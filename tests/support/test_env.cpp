@@ -1,6 +1,7 @@
 #include "test_env.h"
 
 #include "dressing/res.h"
+#include "platform/virtual_keys.h"
 #include "print_server.h"
 #include "shell/app_identity.h"
 #include "store/state/reset_globals.h"
@@ -63,6 +64,8 @@ QString Test_Env::renderings_dir()
 void Test_Env_Init_App()
 {
     Init_App_Identity();
+    // The forms' boxes meet the keys as in the program.
+    Install_Alt_Key_Guard();
     QStandardPaths::setTestModeEnabled(false);
     Reset_Globals();
 }
