@@ -28,6 +28,7 @@
 #include "shell/damaged_file.h"
 #include "shell/menu_row.h"
 #include "shell/online.h"
+#include "shell/open_forms.h"
 #include "store/contact_lists.h"
 #include "store/damaged_files.h"
 #include "store/date_text.h"
@@ -281,7 +282,9 @@ bool is_blank(const QString &text)
 
 } // namespace
 
-ADR::ADR(QWidget *owner) : QDialog(owner, Qt::Window | Qt::FramelessWindowHint)
+// A dialog, so that the window it is shown over owns it for a window manager
+// too.
+ADR::ADR(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("ADR"));
     setModal(true);
@@ -999,12 +1002,14 @@ ADR *Load_Adr()
 
 namespace {
 
-// Shows the book modally; Quit hands back the module code of this show's
-// caller (the main menu's "MAIN"), not that of whoever loaded the book.
-void show_book(ADR *form, const QString &caller)
+// Shows the book modally over owner; Quit hands back the module code of
+// this show's caller (the main menu's "MAIN"), not that of whoever loaded the
+// book. The book is kept between showings, so it takes its owner anew.
+void show_book(ADR *form, QWidget *owner, const QString &caller)
 {
     G_Return_Kind = caller;
     G_Kind = QStringLiteral("ADR");
+    Take_Owner(form, owner);
     form->exec();
 }
 
@@ -1012,26 +1017,23 @@ void show_book(ADR *form, const QString &caller)
 
 void Show_Adr(QWidget *owner)
 {
-    (void)owner;
     ADR *form = Load_Adr();
     form->Set_Top_Menus_Enabled(true);
-    show_book(form, QStringLiteral("MAIN"));
+    show_book(form, owner, QStringLiteral("MAIN"));
 }
 
 void Show_Adr_Picker(QWidget *owner)
 {
-    (void)owner;
     G_Adr_Menu = false;
     const QString caller = G_Kind;
     ADR *form = Load_Adr();
     form->Set_Top_Menus_Enabled(false);
-    show_book(form, caller);
+    show_book(form, owner, caller);
     form->Set_Top_Menus_Enabled(true);
 }
 
 void Show_Adr_For_Mail(QWidget *owner, const QList<Contact_Rec> &file, int row)
 {
-    (void)owner;
     const QString caller = G_Kind;
     ADR *form = Load_Adr();
     // The chosen contact becomes the current one, so every copy of the screen
@@ -1041,7 +1043,7 @@ void Show_Adr_For_Mail(QWidget *owner, const QList<Contact_Rec> &file, int row)
     form->Set_Top_Menus_Enabled(false);
     form->Get_Record(G_Cur_Adr);
     form->Focus_On_Show(11);
-    show_book(form, caller);
+    show_book(form, owner, caller);
     form->Set_Top_Menus_Enabled(true);
 }
 

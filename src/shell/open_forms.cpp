@@ -51,6 +51,19 @@ QWidget *Owner_Window(const QWidget *w)
     return nullptr;
 }
 
+void Take_Owner(QWidget *window, QWidget *owner)
+{
+    QWidget *const top = owner ? owner->window() : nullptr;
+    // Native windows on both sides, so that one can own the other and take
+    // its place in the stacking before it is first shown.
+    window->winId();
+    if (top && top != window)
+        top->winId();
+    if (QWindow *handle = window->windowHandle())
+        handle->setTransientParent(top && top != window ? top->windowHandle() : nullptr);
+    window->raise();
+}
+
 bool Close_Owned_Windows(QWidget *owner)
 {
     QList<QPointer<QWidget>> owned;

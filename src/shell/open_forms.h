@@ -21,3 +21,11 @@ bool Close_Owned_Windows(QWidget *owner);
 // over as its transient parent (the slide show over its collection form);
 // nullptr for none.
 QWidget *Owner_Window(const QWidget *w);
+
+// Makes the window of `owner` the owner of `window` (its transient parent,
+// which a window manager keeps it above; none for a null owner) and puts
+// `window` at the top of the stacking order, which on a display without a
+// window manager nobody else does. Called before the window is shown, so it
+// comes up over its owner and every other window; a form kept between
+// showings calls it before each show, taking its owner anew.
+void Take_Owner(QWidget *window, QWidget *owner);

@@ -20,6 +20,7 @@
 #include "platform/rich_text_box.h"
 #include "platform/settings.h"
 #include "reports/preview.h"
+#include "shell/open_forms.h"
 #include "store/contact_rec.h"
 #include "store/record_mail.h"
 #include "store/state/contacts_state.h"
@@ -479,6 +480,45 @@ private slots:
         QVERIFY(Adr_Form()->Menu_Item("mnu_L")->isEnabled());
     }
 
+    // The book is kept between showings: each show makes the window it is
+    // shown over its owner (a window manager keeps it above that one), the
+    // main menu, the accounts form and the mail routine's window in turn.
+    void the_book_takes_its_owner_anew_at_every_show()
+    {
+        write_contacts({contact("Abel")});
+        Wire_Program();
+        G_Kind = "S";
+        G_Records = {Item_Rec{}};
+        G_Cur_Rec = 0;
+        QWidget menu;
+        QWidget mail;
+        for (QWidget *w : {&menu, &mail}) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+        }
+        Account account;
+        account.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&account));
+        QList<const QWidget *> owners;
+        QList<Qt::WindowType> types;
+        Modal_Driver driver;
+        const auto note_owner = [&](ADR &book) {
+            owners << Owner_Window(&book);
+            types << book.windowType();
+            book.DMBX1_MouseUp(8);
+        };
+        for (int show = 0; show < 4; ++show)
+            driver.Next<ADR>(note_owner);
+        G_Handovers.menu[size_t(Menu_Button::Contacts)](&menu);
+        account.Adr_Get_info();
+        G_Handovers.contacts_mail(&mail, Read_Contacts_File(), 0);
+        G_Handovers.menu[size_t(Menu_Button::Contacts)](&menu);
+        QCOMPARE(driver.Acted(), 4);
+        QCOMPARE(owners, (QList<const QWidget *>{&menu, &account, &mail, &menu}));
+        // A dialog, so that its owner reaches the window manager too.
+        QCOMPARE(types, QList<Qt::WindowType>(4, Qt::Dialog));
+    }
+
     // The mail routine opens the book on the row the user chose in the
     // contacts file. Ids repeat here and the book sorts the contacts
     // otherwise than the file holds them; the address typed goes into the
@@ -696,7 +736,8 @@ private slots:
         f->Menu_Item("mnu_persW")->trigger();
         QCOMPARE(G_Contacts[1].Organisation, QString("Typed"));
         f->Menu_Item("mnu_PersNo")->trigger();
-        QCOMPARE(asked, (QList<std::pair<QString, bool>>{{"Individual", true}, {"Individual", false}}));
+        QCOMPARE(asked,
+                 (QList<std::pair<QString, bool>>{{"Individual", true}, {"Individual", false}}));
         QCOMPARE(G_Cur_Adr, 1);
         QCOMPARE(G_Kind, QString("ADR"));
     }

@@ -1,0 +1,351 @@
+// On an X display without a window manager (a bare Xvfb or VNC server): a
+// window shown over another comes up on top of it and takes the keyboard, a
+// form kept between showings too; and an Alt+dead key, which reaches the
+// program through X's compose tables, starts no accent.
+#include "test_env.h"
+
+#include "modal_driver.h"
+#include "outside_service.h"
+#include "private_x_display.h"
+#include "wait_until.h"
+
+#include "collections/collection_form_base.h"
+#include "collections/collection_opener.h"
+#include "contacts/adr.h"
+#include "dressing/messages.h"
+#include "shell/collection_form.h"
+#include "shell/start.h"
+#include "store/state/contacts_state.h"
+#include "store/state/handovers.h"
+#include "store/state/reset_globals.h"
+#include "store/state/stand_ins.h"
+#include "store/state/shell_state.h"
+#include "wiring.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
+
+#include <xcb/xcb.h>
+
+#include <memory>
+
+namespace {
+
+// Started before main, so the application below runs on it.
+Private_X_Display x_display("de");
+
+// Keys of the German layout the display has, by X key code (evdev).
+enum : xcb_keycode_t {
+    Key_Alt = 64,
+    Key_Shift = 50,
+    Key_Acute = 21,      // dead acute; with Shift dead grave
+    Key_Circumflex = 49, // dead circumflex
+    Key_A = 38,
+    Key_D = 40,
+    Key_E = 26,
+    Key_O = 32,
+    Key_R = 27,
+    Key_X = 53,
+    Key_F12 = 96,
+};
+constexpr uint16_t k_shift_mask = XCB_MOD_MASK_SHIFT;
+constexpr uint16_t k_alt_mask = XCB_MOD_MASK_1;
+
+// Counts the releases of one key the program is given.
+class Key_Counter : public QObject {
+public:
+    explicit Key_Counter(int key) : key_(key) { qApp->installEventFilter(this); }
+    ~Key_Counter() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        // Each event passes the program's window first, then its widgets.
+        if (e->type() == QEvent::KeyRelease && watched->isWindowType() &&
+            static_cast<QKeyEvent *>(e)->key() == key_)
+            ++count;
+        return false;
+    }
+
+private:
+    int key_;
+};
+
+// A client of the display of its own, which reads what the X server holds
+// (the stacking of the windows, the keyboard focus) and sends keys as the
+// keyboard would.
+class X_Client {
+public:
+    X_Client() : c_(xcb_connect(x_display.name().constData(), nullptr), &xcb_disconnect)
+    {
+        if (!xcb_connection_has_error(c_.get()))
+            root_ = xcb_setup_roots_iterator(xcb_get_setup(c_.get())).data->root;
+    }
+    bool ok() const { return root_ != 0; }
+
+    // The windows on show, bottom to top.
+    QList<xcb_window_t> shown_windows() const
+    {
+        settle();
+        QList<xcb_window_t> shown;
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
+            xcb_query_tree_reply(c_.get(), xcb_query_tree(c_.get(), root_), nullptr), &free);
+        if (!tree)
+            return shown;
+        const xcb_window_t *children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> a(
+                xcb_get_window_attributes_reply(
+                    c_.get(), xcb_get_window_attributes(c_.get(), children[i]), nullptr),
+                &free);
+            if (a && a->map_state == XCB_MAP_STATE_VIEWABLE)
+                shown << children[i];
+        }
+        return shown;
+    }
+
+    // The window that w asks a window manager to keep it above.
+    xcb_window_t owner_of(xcb_window_t w) const
+    {
+        settle();
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> p(
+            xcb_get_property_reply(
+                c_.get(),
+                xcb_get_property(c_.get(), 0, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+                nullptr),
+            &free);
+        return p && xcb_get_property_value_length(p.get()) == 4
+                   ? *static_cast<const xcb_window_t *>(xcb_get_property_value(p.get()))
+                   : xcb_window_t(XCB_NONE);
+    }
+
+    xcb_window_t focus() const
+    {
+        settle();
+        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> f(
+            xcb_get_input_focus_reply(c_.get(), xcb_get_input_focus(c_.get()), nullptr), &free);
+        return f ? f->focus : xcb_window_t(XCB_NONE);
+    }
+
+    // A key going down or up on the window with the keyboard focus, with the
+    // modifiers held (state) as the X server would report them.
+    void key(xcb_keycode_t code, uint16_t state, bool press) const
+    {
+        const xcb_window_t to = focus();
+        xcb_key_press_event_t e{};
+        e.response_type = press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+        e.detail = code;
+        e.time = XCB_CURRENT_TIME;
+        e.root = root_;
+        e.event = to;
+        e.same_screen = 1;
+        e.state = state;
+        xcb_send_event(c_.get(), 0, to,
+                       press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                       reinterpret_cast<const char *>(&e));
+        xcb_flush(c_.get());
+    }
+    void tap(xcb_keycode_t code, uint16_t state = 0) const
+    {
+        key(code, state, true);
+        key(code, state, false);
+    }
+
+    // Keys going down ("Alt+") and up ("Alt-") in turn, each with the
+    // modifiers held at that moment: "Alt+ Acute+ Acute- Alt- E+ E-". As a
+    // person types, each key goes once the program has taken the one before
+    // (an input method that composes takes a key before any window sees it,
+    // so the program learns that from a key let go after it).
+    void play(const QString &keys) const
+    {
+        static const QHash<QString, xcb_keycode_t> codes = {
+            {"Alt", Key_Alt},     {"Shift", Key_Shift},
+            {"Acute", Key_Acute}, {"Circumflex", Key_Circumflex},
+            {"A", Key_A},         {"E", Key_E},
+            {"O", Key_O}};
+        Key_Counter taken(Qt::Key_F12);
+        uint16_t held = 0;
+        for (const QString &step : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString name = step.chopped(1);
+            const bool press = step.endsWith(QLatin1Char('+'));
+            key(codes.value(name), held, press);
+            const uint16_t mask = name == "Alt"     ? k_alt_mask
+                                  : name == "Shift" ? k_shift_mask
+                                                    : uint16_t(0);
+            held = press ? (held | mask) : (held & ~mask);
+            const int before = taken.count;
+            key(Key_F12, held, false);
+            Wait_Until([&] { return taken.count > before; }, 20000);
+        }
+    }
+
+private:
+    // Everything the program asked of the server is done.
+    static void settle()
+    {
+        if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+            xcb_connection_t *program = x11->connection();
+            free(xcb_get_input_focus_reply(program, xcb_get_input_focus(program), nullptr));
+        }
+    }
+
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c_;
+    xcb_window_t root_ = 0;
+};
+
+QString window_list(const QList<xcb_window_t> &windows)
+{
+    QStringList names;
+    for (const xcb_window_t w : windows) {
+        QString name = QString::number(w, 16);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->internalWinId() == w)
+                name = top->metaObject()->className() + (':' + top->objectName());
+        names << name;
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+class Tst_Bare_Display : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+private slots:
+    void init()
+    {
+        TAVRO_NEEDS_SERVICE(x_display.ok() && QGuiApplication::platformName() == "xcb",
+                            x_display.ok() ? QStringLiteral("the tests did not run on Xvfb")
+                                           : x_display.reason());
+        Reset_Globals();
+        Wire_Program();
+        QVERIFY(dir_.isValid());
+        G_Data_Dir = dir_.path() + "/";
+        G_Adr_Dir = dir_.path() + "/";
+        G_Pic_Dir = dir_.path() + "/pics/";
+        G_Stand_Ins.splash_tick_ms = 1;
+        Msg_Script::Queue({});
+    }
+
+    void cleanup()
+    {
+        Msg_Script::Reset();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->hide();
+    }
+
+    // Contacts, Quit, a collection form, Quit, Contacts again: the book (kept
+    // hidden between showings) comes up over the main menu, on top of every
+    // window, and what is typed goes into it.
+    void contacts_book_comes_up_on_top_and_takes_the_keys()
+    {
+        X_Client x;
+        QVERIFY(x.ok());
+        Start menu;
+        int code = 0;
+        QVERIFY(menu.Form_Load(&code));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+
+        Modal_Driver driver;
+        driver.Next<ADR>([](ADR &book) { book.Quit(); });
+        menu.MBX1_MouseUp(int(Menu_Button::Contacts));
+        QCOMPARE(driver.Acted(), 1);
+
+        menu.MBX1_MouseUp(int(Menu_Button::Stamps));
+        QPointer<Collection_Form_Base> stamps = Open_Collection_Form();
+        QVERIFY(stamps);
+        QVERIFY(QTest::qWaitForWindowExposed(stamps));
+        stamps->DMBX1_MouseUp(Collection_Form::Btn_Quit);
+        QVERIFY(Wait_Until([&] { return !stamps || !stamps->isVisible(); }, 30000));
+
+        QString stacking;
+        QString typed;
+        xcb_window_t owner = XCB_NONE;
+        driver.Next<ADR>([&](ADR &book) {
+            const xcb_window_t window = book.internalWinId();
+            owner = x.owner_of(window);
+            const bool on_top = Wait_Until(
+                [&] {
+                    const QList<xcb_window_t> shown = x.shown_windows();
+                    return !shown.isEmpty() && shown.last() == window && x.focus() == window;
+                },
+                20000);
+            stacking = on_top ? QString() : window_list(x.shown_windows());
+            if (on_top) {
+                // What lies under the book's middle is the book.
+                QWidget *at = QApplication::widgetAt(book.mapToGlobal(book.rect().center()));
+                if (!at || at->window() != &book)
+                    stacking = QStringLiteral("the book's middle shows ") +
+                               (at ? at->window()->metaObject()->className() : "nothing");
+                auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                if (box && box->window() == &book) {
+                    for (const xcb_keycode_t k : {Key_D, Key_O, Key_R, Key_A})
+                        x.tap(k);
+                    Wait_Until([&] { return box->text().endsWith(QLatin1String("dora")); }, 20000);
+                    typed = box->text();
+                }
+            }
+            book.Quit();
+        });
+        menu.MBX1_MouseUp(int(Menu_Button::Contacts));
+        QCOMPARE(driver.Acted(), 2);
+        QVERIFY2(stacking.isEmpty(),
+                 qPrintable("the book is not on top; shown, bottom to top: " + stacking));
+        QVERIFY2(typed.endsWith(QLatin1String("dora")), qPrintable(typed));
+        QCOMPARE(owner, xcb_window_t(menu.internalWinId()));
+        menu.hide();
+    }
+
+    // A dead key reaches the program through X's compose tables, which put
+    // its accent on the next key; pressed with Alt (alone or with Shift) it
+    // starts no accent and the next key types as it would without the Alt.
+    // The first row shows the tables at work.
+    void alt_dead_keys_start_no_accent_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("´ then e, no Alt: é") << "Acute+ Acute- E+ E-"
+                                             << "é";
+        QTest::newRow("Alt+´ then e") << "Alt+ Acute+ Acute- Alt- E+ E-"
+                                      << "e";
+        QTest::newRow("Alt+^ then o") << "Alt+ Circumflex+ Circumflex- Alt- O+ O-"
+                                      << "o";
+        QTest::newRow("Alt+^ held, then o") << "Alt+ Circumflex+ Circumflex- O+ O- Alt-"
+                                            << "";
+        QTest::newRow("Alt+Shift+` then a") << "Alt+ Shift+ Acute+ Acute- Shift- Alt- A+ A-"
+                                            << "a";
+        QTest::newRow("Alt+e then e") << "Alt+ E+ E- Alt- E+ E-"
+                                      << "e";
+    }
+    void alt_dead_keys_start_no_accent()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, typed);
+        X_Client x;
+        QVERIFY(x.ok());
+        QPointer<Collection_Form_Base> stamps = Show_Collection_Form("S");
+        QVERIFY(stamps);
+        QVERIFY(QTest::qWaitForWindowActive(stamps));
+        QLineEdit *box = nullptr;
+        for (QLineEdit *l : stamps->findChildren<QLineEdit *>())
+            if (!box && l->isVisible() && l->isEnabled() && !l->isReadOnly())
+                box = l;
+        QVERIFY(box);
+        box->setFocus(Qt::MouseFocusReason);
+        box->clear();
+        QVERIFY(Wait_Until([&] { return x.focus() == stamps->internalWinId(); }, 20000));
+        x.play(keys);
+        // A last plain key, to know that all before it has arrived.
+        x.tap(Key_X);
+        QVERIFY(Wait_Until([&] { return box->text().endsWith(QLatin1Char('x')); }, 20000));
+        QCOMPARE(box->text(), typed + "x");
+        stamps->DMBX1_MouseUp(Collection_Form::Btn_Quit);
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Bare_Display)
+#include "tst_bare_display.moc"
