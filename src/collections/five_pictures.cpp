@@ -348,7 +348,7 @@ void Five_Pictures::Print_Picture()
     }
     G_Print_Pic = picture_path(name);
     if (const auto handover = G_Handovers.photo_print)
-        handover();
+        handover(&form_);
 }
 
 void Five_Pictures::Import_Directory()

@@ -218,7 +218,7 @@ void Picture_Menu::Print_Picture(int side)
         return;
     }
     G_Print_Pic = form_->Picture_Path(name);
-    handover();
+    handover(form_);
 }
 
 void Picture_Menu::Slideshow()

@@ -514,5 +514,5 @@ void ADR::mnu_PicPrint_Click()
     }
     G_Print_Pic = G_People_Dir + c->Picture;
     if (const auto print = G_Handovers.photo_print)
-        print();
+        print(this);
 }

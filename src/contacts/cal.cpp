@@ -103,7 +103,9 @@ Cal *Cal_Form()
     return g_cal.data();
 }
 
-Cal::Cal(QWidget *owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
+// A dialog, so that the window it is shown over owns it for a window manager
+// too.
+Cal::Cal(QWidget *owner) : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Cal"));
     setAttribute(Qt::WA_DeleteOnClose);

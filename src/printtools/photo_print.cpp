@@ -375,9 +375,9 @@ void PhotoPrint2::keyReleaseEvent(QKeyEvent *event)
         QDialog::keyReleaseEvent(event);
 }
 
-void Show_Photo_Print()
+void Show_Photo_Print(QWidget *owner)
 {
-    PhotoPrint2 form;
+    PhotoPrint2 form(owner);
     if (form.Form_Load())
         form.exec();
 }

@@ -85,5 +85,5 @@ private:
     ZelButton *quit_ = nullptr;
 };
 
-// Shows the photo printing modally for G_Print_Pic.
-void Show_Photo_Print();
+// Shows the photo printing modally over owner for G_Print_Pic.
+void Show_Photo_Print(QWidget *owner);

@@ -31,6 +31,7 @@
 #include "shell/version_check.h"
 #include "shell/web_site.h"
 #include "shell/dirr.h"
+#include "shell/open_forms.h"
 #include "shell/instance.h"
 #include "shell/open_forms.h"
 #include "store/state/handovers.h"
@@ -113,7 +114,9 @@ QString Autostart_File()
     return dir + QLatin1Char('/') + G_Prog_Name + QStringLiteral(".desktop");
 }
 
-SetUp::SetUp(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+// A dialog, so that the window it is shown over owns it for a window manager
+// too.
+SetUp::SetUp(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("SetUp"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -988,8 +991,8 @@ void SetUp::Font_Click(int group)
 
 void Show_Set_Up(QWidget *owner)
 {
-    Q_UNUSED(owner);
     auto *form = new SetUp();
+    Take_Owner(form, owner);
     form->showFullScreen();
     form->raise();
     form->activateWindow();

@@ -21,6 +21,7 @@
 #include "store/state/start_state.h"
 #include "shell/help_file.h"
 #include "shell/m_keys.h"
+#include "shell/open_forms.h"
 #include "dressing/res.h"
 #include "platform/twips.h"
 #include "platform/values.h"
@@ -422,8 +423,10 @@ void M_Help::restore_kind()
 
 void Show_Help_Viewer(QWidget *owner)
 {
-    Q_UNUSED(owner); // the viewer covers the screen and has no owner
+    // The viewer covers the screen; the window it is shown over owns it, so
+    // it comes up on top of that one.
     M_Help viewer;
+    Take_Owner(&viewer, owner);
     viewer.setWindowModality(Qt::ApplicationModal);
     viewer.Form_Load();
     viewer.exec();

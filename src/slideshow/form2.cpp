@@ -19,6 +19,7 @@
 #include "platform/values.h"
 #include "platform/virtual_keys.h"
 #include "shell/mcidat.h"
+#include "shell/open_forms.h"
 #include "slideshow/form1b.h"
 #include "store/kinds.h"
 #include "store/slide_tables.h"
@@ -40,7 +41,6 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTimer>
-#include <QWindow>
 
 namespace {
 
@@ -155,7 +155,9 @@ private:
 
 } // namespace
 
-Form2::Form2(QWidget *owner) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), owner_(owner)
+// A dialog, so that the window it is shown over owns it for a window manager
+// too.
+Form2::Form2(QWidget *owner) : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint), owner_(owner)
 {
     setObjectName(QStringLiteral("Form2"));
     resize(px(19176), px(14088));
@@ -1026,13 +1028,10 @@ void Show_Slide_Show(QWidget *owner)
     }
     auto *form = new Form2(G_Show_Direct ? owner : nullptr);
     the_show() = form;
-    // Shown over the form whose records it shows: that form's windows go
-    // with it, and its Quit closes the show first.
-    if (G_Show_Direct && owner)
-        if (QWindow *over = owner->window()->windowHandle()) {
-            form->winId();
-            form->windowHandle()->setTransientParent(over);
-        }
+    // Shown over the window it was opened from, and owned by it: over a
+    // collection form whose records it shows, that form's windows go with
+    // it, and its Quit closes the show first.
+    Take_Owner(form, owner);
     // The opening form keeps still while the show runs over its records.
     if (G_Show_Direct && owner)
         owner->setEnabled(false);

@@ -680,7 +680,7 @@ private Q_SLOTS:
         r.Fields[28] = "three.png";
         Write_Records(G_Data_Dir + f.file, {r});
         QStringList handed;
-        G_Handovers.photo_print = [&] { handed << G_Print_Pic; };
+        G_Handovers.photo_print = [&](QWidget *) { handed << G_Print_Pic; };
         QVERIFY(open(kind));
 
         const QString import_name = kind == "R" ? "nmu_ImportDir" : "mnu_ImportDir";

@@ -483,7 +483,7 @@ private Q_SLOTS:
     {
         static QStringList handed;
         handed.clear();
-        G_Handovers.photo_print = [] { handed << "print " + G_Print_Pic; };
+        G_Handovers.photo_print = [](QWidget *) { handed << "print " + G_Print_Pic; };
         G_Handovers.wallpaper = [](QWidget *, int field) {
             handed << QStringLiteral("wallpaper %1").arg(field);
         };

@@ -311,7 +311,7 @@ private Q_SLOTS:
         delete form;
 
         QStringList handed;
-        G_Handovers.photo_print = [&] { handed << G_Print_Pic; };
+        G_Handovers.photo_print = [&](QWidget *) { handed << G_Print_Pic; };
         QVERIFY(open("P"));
         QAction *print = form->Menu_Item("mnu_PrintPic");
         QVERIFY(print->isEnabled());

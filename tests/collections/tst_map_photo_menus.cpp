@@ -159,7 +159,7 @@ class Tst_Map_Photo_Menus : public QObject {
             reached("wallpaper", false);
             seen.last().sel_last = field;
         };
-        h.photo_print = [this] {
+        h.photo_print = [this](QWidget *) {
             reached("photo print", false);
             seen.last().folder = G_Print_Pic;
         };

@@ -140,7 +140,7 @@ private Q_SLOTS:
         QFETCH(QString, handed);
         QFETCH(bool, stores);
         QStringList printed;
-        G_Handovers.photo_print = [&printed] { printed << G_Print_Pic; };
+        G_Handovers.photo_print = [&printed](QWidget *) { printed << G_Print_Pic; };
         QDir().mkpath(G_Pic_Dir + kind);
         form = static_cast<Collection_Form_Base *>(Show_Collection_Form(kind));
         QVERIFY(form);

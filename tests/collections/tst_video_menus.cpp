@@ -746,7 +746,7 @@ private Q_SLOTS:
     void picture_items()
     {
         int printed = 0;
-        G_Handovers.photo_print = [&] { ++printed; };
+        G_Handovers.photo_print = [&](QWidget *) { ++printed; };
         QVERIFY(open());
         show(2);
         G_Records[2].Fields[8] = "brazil.jpg";

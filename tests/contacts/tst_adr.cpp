@@ -759,7 +759,7 @@ private slots:
             return false;
         };
         int printed = 0;
-        G_Handovers.photo_print = [&] { ++printed; };
+        G_Handovers.photo_print = [&](QWidget *) { ++printed; };
         ADR *f = book();
 
         // Nothing to delete, edit or print yet.

@@ -124,7 +124,7 @@ private Q_SLOTS:
     {
         G_Print_Pic = "   ";
         Msg_Script::Queue({"4"});
-        G_Handovers.photo_print();
+        G_Handovers.photo_print(nullptr);
         QCOMPARE(Asked_Texts(), QStringList{"No Picture Available"});
 
         Msg_Script::Reset();

@@ -12,17 +12,23 @@
 #include "collections/collection_form_base.h"
 #include "collections/collection_opener.h"
 #include "contacts/adr.h"
+#include "contacts/cal.h"
+#include "printtools/photo_print.h"
+#include "shell/m_help.h"
+#include "slideshow/form2.h"
 #include "dressing/messages.h"
 #include "shell/collection_form.h"
 #include "shell/start.h"
 #include "store/state/contacts_state.h"
 #include "store/state/handovers.h"
+#include "store/state/report_state.h"
 #include "store/state/reset_globals.h"
 #include "store/state/stand_ins.h"
 #include "store/state/shell_state.h"
 #include "wiring.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -298,6 +304,78 @@ private slots:
         QVERIFY2(typed.endsWith(QLatin1String("dora")), qPrintable(typed));
         QCOMPARE(owner, xcb_window_t(menu.internalWinId()));
         menu.hide();
+    }
+
+    // Each window the menus open over another comes up on top of it, owned
+    // by it, though the window beneath was the last one raised.
+    void windows_come_up_over_their_owner_data()
+    {
+        QTest::addColumn<QString>("form");
+        for (const char *form : {"M_Help", "SetUp", "Cal", "PhotoPrint2", "Form2"})
+            QTest::newRow(form) << QString::fromLatin1(form);
+    }
+    void windows_come_up_over_their_owner()
+    {
+        QFETCH(QString, form);
+        X_Client x;
+        QVERIFY(x.ok());
+        QWidget owner;
+        owner.setObjectName("owner");
+        owner.setGeometry(0, 0, 1280, 960);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        owner.raise();
+        G_Print_Pic = dir_.filePath("harbour.png");
+        QImage photo(120, 80, QImage::Format_RGB32);
+        photo.fill(Qt::darkGreen);
+        QVERIFY(photo.save(G_Print_Pic));
+
+        QString seen;
+        xcb_window_t owned_by = XCB_NONE;
+        const auto look = [&](QWidget *w) {
+            const xcb_window_t window = w->internalWinId();
+            const bool on_top = Wait_Until(
+                [&] {
+                    const QList<xcb_window_t> shown = x.shown_windows();
+                    return !shown.isEmpty() && shown.last() == window;
+                },
+                20000);
+            seen = on_top ? QString() : window_list(x.shown_windows());
+            owned_by = x.owner_of(window);
+        };
+        Modal_Driver driver;
+        if (form == "M_Help") {
+            driver.Next<M_Help>([&](M_Help &viewer) {
+                look(&viewer);
+                static_cast<QDialog &>(viewer).done(0);
+            });
+            Show_Help_Viewer(&owner);
+            QCOMPARE(driver.Acted(), 1);
+        } else if (form == "PhotoPrint2") {
+            driver.Next<PhotoPrint2>([&](PhotoPrint2 &print) {
+                look(&print);
+                static_cast<QDialog &>(print).done(0);
+            });
+            Show_Photo_Print(&owner);
+            QCOMPARE(driver.Acted(), 1);
+        } else {
+            if (form == "SetUp")
+                G_Handovers.menu[size_t(Menu_Button::Set_Up)](&owner);
+            else if (form == "Cal")
+                Show_Cal(&owner);
+            else
+                Show_Slide_Show(&owner);
+            QWidget *shown = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == form && w->isVisible())
+                    shown = w;
+            QVERIFY(shown);
+            look(shown);
+            shown->hide();
+            shown->deleteLater();
+        }
+        QVERIFY2(seen.isEmpty(), qPrintable("not on top; shown, bottom to top: " + seen));
+        QCOMPARE(owned_by, xcb_window_t(owner.internalWinId()));
     }
 
     // A dead key reaches the program through X's compose tables, which put

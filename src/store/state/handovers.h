@@ -179,8 +179,8 @@ struct Handovers {
     // G_Answer).
     Opener colour_chooser;
     Opener group_chooser;
-    // Prints the picture G_Print_Pic, modal.
-    std::function<void()> photo_print;
+    // Prints the picture G_Print_Pic, modal over owner.
+    std::function<void(QWidget *owner)> photo_print;
     // The video label sheets, modal, for the videos in G_Records(0..G_Rec_Last).
     Opener label_print;
     // The printer defaults, modal: printer, paper, quality and copies stored
