@@ -31,7 +31,6 @@
 #include "shell/version_check.h"
 #include "shell/web_site.h"
 #include "shell/dirr.h"
-#include "shell/open_forms.h"
 #include "shell/instance.h"
 #include "shell/open_forms.h"
 #include "store/state/handovers.h"
