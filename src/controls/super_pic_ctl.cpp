@@ -4,7 +4,7 @@
 #include "platform/ole_color.h"
 #include "platform/picture_loader.h"
 #include "platform/system_metrics.h"
-#include "platform/win_scroll_bar.h"
+#include "platform/form_scroll_bar.h"
 #include "platform/values.h"
 
 #include <QCoreApplication>
@@ -140,17 +140,17 @@ SuperPicCtl::SuperPicCtl(QWidget *parent) : Zel_Control(parent)
     main_ = new Area(this, this);
     view_ = new View(this, main_->client);
     view_->hide();
-    hsc_ = new WinScrollBar(Qt::Horizontal, main_->client);
+    hsc_ = new FormScrollBar(Qt::Horizontal, main_->client);
     hsc_->setObjectName(QStringLiteral("hscPicture"));
-    vsc_ = new WinScrollBar(Qt::Vertical, main_->client);
+    vsc_ = new FormScrollBar(Qt::Vertical, main_->client);
     vsc_->setObjectName(QStringLiteral("vscPicture"));
     hsc_->resize(hsc_->sizeHint());
     vsc_->resize(vsc_->sizeHint());
 
-    connect(hsc_, &WinScrollBar::change, this, [this](int v) { view_->move(v, view_->y()); });
-    connect(vsc_, &WinScrollBar::change, this, [this](int v) { view_->move(view_->x(), v); });
+    connect(hsc_, &FormScrollBar::change, this, [this](int v) { view_->move(v, view_->y()); });
+    connect(vsc_, &FormScrollBar::change, this, [this](int v) { view_->move(view_->x(), v); });
     // Only the horizontal bar reports its thumb while it is dragged.
-    connect(hsc_, &WinScrollBar::scroll, this, [this](int) { emit Scroll(); });
+    connect(hsc_, &FormScrollBar::scroll, this, [this](int) { emit Scroll(); });
 
     Read_Properties({});
 }
@@ -269,28 +269,28 @@ void SuperPicCtl::arrange_bars()
         vsc_->setSmallChange(*v);
 
     if (auto v = bar_value(hsc_->max() / 2.0))
-        hsc_->setVbValue(*v);
+        hsc_->setRangeValue(*v);
     if (auto v = bar_value(vsc_->max() / 2.0))
-        vsc_->setVbValue(*v);
+        vsc_->setRangeValue(*v);
     // Each arrangement centres the view in what the bars leave free, also
     // when the bars' values did not change.
-    view_->move(hsc_->vbValue(), vsc_->vbValue());
+    view_->move(hsc_->rangeValue(), vsc_->rangeValue());
 }
 
 void SuperPicCtl::StorePosition()
 {
     saved_hmax_ = hsc_->max();
-    saved_hvalue_ = hsc_->vbValue();
+    saved_hvalue_ = hsc_->rangeValue();
     saved_vmax_ = vsc_->max();
-    saved_vvalue_ = vsc_->vbValue();
+    saved_vvalue_ = vsc_->rangeValue();
 }
 
 void SuperPicCtl::RecallPosition()
 {
     if (vsc_->max() != saved_vmax_ || hsc_->max() != saved_hmax_)
         return;
-    hsc_->setVbValue(saved_hvalue_);
-    vsc_->setVbValue(saved_vvalue_);
+    hsc_->setRangeValue(saved_hvalue_);
+    vsc_->setRangeValue(saved_vvalue_);
 }
 
 void SuperPicCtl::UnloadImage()

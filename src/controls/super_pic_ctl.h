@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
-class WinScrollBar;
+class FormScrollBar;
 
 // The scrolling and zooming picture viewer. The picture is kept at its natural
 // size in a hidden buffer and drawn, stretched to the zoom percentage, once per
@@ -80,8 +80,8 @@ private:
 
     Area *main_ = nullptr; // picMain, with the view and the bars inside its border
     View *view_ = nullptr; // picView
-    WinScrollBar *hsc_ = nullptr;
-    WinScrollBar *vsc_ = nullptr;
+    FormScrollBar *hsc_ = nullptr;
+    FormScrollBar *vsc_ = nullptr;
     QImage buffer_; // picBuffer: the picture at natural size
     quint32 buffer_back_ = 0x8000000C;
 

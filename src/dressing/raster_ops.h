@@ -4,16 +4,17 @@
 #include <QRect>
 #include <QRectF>
 
-// The five raster operations the dressing paints with, by their Windows names:
-// copy, OR, AND, (NOT source) OR destination, NOT source. They are exact bit
-// operations on the colour channels, done by QPainter's raster-op composition
-// modes; the images involved are opaque 32-bit images.
+// The five ways the dressing combines a picture with what is already painted.
+// They are exact bit operations on the colour channels, done by QPainter's
+// raster-op composition modes; the images involved are opaque 32-bit images.
+// The masked pieces of a frame rely on them: OR of a picture that is black
+// where the frame shows, then AND of one that is white there.
 enum class Rop {
-    Src_Copy,    // SRCCOPY
-    Src_Paint,   // SRCPAINT: destination OR source
-    Src_And,     // SRCAND: destination AND source
-    Merge_Paint, // MERGEPAINT: (NOT source) OR destination
-    Not_Src_Copy // NOTSRCCOPY: NOT source
+    Src_Copy,    // source
+    Src_Paint,   // destination OR source
+    Src_And,     // destination AND source
+    Merge_Paint, // (NOT source) OR destination
+    Not_Src_Copy // NOT source
 };
 
 // Stretches the part src_px of src over dst_px of dst and combines it by op.

@@ -4,10 +4,10 @@
 #include <QString>
 #include <QStringList>
 
-// The folder list of the old toolkit: the open folder with the folders above
-// it, each a step further in, and the folders inside it below. A click only
-// highlights a folder; a double click (or Enter on it) opens it. Path() is
-// always the open folder, without a trailing "/" except for the root.
+// The folder list of the forms: the open folder with the folders above it, each
+// a step further in, and the folders inside it below. A click only highlights a
+// folder; a double click (or Enter on it) opens it. Path() is always the open
+// folder, without a trailing "/" except for the root.
 class Folder_List_Box : public QListWidget {
     Q_OBJECT
 
@@ -30,9 +30,8 @@ private:
     QString path_;
 };
 
-// The hidden file list of the old toolkit: the plain files of a folder that
-// match a pattern, in name order, for callers that walk a folder's contents.
-// It is never shown, so it is no widget.
+// The file list the forms walk a folder with: the plain files of a folder
+// that match a pattern, in name order. It is never shown, so it is no widget.
 class File_List_Box : public QObject {
     Q_OBJECT
 

@@ -114,7 +114,7 @@ QString box_text(const QTextBlock &b)
 
 RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
 {
-    // Windows puts default tab stops every half inch.
+    // Default tab stops every half inch, where RTF readers put them.
     setTabStopDistance(rtf::twipsToPx(720));
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::noteSelection);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::noteSelection);

@@ -10,7 +10,8 @@ class QPainter;
 class QTextBlock;
 
 // The rich-text box the forms use: a QTextEdit that reads and writes RTF through
-// our own codec and answers the members a Windows rich-text box has.
+// our own codec, with the members the forms call on it (the text as RTF or
+// plain text, the selection and its format, finding, files, printing).
 //
 // Positions (SelStart, SelLength, Find, formatRange) count a paragraph break as
 // the two characters CR LF, as Text() spells it. Lengths are twips. A Sel*

@@ -7,11 +7,12 @@
 class QTextCursor;
 class QTextDocument;
 
-// Our RTF reader: the subset a Windows rich-text box writes (fonts, sizes, bold,
-// italic, underline, strike, colours, highlight, alignment, indents, tab stops,
-// bullets, \line, \tab, \'hh and \uN, PNG and JPEG pictures) and the skipping of
-// everything else. Malformed, truncated or hostile input never crashes or hangs:
-// nesting is limited, numbers saturate and binary runs are skipped.
+// Our RTF reader: the subset that rich-text boxes and word processors commonly
+// write (fonts, sizes, bold, italic, underline, strike, colours, highlight,
+// alignment, indents, tab stops, bullets, \line, \tab, \'hh and \uN, PNG and
+// JPEG pictures) and the skipping of everything else. Malformed, truncated or
+// hostile input never crashes or hangs: nesting is limited, numbers saturate
+// and binary runs are skipped.
 namespace rtf {
 
 // True when the text is RTF (starts with "{\rtf", blanks allowed before it).

@@ -4,10 +4,10 @@
 
 class QTextDocument;
 
-// Our RTF writer: what the reader reads, written as a Windows rich-text box
-// writes it (\rtf1\ansi\ansicpg1252, font and colour tables, character and
-// paragraph formatting, bullets, PNG and JPEG pictures). The output is plain
-// ASCII: characters of Windows-1252 go out as \'hh, all others as \uN.
+// Our RTF writer: what the reader reads, in the common form other rich-text
+// editors read back (\rtf1\ansi\ansicpg1252, font and colour tables, character
+// and paragraph formatting, bullets, PNG and JPEG pictures). The output is
+// plain ASCII: characters of Windows-1252 go out as \'hh, all others as \uN.
 namespace rtf {
 
 // The whole document.

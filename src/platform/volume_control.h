@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The desktop's sound volume control, in place of the Windows mixer.
+// The desktop's sound volume control program, which the sound menus start.
 namespace volume_control {
 
 // The first volume control program installed, by full path; empty when

@@ -8,7 +8,7 @@
 #include "controls/zel_zoom.h"
 #include "dressing/messages.h"
 #include "platform/picture_loader.h"
-#include "platform/win_scroll_bar.h"
+#include "platform/form_scroll_bar.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "platform/twips.h"
@@ -535,8 +535,8 @@ private slots:
         SuperPicCtl viewer(host_);
         viewer.resize(600, 450);
         viewer.show();
-        auto *hsc = viewer.findChild<WinScrollBar *>("hscPicture");
-        auto *vsc = viewer.findChild<WinScrollBar *>("vscPicture");
+        auto *hsc = viewer.findChild<FormScrollBar *>("hscPicture");
+        auto *vsc = viewer.findChild<FormScrollBar *>("vscPicture");
         QWidget *area = viewer.findChild<QWidget *>("picMainInside");
         QVERIFY(hsc && vsc && area);
 
@@ -555,7 +555,7 @@ private slots:
         QCOMPARE(x0, Round_Even_Int(hsc->max() / 2.0));
         QTest::mouseClick(hsc, Qt::LeftButton, {}, QPoint(hsc->width() - 4, hsc->height() / 2));
         QVERIFY(viewer.hwnd()->x() < x0);
-        QCOMPARE(viewer.hwnd()->x(), hsc->vbValue());
+        QCOMPARE(viewer.hwnd()->x(), hsc->rangeValue());
         viewer.grab().save(Test_Env::renderings_dir() + "/superpic_large.png");
 
         // Dragging the horizontal thumb reports Scroll; the view follows on release.
@@ -578,23 +578,23 @@ private slots:
         SuperPicCtl viewer(host_);
         viewer.resize(600, 450);
         viewer.show();
-        auto *hsc = viewer.findChild<WinScrollBar *>("hscPicture");
+        auto *hsc = viewer.findChild<FormScrollBar *>("hscPicture");
         viewer.Set_Picture(QImage(save_picture(dir_.path(), "recall.bmp", 2000, 1500)));
         viewer.Set_Zoom(100);
         viewer.StorePosition();
-        const int kept = hsc->vbValue() - 30;
-        hsc->setVbValue(kept);
+        const int kept = hsc->rangeValue() - 30;
+        hsc->setRangeValue(kept);
         viewer.StorePosition();
         viewer.Set_Zoom(100); // same maxima, values centred again
-        QVERIFY(hsc->vbValue() != kept);
+        QVERIFY(hsc->rangeValue() != kept);
         viewer.RecallPosition();
-        QCOMPARE(hsc->vbValue(), kept);
+        QCOMPARE(hsc->rangeValue(), kept);
         QCOMPARE(viewer.hwnd()->x(), kept);
 
         viewer.Set_Zoom(80); // other maxima: nothing recalled
-        const int centred = hsc->vbValue();
+        const int centred = hsc->rangeValue();
         viewer.RecallPosition();
-        QCOMPARE(hsc->vbValue(), centred);
+        QCOMPARE(hsc->rangeValue(), centred);
     }
 
     void back_colour_written_and_stored()
@@ -672,8 +672,8 @@ private slots:
         QSignalSpy resized(&viewer, &SuperPicCtl::Resize);
         viewer.resize(500, 320);
         QVERIFY(resized.count() >= 1);
-        auto *hsc = viewer.findChild<WinScrollBar *>("hscPicture");
-        auto *vsc = viewer.findChild<WinScrollBar *>("vscPicture");
+        auto *hsc = viewer.findChild<FormScrollBar *>("hscPicture");
+        auto *vsc = viewer.findChild<FormScrollBar *>("vscPicture");
         QCOMPARE(hsc->geometry(),
                  QRect(0, 320 - hsc->height() - 3, 500 - vsc->width() - 2, hsc->height()));
         QCOMPARE(vsc->geometry(), QRect(500 - vsc->width() - 3, 0, vsc->width(), 320 - 2 - 1));

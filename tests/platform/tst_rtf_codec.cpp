@@ -111,7 +111,7 @@ class Tst_Rtf_Codec : public QObject {
 private slots:
     void reads_and_round_trips_data();
     void reads_and_round_trips();
-    void windows_box_sample();
+    void stored_box_sample();
     void pictures_round_trip();
     void plain_text();
     void insertion_keeps_paragraphs();
@@ -192,9 +192,9 @@ void Tst_Rtf_Codec::reads_and_round_trips()
     QCOMPARE(round_trip(rtf), expected);
 }
 
-// What the Windows rich-text box saves: CR LF line ends, fonts with families,
+// A rich-text box's saved file as stored collections hold it: CR LF line ends, fonts with families,
 // "\par " followed by the next paragraph's formatting, the final "\par }".
-void Tst_Rtf_Codec::windows_box_sample()
+void Tst_Rtf_Codec::stored_box_sample()
 {
     const QString rtf =
         "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 "
