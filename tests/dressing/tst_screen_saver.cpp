@@ -18,9 +18,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         const auto started = bus.start();
-        TAVRO_NEEDS_SERVICE(started != Fake_Saver_Bus::Start::No_Daemon,
-                            "dbus-daemon is not installed (package dbus)");
-        QVERIFY(started == Fake_Saver_Bus::Start::Ok);
+        TAVRO_NEEDS_SERVICE(started != Fake_Saver_Bus::Start::No_Daemon, bus.reason());
+        QVERIFY2(started == Fake_Saver_Bus::Start::Ok, qPrintable(bus.reason()));
         saver = bus.saver();
     }
 

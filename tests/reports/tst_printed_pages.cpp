@@ -132,11 +132,7 @@ private Q_SLOTS:
         settings::remove(QStringLiteral("Printer"), QStringLiteral("Quality"));
         if (!server_)
             server_ = std::make_unique<Print_Server>();
-        if (!server_->ok()) {
-            if (Print_Server::Must_Run())
-                QFAIL(qPrintable(server_->reason()));
-            QSKIP(qPrintable(server_->reason()));
-        }
+        TAVRO_NEEDS_SERVICE(server_->ok(), server_->reason());
     }
     void cleanup() { Msg_Script::Reset(); }
 

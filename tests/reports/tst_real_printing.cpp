@@ -128,11 +128,7 @@ private Q_SLOTS:
         settings::remove(QStringLiteral("Printer"), QStringLiteral("Printer"));
         settings::remove(QStringLiteral("Printer"), QStringLiteral("PaperS"));
         settings::remove(QStringLiteral("Printer"), QStringLiteral("Quality"));
-        if (!server_up()) {
-            if (Print_Server::Must_Run())
-                QFAIL(qPrintable(server_->reason()));
-            QSKIP(qPrintable(server_->reason()));
-        }
+        TAVRO_NEEDS_SERVICE(server_up(), server_->reason());
     }
     void cleanup() { Msg_Script::Reset(); }
 

@@ -630,8 +630,8 @@ private Q_SLOTS:
     // password form's write under the size limit too.
     void set_and_use_password_on_a_full_disk()
     {
-        if (!Full_Disk::Methods().contains(Full_Disk::Tmpfs))
-            QSKIP("no tmpfs can be mounted here (it needs root)");
+        TAVRO_NEEDS_SERVICE(Full_Disk::Methods().contains(Full_Disk::Tmpfs),
+                            "no tmpfs can be mounted here (it needs root)");
         Full_Disk disk(Full_Disk::Tmpfs, 4096);
         QVERIFY(disk.ok());
         const struct Config_Home {

@@ -13,6 +13,7 @@
 #include <QFileSystemWatcher>
 #include <QProcess>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <xcb/xcb.h>
@@ -141,17 +142,27 @@ private slots:
     }
 
     // Under an X display the test's own window manager is told to maximise
-    // the program's window, and only that one.
+    // the program's window, and only that one. The display is a private X
+    // server's (Xvfb), an outside service like the others.
     void window_asked_maximised_of_the_window_manager()
     {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        TAVRO_NEEDS_SERVICE(!program.isEmpty(),
+                            "no X server: Xvfb (package xvfb) is not installed");
         QProcess xvfb;
-        xvfb.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
-        QVERIFY2(xvfb.waitForStarted(30000), "Xvfb is not installed");
+        xvfb.start(program, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+        const bool started = xvfb.waitForStarted(30000);
+        TAVRO_NEEDS_SERVICE(started, "Xvfb did not start: " + xvfb.errorString());
         QByteArray number;
         while (!number.contains('\n') && xvfb.waitForReadyRead(30000))
             number += xvfb.readAllStandardOutput();
-        QVERIFY2(number.trimmed().toInt() > 0 || number.trimmed() == "0", number.constData());
-        const QByteArray display = ':' + number.trimmed();
+        number = number.trimmed();
+        bool numbered = false;
+        number.toInt(&numbered);
+        TAVRO_NEEDS_SERVICE(numbered,
+                            "Xvfb named no display: " +
+                                QString::fromLocal8Bit(xvfb.readAllStandardError()).trimmed());
+        const QByteArray display = ':' + number;
 
         // The window manager: it maps what is asked to be mapped and
         // receives the state requests sent to the root window.

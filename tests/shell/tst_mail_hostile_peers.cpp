@@ -578,12 +578,7 @@ private slots:
         const bool can =
             !unshare.isEmpty() &&
             QProcess::execute(unshare, args + QStringList{QStringLiteral("true")}) == 0;
-        if (!can) {
-            const char *why = "no mount and network namespace can be made here (unshare)";
-            if (Mail_Servers::Must_Run())
-                QFAIL(why);
-            QSKIP(why);
-        }
+        TAVRO_NEEDS_SERVICE(can, "no mount and network namespace can be made here (unshare)");
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(k_name_child, QStringLiteral("1"));

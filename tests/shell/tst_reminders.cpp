@@ -67,6 +67,7 @@ class Tst_Reminders : public QObject {
 
     QStringList played;
     Fake_Saver_Bus bus;
+    Fake_Saver_Bus::Start bus_started = Fake_Saver_Bus::Start::No_Daemon;
     Fake_Saver *saver = nullptr;
 
     void write_days(const QList<Day_Rec> &days)
@@ -80,8 +81,10 @@ private Q_SLOTS:
         // No sound server can be reached: the one address the sound client
         // may use leads nowhere.
         qputenv("PULSE_SERVER", ("unix:" + QDir::homePath() + "/no-sound-server").toUtf8());
-        // A private session bus with a stand-in screen saver, where dbus-daemon exists.
-        if (bus.start() == Fake_Saver_Bus::Start::Ok)
+        // A private session bus with a stand-in screen saver, where dbus-daemon
+        // runs: only the screen-saver test needs it.
+        bus_started = bus.start();
+        if (bus_started == Fake_Saver_Bus::Start::Ok)
             saver = bus.saver();
     }
 
@@ -345,8 +348,8 @@ private Q_SLOTS:
 
     void the_screen_saver_is_left_as_found()
     {
-        TAVRO_NEEDS_SERVICE(saver,
-                            "no private session bus: dbus-daemon (package dbus) did not start");
+        TAVRO_NEEDS_SERVICE(bus_started != Fake_Saver_Bus::Start::No_Daemon, bus.reason());
+        QVERIFY2(saver, qPrintable(bus.reason()));
         write_days({day(k_day, {{20, "x"}})});
         Get_Notes_For(k_day);
         const int inhibits = saver->inhibits, uninhibits = saver->uninhibits;

@@ -28,6 +28,9 @@ public Q_SLOTS:
 
 class Fake_Saver_Bus {
 public:
+    // No_Daemon: no bus could be had (dbus-daemon missing, not started or
+    // without an address); Failed: the bus runs but will not take the
+    // stand-in.
     enum class Start { Ok, No_Daemon, Failed };
 
     ~Fake_Saver_Bus() { stop(); }
@@ -38,9 +41,12 @@ public:
     Start start();
     void stop();
     Fake_Saver *saver() const { return saver_; }
+    // What went wrong when start() did not answer Ok.
+    QString reason() const { return reason_; }
 
 private:
     QProcess daemon_;
+    QString reason_;
     QThread worker_;
     Fake_Saver *saver_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -28,8 +29,8 @@ Test_Env::Test_Env()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // Servers a test starts may run as users of their own (the IMAP server's):
     // they may pass through the home to their folder, not look round in it.
-    const auto passable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                          QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const auto passable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ExeGroup | QFileDevice::ExeOther;
     QFile::setPermissions(root, passable);
     QFile::setPermissions(root + "/tmp", passable);
     qputenv("HOME", root.toUtf8());
@@ -68,6 +69,21 @@ void Test_Env_Init_App()
     Install_Alt_Key_Guard();
     QStandardPaths::setTestModeEnabled(false);
     Reset_Globals();
+}
+
+int Test_Env_Exit_Code(int failures)
+{
+    QStringList skipped = Missing_Services();
+    if (failures != 0 || skipped.isEmpty())
+        return failures;
+    skipped.removeDuplicates();
+    std::fprintf(stderr,
+                 "Reported as skipped: %lld test function(s) did not run for want of a service "
+                 "(under CI they fail):\n",
+                 static_cast<long long>(skipped.size()));
+    for (const QString &s : std::as_const(skipped))
+        std::fprintf(stderr, "  %s\n", qPrintable(s));
+    return 77;
 }
 
 void Use_Screen_Factors()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outside_service.h"
+
 #include "platform/broken_pipe.h"
 
 #include <QApplication>
@@ -27,7 +29,9 @@ private:
 
 // Like QTEST_MAIN, with the private home set up before the application exists
 // and the process set up as the program sets up its own: a closed pipe is an
-// error, not the end of the run.
+// error, not the end of the run. A run in which nothing failed but a function
+// was skipped for a missing service ends with 77, which CTest counts as
+// skipped.
 #define TAVRO_TEST_MAIN(TestObject)                                                                \
     int main(int argc, char **argv)                                                                \
     {                                                                                              \
@@ -39,10 +43,15 @@ private:
         const std::shared_ptr<Print_Server> printer = Test_Env_Default_Printer();                  \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&tc, argc, argv);                                                      \
+        return Test_Env_Exit_Code(QTest::qExec(&tc, argc, argv));                                  \
     }
 
 void Test_Env_Init_App();
+
+// The test's exit code from the number of failed functions: 77 (skipped) when
+// none failed but a function was skipped for want of a service
+// (TAVRO_NEEDS_SERVICE), each named with its reason; else the number.
+int Test_Env_Exit_Code(int failures);
 
 // The factors of the screen the test runs on, as start-up measures them
 // (Reset_Globals puts back those of the designed 1280 by 960 screen). Form
