@@ -5,12 +5,13 @@
 #include <QtGlobal>
 
 // A test that needs a service from outside the program (a print system, a
-// session bus, a sound server, a mail server, an X server, root's mounts and
-// namespaces) starts one of its own. Under CI (CI set in the environment) a
-// service that cannot be had fails the test, so a machine that lacks it cannot
-// pass by skipping; elsewhere the function is skipped and says why, and the
-// whole test is then reported to CTest as skipped rather than passed (see
-// TAVRO_TEST_MAIN), so a run never counts what it did not try.
+// session bus, a sound server, a mail server, an X server) starts one of its
+// own; one that needs the system's powers (a tmpfs mount, namespaces) asks for
+// them. Under CI (CI set in the environment) a service that cannot be had
+// fails the test, so a machine that lacks it cannot pass by skipping;
+// elsewhere the function is skipped and says why, and the whole test is then
+// reported to CTest as skipped rather than passed (see TAVRO_TEST_MAIN), so a
+// run never counts what it did not try.
 inline bool Services_Must_Run()
 {
     return !qEnvironmentVariableIsEmpty("CI");
