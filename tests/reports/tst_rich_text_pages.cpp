@@ -418,11 +418,7 @@ private Q_SLOTS:
     void lines_keep_inside_the_frame_on_a_printer_with_margins()
     {
         Print_Server server;
-        if (!server.ok()) {
-            if (Print_Server::Must_Run())
-                QFAIL(qPrintable(server.reason()));
-            QSKIP(qPrintable(server.reason()));
-        }
+        TAVRO_NEEDS_SERVICE(server.ok(), server.reason());
         const QString queue = QStringLiteral("Margins_Letter");
         QVERIFY(server.Add_Margins_Queue(queue, 36, 54));
         settings::setValue("Printer", "Printer", queue);
