@@ -7,6 +7,7 @@
 #include "rendering_checks.h"
 #include "test_env.h"
 #include "test_files.h"
+#include "writable_boxes.h"
 
 #include "collections/collection_opener.h"
 #include "store/state/handovers.h"
@@ -379,7 +380,9 @@ private Q_SLOTS:
         G_Handovers.details.insert(QStringLiteral("Comment"), [&](QWidget *) {
             opened << "Comment " + G_Kind + " " + G_Records[G_Cur_Rec].Fields[0];
         });
-        G_Handovers.accounts = [&](QWidget *) { opened << "Account " + G_Records[G_Cur_Rec].Fields[0]; };
+        G_Handovers.accounts = [&](QWidget *) {
+            opened << "Account " + G_Records[G_Cur_Rec].Fields[0];
+        };
         open(10);
         form->show();
         QVERIFY(!form->MBX1(10)->Disabled());
@@ -481,44 +484,28 @@ private Q_SLOTS:
         QVERIFY(form);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
-        const auto text_of = [](QWidget *w) {
-            if (auto *l = qobject_cast<QLineEdit *>(w))
-                return l->text();
-            if (auto *t = qobject_cast<QTextEdit *>(w))
-                return t->toPlainText();
-            return qobject_cast<QPlainTextEdit *>(w)->toPlainText();
-        };
-        QList<QWidget *> boxes;
-        for (QWidget *w : form->findChildren<QWidget *>()) {
-            if (!w->isVisibleTo(form) || !w->isEnabled())
-                continue;
-            const auto *l = qobject_cast<QLineEdit *>(w);
-            const auto *t = qobject_cast<QTextEdit *>(w);
-            const auto *p = qobject_cast<QPlainTextEdit *>(w);
-            if ((l && !l->isReadOnly()) || (t && !t->isReadOnly()) || (p && !p->isReadOnly()))
-                boxes << w;
-        }
+        const QList<QWidget *> boxes = Writable_Boxes(form);
         QVERIFY2(boxes.size() >= 5, qPrintable(QString::number(boxes.size())));
         for (QWidget *box : std::as_const(boxes)) {
             box->setFocus(Qt::MouseFocusReason);
-            const QString before = text_of(box);
+            const QString before = Box_Text(box);
             for (int key = Qt::Key_A; key <= Qt::Key_Z; ++key) {
                 QTest::keyClick(box, Qt::Key(key), Qt::AltModifier);
                 QTest::keyClick(box, Qt::Key(key), Qt::AltModifier | Qt::ShiftModifier);
             }
-            QVERIFY2(text_of(box) == before, qPrintable(box->objectName() + ": " + text_of(box)));
+            QVERIFY2(Box_Text(box) == before, qPrintable(box->objectName() + ": " + Box_Text(box)));
         }
         // Ctrl keeps its actions (the photo album has no details form); the
         // keys reach the boxes at all.
         QWidget *box = boxes.first();
-        const QString before = text_of(box);
+        const QString before = Box_Text(box);
         QTest::keyClick(box, Qt::Key_T, Qt::ControlModifier);
         QCOMPARE(accounts, 1);
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(details, kind == "P" ? QStringList() : QStringList{kind});
-        QCOMPARE(text_of(box), before);
+        QCOMPARE(Box_Text(box), before);
         QTest::keyClick(box, Qt::Key_7);
-        QVERIFY(text_of(box) != before);
+        QVERIFY(Box_Text(box) != before);
         Msg_Script::Reset();
     }
 

@@ -4,6 +4,7 @@
 
 #include "modal_driver.h"
 #include "test_env.h"
+#include "writable_boxes.h"
 
 #include "collections/collection_form_base.h"
 #include "collections/collection_opener.h"
@@ -28,38 +29,13 @@
 
 namespace {
 
-QString text_of(QWidget *w)
-{
-    if (auto *l = qobject_cast<QLineEdit *>(w))
-        return l->text();
-    if (auto *t = qobject_cast<QTextEdit *>(w))
-        return t->toPlainText();
-    return qobject_cast<QPlainTextEdit *>(w)->toPlainText();
-}
-
-// The boxes of a form that take typing.
-QList<QWidget *> writable_boxes(QWidget *form)
-{
-    QList<QWidget *> boxes;
-    for (QWidget *w : form->findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(form) || !w->isEnabled())
-            continue;
-        const auto *l = qobject_cast<QLineEdit *>(w);
-        const auto *t = qobject_cast<QTextEdit *>(w);
-        const auto *p = qobject_cast<QPlainTextEdit *>(w);
-        if ((l && !l->isReadOnly()) || (t && !t->isReadOnly()) || (p && !p->isReadOnly()))
-            boxes << w;
-    }
-    return boxes;
-}
-
 // Alt and Alt+Shift with every letter, digit and a few signs into the box:
 // what it shows afterwards, if anything changed, and whether a plain key
 // then types as always. "" when all is well.
 QString alt_keys_into(QWidget *box)
 {
     box->setFocus(Qt::MouseFocusReason);
-    const QString before = text_of(box);
+    const QString before = Box_Text(box);
     QString keys;
     for (char c = 'a'; c <= 'z'; ++c)
         keys += QLatin1Char(c);
@@ -68,10 +44,10 @@ QString alt_keys_into(QWidget *box)
         QTest::keyClick(box, c.toLatin1(), Qt::AltModifier);
         QTest::keyClick(box, c.toLatin1(), Qt::AltModifier | Qt::ShiftModifier);
     }
-    if (text_of(box) != before)
-        return box->objectName() + " took \"" + text_of(box) + "\"";
+    if (Box_Text(box) != before)
+        return box->objectName() + " took \"" + Box_Text(box) + "\"";
     QTest::keyClick(box, '7');
-    if (!text_of(box).contains(QLatin1Char('7')))
+    if (!Box_Text(box).contains(QLatin1Char('7')))
         return box->objectName() + " took no plain 7";
     QTest::keyClick(box, Qt::Key_Backspace);
     return {};
@@ -205,7 +181,7 @@ private slots:
         QStringList faults;
         int boxes = 0;
         const auto into_all = [&](QWidget *shown) {
-            for (QWidget *box : writable_boxes(shown)) {
+            for (QWidget *box : Writable_Boxes(shown)) {
                 ++boxes;
                 if (const QString fault = alt_keys_into(box); !fault.isEmpty())
                     faults << fault;
