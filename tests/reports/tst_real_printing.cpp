@@ -112,6 +112,21 @@ class Tst_Real_Printing : public QObject {
         return server_->ok();
     }
 
+    // A coin's record sheet printed from its preview, the job's end
+    // answered with OK: what the user was told.
+    QStringList print_coin_sheet()
+    {
+        Msg_Script::Reset();
+        kinds_fixture::Write_All(data_.path());
+        kinds_fixture::Load_Kind(QStringLiteral("C"));
+        G_Report_Kind = QStringLiteral("Individual");
+        Preview sheet;
+        sheet.show();
+        Msg_Script::Queue({"4"});
+        sheet.ZelButton2_MouseUp();
+        return Asked_Texts();
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -342,15 +357,7 @@ private Q_SLOTS:
         QCOMPARE(told[0], QStringLiteral("The printer PDF_A4 did not take the job:\r\n"
                                          "It is not accepting jobs: Out of paper"));
 
-        Msg_Script::Reset();
-        kinds_fixture::Write_All(data_.path());
-        kinds_fixture::Load_Kind(QStringLiteral("C"));
-        G_Report_Kind = QStringLiteral("Individual");
-        Preview sheet;
-        sheet.show();
-        Msg_Script::Queue({"4"});
-        sheet.ZelButton2_MouseUp();
-        told = Asked_Texts();
+        told = print_coin_sheet();
         QCOMPARE(told.size(), 1);
         QVERIFY2(told[0].endsWith("Out of paper"), qPrintable(told[0]));
         QCOMPARE(server_->Jobs_Accepted(), accepted);
@@ -553,15 +560,7 @@ private Q_SLOTS:
         listing.ZelButton2_MouseUp();
         QCOMPARE(Asked_Texts().mid(2), told);
 
-        Msg_Script::Reset();
-        kinds_fixture::Write_All(data_.path());
-        kinds_fixture::Load_Kind(QStringLiteral("C"));
-        G_Report_Kind = QStringLiteral("Individual");
-        Preview sheet;
-        sheet.show();
-        Msg_Script::Queue({"4"});
-        sheet.ZelButton2_MouseUp();
-        QCOMPARE(Asked_Texts(), told);
+        QCOMPARE(print_coin_sheet(), told);
 
         QVERIFY(server_->Wait_Idle());
         QCOMPARE(server_->Jobs_Accepted(), accepted);
