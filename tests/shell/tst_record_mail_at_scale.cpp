@@ -1,7 +1,7 @@
 #include "test_env.h"
 
 #include "../collections/fake_collection_form.h"
-#include "mail_servers.h"
+#include "mail_fixture.h"
 #include "process_memory.h"
 #include "test_files.h"
 
@@ -26,106 +26,27 @@
 // Against the tests' own Dovecot, as tst_record_mail; apart from it so that
 // each stays well within the test runner's time.
 
-namespace {
-
-Item_Rec live_record(const QString &title)
-{
-    Item_Rec r;
-    r.Live() = -1;
-    r.Fields[3] = title;
-    r.Fields[4] = QStringLiteral("Country");
-    r.Fields[7] = title;
-    r.Fields[10] = title;
-    return r;
-}
-
-QList<Item_Rec> read_records(const QString &path)
-{
-    QByteArray bytes;
-    QList<Item_Rec> records;
-    if (Read_Whole_File(path, &bytes))
-        Parse_Items(bytes, &records, false);
-    return records;
-}
-
-void write_bytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QVERIFY(Write_File_Safely(path, bytes));
-}
-
-} // namespace
-
-class tst_record_mail_at_scale : public QObject {
+class tst_record_mail_at_scale : public QObject, public Mail_Fixture {
     Q_OBJECT
 
-    QTemporaryDir root_;
-    std::unique_ptr<Mail_Servers> servers_;
-    int outgoing_ = 0;
-
-    bool need_servers()
+    // Ann's inbox filled with `messages` messages, every `every`th a stamp
+    // record mail ("Stamp n", n counting from 1) and the others notes that
+    // hold no record; the records' titles added to titles.
+    void fill_inbox(int messages, int every, QStringList *titles)
     {
-        if (!servers_)
-            servers_ = std::make_unique<Mail_Servers>();
-        return servers_->ok();
-    }
-
-    void use_installation(const QString &name)
-    {
-        const QString base = root_.filePath(name);
-        G_Data_Dir = With_Slash(base + QStringLiteral("/data"));
-        G_Pic_Dir = With_Slash(base + QStringLiteral("/pics"));
-        G_Adr_Dir = With_Slash(base + QStringLiteral("/people"));
-        for (const QString &d : {G_Data_Dir, G_Pic_Dir, G_Adr_Dir})
-            QDir().mkpath(d);
-    }
-
-    void open_collection(const QString &code, const QList<Item_Rec> &records)
-    {
-        G_Kind = code;
-        Write_Records(Path_In(G_Data_Dir, QLatin1String(Mail_Kind_Of_Code(code)->file)), records);
-        G_Records = records;
-        G_Rec_Last = int(records.size()) - 1;
-        G_Cur_Rec = 0;
-    }
-
-    // A record mail from Bob with the record as its one attachment.
-    Mail_Outgoing record_mail(const QString &kind_code, const Item_Rec &record)
-    {
-        const QString file =
-            root_.filePath(QStringLiteral("outgoing-%1/temp_1_.zel").arg(++outgoing_));
-        write_bytes(file, Item_To_Bytes(record));
-        Mail_Outgoing m;
-        m.from = QStringLiteral("bob@example.org");
-        m.to = QStringLiteral("ann@example.org");
-        m.subject = Record_Mail_Subject(QStringLiteral("Bob"), *Mail_Kind_Of_Code(kind_code));
-        m.note = QStringLiteral("note\r\n");
-        m.attachments << file;
-        return m;
-    }
-
-    // Drops a message straight into the inbox, as delivered and unread; its
-    // file's path.
-    QString deliver(const Mail_Outgoing &mail)
-    {
-        QByteArray mime;
-        QString error;
-        if (!Build_Mail(mail, &mime, &error)) {
-            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
-            return {};
+        for (int n = 1; n <= messages; ++n) {
+            if (n % every == 0) {
+                *titles << QStringLiteral("Stamp %1").arg(n);
+                deliver(record_mail(QStringLiteral("S"), Titled_Record(titles->last())));
+            } else {
+                const QString note =
+                    QStringLiteral("From: carol@example.org\r\nTo: ann@example.org\r\n"
+                                   "Subject: Note %1\r\n\r\nNothing to import.\r\n")
+                        .arg(n);
+                QVERIFY(!servers_->Deliver(note.toUtf8()).isEmpty());
+            }
         }
-        const QString path = servers_->Deliver(mime);
-        QTest::qVerify(!path.isEmpty(), "servers_->Deliver(mime)", "", __FILE__, __LINE__);
-        return path;
     }
-
-    void clear_inbox()
-    {
-        for (const QString &f : servers_->Message_Files())
-            QFile::remove(f);
-    }
-
-    static QStringList texts_asked() { return Asked_Texts(); }
 
 private slots:
     void init()
@@ -151,27 +72,17 @@ private slots:
         constexpr int k_messages = 4000;
         constexpr int k_every = 100; // one record mail in so many, the last one among them
         QStringList titles;
-        for (int n = 1; n <= k_messages; ++n) {
-            if (n % k_every == 0) {
-                const QString title = QStringLiteral("Stamp %1").arg(n);
-                titles << title;
-                deliver(record_mail(QStringLiteral("S"), live_record(title)));
-            } else {
-                const QString note =
-                    QStringLiteral("From: carol@example.org\r\nTo: ann@example.org\r\n"
-                                   "Subject: Note %1\r\n\r\nNothing to import.\r\n")
-                        .arg(n);
-                QVERIFY(!servers_->Deliver(note.toUtf8()).isEmpty());
-            }
-        }
+        fill_inbox(k_messages, k_every, &titles);
+        if (QTest::currentTestFailed())
+            return;
         Fake_Collection_Form form;
-        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Penny"))});
+        open_collection(QStringLiteral("C"), {Titled_Record(QStringLiteral("Penny"))});
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
-        QCOMPARE(texts_asked(), (QStringList{QStringLiteral("Import newly received Records Only?"),
+        QCOMPARE(Asked_Texts(), (QStringList{QStringLiteral("Import newly received Records Only?"),
                                              QStringLiteral("40 Record(s) now Imported")}));
         QStringList imported;
-        for (const Item_Rec &r : read_records(G_Data_Dir + QStringLiteral("Stamps.zel")))
+        for (const Item_Rec &r : Records_In(G_Data_Dir + QStringLiteral("Stamps.zel")))
             imported << r.Fields[3];
         imported.sort();
         titles.sort();
@@ -196,20 +107,20 @@ private slots:
         constexpr qsizetype k_picture = 40 * 1024 * 1024;
         qint64 largest = 0;
         for (int n = 0; n < k_mails; ++n) {
-            Item_Rec stamp = live_record(QStringLiteral("Stamp %1").arg(n));
+            Item_Rec stamp = Titled_Record(QStringLiteral("Stamp %1").arg(n));
             stamp.Main_Pic() = QStringLiteral("large%1.jpg").arg(n);
             Mail_Outgoing m = record_mail(QStringLiteral("S"), stamp);
             const QString picture =
                 root_.filePath(QStringLiteral("outgoing-memory/large%1.jpg").arg(n));
             QByteArray bytes(k_picture, char('a' + n));
-            write_bytes(picture, bytes);
+            Write_Bytes(picture, bytes);
             bytes.clear();
             m.attachments << picture;
             largest = qMax(largest, QFileInfo(deliver(m)).size());
             QFile::remove(picture);
         }
         Fake_Collection_Form form;
-        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Penny"))});
+        open_collection(QStringLiteral("C"), {Titled_Record(QStringLiteral("Penny"))});
         const qint64 before = Process_Memory("VmRSS:");
         QVERIFY(before > 0 && Reset_Memory_Peak());
         Msg_Script::Queue({QStringLiteral("1")});
@@ -217,7 +128,7 @@ private slots:
         const qint64 peak = Process_Memory("VmHWM:");
         qInfo("%d record mails of %lld MB: memory %lld MB before, at most %lld MB during", k_mails,
               largest >> 20, before >> 20, peak >> 20);
-        QCOMPARE(texts_asked().last(), QStringLiteral("8 Record(s) now Imported"));
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("8 Record(s) now Imported"));
         QVERIFY2(peak - before < 5 * largest / 2,
                  qPrintable(QStringLiteral("grew by %1 MB").arg((peak - before) >> 20)));
         for (int n = 0; n < k_mails; ++n)
@@ -240,24 +151,15 @@ private slots:
         use_installation(QStringLiteral("thousand"));
         constexpr int k_messages = 2000;
         QStringList titles;
-        for (int n = 1; n <= k_messages; ++n) {
-            if (n % 2 == 0) {
-                titles << QStringLiteral("Stamp %1").arg(n);
-                deliver(record_mail(QStringLiteral("S"), live_record(titles.last())));
-            } else {
-                const QString note =
-                    QStringLiteral("From: carol@example.org\r\nTo: ann@example.org\r\n"
-                                   "Subject: Note %1\r\n\r\nNothing to import.\r\n")
-                        .arg(n);
-                QVERIFY(!servers_->Deliver(note.toUtf8()).isEmpty());
-            }
-        }
+        fill_inbox(k_messages, 2, &titles);
+        if (QTest::currentTestFailed())
+            return;
         Fake_Collection_Form form;
-        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Penny"))});
+        open_collection(QStringLiteral("C"), {Titled_Record(QStringLiteral("Penny"))});
         const QString stamps = G_Data_Dir + QStringLiteral("Stamps.zel");
         const auto imported_titles = [&] {
             QStringList out;
-            for (const Item_Rec &r : read_records(stamps))
+            for (const Item_Rec &r : Records_In(stamps))
                 out << r.Fields[3];
             out.sort();
             return out;
@@ -265,7 +167,7 @@ private slots:
         titles.sort();
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
-        QCOMPARE(texts_asked(), (QStringList{QStringLiteral("Import newly received Records Only?"),
+        QCOMPARE(Asked_Texts(), (QStringList{QStringLiteral("Import newly received Records Only?"),
                                              QStringLiteral("1000 Record(s) now Imported")}));
         QCOMPARE(imported_titles(), titles);
         QCOMPARE(servers_->Unread_Count(), k_messages / 2);
@@ -273,7 +175,7 @@ private slots:
         Msg_Script::Reset();
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
-        QCOMPARE(texts_asked().value(1), QStringLiteral("No Record available to import"));
+        QCOMPARE(Asked_Texts().value(1), QStringLiteral("No Record available to import"));
         QCOMPARE(imported_titles(), titles);
 
         Mail_Account account = Load_Mail_Account();
