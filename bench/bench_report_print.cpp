@@ -5,6 +5,7 @@
 // the preview's canvas. The queue's
 // time runs from the Print button to the job being in the queue.
 
+#include "contacts_listing.h"
 #include "widget_bench_main.h"
 
 #include "print_server.h"
@@ -23,44 +24,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QString cell(int row, int col)
-{
-    switch (col) {
-    case 1:
-        return QStringLiteral("Surname %1, First").arg(row);
-    case 2:
-        return QStringLiteral("%1 High Street, Town").arg(row % 300);
-    default:
-        return QStringLiteral("0123 %1").arg(row);
-    }
-}
-
-// A listing of exactly `pages` pages of one-line rows.
-void fill_listing(Preview &p, int pages)
-{
-    G_Report_Kind = QStringLiteral("Short_ADR");
-    G_Report_Title = QStringLiteral("Contacts");
-    G_Table.Redim(0, 10);
-    G_Sel_Last = 0;
-    G_Col_X = {};
-    G_Col_X[1] = 2;
-    G_Col_X[2] = 30;
-    G_Col_X[3] = 70;
-    G_Col_Head = {};
-    G_Col_Head[1] = QStringLiteral("Name");
-    G_Col_Head[2] = QStringLiteral("Address");
-    G_Col_Head[3] = QStringLiteral("Phone");
-    p.SelCase(*p.Pic, -1);
-    const int rows = p.List_Rows * pages;
-    G_Table.Redim(rows - 1, 10);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 1; c <= 3; ++c)
-            G_Table(r, c) = cell(r, c);
-    G_Sel_Last = rows - 1;
-    G_Pages = -1;
-    p.SelCase(*p.Pic, -1);
-}
 
 // The Print button's run of pages 1 to the last, as the user's OK starts it.
 void print_all(Preview &p)
@@ -89,7 +52,7 @@ void BM_Print_Listing_To_Pdf(benchmark::State &state)
     G_Stand_Ins.printer_names = [] { return QStringList(); };
     G_Stand_Ins.print_pdf_file = QDir(dir.path()).filePath(QStringLiteral("listing.pdf"));
     Preview p;
-    fill_listing(p, int(state.range(0)));
+    Fill_Listing(p, int(state.range(0)));
     for (auto _ : state)
         print_all(p);
     pages_rate(state, The_Printer().Last_Job_Pages(), G_Sel_Last + 1);
@@ -111,7 +74,7 @@ void BM_Print_Listing_To_Queue(benchmark::State &state)
     }
     Reset_Globals();
     Preview p;
-    fill_listing(p, int(state.range(0)));
+    Fill_Listing(p, int(state.range(0)));
     for (auto _ : state) {
         print_all(p);
         state.PauseTiming();
@@ -161,7 +124,7 @@ void BM_Reference_QPdfWriter(benchmark::State &state)
             for (int r = 0; r < 50; ++r, ++row)
                 for (int c = 1; c <= 3; ++c)
                     p.drawText(QPointF(col_x[c], page.height() * 0.12 + (r + 1) * row_h),
-                               cell(row, c));
+                               Listing_Cell(row, c));
         }
         p.end();
     }
@@ -178,7 +141,7 @@ void BM_Draw_Last_Page(benchmark::State &state)
     Reset_Globals();
     G_Stand_Ins.printer_names = [] { return QStringList(); };
     Preview p;
-    fill_listing(p, 1000);
+    Fill_Listing(p, 1000);
     for (auto _ : state) {
         G_Page = G_Pages;
         p.S_List(*p.Pic);
