@@ -2,7 +2,8 @@
 
 #include "../collections/fake_collection_form.h"
 #include "hang_watch.h"
-#include "mail_servers.h"
+#include "mail_fixture.h"
+#include "test_files.h"
 #include "modal_driver.h"
 
 #include "controls/zel_button.h"
@@ -50,34 +51,6 @@ namespace {
 
 const QString k_friend = QStringLiteral("friend@example.org");
 
-Item_Rec live_record(const QString &title)
-{
-    Item_Rec r;
-    r.Live() = -1;
-    r.Fields[3] = title;
-    r.Fields[4] = QStringLiteral("Country");
-    r.Fields[7] = title;
-    r.Fields[10] = title;
-    return r;
-}
-
-void write_records(const QString &path, const QList<Item_Rec> &records)
-{
-    Record_Writer out;
-    for (const Item_Rec &r : records)
-        Write_Item(out, r);
-    QVERIFY(Write_File_Safely(path, out.bytes()));
-}
-
-QList<Item_Rec> read_records(const QString &path)
-{
-    QByteArray bytes;
-    QList<Item_Rec> records;
-    if (Read_Whole_File(path, &bytes))
-        Parse_Items(bytes, &records, false);
-    return records;
-}
-
 Track_Rec track(const QString &disc, const QString &title, int no)
 {
     Track_Rec t;
@@ -105,32 +78,10 @@ QList<Track_Rec> read_tracks()
     return tracks;
 }
 
-QByteArray bytes_of(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void write_bytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 bool Read_Item_Bytes(const QByteArray &bytes, Item_Rec *rec)
 {
     Record_Reader in(bytes);
     return Read_Item(in, rec) && in.at_end();
-}
-
-QStringList texts_asked()
-{
-    QStringList out;
-    for (const Msg_Script::Asked &a : Msg_Script::Asked_List())
-        out << a.text;
-    return out;
 }
 
 // The temporary files a send may leave in a data folder.
@@ -141,25 +92,11 @@ QStringList temp_files(const QString &folder)
 
 } // namespace
 
-class tst_record_mail : public QObject {
+class tst_record_mail : public QObject, public Mail_Fixture {
     Q_OBJECT
 
-    QTemporaryDir root_;
-    std::unique_ptr<Mail_Servers> servers_;
     QStringList picks_; // the picker's answers, in turn
     int picker_shown_ = 0;
-    int outgoing_ = 0; // folders of record mails made
-
-    // One installation's folders below root: data, pictures and contacts.
-    void use_installation(const QString &name)
-    {
-        const QString base = root_.filePath(name);
-        G_Data_Dir = With_Slash(base + QStringLiteral("/data"));
-        G_Pic_Dir = With_Slash(base + QStringLiteral("/pics"));
-        G_Adr_Dir = With_Slash(base + QStringLiteral("/people"));
-        for (const QString &d : {G_Data_Dir, G_Pic_Dir, G_Adr_Dir})
-            QDir().mkpath(d);
-    }
 
     void write_contacts()
     {
@@ -181,26 +118,6 @@ class tst_record_mail : public QObject {
         QVERIFY(Write_File_Safely(Contacts_Path(), out.bytes()));
     }
 
-    // The open collection of kind code with these records, the record on
-    // show at index.
-    void open_collection(const QString &code, const QList<Item_Rec> &records, int index = 0)
-    {
-        G_Kind = code;
-        write_records(Path_In(G_Data_Dir, QLatin1String(Mail_Kind_Of_Code(code)->file)), records);
-        G_Records = records;
-        G_Rec_Last = int(records.size()) - 1;
-        G_Cur_Rec = index;
-    }
-
-    // Without their servers the mail tests fail under CI (which would
-    // otherwise pass them untried) and are skipped elsewhere.
-    bool need_servers()
-    {
-        if (!servers_)
-            servers_ = std::make_unique<Mail_Servers>();
-        return servers_->ok();
-    }
-
     // The one message the servers hold that was last delivered.
     Received_Mail last_delivered()
     {
@@ -210,7 +127,7 @@ class tst_record_mail : public QObject {
             return QFileInfo(a).lastModified() < QFileInfo(b).lastModified();
         });
         if (!files.isEmpty())
-            Parse_Mail(bytes_of(files.last()), &mail);
+            Parse_Mail(Read_File(files.last()), &mail);
         return mail;
     }
 
@@ -224,47 +141,11 @@ class tst_record_mail : public QObject {
                 file.fileName().section(QStringLiteral(":2,"), 1).contains(QLatin1Char('S')))
                 continue;
             Received_Mail mail;
-            Parse_Mail(bytes_of(path), &mail);
+            Parse_Mail(Read_File(path), &mail);
             out << mail.subject;
         }
         out.sort();
         return out;
-    }
-
-    // A record mail from Bob with the record as its one attachment.
-    Mail_Outgoing record_mail(const QString &kind_code, const Item_Rec &record)
-    {
-        const QString file =
-            root_.filePath(QStringLiteral("outgoing-%1/temp_1_.zel").arg(++outgoing_));
-        write_bytes(file, Item_To_Bytes(record));
-        Mail_Outgoing m;
-        m.from = QStringLiteral("bob@example.org");
-        m.to = QStringLiteral("ann@example.org");
-        m.subject = Record_Mail_Subject(QStringLiteral("Bob"), *Mail_Kind_Of_Code(kind_code));
-        m.note = QStringLiteral("note\r\n");
-        m.attachments << file;
-        return m;
-    }
-
-    void clear_inbox()
-    {
-        for (const QString &f : servers_->Message_Files())
-            QFile::remove(f);
-    }
-
-    // Drops a message straight into the inbox, as delivered and unread; its
-    // file's path (a failure is recorded where it cannot be).
-    QString deliver(const Mail_Outgoing &mail)
-    {
-        QByteArray mime;
-        QString error;
-        if (!Build_Mail(mail, &mime, &error)) {
-            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
-            return {};
-        }
-        const QString path = servers_->Deliver(mime);
-        QTest::qVerify(!path.isEmpty(), "servers_->Deliver(mime)", "", __FILE__, __LINE__);
-        return path;
     }
 
     // Sends the record on show of fake form with answers queued and the send
@@ -316,7 +197,7 @@ private slots:
                  QStringLiteral("45413,57"));
 
         const Mail_Kind &coin = *Mail_Kind_Of_Code(QStringLiteral("C"));
-        Item_Rec good = live_record(QStringLiteral("Dollar"));
+        Item_Rec good = Titled_Record(QStringLiteral("Dollar"));
         good.Main_Pic() = QStringLiteral("front.jpg");
         const QByteArray bytes = Item_To_Bytes(good);
         Item_Rec dead = good;
@@ -405,7 +286,7 @@ private slots:
     void answers_before_sending()
     {
         Fake_Collection_Form form;
-        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Dollar"))});
+        open_collection(QStringLiteral("C"), {Titled_Record(QStringLiteral("Dollar"))});
         const QString aborting =
             QStringLiteral("Aborting : Please select a receipient before trying again");
 
@@ -419,12 +300,12 @@ private slots:
             Mail_Record(form);
             QCOMPARE(driver.Acted(), 1);
         }
-        QCOMPARE(texts_asked(), QStringList{aborting});
+        QCOMPARE(Asked_Texts(), QStringList{aborting});
         QCOMPARE(form.calls, QStringList{QStringLiteral("Save 0")});
 
         // A contact without an address opens the contacts book on it.
         init();
-        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Dollar"))});
+        open_collection(QStringLiteral("C"), {Titled_Record(QStringLiteral("Dollar"))});
         QString book_on;
         G_Handovers.contacts_mail = [&book_on](QWidget *, const QList<Contact_Rec> &file, int row) {
             book_on = file.value(row).Surname + " " + QString::number(row);
@@ -432,18 +313,18 @@ private slots:
         picks_ = {QStringLiteral("1")};
         Msg_Script::Queue({});
         Mail_Record(form);
-        QCOMPARE(texts_asked(),
+        QCOMPARE(Asked_Texts(),
                  QStringList{QStringLiteral("Please enter E-Mail address\r\nbefore trying again")});
         QCOMPARE(book_on, QStringLiteral("Nomail 1"));
 
         // "No" picks again; Cancel then ends with nothing written.
         init();
-        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Dollar"))});
+        open_collection(QStringLiteral("C"), {Titled_Record(QStringLiteral("Dollar"))});
         picks_ = {QStringLiteral("0"), QStringLiteral("0")};
         Msg_Script::Queue({QStringLiteral("3"), QStringLiteral("2")});
         Mail_Record(form);
         QCOMPARE(picker_shown_, 2);
-        const QStringList asked = texts_asked();
+        const QStringList asked = Asked_Texts();
         QCOMPARE(asked.size(), 2);
         QCOMPARE(asked[0],
                  QStringLiteral("Mailing Current Record to :\r\nSmith John at Coin Club\r\n"
@@ -461,7 +342,7 @@ private slots:
                            QStringLiteral("127.0.0.1"));
         G_Mail_Logged_On = true;
         Fake_Collection_Form form;
-        Item_Rec music = live_record(QStringLiteral("Blue Disc"));
+        Item_Rec music = Titled_Record(QStringLiteral("Blue Disc"));
         music.Media_Type() = 2;
         open_collection(QStringLiteral("V"), {music});
         write_tracks({track(QStringLiteral("Blue Disc"), QStringLiteral("One"), 1)});
@@ -469,7 +350,7 @@ private slots:
         // Cancel at the connection question.
         picks_ = {QStringLiteral("0")};
         send(form, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2")}, nullptr);
-        QCOMPARE(texts_asked().last(),
+        QCOMPARE(Asked_Texts().last(),
                  QStringLiteral("You MUST be have an open internet connection before proceeding"));
         QCOMPARE(temp_files(G_Data_Dir), QStringList());
 
@@ -490,7 +371,7 @@ private slots:
         QVERIFY(attached[0].startsWith(QStringLiteral("temp_")) &&
                 attached[0].endsWith(QStringLiteral("_.zel")));
         QVERIFY(attached[1].startsWith(QStringLiteral("temp2_")));
-        QCOMPARE(texts_asked().last(), QStringLiteral("Error USER CANCELLED PROCESS"));
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("Error USER CANCELLED PROCESS"));
         QCOMPARE(temp_files(G_Data_Dir), QStringList());
     }
 
@@ -501,21 +382,21 @@ private slots:
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann Collector"), QStringLiteral("ann@example.org"));
         Fake_Collection_Form form;
-        Item_Rec coin = live_record(QStringLiteral("Dollar"));
+        Item_Rec coin = Titled_Record(QStringLiteral("Dollar"));
         coin.Main_Pic() = QStringLiteral("front.jpg");
         coin.Back_Pic() = QStringLiteral("back.jpg");
         coin.Amounts = {1, 20000, 30000, 40000, 50000, 6};
         coin.Purchase_Date() = 45000;
         coin.Fields[1] = QStringLiteral("Dealer Jones");
         const QByteArray front("front picture \x00\xff\r\n.\r\n", 21);
-        write_bytes(G_Pic_Dir + QStringLiteral("C/front.jpg"), front);
-        write_bytes(G_Pic_Dir + QStringLiteral("C/back.jpg"), QByteArray(70000, '\x89'));
-        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Cent")), coin}, 1);
+        Write_Bytes(G_Pic_Dir + QStringLiteral("C/front.jpg"), front);
+        Write_Bytes(G_Pic_Dir + QStringLiteral("C/back.jpg"), QByteArray(70000, '\x89'));
+        open_collection(QStringLiteral("C"), {Titled_Record(QStringLiteral("Cent")), coin}, 1);
 
         picks_ = {QStringLiteral("0")};
         send(form, {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4")},
              [](Mail_Send_Form &w) { w.Send(); });
-        QCOMPARE(texts_asked().last(), QStringLiteral("Current Record Sent"));
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("Current Record Sent"));
         QCOMPARE(temp_files(G_Data_Dir), QStringList());
         QCOMPARE(G_Records[1].Amounts, coin.Amounts); // only the sent copy is zeroed
 
@@ -528,22 +409,22 @@ private slots:
         // The other installation, with its own coins open and an edit not
         // yet saved.
         use_installation(QStringLiteral("receiver"));
-        Item_Rec own = live_record(QStringLiteral("Penny"));
+        Item_Rec own = Titled_Record(QStringLiteral("Penny"));
         open_collection(QStringLiteral("C"), {own});
         G_Records[0].Fields[5] = QStringLiteral("edited, not saved");
         Msg_Script::Reset();
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
-        QCOMPARE(texts_asked(), (QStringList{QStringLiteral("Import newly received Records Only?"),
+        QCOMPARE(Asked_Texts(), (QStringList{QStringLiteral("Import newly received Records Only?"),
                                              QStringLiteral("1 Record(s) now Imported")}));
         Item_Rec expected = coin;
         expected.Amounts.fill(0);
-        const QByteArray file = bytes_of(G_Data_Dir + QStringLiteral("Coins.zel"));
+        const QByteArray file = Read_File(G_Data_Dir + QStringLiteral("Coins.zel"));
         own.Fields[5] = QStringLiteral("edited, not saved");
         QCOMPARE(file, Item_To_Bytes(own) + Item_To_Bytes(expected));
         QCOMPARE(G_Records.mid(0, G_Rec_Last + 1), (QList<Item_Rec>{own, expected}));
-        QCOMPARE(bytes_of(G_Pic_Dir + QStringLiteral("C/front.jpg")), front);
-        QCOMPARE(bytes_of(G_Pic_Dir + QStringLiteral("C/back.jpg")), QByteArray(70000, '\x89'));
+        QCOMPARE(Read_File(G_Pic_Dir + QStringLiteral("C/front.jpg")), front);
+        QCOMPARE(Read_File(G_Pic_Dir + QStringLiteral("C/back.jpg")), QByteArray(70000, '\x89'));
         // Taken, so marked read, and still in the inbox.
         QCOMPARE(servers_->Unread_Count(), 0);
         QCOMPARE(servers_->Message_Files().size(), 1);
@@ -556,20 +437,20 @@ private slots:
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         Fake_Collection_Form form;
-        Item_Rec vase = live_record(QStringLiteral("Vase"));
+        Item_Rec vase = Titled_Record(QStringLiteral("Vase"));
         vase.Amounts = {1, 2, 3, 4, 5, 6};
         vase.Main_Pic() = QStringLiteral("b.jp");
         vase.Fields[27] = QStringLiteral("../out.jpg");
         vase.Fields[28] = QStringLiteral("back.jpg");
         vase.Fields[30] = QStringLiteral("gone.jpg"); // no such file: passed over
-        write_bytes(G_Pic_Dir + QStringLiteral("A/b.jp"), "short");
-        write_bytes(G_Pic_Dir + QStringLiteral("out.jpg"), "not the record's");
-        write_bytes(G_Pic_Dir + QStringLiteral("A/back.jpg"), "back");
+        Write_Bytes(G_Pic_Dir + QStringLiteral("A/b.jp"), "short");
+        Write_Bytes(G_Pic_Dir + QStringLiteral("out.jpg"), "not the record's");
+        Write_Bytes(G_Pic_Dir + QStringLiteral("A/back.jpg"), "back");
         open_collection(QStringLiteral("A"), {vase});
         picks_ = {QStringLiteral("0")};
         send(form, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4")},
              [](Mail_Send_Form &w) { w.Send(); });
-        QCOMPARE(texts_asked().last(), QStringLiteral("Current Record Sent"));
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("Current Record Sent"));
         const Received_Mail sent = last_delivered();
         QCOMPARE(sent.subject, QStringLiteral("Ann is sending you an Antiques Record"));
         QCOMPARE(sent.note, QStringLiteral("an Antiques Record\r\n"));
@@ -586,11 +467,11 @@ private slots:
             MAIL_SERVERS_MISSING(servers_->reason());
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         Fake_Collection_Form form;
-        open_collection(QStringLiteral("S"), {live_record(QStringLiteral("Penny Black"))});
+        open_collection(QStringLiteral("S"), {Titled_Record(QStringLiteral("Penny Black"))});
         picks_ = {QStringLiteral("2")};
         send(form, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4")},
              [](Mail_Send_Form &w) { w.Send(); });
-        const QString last = texts_asked().last();
+        const QString last = Asked_Texts().last();
         QVERIFY2(last.startsWith(QStringLiteral("Error 550")) &&
                      last.contains(QStringLiteral("refuse@example.org")),
                  qPrintable(last));
@@ -605,7 +486,7 @@ private slots:
         picks_ = {QStringLiteral("0")};
         send(form, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4")},
              [](Mail_Send_Form &w) { w.Send(); });
-        const QString tls = texts_asked().last();
+        const QString tls = Asked_Texts().last();
         QVERIFY2(tls.startsWith(QStringLiteral("Error ")), qPrintable(tls));
         QVERIFY(servers_->Message_Files().isEmpty());
     }
@@ -617,19 +498,19 @@ private slots:
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         Fake_Collection_Form form;
-        Item_Rec coin = live_record(QStringLiteral("Dollar"));
+        Item_Rec coin = Titled_Record(QStringLiteral("Dollar"));
         coin.Amounts = {1, 2, 3, 4, 5, 6};
         coin.Main_Pic() = QStringLiteral("front.jpg");
-        write_bytes(G_Pic_Dir + QStringLiteral("C/front.jpg"), "front");
+        Write_Bytes(G_Pic_Dir + QStringLiteral("C/front.jpg"), "front");
         open_collection(QStringLiteral("C"), {coin});
         std::array<Money, 6> amounts_while_editing{};
         bool quote_mode = false;
         G_Handovers.editor = [&](QWidget *) {
             quote_mode = G_Edit_Quote;
             amounts_while_editing = G_Records[0].Amounts;
-            write_bytes(G_Data_Dir + QStringLiteral("Q.jpg"), "quote");
+            Write_Bytes(G_Data_Dir + QStringLiteral("Q.jpg"), "quote");
             for (int n = 1; n <= 3; ++n)
-                write_bytes(G_Data_Dir + Quote_Page_Name(n), "page " + QByteArray::number(n));
+                Write_Bytes(G_Data_Dir + Quote_Page_Name(n), "page " + QByteArray::number(n));
             G_Pages = 3;
         };
         G_Edit_Quote = true;
@@ -638,7 +519,7 @@ private slots:
              {QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4")},
              [](Mail_Send_Form &w) { w.Send(); });
         G_Edit_Quote = false;
-        const QStringList asked = texts_asked();
+        const QStringList asked = Asked_Texts();
         QVERIFY(asked[0].startsWith(QStringLiteral("Mailing Current Record and Quote to :")));
         QCOMPARE(asked[1], QStringLiteral("Please type the required quotation text now"));
         QCOMPARE(asked.last(), QStringLiteral("Quotation Sent"));
@@ -664,10 +545,10 @@ private slots:
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         Fake_Collection_Form form;
-        Item_Rec disc = live_record(QStringLiteral("Blue Disc"));
+        Item_Rec disc = Titled_Record(QStringLiteral("Blue Disc"));
         disc.Media_Type() = 2;
         disc.Main_Pic() = QStringLiteral("cover.jpg");
-        write_bytes(G_Pic_Dir + QStringLiteral("V/cover.jpg"), "cover");
+        Write_Bytes(G_Pic_Dir + QStringLiteral("V/cover.jpg"), "cover");
         open_collection(QStringLiteral("V"), {disc});
         const QList<Track_Rec> sent_tracks = {
             track(QStringLiteral("Blue Disc"), QStringLiteral("One"), 1),
@@ -677,13 +558,13 @@ private slots:
         picks_ = {QStringLiteral("0")};
         send(form, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4")},
              [](Mail_Send_Form &w) { w.Send(); });
-        QCOMPARE(texts_asked().last(), QStringLiteral("Current Record Sent"));
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("Current Record Sent"));
         const Received_Mail sent = last_delivered();
         QCOMPARE(sent.attachments.size(), 3);
         QVERIFY(sent.attachments.last().file_name.startsWith(QStringLiteral("temp2_")));
 
         use_installation(QStringLiteral("receiver-music"));
-        open_collection(QStringLiteral("S"), {live_record(QStringLiteral("Stamp"))});
+        open_collection(QStringLiteral("S"), {Titled_Record(QStringLiteral("Stamp"))});
         // Tracks that cannot be saved (a folder where the track file goes):
         // the disc is not imported and its message stays unread.
         const QString tracks_file = Tracks_Path();
@@ -691,11 +572,11 @@ private slots:
         Msg_Script::Reset();
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
-        QVERIFY2(texts_asked().value(1).startsWith(
+        QVERIFY2(Asked_Texts().value(1).startsWith(
                      QStringLiteral("Error The tracks could not be saved: ")) &&
-                     texts_asked().value(1).contains(QDir::toNativeSeparators(tracks_file)),
-                 qPrintable(texts_asked().value(1)));
-        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Videos.zel")), QList<Item_Rec>{});
+                     Asked_Texts().value(1).contains(QDir::toNativeSeparators(tracks_file)),
+                 qPrintable(Asked_Texts().value(1)));
+        QCOMPARE(Records_In(G_Data_Dir + QStringLiteral("Videos.zel")), QList<Item_Rec>{});
         QCOMPARE(unread_subjects().size(), 1);
         QVERIFY(QDir(tracks_file).removeRecursively());
 
@@ -704,10 +585,10 @@ private slots:
         Msg_Script::Reset();
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
-        QCOMPARE(texts_asked().last(), QStringLiteral("1 Record(s) now Imported"));
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("1 Record(s) now Imported"));
         QCOMPARE(read_tracks(), (QList<Track_Rec>{kept, sent_tracks[0], sent_tracks[1]}));
-        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Videos.zel")), QList<Item_Rec>{disc});
-        QCOMPARE(bytes_of(G_Pic_Dir + QStringLiteral("V/cover.jpg")), QByteArray("cover"));
+        QCOMPARE(Records_In(G_Data_Dir + QStringLiteral("Videos.zel")), QList<Item_Rec>{disc});
+        QCOMPARE(Read_File(G_Pic_Dir + QStringLiteral("V/cover.jpg")), QByteArray("cover"));
     }
 
     // The import saves and reloads the collection of the form it was started
@@ -722,8 +603,8 @@ private slots:
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         use_installation(QStringLiteral("own-kind"));
         const QString outgoing = root_.filePath(QStringLiteral("outgoing-own-kind"));
-        const Item_Rec coin = live_record(QStringLiteral("Dollar"));
-        write_bytes(outgoing + QStringLiteral("/temp_1_.zel"), Mail_Record_Bytes(coin, true));
+        const Item_Rec coin = Titled_Record(QStringLiteral("Dollar"));
+        Write_Bytes(outgoing + QStringLiteral("/temp_1_.zel"), Mail_Record_Bytes(coin, true));
         Mail_Outgoing m;
         m.from = QStringLiteral("bob@example.org");
         m.to = QStringLiteral("ann@example.org");
@@ -732,9 +613,9 @@ private slots:
         m.attachments << outgoing + QStringLiteral("/temp_1_.zel");
         deliver(m);
 
-        const Item_Rec cent = live_record(QStringLiteral("Cent"));
-        write_records(G_Data_Dir + QStringLiteral("Coins.zel"), {cent});
-        Item_Rec stamp = live_record(QStringLiteral("Penny Black"));
+        const Item_Rec cent = Titled_Record(QStringLiteral("Cent"));
+        Write_Records(G_Data_Dir + QStringLiteral("Coins.zel"), {cent});
+        Item_Rec stamp = Titled_Record(QStringLiteral("Penny Black"));
         open_collection(QStringLiteral("S"), {stamp});
         G_Records[0].Fields[5] = QStringLiteral("edited, not saved");
         stamp.Fields[5] = G_Records[0].Fields[5];
@@ -745,9 +626,9 @@ private slots:
         Msg_Script::Reset();
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
-        QCOMPARE(texts_asked().last(), QStringLiteral("1 Record(s) now Imported"));
-        QCOMPARE(bytes_of(G_Data_Dir + QStringLiteral("Stamps.zel")), Item_To_Bytes(stamp));
-        QCOMPARE(bytes_of(G_Data_Dir + QStringLiteral("Coins.zel")),
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("1 Record(s) now Imported"));
+        QCOMPARE(Read_File(G_Data_Dir + QStringLiteral("Stamps.zel")), Item_To_Bytes(stamp));
+        QCOMPARE(Read_File(G_Data_Dir + QStringLiteral("Coins.zel")),
                  Item_To_Bytes(cent) + Item_To_Bytes(coin));
         QCOMPARE(G_Records.mid(0, G_Rec_Last + 1), QList<Item_Rec>{stamp});
     }
@@ -768,7 +649,7 @@ private slots:
             m.to = QStringLiteral("ann@example.org");
             m.subject = subject;
             m.note = QStringLiteral("note\r\n");
-            write_bytes(outgoing + QStringLiteral("/temp_1_.zel"), record);
+            Write_Bytes(outgoing + QStringLiteral("/temp_1_.zel"), record);
             m.attachments << outgoing + QStringLiteral("/temp_1_.zel");
             for (const auto &p : pictures) {
                 QDir().mkpath(outgoing + QStringLiteral("/p") +
@@ -776,19 +657,19 @@ private slots:
                 const QString path = outgoing + QStringLiteral("/p") +
                                      QString::number(m.attachments.size()) + QLatin1Char('/') +
                                      p.first;
-                write_bytes(path, p.second);
+                Write_Bytes(path, p.second);
                 m.attachments << path;
             }
             return m;
         };
-        Item_Rec stamp = live_record(QStringLiteral("Penny Black"));
+        Item_Rec stamp = Titled_Record(QStringLiteral("Penny Black"));
         stamp.Main_Pic() = QStringLiteral("Black.JPG");
-        Item_Rec climbing = live_record(QStringLiteral("Climber"));
+        Item_Rec climbing = Titled_Record(QStringLiteral("Climber"));
         climbing.Main_Pic() = QStringLiteral("../x.jpg");
-        Item_Rec clash = live_record(QStringLiteral("Clash"));
+        Item_Rec clash = Titled_Record(QStringLiteral("Clash"));
         clash.Main_Pic() = QStringLiteral("mine.jpg");
-        Item_Rec read_before = live_record(QStringLiteral("Read before"));
-        write_bytes(G_Pic_Dir + QStringLiteral("C/mine.jpg"), "my own");
+        Item_Rec read_before = Titled_Record(QStringLiteral("Read before"));
+        Write_Bytes(G_Pic_Dir + QStringLiteral("C/mine.jpg"), "my own");
 
         deliver(mail_of(
             QStringLiteral("Bob is sending you a Stamp Record"), Item_To_Bytes(stamp),
@@ -812,13 +693,13 @@ private slots:
 
         // The coin form is open with an edit not yet saved.
         Fake_Collection_Form form;
-        Item_Rec own = live_record(QStringLiteral("Penny"));
+        Item_Rec own = Titled_Record(QStringLiteral("Penny"));
         open_collection(QStringLiteral("C"), {own});
         G_Records[0].Fields[5] = QStringLiteral("unsaved");
         own.Fields[5] = QStringLiteral("unsaved");
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
-        const QStringList asked = texts_asked();
+        const QStringList asked = Asked_Texts();
         QCOMPARE(asked.size(), 3);
         QCOMPARE(asked[0], QStringLiteral("Import newly received Records Only?"));
         QCOMPARE(asked[1], QStringLiteral("2 Record(s) now Imported"));
@@ -830,14 +711,14 @@ private slots:
                      asked[2].contains(QStringLiteral("\"Bob is sending you a Coin Record\"")) &&
                      asked[2].count(QStringLiteral("its record could not be read")) == 2,
                  qPrintable(asked[2]));
-        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Stamps.zel")), QList<Item_Rec>{stamp});
-        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Coins.zel")),
+        QCOMPARE(Records_In(G_Data_Dir + QStringLiteral("Stamps.zel")), QList<Item_Rec>{stamp});
+        QCOMPARE(Records_In(G_Data_Dir + QStringLiteral("Coins.zel")),
                  (QList<Item_Rec>{own, clash}));
         QCOMPARE(G_Records.mid(0, G_Rec_Last + 1), (QList<Item_Rec>{own, clash}));
-        QCOMPARE(bytes_of(G_Pic_Dir + QStringLiteral("S/Black.JPG")), QByteArray("black"));
+        QCOMPARE(Read_File(G_Pic_Dir + QStringLiteral("S/Black.JPG")), QByteArray("black"));
         QCOMPARE(QDir(G_Pic_Dir + QStringLiteral("S")).entryList(QDir::Files),
                  QStringList{"Black.JPG"});
-        QCOMPARE(bytes_of(G_Pic_Dir + QStringLiteral("C/mine.jpg")), QByteArray("my own"));
+        QCOMPARE(Read_File(G_Pic_Dir + QStringLiteral("C/mine.jpg")), QByteArray("my own"));
         QCOMPARE(QDir(G_Pic_Dir + QStringLiteral("C")).entryList(QDir::Files),
                  QStringList{"mine.jpg"});
         const QString installation = QFileInfo(G_Data_Dir).dir().path();
@@ -852,8 +733,8 @@ private slots:
         Msg_Script::Reset();
         Msg_Script::Queue({QStringLiteral("3")});
         Mail_Import(form);
-        QCOMPARE(texts_asked()[1], QStringLiteral("3 Record(s) now Imported"));
-        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Coins.zel")).last(), read_before);
+        QCOMPARE(Asked_Texts()[1], QStringLiteral("3 Record(s) now Imported"));
+        QCOMPARE(Records_In(G_Data_Dir + QStringLiteral("Coins.zel")).last(), read_before);
         QCOMPARE(servers_->Unread_Count(), 4);
         QCOMPARE(servers_->Message_Files().size(), 7);
     }
@@ -868,8 +749,8 @@ private slots:
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         use_installation(QStringLiteral("marking"));
-        const Item_Rec first = live_record(QStringLiteral("Penny Black"));
-        const Item_Rec second = live_record(QStringLiteral("Blue Mauritius"));
+        const Item_Rec first = Titled_Record(QStringLiteral("Penny Black"));
+        const Item_Rec second = Titled_Record(QStringLiteral("Blue Mauritius"));
         const auto mail_over_smtp = [&](const QString &subject, const QByteArray &attachment) {
             Mail_Outgoing m;
             m.from = QStringLiteral("bob@example.org");
@@ -878,7 +759,7 @@ private slots:
             m.note = QStringLiteral("note\r\n");
             if (!attachment.isNull()) {
                 const QString file = root_.filePath(QStringLiteral("temp_1_.zel"));
-                write_bytes(file, attachment);
+                Write_Bytes(file, attachment);
                 m.attachments << file;
             }
             QByteArray mime;
@@ -894,25 +775,25 @@ private slots:
         QCOMPARE(servers_->Unread_Count(), 3);
 
         Fake_Collection_Form form;
-        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Penny"))});
+        open_collection(QStringLiteral("C"), {Titled_Record(QStringLiteral("Penny"))});
         const QString stamps = G_Data_Dir + QStringLiteral("Stamps.zel");
         const auto import = [&](const QString &answer) {
             Msg_Script::Reset();
             Msg_Script::Queue({answer});
             Mail_Import(form);
-            return texts_asked().value(1);
+            return Asked_Texts().value(1);
         };
         QCOMPARE(import(QStringLiteral("1")), QStringLiteral("2 Record(s) now Imported"));
-        QCOMPARE(read_records(stamps), (QList<Item_Rec>{first, second}));
+        QCOMPARE(Records_In(stamps), (QList<Item_Rec>{first, second}));
         QCOMPARE(servers_->Unread_Count(), 1); // the other mail
         QCOMPARE(servers_->Message_Files().size(), 3);
 
-        const QByteArray after_first = bytes_of(stamps);
+        const QByteArray after_first = Read_File(stamps);
         QCOMPARE(import(QStringLiteral("1")), QStringLiteral("No Record available to import"));
-        QCOMPARE(bytes_of(stamps), after_first);
+        QCOMPARE(Read_File(stamps), after_first);
 
         QCOMPARE(import(QStringLiteral("3")), QStringLiteral("2 Record(s) now Imported"));
-        QCOMPARE(read_records(stamps), (QList<Item_Rec>{first, second, first, second}));
+        QCOMPARE(Records_In(stamps), (QList<Item_Rec>{first, second, first, second}));
         QCOMPARE(servers_->Unread_Count(), 1);
         QCOMPARE(servers_->Message_Files().size(), 3);
 
@@ -981,7 +862,7 @@ private slots:
         G_Mail_Password = QStringLiteral("pw");
         G_Mail_Logged_On = true;
         Fake_Collection_Form form;
-        open_collection(QStringLiteral("S"), {live_record(QStringLiteral("Penny Black"))});
+        open_collection(QStringLiteral("S"), {Titled_Record(QStringLiteral("Penny Black"))});
 
         struct Key_Counter : QObject {
             int presses = 0;
@@ -1028,13 +909,13 @@ private slots:
                 return;
         }
         QCOMPARE(driver.Acted(), import ? 1 : 2);
-        QCOMPARE(texts_asked().last(), message);
+        QCOMPARE(Asked_Texts().last(), message);
         QVERIFY(timer_while_open);
         QVERIFY(keys.presses >= 1);
         QVERIFY2(status.contains(QStringLiteral("127.0.0.1")), qPrintable(status));
         QCOMPARE(temp_files(G_Data_Dir), QStringList());
-        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Stamps.zel")),
-                 QList<Item_Rec>{live_record(QStringLiteral("Penny Black"))});
+        QCOMPARE(Records_In(G_Data_Dir + QStringLiteral("Stamps.zel")),
+                 QList<Item_Rec>{Titled_Record(QStringLiteral("Penny Black"))});
     }
 
     // The log-on window comes at the first sign-on of the run with every
@@ -1121,7 +1002,7 @@ private slots:
         while (files.hasNext()) {
             const QString path = files.next();
             ++read;
-            if (bytes_of(path).contains(secret.toUtf8()))
+            if (Read_File(path).contains(secret.toUtf8()))
                 holding << path;
         }
         QVERIFY(read > 0);
@@ -1143,16 +1024,16 @@ private slots:
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         use_installation(QStringLiteral("left-out"));
-        const Item_Rec first = live_record(QStringLiteral("Penny Black"));
-        const Item_Rec second = live_record(QStringLiteral("Blue Mauritius"));
+        const Item_Rec first = Titled_Record(QStringLiteral("Penny Black"));
+        const Item_Rec second = Titled_Record(QStringLiteral("Blue Mauritius"));
         deliver(record_mail(QStringLiteral("S"), first));
         QString large_file;
         {
-            Item_Rec coin = live_record(QStringLiteral("Gold Coin"));
+            Item_Rec coin = Titled_Record(QStringLiteral("Gold Coin"));
             coin.Main_Pic() = QStringLiteral("huge.jpg");
             Mail_Outgoing large = record_mail(QStringLiteral("C"), coin);
             const QString picture = root_.filePath(QStringLiteral("outgoing-huge/huge.jpg"));
-            write_bytes(picture, QByteArray(70 * 1024 * 1024, '\x5a'));
+            Write_Bytes(picture, QByteArray(70 * 1024 * 1024, '\x5a'));
             large.attachments << picture;
             large_file = deliver(large);
             QFile::remove(picture);
@@ -1168,7 +1049,7 @@ private slots:
             QByteArray(100000, 'x') + "\r\n");
         QVERIFY(!question_file.isEmpty());
         Mail_Outgoing damaged = record_mail(QStringLiteral("S"), first);
-        write_bytes(damaged.attachments[0], Item_To_Bytes(first).chopped(5));
+        Write_Bytes(damaged.attachments[0], Item_To_Bytes(first).chopped(5));
         const QString damaged_file = deliver(damaged);
         // Part within part, the record at the bottom.
         QByteArray nested = "From: dave@example.org\r\nTo: ann@example.org\r\n"
@@ -1187,17 +1068,17 @@ private slots:
         QVERIFY(!nested_file.isEmpty());
 
         Fake_Collection_Form form;
-        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Penny"))});
+        open_collection(QStringLiteral("C"), {Titled_Record(QStringLiteral("Penny"))});
         const QString stamps = G_Data_Dir + QStringLiteral("Stamps.zel");
         for (int round = 1; round <= 2; ++round) {
             Msg_Script::Reset();
             Msg_Script::Queue({QStringLiteral("1")});
             Mail_Import(form);
-            const QStringList asked = texts_asked();
+            const QStringList asked = Asked_Texts();
             QCOMPARE(asked.size(), 3);
             QCOMPARE(asked[1], round == 1 ? QStringLiteral("2 Record(s) now Imported")
                                           : QStringLiteral("No Record available to import"));
-            QCOMPARE(read_records(stamps), (QList<Item_Rec>{first, second}));
+            QCOMPARE(Records_In(stamps), (QList<Item_Rec>{first, second}));
             const QString left_out = asked[2];
             QVERIFY2(left_out.startsWith(QStringLiteral("4 received message(s) that look like "
                                                         "record mails were not imported and stay "
@@ -1255,35 +1136,35 @@ private slots:
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         use_installation(QStringLiteral("no-picture-folder"));
-        Item_Rec stamp = live_record(QStringLiteral("Penny Black"));
+        Item_Rec stamp = Titled_Record(QStringLiteral("Penny Black"));
         stamp.Main_Pic() = QStringLiteral("black.jpg");
         Mail_Outgoing m = record_mail(QStringLiteral("S"), stamp);
         const QString picture = root_.filePath(QStringLiteral("outgoing-black/black.jpg"));
-        write_bytes(picture, "black");
+        Write_Bytes(picture, "black");
         m.attachments << picture;
         deliver(m);
         const QString folder = G_Pic_Dir + QStringLiteral("S");
-        write_bytes(folder, "not a folder");
+        Write_Bytes(folder, "not a folder");
 
         Fake_Collection_Form form;
-        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Penny"))});
+        open_collection(QStringLiteral("C"), {Titled_Record(QStringLiteral("Penny"))});
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
         // The folder that cannot be made, and the system's reason.
-        QCOMPARE(texts_asked().value(1),
+        QCOMPARE(Asked_Texts().value(1),
                  QStringLiteral("Error A received picture could not be saved: ") +
                      QDir::toNativeSeparators(folder + QStringLiteral("/: Not a directory")));
-        QCOMPARE(texts_asked().last(), QStringLiteral("No Record available to import"));
-        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Stamps.zel")), QList<Item_Rec>{});
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("No Record available to import"));
+        QCOMPARE(Records_In(G_Data_Dir + QStringLiteral("Stamps.zel")), QList<Item_Rec>{});
         QCOMPARE(servers_->Unread_Count(), 1);
 
         QVERIFY(QFile::remove(folder));
         Msg_Script::Reset();
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
-        QCOMPARE(texts_asked().last(), QStringLiteral("1 Record(s) now Imported"));
-        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Stamps.zel")), QList<Item_Rec>{stamp});
-        QCOMPARE(bytes_of(folder + QStringLiteral("/black.jpg")), QByteArray("black"));
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("1 Record(s) now Imported"));
+        QCOMPARE(Records_In(G_Data_Dir + QStringLiteral("Stamps.zel")), QList<Item_Rec>{stamp});
+        QCOMPARE(Read_File(folder + QStringLiteral("/black.jpg")), QByteArray("black"));
         QCOMPARE(servers_->Unread_Count(), 0);
     }
 
@@ -1297,9 +1178,9 @@ private slots:
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         use_installation(QStringLiteral("failed-save"));
-        const Item_Rec stamp = live_record(QStringLiteral("Stamp"));
-        const Item_Rec coin = live_record(QStringLiteral("Coin1"));
-        const Item_Rec map = live_record(QStringLiteral("Map11"));
+        const Item_Rec stamp = Titled_Record(QStringLiteral("Stamp"));
+        const Item_Rec coin = Titled_Record(QStringLiteral("Coin1"));
+        const Item_Rec map = Titled_Record(QStringLiteral("Map11"));
         deliver(record_mail(QStringLiteral("S"), stamp));
         deliver(record_mail(QStringLiteral("C"), coin));
         deliver(record_mail(QStringLiteral("M"), map));
@@ -1308,9 +1189,9 @@ private slots:
         deliver(hello);
 
         Fake_Collection_Form form;
-        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Penny"))});
+        open_collection(QStringLiteral("C"), {Titled_Record(QStringLiteral("Penny"))});
         const QString coins = G_Data_Dir + QStringLiteral("Coins.zel");
-        const QByteArray coins_before = bytes_of(coins);
+        const QByteArray coins_before = Read_File(coins);
         // Room for a file of one record, not of two.
         const qint64 one = Item_To_Bytes(coin).size();
         QCOMPARE(qint64(coins_before.size()), one);
@@ -1327,7 +1208,7 @@ private slots:
             ::setrlimit(RLIMIT_FSIZE, &old);
             std::signal(SIGXFSZ, old_signal);
         }
-        const QStringList asked = texts_asked();
+        const QStringList asked = Asked_Texts();
         QCOMPARE(asked.size(), 3);
         // The file, and the system's reason.
         QVERIFY2(asked[1].startsWith(QStringLiteral("Error The records could not be saved: ")) &&
@@ -1336,18 +1217,18 @@ private slots:
                                        QString::fromLocal8Bit(std::strerror(EFBIG))),
                  qPrintable(asked[1]));
         QCOMPARE(asked[2], QStringLiteral("2 Record(s) now Imported"));
-        QCOMPARE(bytes_of(coins), coins_before);
-        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Stamps.zel")), QList<Item_Rec>{stamp});
-        QCOMPARE(read_records(G_Data_Dir + QStringLiteral("Map.zel")), QList<Item_Rec>{map});
+        QCOMPARE(Read_File(coins), coins_before);
+        QCOMPARE(Records_In(G_Data_Dir + QStringLiteral("Stamps.zel")), QList<Item_Rec>{stamp});
+        QCOMPARE(Records_In(G_Data_Dir + QStringLiteral("Map.zel")), QList<Item_Rec>{map});
         QCOMPARE(unread_subjects(), (QStringList{QStringLiteral("Bob is sending you a Coin Record"),
                                                  QStringLiteral("Hello")}));
 
         Msg_Script::Reset();
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
-        QCOMPARE(texts_asked().value(1), QStringLiteral("1 Record(s) now Imported"));
-        QCOMPARE(read_records(coins),
-                 (QList<Item_Rec>{live_record(QStringLiteral("Penny")), coin}));
+        QCOMPARE(Asked_Texts().value(1), QStringLiteral("1 Record(s) now Imported"));
+        QCOMPARE(Records_In(coins),
+                 (QList<Item_Rec>{Titled_Record(QStringLiteral("Penny")), coin}));
         QCOMPARE(unread_subjects(), QStringList{QStringLiteral("Hello")});
     }
 
@@ -1362,14 +1243,14 @@ private slots:
         m.from = QStringLiteral("bob@example.org");
         m.to = QStringLiteral("ann@example.org");
         m.subject = QStringLiteral("Bob is sending you a Coin Record");
-        write_bytes(root_.filePath(QStringLiteral("coin.zel")),
-                    Item_To_Bytes(live_record(QStringLiteral("Mark"))));
+        Write_Bytes(root_.filePath(QStringLiteral("coin.zel")),
+                    Item_To_Bytes(Titled_Record(QStringLiteral("Mark"))));
         m.attachments << root_.filePath(QStringLiteral("coin.zel"));
         deliver(m);
 
         Fake_Collection_Form form;
-        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Penny"))});
-        const QByteArray file_before = bytes_of(G_Data_Dir + QStringLiteral("Coins.zel"));
+        open_collection(QStringLiteral("C"), {Titled_Record(QStringLiteral("Penny"))});
+        const QByteArray file_before = Read_File(G_Data_Dir + QStringLiteral("Coins.zel"));
         G_Records[0].Fields[5] = QStringLiteral("unsaved");
         const QList<Item_Rec> in_memory = G_Records;
         {
@@ -1379,11 +1260,11 @@ private slots:
             Msg_Script::Queue({QStringLiteral("1")});
             Mail_Import(form);
         }
-        const QStringList asked = texts_asked();
+        const QStringList asked = Asked_Texts();
         QCOMPARE(asked.size(), 2);
         QVERIFY2(asked[1].startsWith(QStringLiteral("Error The records could not be saved")),
                  qPrintable(asked[1]));
-        QCOMPARE(bytes_of(G_Data_Dir + QStringLiteral("Coins.zel")), file_before);
+        QCOMPARE(Read_File(G_Data_Dir + QStringLiteral("Coins.zel")), file_before);
         QCOMPARE(G_Records, in_memory);
         QCOMPARE(servers_->Unread_Count(), 1);
     }
@@ -1398,7 +1279,7 @@ private slots:
         int rendered = 0;
         const auto render = [&rendered] {
             ++rendered;
-            write_bytes(G_Data_Dir + QStringLiteral("Q.jpg"), "wishes");
+            Write_Bytes(G_Data_Dir + QStringLiteral("Q.jpg"), "wishes");
         };
         // Cancel at the confirmation: no picture, nothing sent.
         picks_ = {QStringLiteral("0")};
@@ -1413,7 +1294,7 @@ private slots:
         driver.Next<Mail_Send_Form>([](Mail_Send_Form &w) { w.Send(); });
         Msg_Script::Queue({QStringLiteral("1"), QStringLiteral("4")});
         Mail_Wish_List(&editor, render);
-        QCOMPARE(texts_asked().last(), QStringLiteral("Wish List Sent"));
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("Wish List Sent"));
         QVERIFY(!QFile::exists(G_Data_Dir + QStringLiteral("Q.jpg")));
         const Received_Mail sent = last_delivered();
         QCOMPARE(sent.subject, QStringLiteral("Ann is sending you a Wish List"));
@@ -1435,7 +1316,7 @@ private slots:
         G_Stand_Ins.online = [] { return false; };
         G_Kind = QStringLiteral("S");
         G_Edit_Wish = true;
-        write_bytes(G_Data_Dir + QStringLiteral("SWish.zel"),
+        Write_Bytes(G_Data_Dir + QStringLiteral("SWish.zel"),
                     "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 A Penny Black, please.\\par}");
         Editor editor;
         editor.Form_Load();
@@ -1447,7 +1328,7 @@ private slots:
         driver.Next<Mail_Send_Form>([](Mail_Send_Form &w) { w.Send(); });
         Msg_Script::Queue({QStringLiteral("1"), QStringLiteral("4")});
         QTest::keyClick(editor.Text1(), Qt::Key_M, Qt::ControlModifier);
-        QCOMPARE(texts_asked().last(), QStringLiteral("Wish List Sent"));
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("Wish List Sent"));
         const Received_Mail sent = last_delivered();
         QCOMPARE(sent.attachments.size(), 1);
         QImage picture;
@@ -1555,7 +1436,7 @@ private slots:
         picks_ = picks;
         Msg_Script::Queue(answers);
         Mail_Wish_List(&editor, [&rendered] { ++rendered; });
-        QCOMPARE(texts_asked(), asked);
+        QCOMPARE(Asked_Texts(), asked);
         QCOMPARE(picker_shown_, int(picks.size()));
         if (file == 0)
             QCOMPARE(names, (QStringList{"Smith John", "Smith", ""}));
@@ -1591,7 +1472,7 @@ private slots:
                     there_at_close = QFile::exists(picture);
                     QTest::mouseClick(box.MBX1[0], Qt::LeftButton);
                 });
-            Mail_Wish_List(&editor, [&] { write_bytes(picture, "wishes"); });
+            Mail_Wish_List(&editor, [&] { Write_Bytes(picture, "wishes"); });
             QCOMPARE(driver.Acted(), 4);
             QVERIFY(attached);
             QVERIFY(!there_at_close);
@@ -1612,10 +1493,10 @@ private slots:
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         G_Mail_Password = QStringLiteral("wrong");
         Fake_Collection_Form form;
-        open_collection(QStringLiteral("C"), {live_record(QStringLiteral("Penny"))});
+        open_collection(QStringLiteral("C"), {Titled_Record(QStringLiteral("Penny"))});
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
-        const QStringList asked = texts_asked();
+        const QStringList asked = Asked_Texts();
         QCOMPARE(asked.size(), 2);
         QVERIFY2(asked[1].startsWith(QStringLiteral("Error NO ")) &&
                      asked[1].contains(QStringLiteral("Authentication failed")),
@@ -1643,7 +1524,7 @@ private slots:
         QFile::remove(G_Data_Dir + QStringLiteral("Coins.zel"));
         Msg_Script::Queue({QStringLiteral("2")});
         Mail_Import(form);
-        QCOMPARE(texts_asked(), QStringList{QStringLiteral("Import newly received Records Only?")});
+        QCOMPARE(Asked_Texts(), QStringList{QStringLiteral("Import newly received Records Only?")});
         QVERIFY(!QFile::exists(G_Data_Dir + QStringLiteral("Coins.zel")));
     }
 
@@ -1676,7 +1557,7 @@ private slots:
         }
         QCOMPARE(account.imap_host, QStringLiteral("imap.example.org"));
         QCOMPARE(G_Mail_Password, QStringLiteral("pw"));
-        QVERIFY(!bytes_of(settings::filePath()).contains("pw\n"));
+        QVERIFY(!Read_File(settings::filePath()).contains("pw\n"));
         // Asked once a run: the next sign-on needs no prompt.
         QVERIFY(Mail_Sign_On(&form, true, &account, &error));
     }
