@@ -3,7 +3,7 @@
 #include "../collections/fake_collection_form.h"
 #include "hang_watch.h"
 #include "hostile_mail_server.h"
-#include "mail_servers.h"
+#include "mail_fixture.h"
 #include "modal_driver.h"
 #include "process_memory.h"
 #include "test_files.h"
@@ -55,17 +55,6 @@ qsizetype record_count(const QString &path)
     return Read_Records(path, &records) + 1;
 }
 
-Item_Rec live_record(const QString &title)
-{
-    Item_Rec r;
-    r.Live() = -1;
-    r.Fields[3] = title;
-    r.Fields[4] = QStringLiteral("Country");
-    r.Fields[7] = title;
-    r.Fields[10] = title;
-    return r;
-}
-
 // The shown transfer window's Cancel, as the user clicks it.
 void click_cancel()
 {
@@ -91,27 +80,13 @@ bool loopback_up()
 
 } // namespace
 
-class tst_mail_hostile_peers : public QObject {
+class tst_mail_hostile_peers : public QObject, public Mail_Fixture {
     Q_OBJECT
 
-    QTemporaryDir root_;
-    std::unique_ptr<Mail_Servers> servers_;
-
-    bool need_servers()
-    {
-        if (!servers_)
-            servers_ = std::make_unique<Mail_Servers>();
-        return servers_->ok();
-    }
-
+    // An installation whose contacts hold the friend a record is sent to.
     void use_installation(const QString &name)
     {
-        const QString base = root_.filePath(name);
-        G_Data_Dir = With_Slash(base + QStringLiteral("/data"));
-        G_Pic_Dir = With_Slash(base + QStringLiteral("/pics"));
-        G_Adr_Dir = With_Slash(base + QStringLiteral("/people"));
-        for (const QString &d : {G_Data_Dir, G_Pic_Dir, G_Adr_Dir})
-            QDir().mkpath(d);
+        Mail_Fixture::use_installation(name);
         Contact_Rec friend_;
         friend_.Contact_Id = QStringLiteral("7");
         friend_.Surname = QStringLiteral("Smith");
@@ -123,15 +98,7 @@ class tst_mail_hostile_peers : public QObject {
 
     void open_stamps()
     {
-        const QList<Item_Rec> records{live_record(QStringLiteral("Penny Black"))};
-        Record_Writer out;
-        for (const Item_Rec &r : records)
-            Write_Item(out, r);
-        QVERIFY(Write_File_Safely(G_Data_Dir + QStringLiteral("Stamps.zel"), out.bytes()));
-        G_Kind = QStringLiteral("S");
-        G_Records = records;
-        G_Rec_Last = 0;
-        G_Cur_Rec = 0;
+        open_collection(QStringLiteral("S"), {Titled_Record(QStringLiteral("Penny Black"))});
     }
 
     // The account of the servers, the stall limit as given; the servers
@@ -151,22 +118,11 @@ class tst_mail_hostile_peers : public QObject {
     // One stamp record mail from Bob, unread in the inbox (as many as asked).
     void deliver_record(int copies = 1)
     {
-        for (const QString &f : servers_->Message_Files())
-            QFile::remove(f);
-        const QString file = root_.filePath(QStringLiteral("outgoing/temp_1_.zel"));
-        QDir().mkpath(QFileInfo(file).path());
-        QVERIFY(Write_File_Safely(file, Item_To_Bytes(live_record(QStringLiteral("Mauritius")))));
-        Mail_Outgoing m;
-        m.from = QStringLiteral("bob@example.org");
-        m.to = QStringLiteral("ann@example.org");
-        m.subject = Record_Mail_Subject(QStringLiteral("Bob"), *Mail_Kind_Of_Code("S"));
-        m.note = QStringLiteral("note\r\n");
-        m.attachments << file;
-        QByteArray mime;
-        QString error;
-        QVERIFY2(Build_Mail(m, &mime, &error), qPrintable(error));
+        clear_inbox();
+        const Mail_Outgoing m =
+            record_mail(QStringLiteral("S"), Titled_Record(QStringLiteral("Mauritius")));
         for (int n = 0; n < copies; ++n)
-            QVERIFY(!servers_->Deliver(mime).isEmpty());
+            deliver(m);
     }
 
     // The record on show mailed to the contact, through the send window.
@@ -177,6 +133,23 @@ class tst_mail_hostile_peers : public QObject {
         driver.Next<Mail_Send_Form>([](Mail_Send_Form &w) { w.Send(); });
         Msg_Script::Queue({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4")});
         Mail_Record(form);
+    }
+
+    // The record mail imported, or the record on show sent, as import says,
+    // watched for limit_ms: false when it hung (the test has failed and
+    // every connection of hostile was closed to end it).
+    bool transfer_within(bool import, int limit_ms, Hostile_Mail_Server &hostile)
+    {
+        Fake_Collection_Form form;
+        const Hang_Watch hang(import ? QStringLiteral("the import") : QStringLiteral("the send"),
+                              limit_ms, [&] { hostile.Abort_All(); });
+        if (import) {
+            Msg_Script::Queue({QStringLiteral("1")});
+            Mail_Import(form);
+        } else {
+            send_record(form);
+        }
+        return !hang.Fired();
     }
 
     // The child of name_look_up_that_never_answers: in namespaces of its
@@ -307,25 +280,12 @@ private slots:
             connect(&hostile, &Hostile_Mail_Server::Misbehaving, this, click_cancel);
         deliver_record();
         if (!import)
-            for (const QString &f : servers_->Message_Files())
-                QFile::remove(f);
+            clear_inbox();
 
-        Fake_Collection_Form form;
         QElapsedTimer took;
         took.start();
-        {
-            const Hang_Watch hang(import ? QStringLiteral("the import")
-                                         : QStringLiteral("the send"),
-                                  cancel ? 30000 : 45000, [&] { hostile.Abort_All(); });
-            if (import) {
-                Msg_Script::Queue({QStringLiteral("1")});
-                Mail_Import(form);
-            } else {
-                send_record(form);
-            }
-            if (hang.Fired())
-                return;
-        }
+        if (!transfer_within(import, cancel ? 30000 : 45000, hostile))
+            return;
         qInfo("the transfers took %lld ms", took.elapsed());
         QCOMPARE(Asked_Texts().last(), message);
         QCOMPARE(hostile.Triggered(), silences);
@@ -423,8 +383,7 @@ private slots:
             MAIL_SERVERS_MISSING(servers_->reason());
         use_installation(QStringLiteral("late"));
         open_stamps();
-        for (const QString &f : servers_->Message_Files())
-            QFile::remove(f);
+        clear_inbox();
         Hostile_Mail_Server late(servers_->smtp_port(), "\r\n.\r\n", Hostile_Mail_Server::Late);
         QVERIFY(late.ok());
         late.Set_Delay(6000);
@@ -507,22 +466,9 @@ private slots:
         use_account(600, import ? nullptr : &hostile, import ? &hostile : nullptr);
         deliver_record();
         if (!import)
-            for (const QString &f : servers_->Message_Files())
-                QFile::remove(f);
-        Fake_Collection_Form form;
-        {
-            const Hang_Watch hang(import ? QStringLiteral("the import")
-                                         : QStringLiteral("the send"),
-                                  45000, [&] { hostile.Abort_All(); });
-            if (import) {
-                Msg_Script::Queue({QStringLiteral("1")});
-                Mail_Import(form);
-            } else {
-                send_record(form);
-            }
-            if (hang.Fired())
-                return;
-        }
+            clear_inbox();
+        if (!transfer_within(import, 45000, hostile))
+            return;
         QCOMPARE(Asked_Texts().last(), message);
         QCOMPARE(hostile.Triggered(), 1);
         const bool taken =
