@@ -4,7 +4,7 @@
 // behind, a refused field stopping it, the documents the editor writes, and
 // a record mailed and imported through real loopback mail servers.
 
-#include "mail_servers.h"
+#include "mail_fixture.h"
 #include "modal_driver.h"
 #include "test_env.h"
 
@@ -104,22 +104,10 @@ struct Seen {
 
 } // namespace
 
-class tst_exchange_menus : public QObject {
+class tst_exchange_menus : public QObject, public Mail_Fixture {
     Q_OBJECT
 
-    QTemporaryDir root_;
-    std::unique_ptr<Mail_Servers> servers_;
     QPointer<Collection_Form_Base> form_;
-
-    void use_installation(const QString &name)
-    {
-        const QString base = root_.filePath(name);
-        G_Data_Dir = With_Slash(base + QStringLiteral("/data"));
-        G_Pic_Dir = With_Slash(base + QStringLiteral("/pics"));
-        G_Adr_Dir = With_Slash(base + QStringLiteral("/people"));
-        for (const QString &d : {G_Data_Dir, G_Pic_Dir, G_Adr_Dir})
-            QDir().mkpath(d);
-    }
 
     void write_contact(const QString &address)
     {
@@ -180,13 +168,6 @@ class tst_exchange_menus : public QObject {
         settings::setValue(s, QStringLiteral("User"), QStringLiteral("ann"));
         G_Mail_Password = QStringLiteral("word");
         G_Mail_Logged_On = true;
-    }
-
-    bool need_servers()
-    {
-        if (!servers_)
-            servers_ = std::make_unique<Mail_Servers>();
-        return servers_->ok();
     }
 
 private slots:
