@@ -31,7 +31,6 @@
 #include <QListWidget>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <sys/wait.h>
 
 namespace {
 
@@ -44,12 +43,7 @@ enum class Case { Picture_Import, Pick_List_Quit, Pick_List_Enter, Pick_List_Win
 // Runs work in a child process and hands back what it returned.
 QString in_child(const std::function<QString()> &work)
 {
-    const Child_Answer answer = Run_In_Child(work);
-    if (!answer.ran)
-        return answer.text;
-    if (!WIFEXITED(answer.status))
-        return QStringLiteral("the child ended abnormally (status %1)").arg(answer.status);
-    return answer.text.isEmpty() ? QStringLiteral("the child said nothing") : answer.text;
+    return Child_Text(work, QStringLiteral("the child said nothing"));
 }
 
 // The checks of one case, collected in the child.

@@ -47,7 +47,6 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -81,12 +80,7 @@ enum class Case {
 // that ended without returning (the program ended) answers so.
 QString in_child(const std::function<QString()> &work)
 {
-    const Child_Answer answer = Run_In_Child(work);
-    if (!answer.ran)
-        return answer.text;
-    if (!WIFEXITED(answer.status))
-        return QStringLiteral("the child ended abnormally (status %1)").arg(answer.status);
-    return answer.text.isEmpty() ? QStringLiteral("the program ended") : answer.text;
+    return Child_Text(work, QStringLiteral("the program ended"));
 }
 
 void flush_deletes()

@@ -83,3 +83,13 @@ Child_Answer Run_In_Child_Without_Override(const std::function<QString()> &work)
                    : QStringLiteral("the child could not give up root's file powers");
     });
 }
+
+QString Child_Text(const std::function<QString()> &work, const QString &silent)
+{
+    const Child_Answer answer = Run_In_Child(work);
+    if (!answer.ran)
+        return answer.text;
+    if (!WIFEXITED(answer.status))
+        return QStringLiteral("the child ended abnormally (status %1)").arg(answer.status);
+    return answer.text.isEmpty() ? silent : answer.text;
+}

@@ -14,6 +14,10 @@ struct Child_Answer {
 // pipe; the child's changes to memory stay in it. The work must not use
 // QVERIFY, and a work that ends the process returns nothing.
 Child_Answer Run_In_Child(const std::function<QString()> &work);
+// The same, as one text: what the work returned, why it did not run, how
+// the child ended abnormally, or silent for a child that ended without a
+// word.
+QString Child_Text(const std::function<QString()> &work, const QString &silent);
 
 // Gives up, for this process and what it starts, the powers that let root
 // pass over a file's permissions (CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH).
