@@ -151,81 +151,93 @@ Item_Rec item(const QString &key, int sort_slot, const QString &sort_text)
     return r;
 }
 
+// n records made by make(i, long_text), each with its key, written by
+// write: the long text is empty but for the record two thirds in, which
+// keeps it in one of its texts.
+template <class Make, class Write> Record_File records_file(int n, Make make, Write write)
+{
+    Record_File f;
+    const int with_long = n * 2 / 3;
+    for (int i = 0; i < n; ++i) {
+        const auto [rec, key] =
+            make(i, i == with_long ? QString(k_long, QLatin1Char('L')) : QString());
+        f.add(rec, key, write);
+    }
+    f.long_text = long_text_in(f, with_long);
+    return f;
+}
+
 // n items in the order their form sorts them (sort_slot ascending), the long
 // text in the record two thirds in.
 Record_File items_file(int n, const char *prefix, int sort_slot,
                        const std::function<void(Item_Rec &)> &dress)
 {
-    Record_File f;
-    const int with_long = n * 2 / 3;
-    for (int i = 0; i < n; ++i) {
-        const QString key = QStringLiteral("%1%2").arg(prefix).arg(i, 5, 10, QChar('0'));
-        Item_Rec r = item(key, sort_slot, QStringLiteral("Sort %1").arg(i, 5, 10, QChar('0')));
-        dress(r);
-        if (i == with_long)
-            r.Fields[30] = QString(k_long, QLatin1Char('L'));
-        f.add(r, key, Write_Item);
-    }
-    f.long_text = long_text_in(f, with_long);
-    return f;
+    return records_file(
+        n,
+        [&](int i, const QString &long_text) {
+            const QString key = QStringLiteral("%1%2").arg(prefix).arg(i, 5, 10, QChar('0'));
+            Item_Rec r = item(key, sort_slot, QStringLiteral("Sort %1").arg(i, 5, 10, QChar('0')));
+            dress(r);
+            if (!long_text.isEmpty())
+                r.Fields[30] = long_text;
+            return std::pair{r, key};
+        },
+        Write_Item);
 }
 
 Record_File contacts_file(int n)
 {
-    Record_File f;
-    const int with_long = n * 2 / 3;
-    for (int i = 0; i < n; ++i) {
-        Contact_Rec c;
-        c.Contact_Id = QString::number(i + 1);
-        c.Surname = QStringLiteral("Surname %1").arg(i, 4, 10, QChar('0'));
-        c.First_Name = QStringLiteral("Ann");
-        c.More[Contact_More::Mail_Country] = QStringLiteral("Norway");
-        if (i == with_long)
-            c.Remarks = QString(k_long, QLatin1Char('L'));
-        f.add(c, c.Surname, Write_Contact);
-    }
-    f.long_text = long_text_in(f, with_long);
-    return f;
+    return records_file(
+        n,
+        [](int i, const QString &long_text) {
+            Contact_Rec c;
+            c.Contact_Id = QString::number(i + 1);
+            c.Surname = QStringLiteral("Surname %1").arg(i, 4, 10, QChar('0'));
+            c.First_Name = QStringLiteral("Ann");
+            c.More[Contact_More::Mail_Country] = QStringLiteral("Norway");
+            if (!long_text.isEmpty())
+                c.Remarks = long_text;
+            return std::pair{c, c.Surname};
+        },
+        Write_Contact);
 }
 
 // Discs of ten tracks each.
 Record_File tracks_file(int n)
 {
-    Record_File f;
-    const int with_long = n * 2 / 3;
-    for (int i = 0; i < n; ++i) {
-        Track_Rec t;
-        t.Disc_Name = QStringLiteral("Disc %1").arg(i / 10, 3, 10, QChar('0'));
-        t.Track_Title = QStringLiteral("Track %1").arg(i, 4, 10, QChar('0'));
-        t.Artist = QStringLiteral("Artist");
-        if (i == with_long)
-            t.Composer = QString(k_long, QLatin1Char('L'));
-        t.Track_No = qint16(i % 10 + 1);
-        t.Track_Length = 180 + i;
-        f.add(t, t.Track_Title, Write_Track);
-    }
-    f.long_text = long_text_in(f, with_long);
-    return f;
+    return records_file(
+        n,
+        [](int i, const QString &long_text) {
+            Track_Rec t;
+            t.Disc_Name = QStringLiteral("Disc %1").arg(i / 10, 3, 10, QChar('0'));
+            t.Track_Title = QStringLiteral("Track %1").arg(i, 4, 10, QChar('0'));
+            t.Artist = QStringLiteral("Artist");
+            if (!long_text.isEmpty())
+                t.Composer = long_text;
+            t.Track_No = qint16(i % 10 + 1);
+            t.Track_Length = 180 + i;
+            return std::pair{t, t.Track_Title};
+        },
+        Write_Track);
 }
 
 // Days from 150 days ago on, each with a reminder and its last cell filled.
 Record_File days_file(int n)
 {
-    Record_File f;
-    const int with_long = n * 2 / 3;
     const QDate first = QDate::currentDate().addDays(-150);
-    for (int i = 0; i < n; ++i) {
-        Day_Rec d;
-        d.Day = Day_Serial(first.addDays(i));
-        const QString key = QStringLiteral("Call %1").arg(i, 4, 10, QChar('0'));
-        d.Cells(20, Day_Rec::k_reminder) = key;
-        d.Cells(48, Day_Rec::k_reminder) = QStringLiteral("end");
-        if (i == with_long)
-            d.Cells(30, Day_Rec::k_appointment) = QString(k_long, QLatin1Char('L'));
-        f.add(d, key, [](Record_Writer &out, const Day_Rec &rec) { Write_Day_Rec(out, rec); });
-    }
-    f.long_text = long_text_in(f, with_long);
-    return f;
+    return records_file(
+        n,
+        [&](int i, const QString &long_text) {
+            Day_Rec d;
+            d.Day = Day_Serial(first.addDays(i));
+            const QString key = QStringLiteral("Call %1").arg(i, 4, 10, QChar('0'));
+            d.Cells(20, Day_Rec::k_reminder) = key;
+            d.Cells(48, Day_Rec::k_reminder) = QStringLiteral("end");
+            if (!long_text.isEmpty())
+                d.Cells(30, Day_Rec::k_appointment) = long_text;
+            return std::pair{d, key};
+        },
+        [](Record_Writer &out, const Day_Rec &rec) { Write_Day_Rec(out, rec); });
 }
 
 QByteArray random_bytes(int size, quint32 seed)
