@@ -36,7 +36,6 @@ namespace {
 
 const QString k_question =
     QStringLiteral("The changes could not be saved. Close without saving them?");
-const QString k_done = QStringLiteral("done");
 
 enum class Case { Picture_Import, Pick_List_Quit, Pick_List_Enter, Pick_List_Window_Close };
 
@@ -47,15 +46,7 @@ QString in_child(const std::function<QString()> &work)
 }
 
 // The checks of one case, collected in the child.
-struct Checks {
-    QStringList failed;
-    void operator()(bool held, const QString &what)
-    {
-        if (!held)
-            failed << what;
-    }
-    QString result() const { return failed.isEmpty() ? k_done : failed.join(QStringLiteral("; ")); }
-};
+using Checks = Child_Checks;
 
 void put(const QString &path, const QByteArray &bytes)
 {
@@ -222,7 +213,7 @@ private Q_SLOTS:
             QVERIFY(old.size() > 2 * 4096); // the list does not fit the room left
             work = [which, list, reason] { return edit_list(which, list, reason); };
         }
-        QCOMPARE(in_child([&] { return disk.Run(work); }), k_done);
+        QCOMPARE(in_child([&] { return disk.Run(work); }), Checks::done);
         if (which != Case::Picture_Import) {
             QCOMPARE(Read_File(list), old);
             QCOMPARE(disk.Files(), QStringList{"SLoc.zel"});

@@ -54,7 +54,6 @@ namespace {
 const QString k_question =
     QStringLiteral("The changes could not be saved. Close without saving them?");
 // What a case returns when every check held and it ran to its end.
-const QString k_done = QStringLiteral("done");
 
 // A text long enough that a file holding it outgrows the room left.
 QString long_text(const QString &word)
@@ -89,15 +88,7 @@ void flush_deletes()
 }
 
 // The checks of one case, collected in the child.
-struct Checks {
-    QStringList failed;
-    void operator()(bool held, const QString &what)
-    {
-        if (!held)
-            failed << what;
-    }
-    QString result() const { return failed.isEmpty() ? k_done : failed.join(QStringLiteral("; ")); }
-};
+using Checks = Child_Checks;
 
 // The message says why the save of file failed: the file once, with the
 // system's reason.
@@ -513,7 +504,7 @@ private Q_SLOTS:
                 },
                 old);
         });
-        QCOMPARE(result, k_done);
+        QCOMPARE(result, Checks::done);
         QCOMPARE(Read_File(file_of(which)), old);
     }
 

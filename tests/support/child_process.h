@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // What a child process's work handed back.
@@ -18,6 +19,20 @@ Child_Answer Run_In_Child(const std::function<QString()> &work);
 // the child ended abnormally, or silent for a child that ended without a
 // word.
 QString Child_Text(const std::function<QString()> &work, const QString &silent);
+
+// The checks of work in a child, collected there (a failed QVERIFY would
+// not reach the parent): the work returns result(), done when every check
+// held, else what did not.
+struct Child_Checks {
+    static inline const QString done = QStringLiteral("done");
+    QStringList failed;
+    void operator()(bool held, const QString &what)
+    {
+        if (!held)
+            failed << what;
+    }
+    QString result() const { return failed.isEmpty() ? done : failed.join(QStringLiteral("; ")); }
+};
 
 // Gives up, for this process and what it starts, the powers that let root
 // pass over a file's permissions (CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH).
