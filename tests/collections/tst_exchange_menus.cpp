@@ -180,8 +180,7 @@ private slots:
         G_Stand_Ins.online = [] { return false; };
         use_installation(QStringLiteral("home"));
         write_contact(QStringLiteral("friend@example.org"));
-        for (const QString &key : settings::keys(QStringLiteral("Mail")))
-            settings::remove(QStringLiteral("Mail"), key);
+        forget_mail_account();
     }
     void cleanup() { close_form(); }
     void cleanupTestCase() { servers_.reset(); }

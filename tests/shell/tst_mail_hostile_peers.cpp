@@ -218,8 +218,7 @@ private slots:
     {
         Reset_Globals();
         Msg_Script::Reset();
-        for (const QString &key : settings::keys(QStringLiteral("Mail")))
-            settings::remove(QStringLiteral("Mail"), key);
+        forget_mail_account();
     }
 
     void cleanupTestCase() { servers_.reset(); }
@@ -401,13 +400,8 @@ private slots:
                 },
                 5000);
         });
-        Fake_Collection_Form form;
-        {
-            const Hang_Watch hang(QStringLiteral("the send"), 60000, [&] { late.Abort_All(); });
-            send_record(form);
-            if (hang.Fired())
-                return;
-        }
+        if (!transfer_within(false, 60000, late))
+            return;
         QCOMPARE(Asked_Texts().last(), QStringLiteral("Current Record Sent"));
         QCOMPARE(late.Triggered(), 1);
         QVERIFY2(status_while_late.startsWith(QStringLiteral("Waiting for 127.0.0.1")) &&

@@ -173,8 +173,7 @@ private slots:
         };
         use_installation(QStringLiteral("sender"));
         write_contacts();
-        for (const QString &key : settings::keys(QStringLiteral("Mail")))
-            settings::remove(QStringLiteral("Mail"), key);
+        forget_mail_account();
     }
 
     void cleanupTestCase() { servers_.reset(); }

@@ -53,8 +53,7 @@ private slots:
     {
         Reset_Globals();
         Msg_Script::Reset();
-        for (const QString &key : settings::keys(QStringLiteral("Mail")))
-            settings::remove(QStringLiteral("Mail"), key);
+        forget_mail_account();
     }
 
     void cleanupTestCase() { servers_.reset(); }

@@ -3,6 +3,7 @@
 #include "test_files.h"
 
 #include "platform/files.h"
+#include "platform/settings.h"
 #include "store/record_io.h"
 #include "store/record_mail.h"
 #include "store/state/shell_state.h"
@@ -97,4 +98,10 @@ void Mail_Fixture::clear_inbox()
 {
     for (const QString &f : servers_->Message_Files())
         QFile::remove(f);
+}
+
+void Mail_Fixture::forget_mail_account()
+{
+    for (const QString &key : settings::keys(QStringLiteral("Mail")))
+        settings::remove(QStringLiteral("Mail"), key);
 }

@@ -38,6 +38,9 @@ protected:
     QString deliver(const Mail_Outgoing &mail);
     // Removes every message of the inbox, read or not.
     void clear_inbox();
+    // No mail account stored: every key of the settings' "Mail" section
+    // removed, as before the first sign-on.
+    static void forget_mail_account();
 
     QTemporaryDir root_;
     std::unique_ptr<Mail_Servers> servers_;
