@@ -85,6 +85,14 @@ QStringList row_refs(const QString &text)
     return refs;
 }
 
+// One sheet of labels, its measures typed into the label form's boxes.
+void type_label_measures(Label_Print &form)
+{
+    const QStringList measures = {"10", "15", "3", "0", "2", "8", "148", "34"};
+    for (int i = 0; i < 8; ++i)
+        form.Text1(i)->setText(measures[i]);
+}
+
 Item_Rec video(int number, const QString &title)
 {
     Item_Rec r;
@@ -204,9 +212,7 @@ private Q_SLOTS:
                      video(8, QStringLiteral("Rainy Day"))};
         G_Rec_Last = 1;
         Label_Print form;
-        const QStringList measures = {"10", "15", "3", "0", "2", "8", "148", "34"};
-        for (int i = 0; i < 8; ++i)
-            form.Text1(i)->setText(measures[i]);
+        type_label_measures(form);
         form.Set_Range(7, 8);
         const int before = int(server_->Output_Files().size());
         form.LabelPrint(G_Rec_Last);
@@ -608,9 +614,7 @@ private Q_SLOTS:
         G_Rec_Last = 0;
         {
             Label_Print form;
-            const QStringList measures = {"10", "15", "3", "0", "2", "8", "148", "34"};
-            for (int i = 0; i < 8; ++i)
-                form.Text1(i)->setText(measures[i]);
+            type_label_measures(form);
             form.Set_Range(7, 7);
             form.LabelPrint(G_Rec_Last);
         }
