@@ -96,14 +96,32 @@ int lock_file_trouble(int folder_fd)
     return err;
 }
 
-// True when the process a lock file of this machine names still runs as the
-// program it names; a process of another user counts as running.
-bool runs_here(qint64 pid, const QString &app)
+// What can be known here of the process a lock file of this machine names.
+enum class Named_Process {
+    Gone,       // ended, or its number now belongs to another program
+    Runs,       // still runs as the program the file names
+    Other_User, // a process of another user: whether it is a copy cannot be seen
+};
+
+Named_Process named_process(qint64 pid, const QString &app)
 {
-    if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
-        return false;
+    if (pid <= 0)
+        return Named_Process::Gone;
+    const bool signalled = ::kill(pid_t(pid), 0) == 0;
+    if (!signalled && errno == ESRCH)
+        return Named_Process::Gone;
     const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-    return exe.isEmpty() || app.isEmpty() || QFileInfo(exe).fileName() == QFileInfo(app).fileName();
+    if (exe.isEmpty())
+        return signalled ? Named_Process::Runs : Named_Process::Other_User;
+    return app.isEmpty() || QFileInfo(exe).fileName() == QFileInfo(app).fileName()
+               ? Named_Process::Runs
+               : Named_Process::Gone;
+}
+
+QString user_name(uid_t uid)
+{
+    const passwd *pw = ::getpwuid(uid);
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(uid);
 }
 
 // QLockFile's take-over of a lock file whose process has ended, done once
@@ -131,20 +149,25 @@ int remove_left_file(const QString &path)
     return err;
 }
 
-// True when a running copy holds the lock file's own lock: QLockFile locks the
+enum class File_Lock { Held, Free, Unknown };
+
+// Whether a running copy holds the lock file's own lock: QLockFile locks the
 // file it makes for as long as it holds it, and a file system shared between
-// machines may carry that lock to the others.
-bool file_lock_held(const QString &path)
+// machines may carry that lock to the others. Unknown where the file cannot
+// be opened or locked at all (NFS whose lock service is not there).
+File_Lock file_lock(const QString &path)
 {
     int fd;
     do
         fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return false;
-    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        return File_Lock::Unknown;
+    File_Lock state = File_Lock::Free;
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
+        state = errno == EWOULDBLOCK ? File_Lock::Held : File_Lock::Unknown;
     ::close(fd); // and with it the lock taken here
-    return held;
+    return state;
 }
 
 QString owner_of(const QString &path)
@@ -152,8 +175,7 @@ QString owner_of(const QString &path)
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    const passwd *pw = ::getpwuid(st.st_uid);
-    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(st.st_uid);
+    return user_name(st.st_uid);
 }
 
 // The lock file tried once more, once the one in the way is gone.
@@ -165,11 +187,14 @@ Instance_Claim retry(QLockFile &lock)
                                                       : Instance_Claim::Failed;
 }
 
-// The lock file QLockFile found held and did not take over. A copy running
-// on this machine, or one seen holding the file's lock, holds the folder
-// (Held); a file that names another machine, one whose copy has ended but
-// that cannot be removed, and one that cannot be read are left to the user
-// (Left), with *why naming the holder and what to do.
+// The lock file QLockFile found held and did not take over. A copy seen
+// holding the file's lock, or, where that cannot be seen, one running on this
+// machine, holds the folder (Held). A file whose lock is free is taken over
+// whatever process its number now belongs to. A file that names another
+// machine, or another user's process where the file's lock cannot tell, one
+// whose copy has ended but that cannot be removed, and one that cannot be
+// read are left to the user (Left), with *why naming the holder and what to
+// do.
 Instance_Claim judge_lock_file(QLockFile &lock, const QString &path, QString *why)
 {
     const QString file = QDir::toNativeSeparators(path);
@@ -178,7 +203,8 @@ Instance_Claim judge_lock_file(QLockFile &lock, const QString &path, QString *wh
     QString host;
     QString app;
     const QString here = QSysInfo::machineHostName();
-    if (file_lock_held(path))
+    const File_Lock state = file_lock(path);
+    if (state == File_Lock::Held)
         return Instance_Claim::Held;
     if (!lock.getLockInfo(&pid, &host, &app)) {
         QFile probe(path);
@@ -198,9 +224,23 @@ Instance_Claim judge_lock_file(QLockFile &lock, const QString &path, QString *wh
                               "file\r\n%3\r\nand start the program again.")
                    .arg(pid)
                    .arg(host, file);
+    } else if (const Named_Process named =
+                   state == File_Lock::Free ? Named_Process::Gone : named_process(pid, app);
+               named == Named_Process::Runs) {
+        return Instance_Claim::Held;
+    } else if (named == Named_Process::Other_User) {
+        struct stat st;
+        const QString user = ::stat(qPrintable(QStringLiteral("/proc/%1").arg(pid)), &st) == 0
+                                 ? QStringLiteral(" (%1)").arg(user_name(st.st_uid))
+                                 : QString();
+        text = QStringLiteral("its lock file names process %1 on this machine (%2) as the copy "
+                              "holding it. That process belongs to another user%3, so whether "
+                              "it is a copy of the program cannot be seen from here. If no copy "
+                              "of the program runs on this folder, delete the file\r\n%4\r\nand "
+                              "start the program again.")
+                   .arg(pid)
+                   .arg(here, user, file);
     } else {
-        if (runs_here(pid, app))
-            return Instance_Claim::Held;
         const int err = remove_left_file(path);
         if (err == 0)
             return retry(lock);
@@ -208,7 +248,7 @@ Instance_Claim judge_lock_file(QLockFile &lock, const QString &path, QString *wh
             return Instance_Claim::Held; // a running copy holds the file itself
         const QString owner = owner_of(path);
         text = QStringLiteral("its lock file names process %1 on this machine (%2) as the copy "
-                              "holding it. That process has ended, but its file cannot be "
+                              "holding it. That copy has ended, but its file cannot be "
                               "removed (%3). Ask %4 to delete the file\r\n%5\r\nand start the "
                               "program again.")
                    .arg(pid)

@@ -16,8 +16,9 @@
 // Where the folder's file system cannot lock a folder (NFS, CIFS), a lock file
 // in it stands for the lock; one left by a copy that ended is taken over
 // where that can be known and done. When it cannot (the file names another
-// machine, or another user's file cannot be removed), the folder is not used
-// and *why names the holder the file gives and what the user can do.
+// machine, or a process of another user while file locks cannot tell, or
+// another user's file cannot be removed), the folder is not used and *why
+// names the holder the file gives and what the user can do.
 enum class Instance_Claim {
     Taken,  // held by this copy now
     Held,   // another running copy holds it

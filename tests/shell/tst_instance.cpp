@@ -18,9 +18,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <grp.h>
+#include <linux/capability.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -33,11 +37,29 @@ const char *const k_config_env = "TAVRO_INSTANCE_CONFIG";
 const char *const k_data_env = "TAVRO_INSTANCE_DATA";
 const char *const k_folder_env = "TAVRO_INSTANCE_FOLDER";
 const char *const k_no_override_env = "TAVRO_INSTANCE_NO_OVERRIDE";
+const char *const k_as_user_env = "TAVRO_INSTANCE_AS_USER";
 
 void say(const char *what)
 {
     std::printf("%s\n", what);
     std::fflush(stdout);
+}
+
+// Gives up root's power over other users' processes (to signal them and to
+// look into them), so that they are met as an ordinary user meets them.
+bool drop_process_powers()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    for (const int cap : {CAP_KILL, CAP_SYS_PTRACE}) {
+        auto &set = data[CAP_TO_INDEX(cap)];
+        set.effective &= ~CAP_TO_MASK(cap);
+        set.permitted &= ~CAP_TO_MASK(cap);
+        set.inheritable &= ~CAP_TO_MASK(cap);
+    }
+    return ::syscall(SYS_capset, &header, data) == 0;
 }
 
 void run_child_and_exit(const QByteArray &what)
@@ -47,6 +69,10 @@ void run_child_and_exit(const QByteArray &what)
     qputenv("XDG_DATA_HOME", qgetenv(k_data_env));
     if (!qgetenv(k_no_override_env).isEmpty() && !Drop_File_Override()) {
         say("root's file powers could not be given up");
+        std::_Exit(5);
+    }
+    if (!qgetenv(k_as_user_env).isEmpty() && !drop_process_powers()) {
+        say("root's process powers could not be given up");
         std::_Exit(5);
     }
     if (what == "start" || what == "hold") {
@@ -98,6 +124,8 @@ struct Child_Folders {
     QString config;               // a settings folder of its own, when not empty
     bool no_folder_locks = false; // a file system that cannot lock a folder (NFS)
     bool no_override = false;     // meets files as their owner does, as root too
+    bool no_file_locks = false;   // nor a file (NFS whose lock service is not there)
+    bool as_user = false;         // meets other users' processes as an ordinary user
 };
 
 void set_up_child(QProcess &p, const QString &what, const Child_Folders &f)
@@ -116,10 +144,14 @@ void set_up_child(QProcess &p, const QString &what, const Child_Folders &f)
                                                  : qEnvironmentVariable("XDG_CONFIG_HOME"));
     env.insert(k_data_env, f.own_home ? other + "/data" : qEnvironmentVariable("XDG_DATA_HOME"));
     env.insert(k_folder_env, f.folder);
-    if (f.no_folder_locks)
+    if (f.no_folder_locks || f.no_file_locks)
         env.insert("LD_PRELOAD", TAVRO_NO_FOLDER_LOCKS);
+    if (f.no_file_locks)
+        env.insert("TAVRO_NO_FILE_LOCKS", "1");
     if (f.no_override)
         env.insert(k_no_override_env, "1");
+    if (f.as_user)
+        env.insert(k_as_user_env, "1");
     if (!f.folder.isEmpty())
         QDir().mkpath(f.folder);
     // The child's own temporary home goes inside this one, so it is removed
@@ -286,6 +318,73 @@ private slots:
 
         QVERIFY(QFile::remove(lock_file));
         QCOMPARE(run_child("start", nfs).out.left(4), QString("1 0 "));
+    }
+
+    void a_lock_file_naming_another_users_process_never_ends_the_start_unheard_data()
+    {
+        QTest::addColumn<bool>("file_locks");
+        QTest::newRow("no file locks: the process is named") << false;
+        QTest::newRow("the file's lock is free, the file another user's") << true;
+    }
+    // A lock file left by a copy that ended, whose process number now belongs
+    // to a live process of another user (after a restart, a system daemon),
+    // which this user can neither signal nor look into, so the program's own
+    // take-over does not remove it. Where file locks cannot tell whether a
+    // copy holds it, the start names the process; where the file's lock is
+    // free, no copy holds it. The start never ends without a word.
+    void a_lock_file_naming_another_users_process_never_ends_the_start_unheard()
+    {
+        QFETCH(bool, file_locks);
+        QProcess other;
+        qint64 pid = 1;
+        QString user = QStringLiteral("root");
+        if (::geteuid() == 0) {
+            other.setChildProcessModifier([] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    std::_Exit(9);
+            });
+            other.start("cat", {}); // runs until its input is closed
+            QVERIFY(other.waitForStarted());
+            pid = other.processId();
+            const passwd *pw = ::getpwuid(65534);
+            user = pw ? QString::fromLocal8Bit(pw->pw_name) : QStringLiteral("65534");
+        } else {
+            TAVRO_NEEDS_SERVICE(::kill(1, 0) != 0 && errno == EPERM,
+                                "a process of another user (pid 1) for the lock file to name");
+        }
+        const QString data = folder(file_locks ? "reused" : "reused-no-file-locks");
+        const QString lock_file = data + Instance_Lock_Name();
+        QVERIFY(QDir().mkpath(data));
+        QFile file(lock_file);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::number(pid) + "\ntst_instance\n" +
+                   QSysInfo::machineHostName().toUtf8() + "\n");
+        file.close();
+        if (file_locks) {
+            // Another user's file, which this one may not write.
+            const QByteArray name = QFile::encodeName(lock_file);
+            if (::geteuid() == 0)
+                QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+            QCOMPARE(::chmod(name.constData(), ::geteuid() == 0 ? 0644 : 0444), 0);
+        }
+        const Child c = run_child(
+            "start", {.config = config_naming(
+                          file_locks ? "reused-config" : "reused-no-file-locks-config", data),
+                      .no_folder_locks = true,
+                      .no_override = true,
+                      .no_file_locks = !file_locks,
+                      .as_user = true});
+        if (other.state() != QProcess::NotRunning) {
+            other.closeWriteChannel();
+            QVERIFY(other.waitForFinished(60000));
+        }
+        QCOMPARE(c.exit_code, 0);
+        QCOMPARE(c.out.split('\n').value(0), QString("0 1 1"));
+        QStringList named = {QDir::toNativeSeparators(lock_file), QStringLiteral("delete")};
+        if (!file_locks)
+            named << "process " + QString::number(pid) << user;
+        for (const QString &name : named)
+            QVERIFY2(c.out.contains(name), qPrintable(name + " is not named in: " + c.out));
     }
 
     void a_full_folder_without_folder_locks_is_refused_with_the_reason_data()
