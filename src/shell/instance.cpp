@@ -126,20 +126,30 @@ QString user_name(uid_t uid)
 
 // QLockFile's take-over of a lock file whose process has ended, done once
 // more to learn why it failed (it keeps the reason to itself): the file is
-// opened for writing and locked, so that no running copy holds it, then
-// removed if the name still stands for it. 0 when that now succeeded.
+// opened and locked, so that no running copy holds it, then removed if the
+// name still stands for it. 0 when that now succeeded. Another user's file
+// that this one may not write can still be removed where the folder allows
+// it: it is opened for reading then, and a shared lock (which a read-only
+// file can take on NFS too) shows as well that no copy holds it.
 int remove_left_file(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
     int fd;
+    int how = LOCK_EX;
     do
         fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno == EACCES) {
+        how = LOCK_SH;
+        do
+            fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        while (fd < 0 && errno == EINTR);
+    }
     if (fd < 0)
         return errno;
     int err = 0;
     struct stat named;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    if (::flock(fd, how | LOCK_NB) != 0)
         err = errno;
     else if (::lstat(name.constData(), &named) != 0 || !holds(fd, named))
         err = EWOULDBLOCK; // another copy has just made a lock file of its own

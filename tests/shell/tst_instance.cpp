@@ -10,6 +10,7 @@
 #include "test_env.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QSysInfo>
@@ -299,15 +300,17 @@ private slots:
             QVERIFY(QLockFile(lock_file).getLockInfo(&pid, &host, &app));
             // Another user's file, readable by all, as a shared folder holds it
             // (a file of one's own that one may not write, where the test
-            // cannot give a file away).
+            // cannot give a file away), in a folder this user may not write.
             const QByteArray name = QFile::encodeName(lock_file);
             if (::geteuid() == 0)
                 QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
             QCOMPARE(::chmod(name.constData(), ::geteuid() == 0 ? 0644 : 0444), 0);
+            QCOMPARE(::chmod(QFile::encodeName(data).constData(), 0555), 0);
             named << "process " + QString::number(pid) << QSysInfo::machineHostName()
                   << QString::fromLocal8Bit(std::strerror(EACCES));
         }
         const Child c = run_child("start", nfs);
+        QCOMPARE(::chmod(QFile::encodeName(data).constData(), 0755), 0);
         QCOMPARE(c.exit_code, 0);
         QCOMPARE(c.out.split('\n').value(0), QString("0 1 1"));
         QVERIFY2(c.out.contains("The data folder\r\n" + data + "\r\ncannot be reserved") &&
@@ -318,6 +321,30 @@ private slots:
 
         QVERIFY(QFile::remove(lock_file));
         QCOMPARE(run_child("start", nfs).out.left(4), QString("1 0 "));
+    }
+
+    // A lock file another user's copy left, 0644 as a shared folder holds it,
+    // in a group-writable folder of theirs: the file cannot be written, but
+    // the folder lets this user remove it, so it is taken over.
+    void a_lock_file_the_folder_lets_this_user_remove_is_taken_over()
+    {
+        const QString data = folder("group-shared");
+        const QString lock_file = data + Instance_Lock_Name();
+        const Child crashed = run_child("crash", {.folder = data, .no_folder_locks = true});
+        QCOMPARE(crashed.out, QString("claimed\n"));
+        const QByteArray name = QFile::encodeName(lock_file);
+        const QByteArray folder_name = QFile::encodeName(data);
+        if (::geteuid() == 0) {
+            QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+            QCOMPARE(::chown(folder_name.constData(), 65534, ::getegid()), 0);
+        }
+        QCOMPARE(::chmod(name.constData(), ::geteuid() == 0 ? 0644 : 0444), 0);
+        QCOMPARE(::chmod(folder_name.constData(), 0775), 0);
+        const Child c = run_child("start", {.config = config_naming("group-shared-config", data),
+                                            .no_folder_locks = true,
+                                            .no_override = true});
+        QCOMPARE(c.out.left(4), QString("1 0 "));
+        QCOMPARE(QFileInfo(lock_file).ownerId(), uint(::geteuid())); // the new copy's own
     }
 
     void a_lock_file_naming_another_users_process_never_ends_the_start_unheard_data()
@@ -331,7 +358,8 @@ private slots:
     // which this user can neither signal nor look into, so the program's own
     // take-over does not remove it. Where file locks cannot tell whether a
     // copy holds it, the start names the process; where the file's lock is
-    // free, no copy holds it. The start never ends without a word.
+    // free, no copy holds it and the folder is taken over, even when the
+    // file is another user's. The start never ends without a word.
     void a_lock_file_naming_another_users_process_never_ends_the_start_unheard()
     {
         QFETCH(bool, file_locks);
@@ -379,11 +407,13 @@ private slots:
             QVERIFY(other.waitForFinished(60000));
         }
         QCOMPARE(c.exit_code, 0);
+        if (file_locks) {
+            QCOMPARE(c.out.left(4), QString("1 0 "));
+            return;
+        }
         QCOMPARE(c.out.split('\n').value(0), QString("0 1 1"));
-        QStringList named = {QDir::toNativeSeparators(lock_file), QStringLiteral("delete")};
-        if (!file_locks)
-            named << "process " + QString::number(pid) << user;
-        for (const QString &name : named)
+        for (const QString &name : {"process " + QString::number(pid), user,
+                                    QDir::toNativeSeparators(lock_file), QStringLiteral("delete")})
             QVERIFY2(c.out.contains(name), qPrintable(name + " is not named in: " + c.out));
     }
 
