@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -203,9 +205,10 @@ Instance_Claim retry(QLockFile &lock)
 // whatever process its number now belongs to. A file that names another
 // machine, or another user's process where the file's lock cannot tell, one
 // whose copy has ended but that cannot be removed, and one that cannot be
-// read are left to the user (Left), with *why naming the holder and what to
-// do.
-Instance_Claim judge_lock_file(QLockFile &lock, const QString &path, QString *why)
+// read (an empty one after a second look) are left to the user (Left), with
+// *why naming the holder and what to do.
+Instance_Claim judge_lock_file(QLockFile &lock, const QString &path, QString *why,
+                               bool second_look = false)
 {
     const QString file = QDir::toNativeSeparators(path);
     QString text;
@@ -220,6 +223,12 @@ Instance_Claim judge_lock_file(QLockFile &lock, const QString &path, QString *wh
         QFile probe(path);
         if (!probe.exists())
             return retry(lock); // its copy ended meanwhile
+        // A copy that has only just made its file has not yet locked or
+        // written it: a moment later it has.
+        if (!second_look && probe.size() == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            return judge_lock_file(lock, path, why, true);
+        }
         const QString reason = probe.open(QIODevice::ReadOnly)
                                    ? QStringLiteral("it names no copy of the program")
                                    : probe.errorString();

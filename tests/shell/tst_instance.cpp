@@ -127,6 +127,7 @@ struct Child_Folders {
     bool no_override = false;     // meets files as their owner does, as root too
     bool no_file_locks = false;   // nor a file (NFS whose lock service is not there)
     bool as_user = false;         // meets other users' processes as an ordinary user
+    QString finishing_lock_file;  // an empty lock file another copy finishes meanwhile
 };
 
 void set_up_child(QProcess &p, const QString &what, const Child_Folders &f)
@@ -145,8 +146,10 @@ void set_up_child(QProcess &p, const QString &what, const Child_Folders &f)
                                                  : qEnvironmentVariable("XDG_CONFIG_HOME"));
     env.insert(k_data_env, f.own_home ? other + "/data" : qEnvironmentVariable("XDG_DATA_HOME"));
     env.insert(k_folder_env, f.folder);
-    if (f.no_folder_locks || f.no_file_locks)
+    if (f.no_folder_locks || f.no_file_locks || !f.finishing_lock_file.isEmpty())
         env.insert("LD_PRELOAD", TAVRO_NO_FOLDER_LOCKS);
+    if (!f.finishing_lock_file.isEmpty())
+        env.insert("TAVRO_FINISH_LOCK_FILE", f.finishing_lock_file);
     if (f.no_file_locks)
         env.insert("TAVRO_NO_FILE_LOCKS", "1");
     if (f.no_override)
@@ -345,6 +348,40 @@ private slots:
                                             .no_override = true});
         QCOMPARE(c.out.left(4), QString("1 0 "));
         QCOMPARE(QFileInfo(lock_file).ownerId(), uint(::geteuid())); // the new copy's own
+    }
+
+    void an_empty_lock_file_is_looked_at_twice_data()
+    {
+        QTest::addColumn<bool>("finishing");
+        QTest::newRow("a copy finishing its start meanwhile") << true;
+        QTest::newRow("one left empty") << false;
+    }
+    // A copy that has only just made its lock file has not yet locked or
+    // written it. The start looks again after a moment: a copy that has
+    // finished meanwhile holds the folder (the start ends without a word, as
+    // beside any running copy); a file still empty and free is named.
+    void an_empty_lock_file_is_looked_at_twice()
+    {
+        QFETCH(bool, finishing);
+        const QString data = folder(finishing ? "empty-finishing" : "empty-left");
+        const QString lock_file = data + Instance_Lock_Name();
+        QVERIFY(QDir().mkpath(data));
+        QFile file(lock_file);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const Child c = run_child(
+            "start", {.config = config_naming(data.chopped(1).section('/', -1) + "-config", data),
+                      .no_folder_locks = true,
+                      .finishing_lock_file = finishing ? lock_file : QString()});
+        QCOMPARE(c.exit_code, 0);
+        if (finishing) {
+            QCOMPARE(c.out, QString("0 0 1\n"));
+            return;
+        }
+        QCOMPARE(c.out.split('\n').value(0), QString("0 1 1"));
+        QVERIFY2(c.out.contains(QDir::toNativeSeparators(lock_file) + "\r\ncannot be read") &&
+                     c.out.contains("delete"),
+                 qPrintable(c.out));
     }
 
     void a_lock_file_naming_another_users_process_never_ends_the_start_unheard_data()
