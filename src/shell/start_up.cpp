@@ -13,8 +13,6 @@ namespace {
 constexpr int k_icon_stop = 0;
 constexpr int k_layout_ok = 1;
 
-// A data folder this copy cannot lock is not used: another copy could be
-// working on it unseen.
 // A lock file left that this copy cannot take over: the user is told whose
 // it is and what to do, rather than seeing the program end without a word.
 void tell_folder_refused(const QString &folder, Instance_Claim claim, const QString &why)
