@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <cmath>
@@ -52,13 +53,13 @@ QString documents_pdf()
 // Every job of the shared printer ends here: the user is told where a PDF
 // without a printer went, and of every job the print system refused or that
 // could not be written, with the reason; a cancelled run says nothing.
-void job_ended(const Page_Target &printer, const Page_Target::Job_Result &job)
+void job_ended(QWidget *owner, const Page_Target &printer, const Page_Target::Job_Result &job)
 {
     using Outcome = Page_Target::Job_Result::Outcome;
     switch (job.outcome) {
     case Outcome::Saved:
         if (printer.Pdf_File().isEmpty())
-            Show_Msg(nullptr,
+            Show_Msg(owner,
                      QStringLiteral("No printer is installed.\r\nThe report is saved as ") +
                          QDir::toNativeSeparators(job.device),
                      1, 1);
@@ -66,12 +67,12 @@ void job_ended(const Page_Target &printer, const Page_Target::Job_Result &job)
     case Outcome::Failed:
         if (printer.Printer_Name().isEmpty() ||
             (!printer.Facts().real && printer.Facts().installed))
-            Show_Msg(nullptr,
+            Show_Msg(owner,
                      QStringLiteral("The report could not be saved as ") +
                          QDir::toNativeSeparators(job.device) + QStringLiteral("\r\n") + job.reason,
                      0, 1);
         else
-            Show_Msg(nullptr,
+            Show_Msg(owner,
                      QStringLiteral("The printer ") + job.device +
                          QStringLiteral(" did not take the job:\r\n") + job.reason,
                      0, 1);
@@ -95,7 +96,7 @@ Page_Target &The_Printer()
             return title.isEmpty() ? QStringLiteral("Tavro5") : title;
         };
         printer->job_ended = [printer](const Page_Target::Job_Result &job) {
-            job_ended(*printer, job);
+            job_ended(nullptr, *printer, job);
         };
     }
     return *G_Printer;
@@ -103,8 +104,12 @@ Page_Target &The_Printer()
 
 void Printer_Setup(QWidget *owner, const int &orientation)
 {
-    Q_UNUSED(owner);
     Page_Target &printer = The_Printer();
+    // What the job comes to is told over the window that printed.
+    printer.job_ended =
+        [&printer, shown_over = QPointer<QWidget>(owner)](const Page_Target::Job_Result &job) {
+            job_ended(shown_over, printer, job);
+        };
 
     G_Page_W = 0;
     G_Page_H = 0;

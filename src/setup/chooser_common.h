@@ -12,7 +12,8 @@ class QRectF;
 
 // Disables the form that opened a chooser while the chooser is up and enables
 // it again however the chooser ends. The chooser is not a child widget of that
-// form (a disabled parent would disable it too).
+// form (a disabled parent would disable it too); it takes the form as the
+// owner of its window instead (Take_Owner), so it still comes up over it.
 class Opener_Lock {
 public:
     explicit Opener_Lock(QWidget *opener);

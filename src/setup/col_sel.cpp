@@ -14,6 +14,7 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/values.h"
+#include "shell/open_forms.h"
 #include "store/state/setup_state.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
@@ -57,6 +58,7 @@ ColSel::ColSel(QWidget *opener)
     setObjectName(QStringLiteral("ColSel"));
     setModal(true);
     setWindowModality(Qt::ApplicationModal);
+    Take_Owner(this, opener);
     resize(Twips_To_Pixels(6852), Twips_To_Pixels(5652));
     QFont f(QStringLiteral("Verdana"));
     f.setPointSizeF(9);

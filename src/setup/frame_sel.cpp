@@ -16,6 +16,7 @@
 #include "platform/twips.h"
 #include "platform/values.h"
 #include "setup/sheet_bands.h"
+#include "shell/open_forms.h"
 #include "store/state/handovers.h"
 #include "store/state/report_state.h"
 #include "store/state/setup_state.h"
@@ -91,6 +92,7 @@ Frame_Sel::Frame_Sel(QWidget *opener)
     setObjectName(QStringLiteral("Frame_Sel"));
     setModal(true);
     setWindowModality(Qt::ApplicationModal);
+    Take_Owner(this, opener);
     resize(Twips_To_Pixels(k_form_w), Twips_To_Pixels(k_form_h));
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(12);

@@ -13,6 +13,7 @@
 #include "platform/twips.h"
 #include "platform/values.h"
 #include "shell/instance.h"
+#include "shell/open_forms.h"
 #include "shell/password.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
@@ -77,6 +78,7 @@ SetPass::SetPass(QWidget *opener)
     setObjectName(QStringLiteral("SetPass"));
     setModal(true);
     setWindowModality(Qt::ApplicationModal);
+    Take_Owner(this, opener);
     resize(Twips_To_Pixels(6036), Twips_To_Pixels(4596));
 
     ZelLabel1_0 = caption(this, QStringLiteral("ZelLabel1_0"), QStringLiteral("Enter Password"));

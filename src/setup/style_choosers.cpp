@@ -16,6 +16,7 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/values.h"
+#include "shell/open_forms.h"
 #include "store/state/handovers.h"
 #include "store/state/report_state.h"
 #include "store/state/shell_state.h"
@@ -68,6 +69,7 @@ Button_Sel::Button_Sel(QWidget *opener)
     setObjectName(QStringLiteral("Button_Sel"));
     setModal(true);
     setWindowModality(Qt::ApplicationModal);
+    Take_Owner(this, opener);
     resize(Twips_To_Pixels(7812), Twips_To_Pixels(8724));
 
     static constexpr double lefts[] = {1692, 3276, 4884};
@@ -231,6 +233,7 @@ SelTitle::SelTitle(QWidget *opener)
     setObjectName(QStringLiteral("SelTitle"));
     setModal(true);
     setWindowModality(Qt::ApplicationModal);
+    Take_Owner(this, opener);
     resize(Twips_To_Pixels(11784), Twips_To_Pixels(11316));
     ZelLabel1 = caption_label(this, QStringLiteral("Click to Select"), k_red, 10.2,
                               QRectF(1000, 10620, 9784, 300));
@@ -296,6 +299,7 @@ Paper::Paper(QWidget *opener)
     setObjectName(QStringLiteral("Paper"));
     setModal(true);
     setWindowModality(Qt::ApplicationModal);
+    Take_Owner(this, opener);
     resize(Twips_To_Pixels(8004), Twips_To_Pixels(4404));
     static constexpr double lefts[] = {500, 3000, 5500};
     for (int i = 0; i < 3; ++i) {

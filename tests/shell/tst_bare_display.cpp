@@ -13,7 +13,12 @@
 #include "collections/collection_opener.h"
 #include "contacts/adr.h"
 #include "contacts/cal.h"
+#include "platform/page_target.h"
 #include "printtools/photo_print.h"
+#include "setup/col_sel.h"
+#include "setup/frame_sel.h"
+#include "setup/set_pass.h"
+#include "setup/style_choosers.h"
 #include "shell/m_help.h"
 #include "slideshow/form2.h"
 #include "dressing/messages.h"
@@ -34,6 +39,7 @@
 
 #include <xcb/xcb.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -125,6 +131,43 @@ public:
         return p && xcb_get_property_value_length(p.get()) == 4
                    ? *static_cast<const xcb_window_t *>(xcb_get_property_value(p.get()))
                    : xcb_window_t(XCB_NONE);
+    }
+
+    // Where w lies on the screen, as the X server has it.
+    QRect geometry_of(xcb_window_t w) const
+    {
+        settle();
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> g(
+            xcb_get_geometry_reply(c_.get(), xcb_get_geometry(c_.get(), w), nullptr), &free);
+        return g ? QRect(g->x, g->y, g->width, g->height) : QRect();
+    }
+
+    // The kind of window w tells a window manager it is (its first
+    // _NET_WM_WINDOW_TYPE).
+    QByteArray window_type(xcb_window_t w) const
+    {
+        settle();
+        const QByteArray name("_NET_WM_WINDOW_TYPE");
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
+            xcb_intern_atom_reply(
+                c_.get(), xcb_intern_atom(c_.get(), 1, uint16_t(name.size()), name.constData()),
+                nullptr),
+            &free);
+        if (!atom)
+            return {};
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> p(
+            xcb_get_property_reply(
+                c_.get(), xcb_get_property(c_.get(), 0, w, atom->atom, XCB_ATOM_ATOM, 0, 1),
+                nullptr),
+            &free);
+        if (!p || xcb_get_property_value_length(p.get()) != 4)
+            return {};
+        const xcb_atom_t type = *static_cast<const xcb_atom_t *>(xcb_get_property_value(p.get()));
+        std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&free)> n(
+            xcb_get_atom_name_reply(c_.get(), xcb_get_atom_name(c_.get(), type), nullptr), &free);
+        return n ? QByteArray(xcb_get_atom_name_name(n.get()),
+                              xcb_get_atom_name_name_length(n.get()))
+                 : QByteArray();
     }
 
     xcb_window_t focus() const
@@ -306,12 +349,14 @@ private slots:
         menu.hide();
     }
 
-    // Each window the menus open over another comes up on top of it, owned
-    // by it, though the window beneath was the last one raised.
+    // Each window shown over another comes up on top of it, owned by it,
+    // though the window beneath was the last one raised: the forms the menus
+    // open, the set-up choosers and a print run's message.
     void windows_come_up_over_their_owner_data()
     {
         QTest::addColumn<QString>("form");
-        for (const char *form : {"M_Help", "SetUp", "Cal", "PhotoPrint2", "Form2"})
+        for (const char *form : {"M_Help", "SetUp", "Cal", "PhotoPrint2", "Form2", "Frame_Sel",
+                                 "Button_Sel", "SelTitle", "Paper", "ColSel", "SetPass", "Dialog"})
             QTest::newRow(form) << QString::fromLatin1(form);
     }
     void windows_come_up_over_their_owner()
@@ -332,6 +377,8 @@ private slots:
 
         QString seen;
         xcb_window_t owned_by = XCB_NONE;
+        QRect geometry;
+        QByteArray type;
         const auto look = [&](QWidget *w) {
             const xcb_window_t window = w->internalWinId();
             const bool on_top = Wait_Until(
@@ -342,21 +389,42 @@ private slots:
                 20000);
             seen = on_top ? QString() : window_list(x.shown_windows());
             owned_by = x.owner_of(window);
+            geometry = x.geometry_of(window);
+            type = x.window_type(window);
+        };
+        // The modal ones run a loop of their own, in which they are looked at
+        // and closed.
+        using Opener = std::function<void(QWidget *)>;
+        const QHash<QString, Opener> modal = {
+            {"M_Help", Show_Help_Viewer},
+            {"PhotoPrint2", Show_Photo_Print},
+            {"Frame_Sel", [](QWidget *o) { Frame_Sel(o).exec(); }},
+            {"Button_Sel", [](QWidget *o) { Button_Sel(o).exec(); }},
+            {"SelTitle", [](QWidget *o) { SelTitle(o).exec(); }},
+            {"Paper", [](QWidget *o) { Paper(o).exec(); }},
+            {"ColSel", [](QWidget *o) { ColSel(o).exec(); }},
+            {"SetPass", Show_Set_Pass},
+            // With no printer a run is saved as a PDF, and the user told.
+            {"Dialog",
+             [](QWidget *o) {
+                 Msg_Script::Reset();
+                 G_Stand_Ins.printer_names = [] { return QStringList(); };
+                 G_Stand_Ins.print_pdf_file.clear();
+                 G_Handovers.printer_setup(o, 1);
+                 Page_Target &printer = *G_Printer;
+                 printer.Print(QStringLiteral("owned"));
+                 printer.EndDoc();
+             }},
         };
         Modal_Driver driver;
-        if (form == "M_Help") {
-            driver.Next<M_Help>([&](M_Help &viewer) {
-                look(&viewer);
-                static_cast<QDialog &>(viewer).done(0);
-            });
-            Show_Help_Viewer(&owner);
-            QCOMPARE(driver.Acted(), 1);
-        } else if (form == "PhotoPrint2") {
-            driver.Next<PhotoPrint2>([&](PhotoPrint2 &print) {
-                look(&print);
-                static_cast<QDialog &>(print).done(0);
-            });
-            Show_Photo_Print(&owner);
+        if (modal.contains(form)) {
+            driver.Next<QDialog>(
+                [&](QDialog &shown) {
+                    look(&shown);
+                    shown.done(0);
+                },
+                form);
+            modal[form](&owner);
             QCOMPARE(driver.Acted(), 1);
         } else {
             if (form == "SetUp")
