@@ -113,9 +113,9 @@ QString Autostart_File()
     return dir + QLatin1Char('/') + G_Prog_Name + QStringLiteral(".desktop");
 }
 
-// A dialog, so that the window it is shown over owns it for a window manager
-// too.
-SetUp::SetUp(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
+// A normal window, since window managers let only those fill the screen; the
+// window it is shown over owns it all the same (Show_Set_Up).
+SetUp::SetUp(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("SetUp"));
     setAttribute(Qt::WA_DeleteOnClose);

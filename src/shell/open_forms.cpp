@@ -1,5 +1,6 @@
 #include "shell/open_forms.h"
 
+#include "platform/window_owner.h"
 #include "store/state/menu_state.h"
 
 #include <QApplication>
@@ -59,8 +60,13 @@ void Take_Owner(QWidget *window, QWidget *owner)
     window->winId();
     if (top && top != window)
         top->winId();
-    if (QWindow *handle = window->windowHandle())
-        handle->setTransientParent(top && top != window ? top->windowHandle() : nullptr);
+    QWindow *const over = top && top != window ? top->windowHandle() : nullptr;
+    if (QWindow *handle = window->windowHandle()) {
+        handle->setTransientParent(over);
+        // Qt tells the window manager of the owner of a dialog only.
+        if (window->windowType() == Qt::Window)
+            Mark_Window_Owner(handle, over);
+    }
     window->raise();
 }
 

@@ -142,9 +142,9 @@ public:
         return g ? QRect(g->x, g->y, g->width, g->height) : QRect();
     }
 
-    // The kind of window w tells a window manager it is (its first
-    // _NET_WM_WINDOW_TYPE).
-    QByteArray window_type(xcb_window_t w) const
+    // The kinds of window w tells a window manager it is
+    // (_NET_WM_WINDOW_TYPE), most wanted first.
+    QByteArrayList window_types(xcb_window_t w) const
     {
         settle();
         const QByteArray name("_NET_WM_WINDOW_TYPE");
@@ -157,17 +157,22 @@ public:
             return {};
         std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> p(
             xcb_get_property_reply(
-                c_.get(), xcb_get_property(c_.get(), 0, w, atom->atom, XCB_ATOM_ATOM, 0, 1),
+                c_.get(), xcb_get_property(c_.get(), 0, w, atom->atom, XCB_ATOM_ATOM, 0, 16),
                 nullptr),
             &free);
-        if (!p || xcb_get_property_value_length(p.get()) != 4)
-            return {};
-        const xcb_atom_t type = *static_cast<const xcb_atom_t *>(xcb_get_property_value(p.get()));
-        std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&free)> n(
-            xcb_get_atom_name_reply(c_.get(), xcb_get_atom_name(c_.get(), type), nullptr), &free);
-        return n ? QByteArray(xcb_get_atom_name_name(n.get()),
-                              xcb_get_atom_name_name_length(n.get()))
-                 : QByteArray();
+        QByteArrayList types;
+        if (!p)
+            return types;
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(p.get()));
+        for (int i = 0; i < xcb_get_property_value_length(p.get()) / 4; ++i) {
+            std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&free)> n(
+                xcb_get_atom_name_reply(c_.get(), xcb_get_atom_name(c_.get(), atoms[i]), nullptr),
+                &free);
+            if (n)
+                types << QByteArray(xcb_get_atom_name_name(n.get()),
+                                    xcb_get_atom_name_name_length(n.get()));
+        }
+        return types;
     }
 
     xcb_window_t focus() const
@@ -351,7 +356,9 @@ private slots:
 
     // Each window shown over another comes up on top of it, owned by it,
     // though the window beneath was the last one raised: the forms the menus
-    // open, the set-up choosers and a print run's message.
+    // open, the set-up choosers and a print run's message. Set-up is a
+    // normal window (a window manager lets only those fill the screen) and
+    // covers the screen.
     void windows_come_up_over_their_owner_data()
     {
         QTest::addColumn<QString>("form");
@@ -378,9 +385,11 @@ private slots:
         QString seen;
         xcb_window_t owned_by = XCB_NONE;
         QRect geometry;
-        QByteArray type;
+        QByteArrayList types;
         const auto look = [&](QWidget *w) {
             const xcb_window_t window = w->internalWinId();
+            // A window manager follows an owner written once the window is up.
+            Wait_Until([&] { return x.owner_of(window) == owner.internalWinId(); }, 20000);
             const bool on_top = Wait_Until(
                 [&] {
                     const QList<xcb_window_t> shown = x.shown_windows();
@@ -390,7 +399,7 @@ private slots:
             seen = on_top ? QString() : window_list(x.shown_windows());
             owned_by = x.owner_of(window);
             geometry = x.geometry_of(window);
-            type = x.window_type(window);
+            types = x.window_types(window);
         };
         // The modal ones run a loop of their own, in which they are looked at
         // and closed.
@@ -444,6 +453,12 @@ private slots:
         }
         QVERIFY2(seen.isEmpty(), qPrintable("not on top; shown, bottom to top: " + seen));
         QCOMPARE(owned_by, xcb_window_t(owner.internalWinId()));
+        if (form == "SetUp") {
+            QCOMPARE(geometry, QRect(0, 0, 1280, 960));
+            QVERIFY2(types.contains("_NET_WM_WINDOW_TYPE_NORMAL") &&
+                         !types.contains("_NET_WM_WINDOW_TYPE_DIALOG"),
+                     types.join(' ').constData());
+        }
     }
 
     // A dead key reaches the program through X's compose tables, which put
