@@ -1,9 +1,12 @@
 #include "platform/virtual_keys.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QWidget>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -68,22 +71,53 @@ struct Key_Text : QKeyEvent {
     static void clear(QKeyEvent *e) { (e->*(&Key_Text::m_text)).clear(); }
 };
 
-class Alt_Key_Guard : public QObject {
+class Alt_Key_Guard : public QObject, public QAbstractNativeEventFilter {
 public:
     using QObject::QObject;
+
+    // Sees each key of the X server before X's compose tables do (they take a
+    // dead key's press before any widget sees it, and would put its accent
+    // on the next key even once Alt is let go): while a key comes with Alt,
+    // boxes are said to take no input method, so the tables let the key
+    // through to be stopped here.
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *e = static_cast<const xcb_generic_event_t *>(message);
+        const int kind = e->response_type & ~0x80;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
+            return false;
+        const uint16_t state = reinterpret_cast<const xcb_key_press_event_t *>(e)->state;
+        const bool alt = (state & XCB_MOD_MASK_1) && !(state & XCB_MOD_MASK_CONTROL);
+        if (alt != alt_held_) {
+            alt_held_ = alt;
+            if (QInputMethod *im = QGuiApplication::inputMethod())
+                im->update(Qt::ImEnabled);
+        }
+        return false;
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override
     {
+        if (e->type() == QEvent::InputMethodQuery && alt_held_) {
+            auto *query = static_cast<QInputMethodQueryEvent *>(e);
+            if (query->queries() == Qt::ImEnabled) {
+                query->setValue(Qt::ImEnabled, false);
+                return true;
+            }
+            return false;
+        }
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
             return false;
         auto *ke = static_cast<QKeyEvent *>(e);
         if (!alt_without_ctrl(ke))
             return false;
         if (is_dead_key(ke->key())) {
-            // Where an input method composes accents (X's compose tables)
-            // it has taken the dead key's press already and would put the
-            // accent on the next key, or eat it: it forgets the key here.
+            // Where an input method composes accents and has taken the dead
+            // key's press all the same (Alt held down before the program
+            // had the keyboard) it forgets the key here.
             if (QInputMethod *im = QGuiApplication::inputMethod())
                 im->reset();
             return true;
@@ -93,6 +127,9 @@ protected:
             Key_Text::clear(ke);
         return false;
     }
+
+private:
+    bool alt_held_ = false;
 };
 
 } // namespace
@@ -107,5 +144,7 @@ void Install_Alt_Key_Guard()
     for (QObject *child : app->children())
         if (dynamic_cast<Alt_Key_Guard *>(child))
             return;
-    app->installEventFilter(new Alt_Key_Guard(app));
+    auto *guard = new Alt_Key_Guard(app);
+    app->installEventFilter(guard);
+    app->installNativeEventFilter(guard);
 }

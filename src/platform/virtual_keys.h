@@ -12,7 +12,7 @@ int Shift_State(const QKeyEvent *e);
 // Alt, alone or with Shift, never types. A key pressed with it that carries a
 // character types nothing into any box (a user means a caption's underlined
 // letter), while the forms' key tables still see the key and its shift state;
-// a dead key pressed with it starts no accent, so the next key types as it
-// would without the Alt. Ctrl+Alt is left alone, as some keyboards type with
+// a dead key pressed with it starts no accent, whichever key is let go first,
+// so the next key types as it would without the Alt. Ctrl+Alt is left alone, as some keyboards type with
 // it. Installed once on the application, for the boxes of every form.
 void Install_Alt_Key_Guard();

@@ -473,6 +473,10 @@ private slots:
                                              << "é";
         QTest::newRow("Alt+´ then e") << "Alt+ Acute+ Acute- Alt- E+ E-"
                                       << "e";
+        QTest::newRow("Alt+´, Alt let go first, then e") << "Alt+ Acute+ Alt- Acute- E+ E-"
+                                                         << "e";
+        QTest::newRow("Alt tapped, then ´ e: é") << "Alt+ Alt- Acute+ Acute- E+ E-"
+                                                 << "é";
         QTest::newRow("Alt+^ then o") << "Alt+ Circumflex+ Circumflex- Alt- O+ O-"
                                       << "o";
         QTest::newRow("Alt+^ held, then o") << "Alt+ Circumflex+ Circumflex- O+ O- Alt-"
