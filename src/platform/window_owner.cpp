@@ -51,8 +51,12 @@ private:
 
 void Mark_Window_Owner(QWindow *window, QWindow *owner)
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !window)
+    // Only the X platform plugin's connection is a display's (the headless
+    // one may answer with none).
+    if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
         return;
     Owner_Mark *mark = nullptr;
     for (QObject *child : window->children())
