@@ -1,6 +1,7 @@
 #include "platform/virtual_keys.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
@@ -58,11 +59,14 @@ bool is_dead_key(int key)
 }
 
 // A widget that types what a key event carries (Qt's own mark for the
-// boxes that take text: line and text edits, spin boxes, editable lists).
+// boxes that take text: line and text edits, spin boxes, editable lists), or
+// picks an entry by it (a list that is not editable; a list box picks none
+// with Alt).
 bool takes_text(const QObject *o)
 {
-    return o->isWidgetType() &&
-           static_cast<const QWidget *>(o)->testAttribute(Qt::WA_InputMethodEnabled);
+    return (o->isWidgetType() &&
+            static_cast<const QWidget *>(o)->testAttribute(Qt::WA_InputMethodEnabled)) ||
+           qobject_cast<const QComboBox *>(o);
 }
 
 // Empties the text a key event carries; its key, modifiers and the rest stay

@@ -1,6 +1,7 @@
 // "Det&ails" and "Accoun&ts" on the collection forms open the real details
 // and accounts forms, by button and by Ctrl key, with each kind's steps; Alt
-// keys type nothing into their boxes.
+// keys type nothing into their boxes, nor pick an entry of a list (the mail
+// log-on's too).
 
 #include "modal_driver.h"
 #include "test_env.h"
@@ -14,11 +15,14 @@
 #include "details/comment2.h"
 #include "dressing/messages.h"
 #include "platform/rich_text_box.h"
+#include "shell/mail_forms.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 #include "wiring.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -29,14 +33,34 @@
 
 namespace {
 
+// The lists of a form that are not editable: they pick an entry by the
+// letter typed.
+QList<QWidget *> fixed_lists(QWidget *form)
+{
+    QList<QWidget *> lists;
+    for (QComboBox *c : form->findChildren<QComboBox *>())
+        if (c->isVisibleTo(form) && c->isEnabled() && !c->isEditable())
+            lists << c;
+    return lists;
+}
+
 // Alt and Alt+Shift with every letter, digit and a few signs into the box:
 // what it shows afterwards, if anything changed, and whether a plain key
 // then types as always. "" when all is well.
 QString alt_keys_into(QWidget *box)
 {
     box->setFocus(Qt::MouseFocusReason);
-    const QString before = Box_Text(box);
+    auto *list = qobject_cast<QComboBox *>(box);
+    if (list && list->isEditable())
+        list = nullptr;
+    const auto shown = [&] { return list ? list->currentText() : Box_Text(box); };
+    const QString before = shown();
     QString keys;
+    // A list picks by the letters typed in quick succession: the first key
+    // is the first letter of another entry.
+    for (int i = 0; list && keys.isEmpty() && i < list->count(); ++i)
+        if (i != list->currentIndex() && !list->itemText(i).isEmpty())
+            keys += list->itemText(i).at(0).toLower();
     for (char c = 'a'; c <= 'z'; ++c)
         keys += QLatin1Char(c);
     keys += QStringLiteral("0123456789.,-/+'");
@@ -44,8 +68,15 @@ QString alt_keys_into(QWidget *box)
         QTest::keyClick(box, c.toLatin1(), Qt::AltModifier);
         QTest::keyClick(box, c.toLatin1(), Qt::AltModifier | Qt::ShiftModifier);
     }
-    if (Box_Text(box) != before)
-        return box->objectName() + " took \"" + Box_Text(box) + "\"";
+    if (shown() != before)
+        return box->objectName() + " took \"" + shown() + "\"";
+    if (list) {
+        // A list still opens on Alt+Down.
+        QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+        const bool opened = list->view()->isVisible();
+        list->hidePopup();
+        return opened ? QString() : list->objectName() + " did not open on Alt+Down";
+    }
     QTest::keyClick(box, '7');
     if (!Box_Text(box).contains(QLatin1Char('7')))
         return box->objectName() + " took no plain 7";
@@ -167,6 +198,8 @@ private slots:
                                         << "Account";
         QTest::newRow("coin accounts") << "C"
                                        << "Account";
+        QTest::newRow("mail log-on") << "S"
+                                     << "Mail_Sign_On";
     }
     void alt_keys_type_nothing_into_a_box()
     {
@@ -181,7 +214,7 @@ private slots:
         QStringList faults;
         int boxes = 0;
         const auto into_all = [&](QWidget *shown) {
-            for (QWidget *box : Writable_Boxes(shown)) {
+            for (QWidget *box : Writable_Boxes(shown) + fixed_lists(shown)) {
                 ++boxes;
                 if (const QString fault = alt_keys_into(box); !fault.isEmpty())
                     faults << fault;
@@ -208,6 +241,12 @@ private slots:
                 c.MBX2_MouseUp();
             });
             QTest::keyClick(form, Qt::Key_A, Qt::ControlModifier);
+        } else if (form_name == "Mail_Sign_On") {
+            driver.Next<Mail_Sign_On_Form>([&](Mail_Sign_On_Form &f) {
+                into_all(&f);
+                f.reject();
+            });
+            Mail_Sign_On_Form(form, Mail_Account{}).exec();
         } else {
             driver.Next<Account>([&](Account &a) {
                 into_all(&a);
