@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -65,13 +66,35 @@ bool is_zero_item(const char *from, const char *to)
     return to - from == k_zero_item && std::all_of(from, to, [](char c) { return c == 0; });
 }
 
-// A save writes live records only, and every record the forms make holds a
-// text: after damage, the reading takes up again at such records (zeros
-// before the surviving numbers of a record read as one with no text).
+// The days a date can name: 1 January 100 to 31 December 9999.
+constexpr double k_first_day = -657434.0;
+constexpr double k_after_last_day = 2958466.0;
+
+// A record as a save writes it (as_written), told by its places: a save
+// writes live records only, each holding a text (the forms make no record
+// without one), every flag -1 or 0 (a mark, or one with no meaning left 0;
+// 1 is taken too, as a tick box of older files) and every date none (0) or
+// a day from the year 100 to 9999. After
+// damage the reading takes up again only at such records: zeros before the
+// surviving numbers of a record read as one with no text, and a reading that
+// starts some bytes early, in the zero flags ending the record before, reads
+// them as empty texts and finds a memo colour's half or a date's half where
+// the flags and dates lie.
+bool written_as(bool has_text, const std::array<double, 10> &dates,
+                const std::array<qint16, 8> &flags)
+{
+    return has_text && flags[Item_Flag::Live] == -1 &&
+           std::all_of(flags.cbegin(), flags.cend(), [](qint16 f) { return f >= -1 && f <= 1; }) &&
+           std::all_of(dates.cbegin(), dates.cend(), [](double d) {
+               return d == 0 || (std::isnormal(d) && d >= k_first_day && d < k_after_last_day);
+           });
+}
+
 bool as_written(const Item_Rec &rec)
 {
-    return rec.Is_Live() && std::any_of(rec.Fields.cbegin(), rec.Fields.cend(),
-                                        [](const QString &f) { return !f.isEmpty(); });
+    return written_as(std::any_of(rec.Fields.cbegin(), rec.Fields.cend(),
+                                  [](const QString &f) { return !f.isEmpty(); }),
+                      rec.Dates, rec.Flags);
 }
 
 } // namespace
@@ -141,30 +164,34 @@ void decode_items(const QByteArray &bytes, qsizetype count, Item_Rec *out, qsize
 struct Item_Span {
     qsizetype start = 0;
     qsizetype end = 0;
-    bool live = false;
-    bool has_text = false;
+    bool written = false; // as_written
 };
 
 bool read_span(Record_Reader &in, Item_Span *span)
 {
     span->start = in.pos();
+    bool has_text = false;
     for (qsizetype i = 0; i < qsizetype(std::tuple_size_v<decltype(Item_Rec::Fields)>); ++i) {
         const qsizetype before = in.pos();
         in.skip_text();
-        span->has_text = span->has_text || in.pos() - before > 2;
+        has_text = has_text || in.pos() - before > 2;
     }
-    in.skip(k_item_numbers - qsizetype(sizeof(Item_Rec::Flags)));
-    in.skip(2 * Item_Flag::Live);
-    span->live = in.i16() == -1;
-    in.skip(2 * (qsizetype(std::tuple_size_v<decltype(Item_Rec::Flags)>) - Item_Flag::Live - 1));
+    decltype(Item_Rec::Dates) dates{};
+    decltype(Item_Rec::Flags) flags{};
+    in.skip(qsizetype(sizeof(Item_Rec::Amounts)));
+    for (double &d : dates)
+        d = in.f64();
+    in.skip(qsizetype(sizeof(Item_Rec::Numbers)));
+    for (qint16 &f : flags)
+        f = in.i16();
+    span->written = written_as(has_text, dates, flags);
     span->end = in.pos();
     return in.ok();
 }
 
-// The same as as_written for an Item_Rec.
 bool span_as_written(const Item_Span &span)
 {
-    return span.live && span.has_text;
+    return span.written;
 }
 
 // Reads the file a piece at a time into *records (live ones only). Each

@@ -167,6 +167,12 @@ template <class Make, class Write> Record_File records_file(int n, Make make, Wr
     return f;
 }
 
+// A record as a whole, every member: its key and its bytes.
+QString whole(const Item_Rec &r)
+{
+    return r.Fields[0] + QLatin1Char(' ') + QString::fromLatin1(Item_To_Bytes(r).toBase64());
+}
+
 // n items in the order their form sorts them (sort_slot ascending), the long
 // text in the record two thirds in.
 Record_File items_file(int n, const char *prefix, int sort_slot,
@@ -180,7 +186,7 @@ Record_File items_file(int n, const char *prefix, int sort_slot,
             dress(r);
             if (!long_text.isEmpty())
                 r.Fields[30] = long_text;
-            return std::pair{r, key};
+            return std::pair{r, whole(r)};
         },
         Write_Item);
 }
@@ -561,7 +567,7 @@ private:
         k.shown = [] {
             QStringList s;
             for (const Item_Rec &r : std::as_const(G_Records))
-                s << r.Fields[0];
+                s << whole(r);
             return s;
         };
         k.on_show = [](const QString &) { return true; };
@@ -578,7 +584,7 @@ private:
             [&] { QVERIFY(Parse_Items(bytes, &records, true)); }();
             QStringList s;
             for (const Item_Rec &r : std::as_const(records))
-                s << r.Fields[0];
+                s << whole(r);
             return s;
         };
         return k;
@@ -612,6 +618,22 @@ private:
                                    }));
         if (name == "coins")
             return collection_form("C", "Coins.zel", items_file(2000, "C", 4, [](Item_Rec &) {}));
+        // Records whose last texts are empty, after which a reading six bytes
+        // early (three empty texts made of the zero flags ending the record
+        // before) puts the memo colour's low half under Live: white as the
+        // picture import stores it, and the pale colour of a new record.
+        if (name == "stamps, white memo")
+            return collection_form("S", "Stamps.zel", items_file(40, "W", 7, [](Item_Rec &r) {
+                                       r.Memo_Color() = 0xFFFFFF;
+                                       r.Fields[3] = QStringLiteral("Penny Black");
+                                       r.Fields[8] = r.Fields[0] + QStringLiteral(".jpg");
+                                   }));
+        if (name == "coins, pale memo")
+            return collection_form("C", "Coins.zel", items_file(40, "P", 4, [](Item_Rec &r) {
+                                       r.Memo_Color() = 0xF8FFFF;
+                                       r.Purchase_Date() = 45000;
+                                       r.Entered_Date() = 45000.4375;
+                                   }));
         Record_Form k;
         if (name == "contacts") {
             k.file = contacts_file(300);
@@ -754,7 +776,8 @@ private Q_SLOTS:
             {"512 random bytes", random_bytes(512, 20261214)},
             {"4 KB of random bytes", random_bytes(4096, 20261215)},
         };
-        for (const char *kind : {"stamps", "coins", "contacts", "tracks", "days"}) {
+        for (const char *kind : {"stamps", "coins", "stamps, white memo", "coins, pale memo",
+                                 "contacts", "tracks", "days"}) {
             QTest::addRow("%s, undamaged", kind) << kind << "none" << QByteArray();
             for (const char *place : {"at the start", "inside a record", "at a record boundary",
                                       "inside a long text", "at the end", "after the end"})
