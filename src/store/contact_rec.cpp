@@ -6,6 +6,7 @@
 #include "store/record_file_load.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -26,6 +27,11 @@ template <class C> auto flags(C &c)
                       &c.Is_Married, &c.Is_Divorced, &c.Is_Widowed};
 }
 
+constexpr qsizetype k_head_texts =
+    qsizetype(std::tuple_size_v<decltype(head_texts(std::declval<Contact_Rec &>()))>);
+constexpr qsizetype k_flags =
+    qsizetype(std::tuple_size_v<decltype(flags(std::declval<Contact_Rec &>()))>);
+
 // "" and "*" mark a contact that is not kept.
 bool kept(const Contact_Rec &c)
 {
@@ -34,14 +40,22 @@ bool kept(const Contact_Rec &c)
 
 } // namespace
 
-bool Contact_As_Written(const Contact_Rec &c)
+bool Contact_As_Written(Record_Reader &in)
 {
-    if (c.Contact_Id.isEmpty() ||
-        !std::all_of(c.Contact_Id.cbegin(), c.Contact_Id.cend(),
-                     [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }))
-        return false;
-    const auto f = flags(c);
-    return std::all_of(f.cbegin(), f.cend(), [](const qint16 *v) { return *v >= -1 && *v <= 1; });
+    const QByteArrayView id = in.text_bytes();
+    const bool numbered = !id.isEmpty() && std::all_of(id.cbegin(), id.cend(), [](char ch) {
+        return ch >= '0' && ch <= '9';
+    });
+    for (qsizetype i = 1; i < k_head_texts; ++i)
+        in.skip_text();
+    bool ticks = true;
+    for (qsizetype i = 0; i < k_flags; ++i) {
+        const qint16 f = in.i16();
+        ticks = ticks && f >= -1 && f <= 1;
+    }
+    for (qsizetype i = 0; i < 2 + qsizetype(std::tuple_size_v<decltype(Contact_Rec::More)>); ++i)
+        in.skip_text();
+    return in.ok() && numbered && ticks;
 }
 
 bool Read_Contact(Record_Reader &in, Contact_Rec *rec)

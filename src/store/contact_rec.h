@@ -62,10 +62,11 @@ class Record_Writer;
 struct Load_Report;
 
 bool Read_Contact(Record_Reader &in, Contact_Rec *rec);
-// A contact as the book writes it: numbered by its index, each flag a tick
-// box's -1 or 0 (1 from older files). After damage in the file, the reading
-// takes up again only at such contacts.
-bool Contact_As_Written(const Contact_Rec &c);
+// Passes over one contact without decoding it; true when it is as the book
+// writes it: numbered by its index, each flag a tick box's -1 or 0 (1 from
+// older files). After damage in the file, the reading takes up again only at
+// such contacts.
+bool Contact_As_Written(Record_Reader &in);
 void Write_Contact(Record_Writer &out, const Contact_Rec &rec);
 
 // The contacts file in the address folder.

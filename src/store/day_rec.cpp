@@ -58,6 +58,16 @@ bool read_day(Record_Reader &in, Day_Rec *rec)
     return Read_Day_Rec(in, *rec);
 }
 
+// Passes over one day without decoding it; true when it is as a save writes
+// it: a whole day.
+bool written_day(Record_Reader &in)
+{
+    const float day = in.f32();
+    for (qsizetype i = 0; i < qsizetype(std::tuple_size_v<decltype(Day_Rec::cells)>); ++i)
+        in.skip_text();
+    return in.ok() && whole_day(day);
+}
+
 bool every_day(const Day_Rec &)
 {
     return true;
@@ -68,7 +78,7 @@ bool every_day(const Day_Rec &)
 QList<Day_Rec> Days_From_Bytes(const QByteArray &bytes, bool *whole)
 {
     QList<Day_Rec> days;
-    const bool all_read = Parse_Records(bytes, &days, read_day, every_day).isEmpty();
+    const bool all_read = Parse_Records(bytes, &days, read_day, written_day).isEmpty();
     if (whole)
         *whole = all_read;
     return days;
@@ -90,7 +100,7 @@ QString Day_File_Path()
 bool Load_Days(const QString &path, QList<Day_Rec> *days, Load_Report *report)
 {
     days->clear();
-    const Load_Report found = Load_Record_File(path, days, read_day, every_day, every_day);
+    const Load_Report found = Load_Record_File(path, days, read_day, every_day, written_day);
     if (report)
         *report = found;
     return found.state != Load_Report::State::Unreadable;

@@ -70,7 +70,7 @@ bool is_zero_item(const char *from, const char *to)
 constexpr double k_first_day = -657434.0;
 constexpr double k_after_last_day = 2958466.0;
 
-// A record as a save writes it (as_written), told by its places: a save
+// A record as a save writes it (item_as_written), told by its places: a save
 // writes live records only, each holding a text (the forms make no record
 // without one), every flag -1 or 0 (a mark, or one with no meaning left 0;
 // 1 is taken too, as a tick box of older files) and every date none (0) or
@@ -90,27 +90,7 @@ bool written_as(bool has_text, const std::array<double, 10> &dates,
            });
 }
 
-bool as_written(const Item_Rec &rec)
-{
-    return written_as(std::any_of(rec.Fields.cbegin(), rec.Fields.cend(),
-                                  [](const QString &f) { return !f.isEmpty(); }),
-                      rec.Dates, rec.Flags);
-}
-
 } // namespace
-
-bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records, bool live_only, int *read)
-{
-    const qsizetype first = records->size();
-    const bool whole = Parse_Records(bytes, records, Read_Item, as_written).isEmpty();
-    if (read)
-        *read = int(records->size() - first);
-    if (live_only)
-        records->erase(std::remove_if(records->begin() + first, records->end(),
-                                      [](const Item_Rec &rec) { return !rec.Is_Live(); }),
-                       records->end());
-    return whole;
-}
 
 namespace {
 
@@ -189,9 +169,12 @@ bool read_span(Record_Reader &in, Item_Span *span)
     return in.ok();
 }
 
-bool span_as_written(const Item_Span &span)
+// Passes over one item without decoding it; true when it is as a save
+// writes it.
+bool item_as_written(Record_Reader &in)
 {
-    return span.written;
+    Item_Span span;
+    return read_span(in, &span) && span.written;
 }
 
 // Reads the file a piece at a time into *records (live ones only). Each
@@ -297,7 +280,7 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
         // The rest is walked for its records past the damage, which are then
         // decoded on the pool as the pieces were, neighbours together.
         QList<Item_Span> spans;
-        *damage = Parse_Records(rest, &spans, read_span, span_as_written, consumed);
+        *damage = Parse_Records(rest, &spans, read_span, item_as_written, consumed);
         records->resize(filled + spans.size());
         for (qsizetype i = 0; i < spans.size();) {
             qsizetype j = i + 1;
@@ -331,6 +314,19 @@ void dispose_later(QList<Item_Rec> &&records)
 }
 
 } // namespace
+
+bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records, bool live_only, int *read)
+{
+    const qsizetype first = records->size();
+    const bool whole = Parse_Records(bytes, records, Read_Item, item_as_written).isEmpty();
+    if (read)
+        *read = int(records->size() - first);
+    if (live_only)
+        records->erase(std::remove_if(records->begin() + first, records->end(),
+                                      [](const Item_Rec &rec) { return !rec.Is_Live(); }),
+                       records->end());
+    return whole;
+}
 
 int Load_Records(const QString &path, Load_Report *report)
 {

@@ -47,23 +47,25 @@ qsizetype read_sound(const QByteArray &bytes, qsizetype from, Rec *rec, Read &re
     return in.pos();
 }
 
-// True when records as the program writes them (written(rec)) start at from:
-// k_resync_run of them in a row, or fewer (one at least) that run to the end
-// of the bytes, the last perhaps cut short there.
-template <class Rec, class Read, class Written>
-bool records_start_at(const QByteArray &bytes, qsizetype from, Read &read_one, Written &written,
-                      Nul_Finder &nuls)
+// True when records as the program writes them (written(in), which passes
+// over one record without decoding it) start at from: k_resync_run of them
+// in a row, or fewer (one at least) that run to the end of the bytes, the
+// last perhaps cut short there. No text is decoded: the scan tries every
+// place of a damaged stretch, and one record can hold a text of megabytes.
+template <class Written>
+bool records_start_at(const QByteArray &bytes, qsizetype from, Written &written, Nul_Finder &nuls)
 {
     qsizetype p = from;
     for (int n = 0; n < k_resync_run; ++n) {
         if (p == bytes.size())
             return n > 0;
-        Rec rec;
-        p = read_sound(bytes, p, &rec, read_one, nuls);
-        if (p == k_cut_short)
-            return n > 0;
-        if (p < 0 || !written(rec))
+        Record_Reader in(bytes, p, Record_Reader::Nul_Texts::Damage, &nuls);
+        const bool as_written = written(in);
+        if (!in.ok())
+            return !in.met_nul() && n > 0;
+        if (!as_written || all_zero(bytes.constData() + p, bytes.constData() + in.pos()))
             return false;
+        p = in.pos();
     }
     return true;
 }
@@ -72,11 +74,12 @@ bool records_start_at(const QByteArray &bytes, qsizetype from, Read &read_one, W
 
 // Appends the records of bytes to *records, reading on past damage, and
 // returns the damaged stretches (none when the bytes read whole), their places
-// counted from base (where bytes stand in their file). written(rec) tells a
-// record as a save writes it, in every member a shifted reading would get
-// wrong (live, a contact's number, a whole day): the reading takes up again
-// only at such records, so neither the zeros before a record's surviving end
-// nor a reading shifted by some empty texts passes for records.
+// counted from base (where bytes stand in their file). written(in) passes over
+// one record without decoding it and tells whether it is as a save writes it,
+// in every member a shifted reading would get wrong (live, a contact's
+// number, a whole day): the reading takes up again only at such records, so
+// neither the zeros before a record's surviving end nor a reading shifted by
+// some empty texts passes for records.
 template <class Rec, class Read, class Written>
 QList<Damage_Stretch> Parse_Records(const QByteArray &bytes, QList<Rec> *records, Read read_one,
                                     Written written, qint64 base = 0)
@@ -94,7 +97,7 @@ QList<Damage_Stretch> Parse_Records(const QByteArray &bytes, QList<Rec> *records
             continue;
         }
         qsizetype q = p + 1;
-        while (q < bytes.size() && !records_start_at<Rec>(bytes, q, read_one, written, nuls))
+        while (q < bytes.size() && !records_start_at(bytes, q, written, nuls))
             ++q;
         damage.append({base + p, q - p});
         p = q;

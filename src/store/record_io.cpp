@@ -64,19 +64,30 @@ const char *Record_Reader::take_text(qsizetype *n)
     return bytes;
 }
 
+namespace {
+thread_local qint64 t_decoded = 0;
+} // namespace
+
+qint64 Record_Reader::decoded_here()
+{
+    return t_decoded;
+}
+
 QString Record_Reader::text()
 {
     qsizetype n = 0;
     const char *bytes = take_text(&n);
     if (!bytes)
         return {};
+    t_decoded += n;
     return cp1252::decode(QByteArrayView(bytes, n));
 }
 
-void Record_Reader::skip_text()
+QByteArrayView Record_Reader::text_bytes()
 {
     qsizetype n = 0;
-    take_text(&n);
+    const char *bytes = take_text(&n);
+    return bytes ? QByteArrayView(bytes, n) : QByteArrayView();
 }
 
 qint16 Record_Reader::i16()

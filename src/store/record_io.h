@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -48,14 +49,21 @@ public:
     qsizetype pos() const { return pos_; }
 
     QString text();
+    // The bytes of one text as stored, not decoded; empty when the reading
+    // failed.
+    QByteArrayView text_bytes();
     // Passes over one text without decoding it.
-    void skip_text();
+    void skip_text() { text_bytes(); }
     void skip(qsizetype n) { take(n); }
     qint16 i16();
     qint32 i32();
     qint64 i64();
     double f64();
     float f32();
+
+    // The bytes of text this thread has decoded (text()) so far: what the
+    // reading of a file costs, counted.
+    static qint64 decoded_here();
 
 private:
     const char *take(qsizetype n);

@@ -20,10 +20,21 @@ bool live(const Track_Rec &t)
     return t.Track_No >= 1;
 }
 
-// A track as a save writes it: numbered, of a named disc.
-bool as_written(const Track_Rec &t)
+// Numbers a track is given: a disc holds 99 at most. Two letters of a text
+// read as a number make 8224 or more, so a reading inside a long text (a
+// picture pasted as hex) finds no track there.
+constexpr qint16 k_last_track_no = 999;
+
+// Passes over one track without decoding it; true when it is as a save
+// writes it: of a named disc, numbered from 1 to k_last_track_no.
+bool as_written(Record_Reader &in)
 {
-    return live(t) && !t.Disc_Name.isEmpty();
+    const bool named = !in.text_bytes().isEmpty();
+    for (int i = 0; i < 4; ++i)
+        in.skip_text();
+    const qint16 number = in.i16();
+    in.skip(4); // its length
+    return in.ok() && named && number >= 1 && number <= k_last_track_no;
 }
 
 Load_Report read_all_tracks(const QString &path, QList<Track_Rec> *tracks)

@@ -267,6 +267,107 @@ private Q_SLOTS:
         QCOMPARE(Read_File(copy), bytes);
     }
 
+    // A record holding a text of half a megabyte without a NUL (a picture
+    // pasted into a contact's remarks, RTF in hex) with 4 KB of zeros over
+    // its start: the scan for where records read again passes every place
+    // of that text without decoding it, and the records around are read.
+    void a_long_text_after_damage_is_scanned_without_decoding_it_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("contacts") << "contacts";
+        QTest::newRow("tracks") << "tracks";
+        QTest::newRow("days") << "days";
+    }
+
+    void a_long_text_after_damage_is_scanned_without_decoding_it()
+    {
+        QFETCH(QString, kind);
+        // "{\\pict\\pngblip 89504e47..." as a rich-text box stores a picture.
+        QByteArray hex = "{\\rtf1{\\pict\\pngblip ";
+        QRandomGenerator random(20261214);
+        while (hex.size() < 500 * 1024)
+            hex += QByteArray::number(random.generate(), 16).rightJustified(8, '0');
+        const QString picture = QString::fromLatin1(hex + "}}");
+
+        constexpr int n = 9;
+        constexpr int hit = 4;
+        QList<QByteArray> records;
+        for (int i = 0; i < n; ++i) {
+            Record_Writer out;
+            const QString key = QStringLiteral("Record %1").arg(i);
+            if (kind == "contacts") {
+                Contact_Rec c;
+                c.Contact_Id = QString::number(i + 1);
+                c.Surname = key;
+                c.Is_Female = -1;
+                if (i == hit)
+                    c.Remarks = picture;
+                Write_Contact(out, c);
+            } else if (kind == "tracks") {
+                Track_Rec t;
+                t.Disc_Name = QStringLiteral("Disc");
+                t.Track_Title = key;
+                t.Track_No = qint16(i + 1);
+                if (i == hit)
+                    t.Composer = picture;
+                Write_Track(out, t);
+            } else {
+                Day_Rec d;
+                d.Day = float(45000 + i);
+                d.Cells(20, Day_Rec::k_reminder) = key;
+                if (i == hit)
+                    d.Cells(30, Day_Rec::k_appointment) = picture;
+                Write_Day_Rec(out, d);
+            }
+            records << out.bytes();
+        }
+        QByteArray bytes = records.join();
+        // Inside the first text (the day: its date), so that the record
+        // reads as damage.
+        const qsizetype at = records.mid(0, hit).join().size() + 2;
+        bytes.replace(at, 4096, QByteArray(4096, '\0'));
+
+        const qint64 decoded_before = Record_Reader::decoded_here();
+        // Each record read, as its bytes.
+        QList<QByteArray> read_back;
+        const auto add = [&read_back](const auto &write, const auto &rec) {
+            Record_Writer out;
+            write(out, rec);
+            read_back << out.bytes();
+        };
+        Load_Report report;
+        if (kind == "contacts") {
+            write_file(Contacts_Path(), bytes);
+            Load_Contacts(&report);
+            for (const Contact_Rec &c : std::as_const(G_Contacts))
+                add(Write_Contact, c);
+        } else if (kind == "tracks") {
+            write_file(Tracks_Path(), bytes);
+            for (const Track_Rec &t : Load_All_Tracks(&report))
+                add(Write_Track, t);
+        } else {
+            write_file(Day_File_Path(), bytes);
+            QList<Day_Rec> days;
+            QVERIFY(Load_Days(Day_File_Path(), &days, &report));
+            for (const Day_Rec &d : std::as_const(days))
+                add([](Record_Writer &out, const Day_Rec &rec) { Write_Day_Rec(out, rec); }, d);
+        }
+        const qint64 decoded = Record_Reader::decoded_here() - decoded_before;
+        QCOMPARE(int(report.state), int(Load_Report::State::Damaged));
+        // Every record but the one hit, whole and in order; of the one hit,
+        // what could be read of its end may show.
+        QList<QByteArray> wanted = records;
+        wanted.removeAt(hit);
+        QList<QByteArray> known = read_back;
+        known.removeIf([&](const QByteArray &r) { return !records.contains(r); });
+        QCOMPARE(known, wanted);
+        QVERIFY(read_back.size() <= n);
+        QCOMPARE(report.records, int(read_back.size()));
+        // Each byte decoded once at most: a decoding at every place tried
+        // would be hundreds of gigabytes.
+        QVERIFY2(decoded <= bytes.size(), qPrintable(QString::number(decoded)));
+    }
+
     void safety_copy_is_named_by_the_date_and_never_overwrites()
     {
         const QString path = dir->path() + "/Stamps.zel";
