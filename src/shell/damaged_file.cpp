@@ -26,6 +26,11 @@ QString readable_text(const Load_Report &report)
             return QStringLiteral("No page could be read.");
         return n == 1 ? QStringLiteral("1 page could be read.")
                       : QStringLiteral("%1 pages could be read.").arg(n);
+    case Load_Report::Content::Entries:
+        if (n == 0)
+            return QStringLiteral("No entry could be read.");
+        return n == 1 ? QStringLiteral("1 entry could be read.")
+                      : QStringLiteral("%1 entries could be read.").arg(n);
     case Load_Report::Content::Records:
         break;
     }
@@ -36,7 +41,7 @@ QString readable_text(const Load_Report &report)
 }
 
 // Where the file could not be read, in bytes counted from 1: "Bytes 1025 to
-// 5120 of it (4096 bytes) could not be read." A long list names the first
+// 5120 (4096 bytes) of it could not be read." A long list names the first
 // few and counts the rest.
 QString stretches_text(const QList<Damage_Stretch> &stretches)
 {

@@ -35,9 +35,9 @@ struct Load_Report {
     // document or the notes pages, which say no place).
     QList<Damage_Stretch> stretches;
     // What records stands for, so that the user is told in the file's terms:
-    // records, the calendar's notes pages, or a document (1 when a readable
-    // part of it is shown, 0 when none is).
-    enum class Content { Records, Pages, Document };
+    // records, the calendar's notes pages, a pick list's entries, or a
+    // document (1 when a readable part of it is shown, 0 when none is).
+    enum class Content { Records, Pages, Entries, Document };
     Content content = Content::Records;
 
     bool Is_Damaged() const { return state == State::Damaged || state == State::Unreadable; }

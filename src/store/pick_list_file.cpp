@@ -9,6 +9,18 @@
 #include "store/damaged_files.h"
 #include "store/record_io.h"
 
+namespace {
+
+// A byte no save writes inside a line: a control character other than the
+// tab (CR and LF end lines). A block of zeros or the bytes of something else
+// holds them; a line holding one is damage.
+bool never_written(char c)
+{
+    return uchar(c) < 0x20 && c != '\t' && c != '\r' && c != '\n';
+}
+
+} // namespace
+
 bool Pick_List_Blank(const QString &line)
 {
     for (QChar c : line)
@@ -32,8 +44,7 @@ QStringList Pick_List_Entries(QByteArrayView bytes, QList<Damage_Stretch> *damag
         if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n')
             ++end;
         const qsizetype next = end + 1;
-        // No save writes a NUL: a line holding one is damage, not an entry.
-        if (line.contains('\0')) {
+        if (std::any_of(line.cbegin(), line.cend(), never_written)) {
             if (damage) {
                 if (!damage->isEmpty() && damage->last().at + damage->last().length == start)
                     damage->last().length = qMin(next, n) - damage->last().at;
@@ -57,7 +68,7 @@ QByteArray Pick_List_Bytes(const QStringList &entries)
         if (Pick_List_Blank(entry))
             continue;
         QByteArray bytes = cp1252::encode(entry);
-        bytes.removeIf([](char c) { return c == 0; });
+        bytes.removeIf(never_written);
         out += bytes;
         out += "\r\n";
     }
@@ -81,6 +92,7 @@ bool Read_Pick_List(const QString &path, QStringList *entries, Load_Report *repo
         found.state =
             found.stretches.isEmpty() ? Load_Report::State::Whole : Load_Report::State::Damaged;
         found.records = int(entries->size());
+        found.content = Load_Report::Content::Entries;
         break;
     }
     Note_Load(file, found);

@@ -20,14 +20,16 @@
 bool Pick_List_Blank(const QString &line);
 
 // The entries held in the bytes of a list file. Lines may end in CR LF, LF or
-// CR; a last line without a line end is an entry too. A line holding a NUL
-// (which no save writes: a block of zeros, bytes of something else) is
-// damage, not an entry: the lines around it are read, and *damage gets the
-// stretches of such lines, neighbours joined.
+// CR; a last line without a line end is an entry too. A line holding a
+// control character other than the tab (which no save writes: a block of
+// zeros, bytes of something else) is damage, not an entry: the lines around
+// it are read, and *damage gets the stretches of such lines, neighbours
+// joined.
 QStringList Pick_List_Entries(QByteArrayView bytes, QList<Damage_Stretch> *damage = nullptr);
 
 // The bytes of a list file: every entry that is not blank, followed by CR LF,
-// NUL characters left out.
+// control characters other than the tab left out (CR and LF in an entry end
+// its line there).
 QByteArray Pick_List_Bytes(const QStringList &entries);
 
 // Reads the list file at path (found whatever the case of its name). A file

@@ -154,12 +154,26 @@ private Q_SLOTS:
     void damaged_list_is_copied_told_and_kept()
     {
         QFETCH(QByteArray, damage);
-        const QByteArray bytes = "Austria\r\nBelg" + damage + "ium\r\nChile\r\nDenmark\r\n";
+        // A list of a hundred entries, the damage inside the middle one.
+        QByteArray bytes;
+        QByteArray kept;
+        for (int i = 0; i < 100; ++i) {
+            const QByteArray entry = "Country " + QByteArray::number(i).rightJustified(3, '0');
+            if (i == 50) {
+                bytes += entry.left(4) + damage + entry.mid(4) + "\r\n";
+                continue;
+            }
+            bytes += entry + "\r\n";
+            kept += entry + "\r\n";
+        }
+        bytes = "Austria\r\nBelg" + damage + "ium\r\nChile\r\nDenmark\r\n" + bytes;
         write_bytes(list_path("SCount"), bytes);
         open("SCount");
         const QStringList said = Asked_Texts();
         QCOMPARE(said.size(), 1);
-        QVERIFY2(said[0].contains(list_path("SCount") + "\r\nis damaged."), qPrintable(said[0]));
+        QVERIFY2(
+            said[0].contains(list_path("SCount") + "\r\nis damaged. 102 entries could be read."),
+            qPrintable(said[0]));
         QVERIFY2(said[0].contains(" of it could not be read."), qPrintable(said[0]));
         const QStringList copies = QDir(G_Back_Dir).entryList(QDir::Files);
         QCOMPARE(copies.size(), 1);
@@ -171,9 +185,8 @@ private Q_SLOTS:
         click(DefGrad::Btn_Quit);
         QVERIFY(!ed->isVisible());
         const QByteArray saved = file_bytes(list_path("SCount"));
-        QVERIFY(saved.startsWith("Austria\r\n"));
-        QVERIFY(saved.endsWith("Chile\r\nDenmark\r\nNone\r\n"));
-        QVERIFY(!saved.contains('\0'));
+        // Every entry outside the damage, and nothing made of it.
+        QCOMPARE(saved, "Austria\r\nChile\r\nDenmark\r\n" + kept + "None\r\n");
         QCOMPARE(file_bytes(G_Back_Dir + copies[0]), bytes);
     }
 

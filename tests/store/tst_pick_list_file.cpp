@@ -76,8 +76,11 @@ private Q_SLOTS:
             << QByteArray("A\r\n") + QByteArray(4, '\0') << QStringList{"A"} << QList<qint64>{3, 4};
         QTest::newRow("neighbouring damaged lines are one stretch")
             << QByteArray("A\r\n\0\r\n\0\0\nB", 10) << QStringList{"A", "B"} << QList<qint64>{3, 6};
-        QTest::newRow("control characters other than NUL are entries")
-            << QByteArray("\x01\x1F\r\nB") << QStringList{"\x01\x1F", "B"} << QList<qint64>{};
+        QTest::newRow("control characters are damage")
+            << QByteArray("A\r\nx\x01\r\n\x1Fy\r\nB") << QStringList{"A", "B"}
+            << QList<qint64>{3, 8};
+        QTest::newRow("a tab is an entry's")
+            << QByteArray("\tA\r\nB\tC") << QStringList{"\tA", "B\tC"} << QList<qint64>{};
     }
     void damaged_lines_are_left_out()
     {
@@ -111,9 +114,12 @@ private Q_SLOTS:
         QVERIFY(Read_Pick_List(path("SDam.zel"), &read, &report));
         QCOMPARE(read, entries);
         QVERIFY(!report.Is_Damaged());
-        // The writer never writes a NUL.
-        QVERIFY(Write_Pick_List(path("SDam.zel"), {QStringLiteral("Nul\u0000led")}));
-        QCOMPARE(file_bytes(path("SDam.zel")), QByteArray("Nulled\r\n"));
+        // The writer never writes a line the reader takes for damage.
+        QVERIFY(Write_Pick_List(path("SDam.zel"),
+                                {QStringLiteral("Nul\u0000led\u0001\u001F\u007F\tx")}));
+        QCOMPARE(file_bytes(path("SDam.zel")), QByteArray("Nulled\x7F\tx\r\n"));
+        QVERIFY(Read_Pick_List(path("SDam.zel"), &read, &report));
+        QVERIFY(!report.Is_Damaged());
     }
 
     // What is read is written back byte for byte, less the blank lines, with
