@@ -317,8 +317,14 @@ void dispose_later(QList<Item_Rec> &&records)
 
 bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records, bool live_only, int *read)
 {
+    // Walked for its records as the load walks a file past damage, then
+    // decoded: one reading, one rule for where records read again.
+    QList<Item_Span> spans;
+    const bool whole = Parse_Records(bytes, &spans, read_span, item_as_written).isEmpty();
     const qsizetype first = records->size();
-    const bool whole = Parse_Records(bytes, records, Read_Item, item_as_written).isEmpty();
+    records->resize(first + spans.size());
+    for (qsizetype i = 0; i < spans.size(); ++i)
+        decode_items(bytes, 1, records->data() + first + i, spans[i].start);
     if (read)
         *read = int(records->size() - first);
     if (live_only)
