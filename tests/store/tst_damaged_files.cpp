@@ -368,6 +368,53 @@ private Q_SLOTS:
         QVERIFY2(decoded <= bytes.size(), qPrintable(QString::number(decoded)));
     }
 
+    // A collection whose records end in empty texts: a reading that starts
+    // six bytes early (three empty texts made of the zero flags ending the
+    // record before) meets the memo colour's low half where Live lies. It
+    // must not take up there: every record after the damage reads whole, in
+    // every member.
+    void a_reading_shifted_by_empty_texts_is_not_taken_up_data()
+    {
+        QTest::addColumn<qint32>("memo");
+        QTest::addColumn<bool>("dated");
+        QTest::newRow("white memo") << qint32(0xFFFFFF) << false;
+        QTest::newRow("pale memo") << qint32(0xF8FFFF) << false;
+        // Live -1 and a flag 0 there: the dates, half read, tell.
+        QTest::newRow("yellow memo, dated") << qint32(0x00FFFF) << true;
+    }
+    void a_reading_shifted_by_empty_texts_is_not_taken_up()
+    {
+        QFETCH(qint32, memo);
+        QFETCH(bool, dated);
+        QList<QByteArray> records;
+        for (int i = 0; i < 40; ++i) {
+            Item_Rec r;
+            r.Live() = -1;
+            r.Fields[0] = QStringLiteral("REF%1").arg(i, 4, 10, QChar('0'));
+            r.Fields[3] = QStringLiteral("Penny Black %1").arg(i);
+            r.Amounts[1] = 1500000 + i;
+            r.Memo_Color() = memo;
+            if (dated) {
+                r.Purchase_Date() = 36526 + i;
+                r.Entered_Date() = 45000.4375 + i;
+            }
+            records << Item_To_Bytes(r);
+        }
+        QByteArray bytes = records.join();
+        bytes.replace(records.mid(0, 5).join().size() + 100, 512, QByteArray(512, '\0'));
+
+        QList<Item_Rec> read;
+        QVERIFY(!Parse_Items(bytes, &read, true));
+        QList<QByteArray> got;
+        for (const Item_Rec &r : std::as_const(read))
+            got << Item_To_Bytes(r);
+        QCOMPARE(got.mid(0, 5), records.mid(0, 5));
+        // The records after the damage, whole; before them perhaps what
+        // could be read of those the damage touched.
+        QVERIFY(got.size() >= 35);
+        QCOMPARE(got.mid(got.size() - 32), records.mid(8));
+    }
+
     void safety_copy_is_named_by_the_date_and_never_overwrites()
     {
         const QString path = dir->path() + "/Stamps.zel";
