@@ -1,11 +1,14 @@
 // Feeds arbitrary bytes to the pick-list reader as a list file. Besides not
-// crashing: every entry is one line that is not blank and holds no NUL; a
+// crashing: every entry is one line that is not blank and holds no control
+// character but the tab; a list is damaged exactly when a line holds one; a
 // list found damaged is not written over before it has its copy; and the
 // entries write out and read back the same.
 #include "fuzz_support.h"
 
 #include "store/damaged_files.h"
 #include "store/pick_list_file.h"
+
+#include <algorithm>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -15,12 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Load_Report report;
     Fuzz_Check(Read_Pick_List(path, &entries, &report),
                "a regular list file was reported unreadable");
+    const auto control = [](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); };
     for (const QString &entry : entries)
-        Fuzz_Check(!Pick_List_Blank(entry) && !entry.contains(QLatin1Char('\r')) &&
-                       !entry.contains(QLatin1Char('\n')) && !entry.contains(QChar(0)),
-                   "an entry is blank, more than one line or holds a NUL");
-    Fuzz_Check(report.Is_Damaged() == bytes.contains('\0'),
-               "a list with a NUL was taken for whole, or one without for damaged");
+        Fuzz_Check(!Pick_List_Blank(entry) && std::none_of(entry.cbegin(), entry.cend(), control),
+                   "an entry is blank, more than one line or holds a control character");
+    const bool controls = std::any_of(bytes.cbegin(), bytes.cend(), [](char c) {
+        return uchar(c) < 0x20 && c != '\t' && c != '\r' && c != '\n';
+    });
+    Fuzz_Check(report.Is_Damaged() == controls,
+               "a list with a control character was taken for whole, or one without for damaged");
     if (report.Is_Damaged()) {
         Fuzz_Check(!Write_Pick_List(path, entries), "a damaged list was written over");
         QFile file(path);

@@ -38,10 +38,13 @@ bool whole_day(float day)
 bool Read_Day_Rec(Record_Reader &in, Day_Rec &rec)
 {
     rec.Day = in.f32();
+    // No save writes another day: such bytes are no day record, and their
+    // texts are not decoded.
+    if (!whole_day(rec.Day))
+        return false;
     for (QString &text : rec.cells)
         text = in.text();
-    // No save writes another day: such bytes are no day record.
-    return in.ok() && whole_day(rec.Day);
+    return in.ok();
 }
 
 void Write_Day_Rec(Record_Writer &out, const Day_Rec &rec)
