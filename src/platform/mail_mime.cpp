@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -109,6 +110,30 @@ bool collect_parts(GMimeObject *object, int depth, Received_Mail *mail)
     return true;
 }
 
+// Whether the message's bytes hold more lines that can start a part than a
+// message may have parts (k_mail_part_limit): a bound that costs one pass
+// over the bytes and no memory, whatever the parts' nesting.
+bool too_many_parts(const QByteArray &mime)
+{
+    static const char content_type[] = "content-type";
+    constexpr qsizetype type_length = sizeof content_type - 1;
+    int starts = 0;
+    const char *const end = mime.constData() + mime.size();
+    for (const char *line = mime.constData(); line < end;) {
+        const qsizetype left = end - line;
+        if ((left >= 2 && line[0] == '-' && line[1] == '-') ||
+            (left >= type_length && qstrnicmp(line, content_type, type_length) == 0)) {
+            if (++starts > k_mail_part_limit)
+                return true;
+        }
+        const void *next = memchr(line, '\n', size_t(left));
+        if (!next)
+            break;
+        line = static_cast<const char *>(next) + 1;
+    }
+    return false;
+}
+
 } // namespace
 
 void Init_Mail_Mime()
@@ -187,6 +212,17 @@ bool Build_Mail(const Mail_Outgoing &mail, QByteArray *mime, QString *error)
 bool Parse_Mail(QByteArray mime, Received_Mail *mail)
 {
     Init_Mail_Mime();
+    mail->attachments.clear();
+    mail->note = QString();
+    mail->whole = false;
+    if (too_many_parts(mime)) {
+        // Its subject still tells the user which message it is.
+        const qsizetype lf = mime.indexOf("\n\n");
+        const qsizetype crlf = mime.indexOf("\n\r\n");
+        const qsizetype header_end = lf < 0 ? crlf : crlf < 0 ? lf : qMin(lf, crlf);
+        mail->subject = Header_Fields_Of(mime.left(header_end)).subject;
+        return false;
+    }
     GMimeStream *stream = g_mime_stream_mem_new_with_buffer(mime.constData(), size_t(mime.size()));
     // GMime holds its own copy now; the parts it reads refer to that one.
     mime = QByteArray();

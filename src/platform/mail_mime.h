@@ -47,13 +47,20 @@ struct Received_Mail {
 // The deepest nesting of parts a message may have; a record mail has two
 // levels, a mail program's reply with a forwarded message some more.
 inline constexpr int k_mail_part_depth = 32;
+// The most parts a message may have; a record mail has fewer than ten.
+// GMime builds an object of some kilobytes for each part before anything can
+// be checked, so a message is measured on its bytes first: every part but
+// the message itself starts at a boundary line ("--" at the start of a line)
+// or has a Content-Type line of its own, and more of those lines than this
+// make it no message the program reads.
+inline constexpr int k_mail_part_limit = 256;
 
 // Reads a whole message: its subject, the first text part without a file
 // name as the note, and every part with a file name as an attachment, in
-// order. False when it is no message, or its parts are nested deeper than
-// k_mail_part_depth. The bytes are let go (when the caller moved them in)
-// before the parts are decoded, so a message takes little more memory than
-// its own size and its decoded parts.
+// order. False when it is no message, has more than k_mail_part_limit parts
+// or its parts are nested deeper than k_mail_part_depth. The bytes are let
+// go (when the caller moved them in) before the parts are decoded, so a
+// message takes little more memory than its own size and its decoded parts.
 bool Parse_Mail(QByteArray mime, Received_Mail *mail);
 
 // The header fields an import shows of a message, from the header block the

@@ -33,6 +33,7 @@
 #include <QUdpSocket>
 #include <memory>
 
+#include <malloc.h>
 #include <net/if.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
@@ -497,6 +498,102 @@ private slots:
         QCOMPARE(hostile.Triggered(), 1);
         QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 1);
         QCOMPARE(servers_->Unread_Count(), 2);
+    }
+
+    // A message with a record mail's subject and a vast number of tiny
+    // parts, side by side or nested, whose bytes are well within the
+    // answer limit: it is left out as unreadable and stays unread, the good
+    // record mail beside it is imported, and the program's memory grows by
+    // less than the bound the README states (two and a half times the
+    // largest record mail fetched), not by an object per part.
+    void message_of_many_parts_is_left_out_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray head = "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n";
+        QTest::newRow("200,000 parts side by side")
+            << head + ("--b\r\n\r\n" + QByteArray(50, 'x') + "\r\n").repeated(200000) + "--b--\r\n";
+        QByteArray nested;
+        QByteArray closing;
+        for (int n = 0; n < 200000; ++n) {
+            const QByteArray b = 'b' + QByteArray::number(n);
+            const QByteArray inner = 'b' + QByteArray::number(n + 1);
+            nested +=
+                "--" + b + "\r\nContent-Type: multipart/mixed; boundary=" + inner + "\r\n\r\n";
+        }
+        QTest::newRow("200,000 levels nested")
+            << "Content-Type: multipart/mixed; boundary=b0\r\n\r\n" + nested;
+    }
+    void message_of_many_parts_is_left_out()
+    {
+        QFETCH(QByteArray, body);
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        use_installation(QStringLiteral("many-parts"));
+        open_stamps();
+        use_account(600, nullptr, nullptr);
+        Fake_Collection_Form form;
+        // The program's first transfer window (its fonts and all) is shown
+        // before the measure.
+        for (const QString &f : servers_->Message_Files())
+            QFile::remove(f);
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        QCOMPARE(Asked_Texts().value(1), QStringLiteral("No Record available to import"));
+        Msg_Script::Reset();
+
+        deliver_record();
+        const QByteArray message =
+            "From: eve@example.org\r\nSubject: Eve is sending you a Stamp Record\r\n"
+            "MIME-Version: 1.0\r\n" +
+            body;
+        QVERIFY(!servers_->Deliver(message).isEmpty());
+        // The good record mail is far smaller: the bound is the large one's.
+        const qint64 largest = message.size();
+
+        // What an earlier row freed goes back to the system, so that this
+        // row's growth is its own.
+        malloc_trim(0);
+        const qint64 before = Process_Memory("VmRSS:");
+        QVERIFY(before > 0 && Reset_Memory_Peak());
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        const qint64 peak = Process_Memory("VmHWM:");
+        qInfo("a message of %lld KB: memory %lld MB before, at most %lld MB during", largest >> 10,
+              before >> 20, peak >> 20);
+        QCOMPARE(Asked_Texts().value(1), QStringLiteral("1 Record(s) now Imported"));
+        QVERIFY2(Asked_Texts().last().startsWith(QStringLiteral("1 received message(s)")) &&
+                     Asked_Texts().last().contains(
+                         QStringLiteral("\"Eve is sending you a Stamp Record\" from "
+                                        "eve@example.org")) &&
+                     Asked_Texts().last().endsWith(QStringLiteral("its record could not be read")),
+                 qPrintable(Asked_Texts().last()));
+        QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 2);
+        QCOMPARE(servers_->Unread_Count(), 1);
+        QVERIFY2(peak - before < 5 * largest / 2,
+                 qPrintable(QStringLiteral("grew by %1 MB").arg((peak - before) >> 20)));
+    }
+
+    // The bound on parts leaves every message of some size whole: a message
+    // of the program's own with a hundred attachments is read, each in order.
+    void message_of_a_hundred_attachments_is_read()
+    {
+        Mail_Outgoing m;
+        m.from = QStringLiteral("bob@example.org");
+        m.to = QStringLiteral("ann@example.org");
+        m.subject = QStringLiteral("Bob is sending you a Stamp Record");
+        for (int n = 0; n < 100; ++n) {
+            m.attachments << root_.filePath(QStringLiteral("hundred/%1.jpg").arg(n));
+            QDir().mkpath(QFileInfo(m.attachments.last()).path());
+            QVERIFY(Write_File_Safely(m.attachments.last(), QByteArray::number(n)));
+        }
+        QByteArray mime;
+        QString error;
+        QVERIFY2(Build_Mail(m, &mime, &error), qPrintable(error));
+        Received_Mail mail;
+        QVERIFY(Parse_Mail(mime, &mail));
+        QCOMPARE(mail.attachments.size(), 100);
+        QCOMPARE(mail.attachments[99].file_name, QStringLiteral("99.jpg"));
+        QCOMPARE(mail.attachments[99].bytes, QByteArray("99"));
     }
 
     // A name server that takes the question and never answers. The test runs
