@@ -461,9 +461,10 @@ private:
             if (line > k_mail_line_limit)
                 session->stop(Stop::Long_Line);
         }
-        // A refusal: an SMTP reply 4xx or 5xx, an IMAP NO or BAD.
+        // A refusal: an SMTP reply 4xx or 5xx, an IMAP NO or BAD, or the
+        // BYE of an IMAP server that closes the connection.
         static const QRegularExpression refusal(
-            QStringLiteral("^(\\*\\s+|[A-Za-z0-9]+\\s+)?((NO|BAD|[45]\\d\\d)\\b.*)$"));
+            QStringLiteral("^(\\*\\s+|[A-Za-z0-9]+\\s+)?((NO|BAD|BYE|[45]\\d\\d)\\b.*)$"));
         if (type == CURLINFO_HEADER_IN) {
             const QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
             // Without the IMAP command's tag, which tells the user nothing.
@@ -930,6 +931,25 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
                 if (!wanted(fields.subject))
                     continue;
 
+                // The marks go on a connection of their own, logged in and
+                // with the inbox selected under the UIDVALIDITY read before
+                // any message is handed over: a server that refuses it ends
+                // the import before a record is saved, never with a record
+                // saved that the next import would bring again.
+                if (!marker) {
+                    marker.emplace(account, account.imap_port, session.transfer());
+                    if (!marker->handle()) {
+                        *failure = QStringLiteral("The mail library could not start");
+                        return false;
+                    }
+                    apply_security(marker->handle(), account.imap_security);
+                    const QByteArray url = writable_inbox(server, validity);
+                    curl_easy_setopt(marker->handle(), CURLOPT_URL, url.constData());
+                    curl_easy_setopt(marker->handle(), CURLOPT_CUSTOMREQUEST, "NOOP");
+                    if (!marker->perform(failure))
+                        return false;
+                }
+
                 const QByteArray sizing = "UID FETCH " + QByteArray::number(uid) + " (RFC822.SIZE)";
                 curl_easy_setopt(h, CURLOPT_URL, inbox.constData());
                 curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, sizing.constData());
@@ -953,25 +973,22 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
                 mail.date = fields.date;
                 mail.uid = uid;
                 mail.uid_validity = validity;
-                if (session.transfer().Cancelled()) {
+                // Cancel comes on the program's thread: checked there, no
+                // record is saved once the marks have stopped.
+                bool mark = false;
+                bool cancelled = false;
+                on_program_thread([&] {
+                    cancelled = session.transfer().Cancelled();
+                    if (!cancelled)
+                        mark = take(mail);
+                });
+                mail = Received_Mail();
+                if (cancelled) {
                     *failure = QString::fromLatin1(k_mail_cancelled);
                     return false;
                 }
-                bool mark = false;
-                on_program_thread([&] { mark = take(mail); });
-                mail = Received_Mail();
                 if (!mark)
                     continue;
-                if (!marker) {
-                    marker.emplace(account, account.imap_port, session.transfer());
-                    if (!marker->handle()) {
-                        *failure = QStringLiteral("The mail library could not start");
-                        return false;
-                    }
-                    apply_security(marker->handle(), account.imap_security);
-                    const QByteArray url = writable_inbox(server, validity);
-                    curl_easy_setopt(marker->handle(), CURLOPT_URL, url.constData());
-                }
                 if (!store_seen(*marker, {uid}, failure))
                     return false;
                 ++marks;

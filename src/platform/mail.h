@@ -130,7 +130,9 @@ bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray 
 // - any other is handed over whole, or with whole false when it is no
 //   message GMime can read.
 // When take answers true the message is marked read (the IMAP flag \Seen)
-// at once, before the next one is fetched; *marked counts those marks.
+// at once, before the next one is fetched, on a connection opened and
+// checked before the first message is handed over; *marked counts those
+// marks.
 // False with the reason when the server cannot be reached, refuses the
 // log-in, a read or a mark fails, its list of the inbox misses a message
 // (then nothing is handed over) or the transfer is cancelled; the messages

@@ -596,6 +596,87 @@ private slots:
         QCOMPARE(mail.attachments[99].bytes, QByteArray("99"));
     }
 
+    // A server that takes one connection at a time refuses the import's
+    // second one, on which the marks go: the import ends before any record
+    // is saved, so no import brings a record twice, and the message stays
+    // unread for an import that can mark it.
+    void second_connection_refused_saves_nothing()
+    {
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        use_installation(QStringLiteral("one-connection"));
+        open_stamps();
+        Hostile_Mail_Server hostile(servers_->imap_port(), "never sent",
+                                    Hostile_Mail_Server::One_At_A_Time);
+        QVERIFY(hostile.ok());
+        use_account(600, nullptr, &hostile);
+        deliver_record();
+        Fake_Collection_Form form;
+        for (int round = 1; round <= 2; ++round) {
+            Msg_Script::Reset();
+            Msg_Script::Queue({QStringLiteral("1")});
+            Mail_Import(form);
+            QCOMPARE(Asked_Texts().last(),
+                     QStringLiteral("Error BYE Too many connections from your address"));
+            QCOMPARE(hostile.Triggered(), round);
+            QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 1);
+            QCOMPARE(servers_->Unread_Count(), 1);
+            // The next import's connection is the only one again.
+            QVERIFY(Wait_Until([&] { return hostile.Closed() >= round; }, 30000));
+        }
+        use_account(600, nullptr, nullptr);
+        Msg_Script::Reset();
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("1 Record(s) now Imported"));
+        QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 2);
+        QCOMPARE(servers_->Unread_Count(), 0);
+    }
+
+    // A server that stops answering at the mark of a record it handed over:
+    // the record is saved, the import ends by the stall limit and says that
+    // the message could not be marked read and comes again; it does, once.
+    void unanswered_mark_is_told()
+    {
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        use_installation(QStringLiteral("unmarked"));
+        open_stamps();
+        Hostile_Mail_Server hostile(servers_->imap_port(), "UID STORE",
+                                    Hostile_Mail_Server::Silent);
+        QVERIFY(hostile.ok());
+        use_account(3, nullptr, &hostile);
+        deliver_record();
+        Fake_Collection_Form form;
+        {
+            const Hang_Watch hang(QStringLiteral("the import"), 45000,
+                                  [&] { hostile.Abort_All(); });
+            Msg_Script::Queue({QStringLiteral("1")});
+            Mail_Import(form);
+            if (hang.Fired())
+                return;
+        }
+        QCOMPARE(Asked_Texts().value(1),
+                 QStringLiteral("Error The mail server did not answer for 3 seconds\r\n1 "
+                                "imported message(s) could not be marked read: an import of "
+                                "newly received Records brings them again."));
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("1 Record(s) now Imported"));
+        QCOMPARE(hostile.Triggered(), 1);
+        QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 2);
+        QCOMPARE(servers_->Unread_Count(), 1);
+
+        use_account(600, nullptr, nullptr);
+        for (const QString &last : {QStringLiteral("1 Record(s) now Imported"),
+                                    QStringLiteral("No Record available to import")}) {
+            Msg_Script::Reset();
+            Msg_Script::Queue({QStringLiteral("1")});
+            Mail_Import(form);
+            QCOMPARE(Asked_Texts().last(), last);
+        }
+        QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 3);
+        QCOMPARE(servers_->Unread_Count(), 0);
+    }
+
     // A name server that takes the question and never answers. The test runs
     // itself again in a mount and network namespace of its own (unshare), where
     // the system's resolver configuration, which libcurl's resolver follows,

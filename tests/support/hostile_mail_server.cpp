@@ -3,6 +3,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // Kept in flight towards the client while answering without end: enough to
@@ -43,6 +45,17 @@ void Hostile_Mail_Server::Abort_All()
 void Hostile_Mail_Server::accept_client()
 {
     while (QTcpSocket *client = server_.nextPendingConnection()) {
+        if (misdeed_ == One_At_A_Time &&
+            std::any_of(links_.cbegin(), links_.cend(), [](const Link *link) {
+                return link->client->state() == QAbstractSocket::ConnectedState;
+            })) {
+            connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+            client->write("* BYE Too many connections from your address\r\n");
+            client->disconnectFromHost();
+            ++triggered_;
+            emit Misbehaving();
+            continue;
+        }
         client->setParent(nullptr);
         auto *link = new Link;
         link->client = client;

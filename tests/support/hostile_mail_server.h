@@ -30,6 +30,8 @@ public:
                          // passes the talk on
         Extra_Line,      // sends Set_Line's line (and its CRLF) first, then talks on
         Cut_Message,     // a FETCH answer announcing 50,000 bytes, 3,000 of them, then closes
+        One_At_A_Time,   // passes the talk on, but greets a connection opened while another
+                         // is open with "* BYE" and closes it (no trigger)
     };
     Hostile_Mail_Server(int upstream_port, const QByteArray &trigger, Misdeed misdeed);
     ~Hostile_Mail_Server() override;
