@@ -845,12 +845,13 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
 
             const qsizetype exists = Imap_Message_Count(session.received());
 
-            // Every message's UID and flags, a short line each, in pieces
+            // Every message's UID, flags and size, a short line each, in pieces
             // of a hundred messages: libcurl takes only so many reply lines
             // to one command (300 KB as it counts them, which a thousand
             // lines of Dovecot's pass), and cuts a single long line (as a
             // search's answer would be for a large inbox).
             QList<qulonglong> uids;
+            QMap<qulonglong, qint64> sizes; // as the server states them
             if (exists > 0) {
                 constexpr qsizetype k_piece = 100;
                 session.transfer().Set_Status(
@@ -877,14 +878,14 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
                 }
                 std::sort(bounds.begin(), bounds.end());
                 bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
-                QMap<qulonglong, bool> seen;
+                QMap<qulonglong, Imap_Listed> listed;
                 for (qsizetype i = 0; i < bounds.size(); ++i) {
                     const bool last = i + 1 == bounds.size();
                     const qulonglong from = bounds[i];
                     const qulonglong to = last ? 0 : bounds[i + 1] - 1;
                     const QByteArray listing = "UID FETCH " + QByteArray::number(from) + ':' +
                                                (last ? QByteArray("*") : QByteArray::number(to)) +
-                                               " (UID FLAGS)";
+                                               " (UID FLAGS RFC822.SIZE)";
                     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, listing.constData());
                     if (!session.perform(failure) || !same_connection())
                         return false;
@@ -893,25 +894,29 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
                     // "n:*" names the last message even below n.
                     for (const Imap_Listed &m : list.messages)
                         if (m.uid >= from && (last || m.uid <= to))
-                            seen.insert(m.uid, m.seen);
+                            listed.insert(m.uid, m);
                 }
                 // The inbox may change meanwhile; a list that misses a
                 // message the inbox had is no list to import from.
-                if (seen.size() < exists - expunged) {
+                if (listed.size() < exists - expunged) {
                     *failure = QStringLiteral("The mail server listed %1 of the %2 messages of the "
                                               "inbox: nothing was imported")
-                                   .arg(seen.size())
+                                   .arg(listed.size())
                                    .arg(exists);
                     return false;
                 }
-                for (auto m = seen.cbegin(); m != seen.cend(); ++m)
-                    if (!unread_only || !m.value())
-                        uids << m.key(); // in order, each once: a map's keys
+                for (const Imap_Listed &m : std::as_const(listed)) {
+                    sizes.insert(m.uid, m.size);
+                    if (!unread_only || !m.seen)
+                        uids << m.uid; // in order, each once: a map's keys
+                }
             }
 
-            // One message at a time: its header; for a wanted one its size,
-            // then (within the limit) the whole message, handed over and
-            // marked read where asked before the next is read.
+            // One message at a time: its header (the first 64 KB of its
+            // subject, sender and date: the rest tells the user nothing and
+            // could be more than an answer may be); for a wanted one (within
+            // the limit) the whole message, handed over and marked read
+            // where asked before the next is read.
             std::optional<Curl_Session> marker;
             for (qsizetype n = 0; n < uids.size(); ++n) {
                 const qulonglong uid = uids[n];
@@ -921,7 +926,7 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
                                                   .arg(host));
                 const QByteArray message = inbox + ";UID=" + QByteArray::number(uid);
                 const QByteArray header =
-                    message + ";SECTION=HEADER.FIELDS%20(SUBJECT%20FROM%20DATE)";
+                    message + ";SECTION=HEADER.FIELDS%20(SUBJECT%20FROM%20DATE);PARTIAL=0.65536";
                 curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
                 curl_easy_setopt(h, CURLOPT_URL, header.constData());
                 if (!session.perform(failure) || !same_connection())
@@ -950,23 +955,24 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
                         return false;
                 }
 
-                const QByteArray sizing = "UID FETCH " + QByteArray::number(uid) + " (RFC822.SIZE)";
-                curl_easy_setopt(h, CURLOPT_URL, inbox.constData());
-                curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, sizing.constData());
-                if (!session.perform(failure) || !same_connection())
-                    return false;
-                for (const Imap_Listed &m : Imap_Inbox_List(session.received(), false).messages)
-                    if (m.uid == uid)
-                        mail.size = m.size;
                 // The answer carries a line of its own besides the message.
-                mail.too_large = mail.size > k_mail_answer_limit - k_mail_line_limit;
+                constexpr qint64 k_largest = k_mail_answer_limit - k_mail_line_limit;
+                mail.size = sizes.value(uid, -1);
+                mail.too_large = mail.size > k_largest;
                 if (!mail.too_large) {
-                    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
-                    curl_easy_setopt(h, CURLOPT_URL, message.constData());
+                    // A size the server did not state is found out by
+                    // fetching at most a byte more than a message may have.
+                    QByteArray url = message;
+                    if (mail.size < 0)
+                        url += ";PARTIAL=0." + QByteArray::number(k_largest + 1);
+                    curl_easy_setopt(h, CURLOPT_URL, url.constData());
                     if (!session.perform(failure) || !same_connection())
                         return false;
-                    // Handed over, so that only the parsed message is held.
-                    Parse_Mail(std::move(session.received()), &mail);
+                    mail.too_large = session.received().size() > k_largest;
+                    if (mail.too_large)
+                        session.received() = QByteArray();
+                    else // handed over, so that only the parsed message is held
+                        Parse_Mail(std::move(session.received()), &mail);
                 }
                 mail.subject = fields.subject;
                 mail.from = fields.from;

@@ -121,12 +121,14 @@ bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray 
 // holds is one message whatever the inbox holds. The inbox is read without
 // changing it (opened read-only: nothing is marked read, moved or deleted)
 // but for the marks `take` asks for. For each unread message (or each
-// message), the header's subject, sender and date are read; each whose
-// subject `wanted` accepts (it runs on the transfer's thread and must only
-// look at the text) is handed to `take` on the program's thread, before the
-// next is read:
+// message), the first 64 KB of its subject, sender and date are read (its
+// size comes with the list of the inbox); each whose subject `wanted`
+// accepts (it runs on the transfer's thread and must only look at the text)
+// is handed to `take` on the program's thread, before the next is read:
 // - a message the server states larger than k_mail_answer_limit is handed
 //   over with too_large set, its header only (its body is never fetched);
+//   one whose size the server does not state is fetched no further than
+//   the limit, and handed over so when it is larger;
 // - any other is handed over whole, or with whole false when it is no
 //   message GMime can read.
 // When take answers true the message is marked read (the IMAP flag \Seen)

@@ -36,7 +36,7 @@ struct Received_Mail {
     QString from;     // the sender as the header names it, decoded
     QString date;     // the header's date as sent
     qint64 size = -1; // the message's size as the server states it, -1 unknown
-    // Larger than a transfer may take (k_mail_answer_limit): never fetched.
+    // Larger than a transfer may take (k_mail_answer_limit): never kept.
     bool too_large = false;
     QString note; // the first text part that is no attachment
     // Only where the whole message was read.

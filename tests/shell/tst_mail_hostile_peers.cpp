@@ -485,7 +485,7 @@ private slots:
         use_installation(QStringLiteral("incomplete"));
         open_stamps();
         deliver_record(2);
-        Hostile_Mail_Server hostile(servers_->imap_port(), "(UID FLAGS)",
+        Hostile_Mail_Server hostile(servers_->imap_port(), "(UID FLAGS",
                                     Hostile_Mail_Server::Lose_A_Listing);
         QVERIFY(hostile.ok());
         use_account(600, nullptr, &hostile);
@@ -675,6 +675,46 @@ private slots:
         }
         QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 3);
         QCOMPARE(servers_->Unread_Count(), 0);
+    }
+
+    // A record mail over the answer limit whose size the server does not
+    // state, before a good one: it is fetched no further than the limit,
+    // then left out unread and named, and the import goes on.
+    void record_mail_of_no_stated_size_over_the_limit()
+    {
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        use_installation(QStringLiteral("over-the-limit"));
+        open_stamps();
+        deliver_record();
+        // The large message first, the record mail after it.
+        const QString record_file = servers_->Message_Files().value(0);
+        QFile record(record_file);
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        const QByteArray record_mail = record.readAll();
+        record.close();
+        QVERIFY(QFile::remove(record_file));
+        const QByteArray message =
+            "From: dave@example.org\r\nSubject: Dave is sending you a Stamp Record\r\n\r\n" +
+            (QByteArray(998, 'x') + "\r\n").repeated(68 * 1024);
+        QVERIFY(!servers_->Deliver(message).isEmpty());
+        QVERIFY(!servers_->Deliver(record_mail).isEmpty());
+        Hostile_Mail_Server hostile(servers_->imap_port(), "RFC822.SIZE",
+                                    Hostile_Mail_Server::No_Sizes);
+        QVERIFY(hostile.ok());
+        use_account(600, nullptr, &hostile);
+        Fake_Collection_Form form;
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        QCOMPARE(Asked_Texts().value(1), QStringLiteral("1 Record(s) now Imported"));
+        QCOMPARE(Asked_Texts().value(2),
+                 QStringLiteral("1 received message(s) that look like record mails were not "
+                                "imported and stay unread:\r\n\"Dave is sending you a Stamp "
+                                "Record\" from dave@example.org, (no date), size unknown: larger "
+                                "than the 64 MB a message may have"));
+        QCOMPARE(hostile.Triggered(), 1);
+        QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 2);
+        QCOMPARE(servers_->Unread_Count(), 1);
     }
 
     // A name server that takes the question and never answers. The test runs

@@ -1,6 +1,7 @@
 #include "hostile_mail_server.h"
 
 #include <QTcpSocket>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -83,7 +84,7 @@ void Hostile_Mail_Server::accept_client()
 
 void Hostile_Mail_Server::upstream_ended(Link *link)
 {
-    if ((link->bad && misdeed_ != Lose_A_Listing && misdeed_ != Late) ||
+    if ((link->bad && misdeed_ != Lose_A_Listing && misdeed_ != Late && misdeed_ != No_Sizes) ||
         link->client->state() != QAbstractSocket::ConnectedState)
         return;
     from_upstream(link);
@@ -95,6 +96,16 @@ void Hostile_Mail_Server::from_upstream(Link *link)
     const QByteArray got = link->upstream->readAll();
     if (!link->bad || misdeed_ == Late) {
         link->client->write(got);
+        return;
+    }
+    if (misdeed_ == No_Sizes) {
+        static const QRegularExpression size(QStringLiteral(" ?RFC822\\.SIZE \\d+ ?"));
+        link->pending += got;
+        const qsizetype end = link->pending.lastIndexOf('\n') + 1;
+        link->client->write(QString::fromLatin1(link->pending.left(end))
+                                .replace(size, QStringLiteral(" "))
+                                .toLatin1());
+        link->pending.remove(0, end);
         return;
     }
     if (misdeed_ != Lose_A_Listing)
@@ -123,7 +134,7 @@ void Hostile_Mail_Server::from_client(Link *link)
 {
     const QByteArray got = link->client->readAll();
     if (link->bad) {
-        if (misdeed_ == Lose_A_Listing)
+        if (misdeed_ == Lose_A_Listing || misdeed_ == No_Sizes)
             link->upstream->write(got);
         if (misdeed_ == Late)
             link->held += got;
@@ -145,7 +156,7 @@ void Hostile_Mail_Server::from_client(Link *link)
     // What came before the trigger still goes on; the trigger only where
     // the talk goes on.
     const qsizetype from = qMax(qsizetype(0), at - before);
-    if (misdeed_ == Lose_A_Listing || misdeed_ == Extra_Line)
+    if (misdeed_ == Lose_A_Listing || misdeed_ == Extra_Line || misdeed_ == No_Sizes)
         link->upstream->write(got);
     else if (from > 0)
         link->upstream->write(got.left(from));
@@ -164,6 +175,8 @@ void Hostile_Mail_Server::from_client(Link *link)
         link->client->write("* 1 FETCH (BODY[] {999999999999}\r\n");
         break;
     case Lose_A_Listing:
+    case No_Sizes:
+    case One_At_A_Time:
         break;
     case Late:
         link->held = got.mid(from);
@@ -189,7 +202,8 @@ void Hostile_Mail_Server::from_client(Link *link)
 void Hostile_Mail_Server::feed(Link *link)
 {
     if (!link->bad || misdeed_ == Silent || misdeed_ == Lose_A_Listing || misdeed_ == Late ||
-        misdeed_ == Cut_Message || link->client->state() != QAbstractSocket::ConnectedState)
+        misdeed_ == Cut_Message || misdeed_ == No_Sizes ||
+        link->client->state() != QAbstractSocket::ConnectedState)
         return;
     static const QByteArray letters(64 * 1024, 'x');
     static const QByteArray lines = QByteArray("* OK still talking\r\n").repeated(3000);

@@ -32,6 +32,7 @@ public:
         Cut_Message,     // a FETCH answer announcing 50,000 bytes, 3,000 of them, then closes
         One_At_A_Time,   // passes the talk on, but greets a connection opened while another
                          // is open with "* BYE" and closes it (no trigger)
+        No_Sizes,        // talks on, but leaves every "RFC822.SIZE n" out of the server's lines
     };
     Hostile_Mail_Server(int upstream_port, const QByteArray &trigger, Misdeed misdeed);
     ~Hostile_Mail_Server() override;
@@ -59,7 +60,7 @@ private:
         QTcpSocket *upstream = nullptr;
         QByteArray seen; // the client's last bytes, to find a trigger across reads
         bool bad = false;
-        QByteArray pending; // the server's unfinished line while one is to be left out
+        QByteArray pending; // the server's unfinished line while one is to be left out or cut
         bool lost = false;
         QByteArray held;   // the client's bytes held back while late
         bool over = false; // the misdeed is done: the talk passes on as it is
