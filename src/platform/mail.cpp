@@ -315,15 +315,18 @@ public:
     }
 
     CURL *handle() const { return multi_ ? handle_ : nullptr; }
-    // The whole message has been handed over: the server now has the time
-    // the mail standard gives it to accept it, and the window says that it
-    // is waiting for that (until the perform ends).
-    void Await_Final_Answer(const QString &status)
+    // The message to send is bytes long as it goes out: once all of it has
+    // been written to the connection, the final dot follows and the server
+    // has the time the mail standard gives it to accept the message, and
+    // the window says status (until the perform ends). Until then a server
+    // that stops taking the message is silent like any other.
+    void Await_Final_Answer(qint64 bytes, const QString &status)
     {
-        silence_limit_ = qMax(stall_seconds_, k_mail_final_answer_seconds);
-        guard_.Set_Limit(silence_limit_);
-        transfer_.Set_Status(status);
+        upload_bytes_ = bytes;
+        upload_status_ = status;
     }
+    // Whether all of the message has been written to the connection.
+    bool uploaded() const { return uploaded_; }
     bool login_refused() const { return login_refused_; }
     Mail_Transfer &transfer() { return transfer_; }
     // Whether the last perform ended by the user's cancel, the stall limit
@@ -443,6 +446,16 @@ private:
         auto *session = static_cast<Curl_Session *>(self);
         if (type != CURLINFO_TEXT)
             session->guard_.Touch();
+        if (type == CURLINFO_DATA_OUT && !session->uploaded_) {
+            session->sent_bytes_ += qint64(size);
+            if (session->upload_bytes_ >= 0 && session->sent_bytes_ >= session->upload_bytes_) {
+                session->uploaded_ = true;
+                session->silence_limit_ =
+                    qMax(session->stall_seconds_, k_mail_final_answer_seconds);
+                session->guard_.Set_Limit(session->silence_limit_);
+                session->transfer_.Set_Status(session->upload_status_);
+            }
+        }
         if (type == CURLINFO_HEADER_IN || type == CURLINFO_DATA_IN) {
             session->answer_bytes_ += qint64(size);
             if (session->answer_bytes_ > k_mail_answer_limit)
@@ -529,6 +542,10 @@ private:
     QByteArray password_;
     QByteArray received_;
     qint64 answer_bytes_ = 0;
+    qint64 upload_bytes_ = -1; // the message to send as it goes out
+    qint64 sent_bytes_ = 0;
+    bool uploaded_ = false;
+    QString upload_status_;
     QString last_reply_;
     std::mutex sockets_mutex_;
     QList<curl_socket_t> sockets_; // open, of this session's connections
@@ -731,27 +748,20 @@ bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray 
             curl_slist *recipients = curl_slist_append(nullptr, to.trimmed().toUtf8().constData());
             struct Reader {
                 const QByteArray *bytes;
-                Curl_Session *session;
-                QString waiting;
                 qsizetype pos = 0;
-                bool handed_over = false;
                 static size_t read(char *buffer, size_t size, size_t count, void *self)
                 {
                     auto *r = static_cast<Reader *>(self);
                     const size_t n = qMin(size * count, size_t(r->bytes->size() - r->pos));
                     memcpy(buffer, r->bytes->constData() + r->pos, n);
                     r->pos += qsizetype(n);
-                    // The last bytes are on their way: then come the final
-                    // dot and the server's answer to it.
-                    if (r->pos == r->bytes->size() && !r->handed_over) {
-                        r->handed_over = true;
-                        r->session->Await_Final_Answer(r->waiting);
-                    }
                     return n;
                 }
-            } reader{&mime, &session,
-                     QStringLiteral("Waiting for %1\nto accept the message")
-                         .arg(account.smtp_host.trimmed())};
+            } reader{&mime};
+            // On its way every line that starts with a dot gets a second one.
+            session.Await_Final_Answer(mime.size() + mime.count("\r\n."),
+                                       QStringLiteral("Waiting for %1\nto accept the message")
+                                           .arg(account.smtp_host.trimmed()));
             curl_easy_setopt(h, CURLOPT_URL, url.constData());
             curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.constData());
             curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients);
@@ -763,7 +773,7 @@ bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray 
             // Stopped before the whole message went out, the server drops it;
             // after that, its answer was not waited for.
             if (session.stopped())
-                *failure += reader.pos < mime.size()
+                *failure += !session.uploaded()
                                 ? QStringLiteral("\r\nThe message was not sent")
                                 : QStringLiteral("\r\nThe whole message had gone to the server: "
                                                  "it may have been sent");

@@ -108,11 +108,11 @@ private:
 // runs meanwhile without taking the user's input.
 using Mail_Watch = std::function<void(Mail_Transfer &transfer)>;
 
-// Sends mime to one recipient. Once the whole message is handed over, the
-// server has k_mail_final_answer_seconds to accept it, and the transfer's
-// status says that it waits for that. False with the reason (the server's
-// reply where it gave one); a send cancelled or ended by a silent server says
-// whether the message can have reached the server.
+// Sends mime to one recipient. Once the whole message has been written to
+// the connection, the server has k_mail_final_answer_seconds to accept it,
+// and the transfer's status says that it waits for that. False with the
+// reason (the server's reply where it gave one); a send cancelled or ended
+// by a silent server says whether the message can have reached the server.
 // *login_refused tells a log-in the server refused (the password is wrong).
 bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray &mime,
                QString *error, bool *login_refused = nullptr, const Mail_Watch &watch = {});

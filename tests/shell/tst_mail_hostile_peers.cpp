@@ -717,6 +717,41 @@ private slots:
         QCOMPARE(servers_->Unread_Count(), 1);
     }
 
+    // A server that stops taking a record mail of 22 MB part-way through
+    // (more than the connection's buffers hold): the send ends by the stall
+    // limit, not by the ten minutes a server has after the final dot, and
+    // says that the message was not sent.
+    void server_that_stops_taking_the_message()
+    {
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        use_installation(QStringLiteral("deaf"));
+        open_stamps();
+        G_Records[0].Main_Pic() = QStringLiteral("large.jpg");
+        QDir().mkpath(G_Pic_Dir + QStringLiteral("S"));
+        QVERIFY(Write_File_Safely(G_Pic_Dir + QStringLiteral("S/large.jpg"),
+                                  QByteArray(16 * 1024 * 1024, 'a')));
+        for (const QString &f : servers_->Message_Files())
+            QFile::remove(f);
+        // "aaa" in base64, well into the picture.
+        Hostile_Mail_Server deaf(servers_->smtp_port(), QByteArray("YWFh").repeated(6),
+                                 Hostile_Mail_Server::Deaf);
+        QVERIFY(deaf.ok());
+        use_account(3, &deaf, nullptr);
+        Fake_Collection_Form form;
+        {
+            const Hang_Watch hang(QStringLiteral("the send"), 60000, [&] { deaf.Abort_All(); });
+            send_record(form);
+            if (hang.Fired())
+                return;
+        }
+        QCOMPARE(Asked_Texts().last(),
+                 QStringLiteral("Error The mail server did not answer for 3 seconds\r\nThe "
+                                "message was not sent"));
+        QCOMPARE(deaf.Triggered(), 1);
+        QCOMPARE(servers_->Message_Files().size(), 0);
+    }
+
     // A name server that takes the question and never answers. The test runs
     // itself again in a mount and network namespace of its own (unshare), where
     // the system's resolver configuration, which libcurl's resolver follows,

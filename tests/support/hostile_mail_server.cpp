@@ -132,6 +132,8 @@ void Hostile_Mail_Server::from_upstream(Link *link)
 
 void Hostile_Mail_Server::from_client(Link *link)
 {
+    if (link->bad && misdeed_ == Deaf)
+        return;
     const QByteArray got = link->client->readAll();
     if (link->bad) {
         if (misdeed_ == Lose_A_Listing || misdeed_ == No_Sizes)
@@ -165,6 +167,10 @@ void Hostile_Mail_Server::from_client(Link *link)
     ++triggered_;
     switch (misdeed_) {
     case Silent:
+        break;
+    case Deaf:
+        // Qt reads no more from the system once its buffer is full.
+        link->client->setReadBufferSize(1);
         break;
     case Endless_Line:
         link->client->write("* ");
@@ -202,7 +208,7 @@ void Hostile_Mail_Server::from_client(Link *link)
 void Hostile_Mail_Server::feed(Link *link)
 {
     if (!link->bad || misdeed_ == Silent || misdeed_ == Lose_A_Listing || misdeed_ == Late ||
-        misdeed_ == Cut_Message || misdeed_ == No_Sizes ||
+        misdeed_ == Cut_Message || misdeed_ == No_Sizes || misdeed_ == Deaf ||
         link->client->state() != QAbstractSocket::ConnectedState)
         return;
     static const QByteArray letters(64 * 1024, 'x');

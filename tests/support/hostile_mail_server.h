@@ -33,6 +33,8 @@ public:
         One_At_A_Time,   // passes the talk on, but greets a connection opened while another
                          // is open with "* BYE" and closes it (no trigger)
         No_Sizes,        // talks on, but leaves every "RFC822.SIZE n" out of the server's lines
+        Deaf,            // reads nothing more from the client and says nothing, the connection
+                         // left open: what the client sends fills the connection's buffers
     };
     Hostile_Mail_Server(int upstream_port, const QByteArray &trigger, Misdeed misdeed);
     ~Hostile_Mail_Server() override;
