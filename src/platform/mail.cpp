@@ -340,6 +340,7 @@ public:
     {
         received_.clear();
         last_reply_.clear();
+        logging_out_ = false;
         errbuf_[0] = 0;
         answer_bytes_ = 0;
         stopped_ = false;
@@ -475,14 +476,18 @@ private:
                 session->stop(Stop::Long_Line);
         }
         // A refusal: an SMTP reply 4xx or 5xx, an IMAP NO or BAD, or the
-        // BYE of an IMAP server that closes the connection.
+        // BYE of an IMAP server that closes the connection unasked (not the
+        // answer to the goodbye libcurl says after a failure).
         static const QRegularExpression refusal(
             QStringLiteral("^(\\*\\s+|[A-Za-z0-9]+\\s+)?((NO|BAD|BYE|[45]\\d\\d)\\b.*)$"));
+        if (type == CURLINFO_HEADER_OUT &&
+            QByteArray::fromRawData(data, qsizetype(size)).contains(" LOGOUT"))
+            session->logging_out_ = true;
         if (type == CURLINFO_HEADER_IN) {
             const QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
             // Without the IMAP command's tag, which tells the user nothing.
             const QRegularExpressionMatch m = refusal.match(line);
-            if (m.hasMatch())
+            if (m.hasMatch() && !(session->logging_out_ && m.captured(3) == QLatin1String("BYE")))
                 session->last_reply_ = m.captured(2);
         }
         return 0;
@@ -547,6 +552,7 @@ private:
     bool uploaded_ = false;
     QString upload_status_;
     QString last_reply_;
+    bool logging_out_ = false; // the goodbye was said in this perform
     std::mutex sockets_mutex_;
     QList<curl_socket_t> sockets_; // open, of this session's connections
     bool waking_ = true;           // the multi handle may be woken

@@ -596,18 +596,36 @@ private slots:
         QCOMPARE(mail.attachments[99].bytes, QByteArray("99"));
     }
 
-    // A server that takes one connection at a time refuses the import's
-    // second one, on which the marks go: the import ends before any record
-    // is saved, so no import brings a record twice, and the message stays
-    // unread for an import that can mark it.
-    void second_connection_refused_saves_nothing()
+    // The import's second connection, on which the marks go, cannot be
+    // had: a server that takes one connection at a time refuses it, or the
+    // inbox has another UIDVALIDITY there (the UIDs read would name other
+    // messages). The import ends before any record is saved, so no import
+    // brings a record twice, and the message stays unread for an import
+    // that can mark it.
+    void marking_connection_refused_saves_nothing_data()
     {
+        QTest::addColumn<int>("misdeed");
+        QTest::addColumn<QByteArray>("trigger");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a second connection refused")
+            << int(Hostile_Mail_Server::One_At_A_Time) << QByteArray("never sent")
+            << QStringLiteral("Error BYE Too many connections from your address");
+        QTest::newRow("another UIDVALIDITY")
+            << int(Hostile_Mail_Server::New_Validity) << QByteArray("never sent")
+            << QStringLiteral("Error The mail server no longer has the inbox or message as it "
+                              "was read");
+    }
+    void marking_connection_refused_saves_nothing()
+    {
+        QFETCH(int, misdeed);
+        QFETCH(QByteArray, trigger);
+        QFETCH(QString, message);
         if (!need_servers())
             MAIL_SERVERS_MISSING(servers_->reason());
-        use_installation(QStringLiteral("one-connection"));
+        use_installation(QStringLiteral("marking-refused"));
         open_stamps();
-        Hostile_Mail_Server hostile(servers_->imap_port(), "never sent",
-                                    Hostile_Mail_Server::One_At_A_Time);
+        Hostile_Mail_Server hostile(servers_->imap_port(), trigger,
+                                    Hostile_Mail_Server::Misdeed(misdeed));
         QVERIFY(hostile.ok());
         use_account(600, nullptr, &hostile);
         deliver_record();
@@ -616,8 +634,7 @@ private slots:
             Msg_Script::Reset();
             Msg_Script::Queue({QStringLiteral("1")});
             Mail_Import(form);
-            QCOMPARE(Asked_Texts().last(),
-                     QStringLiteral("Error BYE Too many connections from your address"));
+            QCOMPARE(Asked_Texts().last(), message);
             QCOMPARE(hostile.Triggered(), round);
             QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 1);
             QCOMPARE(servers_->Unread_Count(), 1);

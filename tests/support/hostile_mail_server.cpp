@@ -62,6 +62,11 @@ void Hostile_Mail_Server::accept_client()
         link->client = client;
         link->upstream = new QTcpSocket;
         links_ << link;
+        if (misdeed_ == New_Validity && links_.size() % 2 == 0) {
+            link->bad = true;
+            ++triggered_;
+            emit Misbehaving();
+        }
         connect(link->upstream, &QTcpSocket::readyRead, this,
                 [this, link] { from_upstream(link); });
         connect(client, &QTcpSocket::readyRead, this, [this, link] { from_client(link); });
@@ -84,7 +89,8 @@ void Hostile_Mail_Server::accept_client()
 
 void Hostile_Mail_Server::upstream_ended(Link *link)
 {
-    if ((link->bad && misdeed_ != Lose_A_Listing && misdeed_ != Late && misdeed_ != No_Sizes) ||
+    if ((link->bad && misdeed_ != Lose_A_Listing && misdeed_ != Late && misdeed_ != No_Sizes &&
+         misdeed_ != New_Validity) ||
         link->client->state() != QAbstractSocket::ConnectedState)
         return;
     from_upstream(link);
@@ -98,13 +104,17 @@ void Hostile_Mail_Server::from_upstream(Link *link)
         link->client->write(got);
         return;
     }
-    if (misdeed_ == No_Sizes) {
+    if (misdeed_ == No_Sizes || misdeed_ == New_Validity) {
         static const QRegularExpression size(QStringLiteral(" ?RFC822\\.SIZE \\d+ ?"));
+        static const QRegularExpression validity(QStringLiteral("UIDVALIDITY \\d+"));
         link->pending += got;
         const qsizetype end = link->pending.lastIndexOf('\n') + 1;
-        link->client->write(QString::fromLatin1(link->pending.left(end))
-                                .replace(size, QStringLiteral(" "))
-                                .toLatin1());
+        QString lines = QString::fromLatin1(link->pending.left(end));
+        if (misdeed_ == No_Sizes)
+            lines.replace(size, QStringLiteral(" "));
+        else
+            lines.replace(validity, QStringLiteral("UIDVALIDITY 4242"));
+        link->client->write(lines.toLatin1());
         link->pending.remove(0, end);
         return;
     }
@@ -136,7 +146,7 @@ void Hostile_Mail_Server::from_client(Link *link)
         return;
     const QByteArray got = link->client->readAll();
     if (link->bad) {
-        if (misdeed_ == Lose_A_Listing || misdeed_ == No_Sizes)
+        if (misdeed_ == Lose_A_Listing || misdeed_ == No_Sizes || misdeed_ == New_Validity)
             link->upstream->write(got);
         if (misdeed_ == Late)
             link->held += got;
@@ -158,7 +168,8 @@ void Hostile_Mail_Server::from_client(Link *link)
     // What came before the trigger still goes on; the trigger only where
     // the talk goes on.
     const qsizetype from = qMax(qsizetype(0), at - before);
-    if (misdeed_ == Lose_A_Listing || misdeed_ == Extra_Line || misdeed_ == No_Sizes)
+    if (misdeed_ == Lose_A_Listing || misdeed_ == Extra_Line || misdeed_ == No_Sizes ||
+        misdeed_ == New_Validity)
         link->upstream->write(got);
     else if (from > 0)
         link->upstream->write(got.left(from));
@@ -182,6 +193,7 @@ void Hostile_Mail_Server::from_client(Link *link)
         break;
     case Lose_A_Listing:
     case No_Sizes:
+    case New_Validity:
     case One_At_A_Time:
         break;
     case Late:
@@ -209,7 +221,7 @@ void Hostile_Mail_Server::feed(Link *link)
 {
     if (!link->bad || misdeed_ == Silent || misdeed_ == Lose_A_Listing || misdeed_ == Late ||
         misdeed_ == Cut_Message || misdeed_ == No_Sizes || misdeed_ == Deaf ||
-        link->client->state() != QAbstractSocket::ConnectedState)
+        misdeed_ == New_Validity || link->client->state() != QAbstractSocket::ConnectedState)
         return;
     static const QByteArray letters(64 * 1024, 'x');
     static const QByteArray lines = QByteArray("* OK still talking\r\n").repeated(3000);

@@ -33,6 +33,9 @@ public:
         One_At_A_Time,   // passes the talk on, but greets a connection opened while another
                          // is open with "* BYE" and closes it (no trigger)
         No_Sizes,        // talks on, but leaves every "RFC822.SIZE n" out of the server's lines
+        New_Validity,    // talks on, but on every second connection (an import's marking
+                         // one) states "UIDVALIDITY n" as another number, as when the inbox
+                         // was made anew in between (no trigger)
         Deaf,            // reads nothing more from the client and says nothing, the connection
                          // left open: what the client sends fills the connection's buffers
     };
