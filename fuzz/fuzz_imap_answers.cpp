@@ -1,21 +1,18 @@
 // Feeds arbitrary bytes, as an IMAP server's answer, to each parser of the
 // answers an import reads: the message count and the UID validity of the
-// inbox, the listing of its messages (UIDs, flags, sizes), the sets of UIDs
-// made from a listing, and the header fields of a message. Besides not
+// inbox, the listing of its messages (UIDs, flags, sizes), and the header
+// fields of a message. Besides not
 // crashing, each keeps its word:
 // - a count or a UID validity is one the answer states, and written as a
 //   server writes it, it reads back the same;
 // - every listed UID is in the answer, the listing of flagged lines is part
 //   of the plain one, and a listing written as a server writes it reads back
 //   the same;
-// - the sets of UIDs name every listed UID once, and each fits a command;
 // - header fields hold no line break or other control character.
 #include "fuzz_support.h"
 
 #include "platform/imap_answers.h"
 #include "platform/mail_mime.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -41,25 +38,6 @@ bool same_listing(const Imap_Listing &a, const Imap_Listing &b)
 }
 
 // The UIDs a set names; false for a set not of the form the sets are made in.
-bool set_uids(const QByteArray &set, QList<qulonglong> *uids)
-{
-    for (const QByteArray &piece : set.split(',')) {
-        const QList<QByteArray> ends = piece.split(':');
-        bool ok_first = false, ok_last = false;
-        const qulonglong first = ends[0].toULongLong(&ok_first);
-        const qulonglong last = ends.size() == 2 ? ends[1].toULongLong(&ok_last) : first;
-        if (!ok_first || (ends.size() == 2 && !ok_last) || ends.size() > 2 || last < first ||
-            (ends.size() == 2 && last == first))
-            return false;
-        for (qulonglong u = first;; ++u) {
-            *uids << u;
-            if (u == last)
-                break;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -100,24 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Fuzz_Check(at < plain.messages.size(), "a flagged line the plain listing leaves out");
         ++at;
     }
-    QList<qulonglong> uids;
-    for (const Imap_Listed &m : plain.messages) {
+    for (const Imap_Listed &m : plain.messages)
         Fuzz_Check(answer.contains(QByteArray::number(m.uid)), "a UID the answer does not state");
-        uids << m.uid;
-    }
     Fuzz_Check(same_listing(Imap_Inbox_List(listing_text(flagged), true), flagged) &&
                    same_listing(Imap_Inbox_List(listing_text(plain), false), plain),
                "a listing written as a server writes it reads otherwise");
-
-    QList<qulonglong> named;
-    for (const QByteArray &set : Imap_Uid_Sets(uids)) {
-        Fuzz_Check(!set.isEmpty() && set.size() <= k_imap_set_length,
-                   "a set too long for a command");
-        Fuzz_Check(set_uids(set, &named), "a set not made of UIDs and runs");
-    }
-    std::sort(uids.begin(), uids.end());
-    uids.erase(std::unique(uids.begin(), uids.end()), uids.end());
-    Fuzz_Check(named == uids, "the sets do not name every listed UID once, in order");
 
     const Mail_Header_Fields fields = Header_Fields_Of(answer);
     for (const QString &field : {fields.subject, fields.from, fields.date})

@@ -3,7 +3,6 @@
 #include <QRegularExpression>
 #include <QString>
 
-#include <algorithm>
 #include <limits>
 
 QByteArray Imap_Uid_Validity(const QByteArray &answer)
@@ -67,31 +66,4 @@ Imap_Listing Imap_Inbox_List(const QByteArray &answer, bool with_flags)
         list.messages << message;
     }
     return list;
-}
-
-QList<QByteArray> Imap_Uid_Sets(QList<qulonglong> uids)
-{
-    std::sort(uids.begin(), uids.end());
-    uids.erase(std::unique(uids.begin(), uids.end()), uids.end());
-    QList<QByteArray> sets;
-    QByteArray set;
-    for (qsizetype i = 0; i < uids.size();) {
-        qsizetype j = i;
-        while (j + 1 < uids.size() && uids[j + 1] == uids[j] + 1)
-            ++j;
-        QByteArray piece = QByteArray::number(uids[i]);
-        if (j > i)
-            piece += ':' + QByteArray::number(uids[j]);
-        if (!set.isEmpty() && set.size() + 1 + piece.size() > k_imap_set_length) {
-            sets << set;
-            set.clear();
-        }
-        if (!set.isEmpty())
-            set += ',';
-        set += piece;
-        i = j + 1;
-    }
-    if (!set.isEmpty())
-        sets << set;
-    return sets;
 }

@@ -31,9 +31,3 @@ struct Imap_Listing {
 // the items in any order; with_flags takes only lines that state the flags.
 // A line without a UID (or with one past 64 bits) is left out.
 Imap_Listing Imap_Inbox_List(const QByteArray &answer, bool with_flags);
-
-// UIDs as IMAP sequence sets (runs joined by ":", pieces by ","), each at
-// most k_imap_set_length long, so that a command stays short enough for any
-// server; every UID once, in order.
-inline constexpr qsizetype k_imap_set_length = 4000;
-QList<QByteArray> Imap_Uid_Sets(QList<qulonglong> uids);

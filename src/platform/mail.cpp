@@ -813,17 +813,12 @@ QByteArray writable_inbox(const QByteArray &server, const QByteArray &uid_validi
     return url;
 }
 
-// Marks the messages read, one command a set of UIDs, on a session whose
-// URL is the writable inbox.
-bool store_seen(Curl_Session &session, const QList<qulonglong> &uids, QString *failure)
+// Marks the message read, on a session whose URL is the writable inbox.
+bool store_seen(Curl_Session &session, qulonglong uid, QString *failure)
 {
-    for (const QByteArray &set : Imap_Uid_Sets(uids)) {
-        const QByteArray command = "UID STORE " + set + " +FLAGS.SILENT (\\Seen)";
-        curl_easy_setopt(session.handle(), CURLOPT_CUSTOMREQUEST, command.constData());
-        if (!session.perform(failure))
-            return false;
-    }
-    return true;
+    const QByteArray command = "UID STORE " + QByteArray::number(uid) + " +FLAGS.SILENT (\\Seen)";
+    curl_easy_setopt(session.handle(), CURLOPT_CUSTOMREQUEST, command.constData());
+    return session.perform(failure);
 }
 
 } // namespace
@@ -1011,7 +1006,7 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
                 }
                 if (!mark)
                     continue;
-                if (!store_seen(*marker, {uid}, failure))
+                if (!store_seen(*marker, uid, failure))
                     return false;
                 ++marks;
             }
@@ -1021,23 +1016,4 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
     if (marked)
         *marked = marks;
     return ok;
-}
-
-bool Mark_Read(const Mail_Account &account, const QByteArray &uid_validity,
-               const QList<qulonglong> &uids, QString *error, bool *login_refused,
-               const Mail_Watch &watch)
-{
-    if (uids.isEmpty())
-        return true;
-    return run_session(
-        QStringLiteral("Marking %1 message(s) read at %2")
-            .arg(uids.size())
-            .arg(account.imap_host.trimmed()),
-        account, Mail_Server::Imap,
-        [&](Curl_Session &session, const QByteArray &server, QString *failure) {
-            const QByteArray url = writable_inbox(server, uid_validity);
-            curl_easy_setopt(session.handle(), CURLOPT_URL, url.constData());
-            return store_seen(session, uids, failure);
-        },
-        error, login_refused, watch);
 }

@@ -143,11 +143,3 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
                 const std::function<bool(const QString &subject)> &wanted,
                 const std::function<bool(const Received_Mail &mail)> &take, QString *error,
                 bool *login_refused = nullptr, const Mail_Watch &watch = {}, int *marked = nullptr);
-
-// Marks the messages of the inbox with these UIDs read (the IMAP flag
-// \Seen); nothing else in the inbox changes. Nothing is marked when the inbox
-// no longer has the UIDVALIDITY the UIDs were read under. False with the
-// reason.
-bool Mark_Read(const Mail_Account &account, const QByteArray &uid_validity,
-               const QList<qulonglong> &uids, QString *error, bool *login_refused = nullptr,
-               const Mail_Watch &watch = {});

@@ -795,28 +795,6 @@ private slots:
         QCOMPARE(Records_In(stamps), (QList<Item_Rec>{first, second, first, second}));
         QCOMPARE(servers_->Unread_Count(), 1);
         QCOMPARE(servers_->Message_Files().size(), 3);
-
-        // UIDs are only marked under the UIDVALIDITY they were read under.
-        mail_over_smtp(QStringLiteral("Bob is sending you a Stamp Record"), Item_To_Bytes(first));
-        Mail_Account account = Load_Mail_Account();
-        account.password = G_Mail_Password;
-        QList<Received_Mail> unread;
-        QString error;
-        QVERIFY2(Read_Inbox(
-                     account, true, [](const QString &) { return true; },
-                     [&unread](const Received_Mail &mail) {
-                         unread << mail;
-                         return false;
-                     },
-                     &error),
-                 qPrintable(error));
-        QCOMPARE(unread.size(), 2);
-        QVERIFY(!unread[1].uid_validity.isEmpty());
-        QVERIFY(!Mark_Read(account, unread[1].uid_validity + "0", {unread[1].uid}, &error));
-        QCOMPARE(servers_->Unread_Count(), 2);
-        QVERIFY2(Mark_Read(account, unread[1].uid_validity, {unread[1].uid}, &error),
-                 qPrintable(error));
-        QCOMPARE(servers_->Unread_Count(), 1);
     }
 
     // A server that takes the connection and then says nothing: the transfer

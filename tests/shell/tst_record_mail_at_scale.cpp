@@ -137,10 +137,8 @@ private slots:
         clear_inbox();
     }
 
-    // 1,000 record mails in an inbox of 2,000 messages, more than one IMAP
-    // command's set of message numbers holds: every one imported is marked
-    // read, so a second import brings no record twice; and the other 1,000,
-    // marked read at one go (UIDs far apart: several sets), are all marked.
+    // 1,000 record mails in an inbox of 2,000 messages: every one imported
+    // is marked read, so a second import brings no record twice.
     void import_marks_every_one_of_a_thousand_record_mails()
     {
         if (!need_servers())
@@ -176,24 +174,7 @@ private slots:
         Mail_Import(form);
         QCOMPARE(Asked_Texts().value(1), QStringLiteral("No Record available to import"));
         QCOMPARE(imported_titles(), titles);
-
-        Mail_Account account = Load_Mail_Account();
-        account.password = G_Mail_Password;
-        QList<qulonglong> notes;
-        QByteArray validity;
-        QString error;
-        QVERIFY2(Read_Inbox(
-                     account, true, [](const QString &) { return true; },
-                     [&](const Received_Mail &mail) {
-                         notes << mail.uid;
-                         validity = mail.uid_validity;
-                         return false;
-                     },
-                     &error),
-                 qPrintable(error));
-        QCOMPARE(notes.size(), k_messages / 2);
-        QVERIFY2(Mark_Read(account, validity, notes, &error), qPrintable(error));
-        QCOMPARE(servers_->Unread_Count(), 0);
+        QCOMPARE(servers_->Unread_Count(), k_messages / 2);
         clear_inbox();
     }
 };
