@@ -57,6 +57,10 @@ void header(Page_Target &X, int orientation, const QString &title, const QString
     X.PaintPicture(Store_Start::IL(QStringLiteral("TavroW")), lx * W, -1 * H, lw * W, 5 * H,
                    Rop::Src_And);
 
+    // The whole font is set, never taken from what the page or the page
+    // before left: a page draws alike first or after any other.
+    X.Set_FontName(G_Label_Font);
+    X.Set_FontItalic(G_Label_Italic);
     X.Set_FontSize(G_Label_Size * 0.8 * G_Scale_Y);
     X.Set_FontBold(false);
     X.Set_ForeColor(0);

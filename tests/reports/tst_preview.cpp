@@ -13,6 +13,7 @@
 #include "dressing/res.h"
 #include "platform/page_target.h"
 #include "reports/preview.h"
+#include "reports/printer_setup.h"
 #include "shell/report_requests.h"
 #include "store/report_select.h"
 #include "store/state/cal_state.h"
@@ -413,6 +414,68 @@ private Q_SLOTS:
                                 .arg(middle)
                                 .arg(last)
                                 .arg(G_Pages)));
+    }
+
+    // A page's header takes nothing from the page drawn before it: the notes'
+    // page 1 as the preview opens equals page 1 shown again after page 2, in
+    // a label font other than the canvas's own.
+    void notes_page_one_alike_before_and_after_paging()
+    {
+        G_Label_Font = QStringLiteral("DejaVu Serif");
+        G_Report_Font = QStringLiteral("DejaVu Sans");
+        G_Report_Kind = QStringLiteral("Notes");
+        G_Cal_Notes = QStringList(27);
+        QStringList lines;
+        for (int i = 1; i <= 150; ++i)
+            lines << QStringLiteral("Note line %1").arg(i);
+        G_Cal_Notes[3] = lines.join(QStringLiteral("\r\n"));
+        const QList<QImage> fresh = fresh_pages();
+        QVERIFY(fresh.size() >= 2);
+        auto p = std::make_unique<Preview>();
+        p->show();
+        p->Pic->Set_Recording(true);
+        take_route(*p, QStringLiteral("N P"));
+        QCOMPARE(G_Page, 1);
+        QVERIFY(p->Pic->Image() == fresh[0]);
+        for (const Page_Drawn &d : p->Pic->Recorded())
+            if (d.what == Page_Drawn::What::Text && d.text.endsWith(QLatin1String(" Presents")))
+                QCOMPARE(d.font_name, QStringLiteral("DejaVu Serif"));
+    }
+
+    // A listing page printed on its own from its kept start has the header
+    // the preview shows for it after paging there, italic headings or not.
+    void printed_page_has_the_previewed_header()
+    {
+        G_Label_Font = QStringLiteral("DejaVu Serif");
+        G_Report_Italic = true;
+        G_Report_Sub = QStringLiteral("By surname");
+        auto p = five_pages();
+        p->Pic->Set_Recording(true);
+        take_route(*p, QStringLiteral("N N N N"));
+        QCOMPARE(G_Page, 5);
+        const auto header = [](const QList<Page_Drawn> &drawn, int page) {
+            QStringList texts;
+            for (const Page_Drawn &d : drawn)
+                if (d.what == Page_Drawn::What::Text && d.page == page && d.y < 10 &&
+                    !d.text.isEmpty())
+                    texts << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                                 .arg(d.text, d.font_name)
+                                 .arg(d.font_size)
+                                 .arg(d.italic)
+                                 .arg(d.bold)
+                                 .arg(d.y, 0, 'f', 3);
+            return texts;
+        };
+        const QStringList shown = header(p->Pic->Recorded(), 0);
+        QCOMPARE(shown.size(), 4);
+        Page_Target &printer = The_Printer();
+        printer.Set_Recording(true);
+        G_Stand_Ins.print_pdf_file = QDir(Test_Env::renderings_dir()).filePath("page5.pdf");
+        Msg_Script::Queue({"5", "5", "4"});
+        p->ZelButton2_MouseUp();
+        printer.Set_Recording(false);
+        QCOMPARE(printer.Last_Job_Pages(), 1);
+        QCOMPARE(header(printer.Recorded(), 0), shown);
     }
 
     void navigation_wraps_and_clamps()
