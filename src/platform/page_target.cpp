@@ -238,6 +238,18 @@ void Page_Target::open_job()
 {
     if (job_open_)
         return;
+    // A printer known not to be installed takes no job: it is refused as it
+    // opens, and the run's drawing is ignored from here on.
+    if (!facts_.installed) {
+        cancelled_ = true;
+        if (job_ended)
+            job_ended({Job_Result::Outcome::Failed, facts_.name,
+                       facts_.refusal.isEmpty()
+                           ? QStringLiteral("No printer of that name is installed.")
+                           : facts_.refusal,
+                       0});
+        return;
+    }
     job_open_ = true;
     job_pages_ = 1;
 }
@@ -247,6 +259,8 @@ QPainter *Page_Target::job_painter()
     if (cancelled_)
         return nullptr;
     open_job();
+    if (cancelled_)
+        return nullptr;
     if (!job_) {
         job_ = std::make_unique<Job>();
         font_painter_ = nullptr;
@@ -523,6 +537,8 @@ void Page_Target::NewPage()
     if (!Is_Printer() || cancelled_)
         return;
     open_job();
+    if (cancelled_)
+        return;
     if (job_) {
         draw_text_run();
         job_->writer->newPage();
@@ -600,8 +616,8 @@ bool Page_Target::deliver(Job_Result *result)
     if (facts_.real) {
         QString error;
         const QString title = !job_title_.isEmpty() ? job_title_
-                              : job_title        ? job_title()
-                                                 : QStringLiteral("Tavro5");
+                              : job_title           ? job_title()
+                                                    : QStringLiteral("Tavro5");
         // The paper and copies go with the job: the queue would otherwise
         // print on its own default paper, once.
         const QList<QPair<QByteArray, QByteArray>> options = {

@@ -1,6 +1,9 @@
 #include "platform/print_system.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
+#include <QStandardPaths>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -86,10 +89,7 @@ void Print_Answers::Forget()
     facts_.clear();
 }
 
-namespace {
-
-// Whether the print system's scheduler takes connections at all.
-bool print_system_answers()
+bool Print_System_Answers()
 {
     http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                                 5000, nullptr);
@@ -99,6 +99,26 @@ bool print_system_answers()
     return true;
 }
 
+bool Print_System_Installed()
+{
+    if (!qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+        return true;
+    const QString root = qEnvironmentVariableIsEmpty("CUPS_SERVERROOT")
+                             ? QStringLiteral("/etc/cups")
+                             : qEnvironmentVariable("CUPS_SERVERROOT");
+    if (QFileInfo::exists(root + QStringLiteral("/client.conf")) ||
+        QFileInfo::exists(QDir::homePath() + QStringLiteral("/.cups/client.conf")))
+        return true;
+    // The local scheduler's program (its configuration may outlive it).
+    return !QStandardPaths::findExecutable(QStringLiteral("cupsd"),
+                                           {QStringLiteral("/usr/sbin"),
+                                            QStringLiteral("/usr/local/sbin"),
+                                            QStringLiteral("/sbin")})
+                .isEmpty();
+}
+
+namespace {
+
 // Why the queue did not take a job, in its own words where it gives them:
 // the reason its keeper stated (cupsreject -r, a paused or stopped printer's
 // message) rather than the library's generic refusal. The library's text
@@ -106,7 +126,7 @@ bool print_system_answers()
 QString refusal_reason(const QByteArray &name, ipp_status_t status, const QString &library_text)
 {
     // With the scheduler gone the library only names the socket's error.
-    if (!print_system_answers())
+    if (!Print_System_Answers())
         return QStringLiteral("The print system is not running.");
     if (status == IPP_STATUS_ERROR_NOT_FOUND)
         return QStringLiteral("No printer of that name is installed.");

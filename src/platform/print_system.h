@@ -27,6 +27,9 @@ struct Printer_Facts {
     // print system is not running): its jobs go to no other printer and
     // to no PDF; each ends as not taken, with the reason.
     bool installed = true;
+    // Why such a printer takes no job, as known when it was chosen ("" for
+    // the generic reason).
+    QString refusal;
     QList<Printer_Paper> papers; // empty: takes any paper, with no margins
     QPageSize default_paper{QPageSize::A4};
     QList<int> resolutions; // dots per inch; empty: takes any
@@ -58,6 +61,13 @@ private:
     QString default_;
     std::map<QString, Printer_Facts> facts_;
 };
+
+// Whether the print system's scheduler takes connections now.
+bool Print_System_Answers();
+// Whether this machine prints through a print system at all: a scheduler is
+// named for it (CUPS_SERVER, a client.conf) or the local one is installed.
+// False where none is installed (jobs then go to a PDF).
+bool Print_System_Installed();
 
 // Sends a finished PDF document to a print queue as one job, with CUPS
 // options (name, value). False, with the reason, when the queue refuses the

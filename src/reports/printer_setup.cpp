@@ -65,8 +65,15 @@ void job_ended(QWidget *owner, const Page_Target &printer, const Page_Target::Jo
                      1, 1);
         break;
     case Outcome::Failed:
-        if (printer.Printer_Name().isEmpty() ||
-            (!printer.Facts().real && printer.Facts().installed))
+        if (!printer.Facts().installed)
+            Show_Msg(owner,
+                     (job.device.isEmpty() ? QStringLiteral("The job was not printed:")
+                                           : QStringLiteral("The printer ") + job.device +
+                                                 QStringLiteral(" did not take the job:")) +
+                         QStringLiteral("\r\n") + job.reason,
+                     0, 1);
+        else if (printer.Printer_Name().isEmpty() ||
+                 (!printer.Facts().real && printer.Facts().installed))
             Show_Msg(owner,
                      QStringLiteral("The report could not be saved as ") +
                          QDir::toNativeSeparators(job.device) + QStringLiteral("\r\n") + job.reason,
@@ -122,7 +129,10 @@ void Printer_Setup(QWidget *owner, const int &orientation)
     // one printed on before while it is installed, else the default. A
     // chosen printer that is gone stays the job's printer, and so does a
     // queue printed on before when the print system lists none (it has
-    // stopped): the job is told as not taken, never sent elsewhere unasked.
+    // stopped): the job is refused as it starts, never sent elsewhere
+    // unasked. With no printer chosen and none listed, the job goes to a PDF
+    // only where no print system is installed, or where it runs with no
+    // printer; an installed one that is not running refuses it, so.
     QString name = settings::value(QStringLiteral("Printer"), QStringLiteral("Printer"));
     if (name.isEmpty()) {
         const QString before = printer.Printer_Name();
@@ -131,10 +141,12 @@ void Printer_Setup(QWidget *owner, const int &orientation)
         else
             name = installed.contains(before) ? before : Default_Printer_Name();
     }
-    if (name.isEmpty() || installed.contains(name))
-        Choose_Printer(printer, name, G_Stand_Ins.print_pdf_file);
-    else
+    if (!name.isEmpty() && !installed.contains(name))
         Choose_Missing_Printer(printer, name);
+    else if (name.isEmpty() && installed.isEmpty() && Print_System_Stopped())
+        Choose_Missing_Printer(printer, QString());
+    else
+        Choose_Printer(printer, name, G_Stand_Ins.print_pdf_file);
 
     int code = 0;
     if (read_code(QStringLiteral("PaperS"), QStringLiteral("9"), &code))
@@ -148,7 +160,9 @@ void Printer_Setup(QWidget *owner, const int &orientation)
 
     // The measuring job is only a flag here: the pages reach the device at
     // EndDoc, so discarding it below sends nothing.
-    printer.Print(QString(), false);
+    // (A printer that takes no job is not asked: that would refuse it.)
+    if (printer.Facts().installed)
+        printer.Print(QString(), false);
     const QSizeF area = printer.Device_Printable_Twips();
     // Beyond 32767 twips a measure cannot be held: the default stands.
     const auto measure = [](double twips) {

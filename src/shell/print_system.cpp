@@ -103,12 +103,20 @@ void Choose_Printer(Page_Target &target, const QString &name, const QString &pdf
     target.Set_Printer(facts ? *facts : Printer_Facts{}, pdf_file);
 }
 
+bool Print_System_Stopped()
+{
+    return !stand_in() && Print_System_Installed() && !Print_System_Answers();
+}
+
 void Choose_Missing_Printer(Page_Target &target, const QString &name)
 {
     Printer_Facts facts;
     facts.name = name;
     facts.real = !stand_in();
     facts.installed = false;
+    facts.refusal = Print_System_Stopped()
+                        ? QStringLiteral("The print system is not running.")
+                        : QStringLiteral("No printer of that name is installed.");
     target.Set_Printer(facts, QString());
 }
 

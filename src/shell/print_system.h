@@ -25,9 +25,13 @@ std::optional<Printer_Facts> Printer_Facts_Of(const QString &name);
 // is not installed leaves the PDF fallback (to pdf_file, or a file named at
 // the job's end).
 void Choose_Printer(Page_Target &target, const QString &name, const QString &pdf_file);
-// Makes a printer that is not installed, by its name, the target's device:
-// its jobs go to that name alone and end as not taken, with the print
-// system's reason (at once for the tests' stand-in printers).
+// Whether the print system is installed but its scheduler does not answer
+// (never for the tests' stand-in).
+bool Print_System_Stopped();
+// Makes a printer that is not installed, by its name ("" for none when the
+// print system is stopped), the target's device: it takes no job, each is
+// refused as it opens with the reason (no printer of that name, or the print
+// system not running), before any page is drawn.
 void Choose_Missing_Printer(Page_Target &target, const QString &name);
 
 // The line width in twips the chosen printer's paper gives (the report

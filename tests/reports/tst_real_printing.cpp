@@ -544,8 +544,9 @@ private Q_SLOTS:
 
     // A printer chosen in the printer defaults and deleted since, with other
     // queues installed: Print names it as not installed, and nothing is
-    // printed on another queue or saved as a PDF. The record sheet, which
-    // ends its own job, is told the same.
+    // printed on another queue or saved as a PDF. The job is refused as it
+    // starts, not drawn in full first. The record sheet, which ends its own
+    // job, is told the same.
     void a_chosen_printer_deleted_is_named()
     {
         const QString gone = QStringLiteral("Chosen_Gone");
@@ -553,7 +554,7 @@ private Q_SLOTS:
         auto removed = qScopeGuard([&] { server_->Run("lpadmin", {"-x", gone}); });
         settings::setValue("Printer", "Printer", gone);
         Preview listing;
-        listing_of_pages(listing, 2);
+        listing_of_pages(listing, 30);
         QCOMPARE(The_Printer().Printer_Name(), gone);
         QCOMPARE(server_->Run("lpadmin", {"-x", gone}), 0);
         const int accepted = server_->Jobs_Accepted();
@@ -562,9 +563,16 @@ private Q_SLOTS:
         const int saved = int(docs.entryList(QDir::Files).size());
         const QStringList told = {"The printer Chosen_Gone did not take the job:\r\n"
                                   "No printer of that name is installed."};
-        Msg_Script::Queue({"1", "2", "4"});
+        const int shown_from = listing.Pic->Drawing_Calls();
+        listing.Page_Image_MouseUp(Preview::Page_Command::Next);
+        const int a_page = listing.Pic->Drawing_Calls() - shown_from;
+        const int drawn_from = The_Printer().Drawing_Calls();
+        Msg_Script::Queue({"1", "30", "4"});
         listing.ZelButton2_MouseUp();
         QCOMPARE(Asked_Texts().mid(2), told);
+        const int drawn = The_Printer().Drawing_Calls() - drawn_from;
+        QVERIFY2(drawn <= a_page * 3 / 2,
+                 qPrintable(QStringLiteral("%1 drawing calls, a page %2").arg(drawn).arg(a_page)));
 
         QCOMPARE(print_coin_sheet(), told);
 
@@ -602,6 +610,38 @@ private Q_SLOTS:
         QCOMPARE(Asked_Texts().mid(2), told);
         QCOMPARE(int(docs.entryList(QDir::Files).size()), saved);
         QCOMPARE(The_Printer().Pages_Sent(), 0);
+        QVERIFY(server_->Start_Daemon());
+    }
+
+    // The print system stopped before anything was printed, no printer
+    // chosen: Print says it is not running and saves no PDF in its place
+    // (a PDF is for a machine without a print system, or one with no
+    // printer), for a listing and an editor document alike.
+    void a_stopped_print_system_refuses_with_no_printer_chosen()
+    {
+        auto running = qScopeGuard([this] { server_->Start_Daemon(); });
+        server_->Stop_Daemon();
+        const QDir docs(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        const int saved = int(docs.entryList(QDir::Files).size());
+        const QStringList told = {"The job was not printed:\r\nThe print system is not running."};
+        Preview p;
+        listing_of_pages(p, 2);
+        QVERIFY(Asked_Texts().isEmpty());
+        print_listing(p, 1, 2);
+        QCOMPARE(Asked_Texts().mid(2), told);
+        QCOMPARE(int(docs.entryList(QDir::Files).size()), saved);
+        QCOMPARE(The_Printer().Pages_Sent(), 0);
+        QVERIFY(!The_Printer().Job_Open());
+
+        Msg_Script::Reset();
+        G_Kind = QStringLiteral("S");
+        G_Edit_Wish = true;
+        Editor editor;
+        editor.Form_Load();
+        Msg_Script::Queue({"4"});
+        editor.F_Print();
+        QCOMPARE(Asked_Texts(), told);
+        QCOMPARE(int(docs.entryList(QDir::Files).size()), saved);
         QVERIFY(server_->Start_Daemon());
     }
 
