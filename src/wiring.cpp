@@ -122,7 +122,9 @@ void Wire_Program()
     // The editor prints and makes its page pictures through the engine's
     // printer and rich-text page passes, on its own page surface.
     h.report_printer = The_Printer;
-    h.count_rtf_pages = [](Page_Target &target, RichTextBox &box) { Count_RTF_Pages(target, box); };
+    h.count_framed_pages = [](Page_Target &target, RichTextBox &box) {
+        Count_Framed_Pages(target, box);
+    };
     h.print_rtf_framed_pages = Print_RTF_Framed_Pages;
     h.print_rtf = [](Page_Target &target, RichTextBox &box) { Print_RTF(target, box); };
     h.quote_canvas = Editor_Page_Canvas;

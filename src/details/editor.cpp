@@ -1412,7 +1412,7 @@ void Editor::mnu_Spelling_Click()
 bool Editor::print_ready() const
 {
     const Handovers &h = G_Handovers;
-    return h.printer_setup && h.report_printer && h.count_rtf_pages && h.print_rtf_framed_pages;
+    return h.printer_setup && h.report_printer && h.count_framed_pages && h.print_rtf_framed_pages;
 }
 
 void Editor::F_Print()
@@ -1430,7 +1430,9 @@ void Editor::F_Print()
     Page_Target &surface = *picture5_;
     surface.Scale_Twips();
     surface.Set_Size_Twips(G_Page_W, G_Page_H);
-    G_Handovers.count_rtf_pages(surface, *text1_);
+    // Counted in the area the pages are printed in: a line that wraps there
+    // and not in a wider area would otherwise leave pages unprinted.
+    G_Handovers.count_framed_pages(surface, *text1_);
     const int pages = G_Pages;
     if (pages < 1)
         return;

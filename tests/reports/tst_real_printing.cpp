@@ -31,6 +31,8 @@
 #include "printtools/printer_set_up.h"
 #include "reports/preview.h"
 #include "reports/printer_setup.h"
+#include "reports/rich_text_pages.h"
+#include "platform/rich_text_box.h"
 #include "shell/print_system.h"
 #include "slideshow/map_view.h"
 #include "store/item_rec.h"
@@ -52,6 +54,9 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
 #include <QTimer>
 
 namespace {
@@ -252,6 +257,90 @@ private Q_SLOTS:
         const QString text = pages[0];
         QVERIFY2(text.simplified().contains(QStringLiteral("A Penny Black in good condition")),
                  qPrintable(text));
+    }
+
+    // An editor document whose lines are wider than the printed area by a
+    // few twips but fit the page count's: on a queue with margins every line
+    // reaches the paper, none is left after the pages counted.
+    void editor_prints_every_line_on_a_queue_with_margins()
+    {
+        const QString queue = QStringLiteral("Margins_Letter");
+        QVERIFY(server_->Add_Margins_Queue(queue, 36, 54));
+        auto removed = qScopeGuard([&] { server_->Run("lpadmin", {"-x", queue}); });
+        settings::setValue("Printer", "Printer", queue);
+        settings::setValue("Printer", "PaperS", "1");
+        Printer_Setup(nullptr, 1);
+        const double printed_w =
+            Rich_Page_Rect(Rich_Pass::Print_RTF_Framed, false, Printer_Width(nullptr)).width();
+        const double counted_w = Rich_Page_Rect(Rich_Pass::Count_RTF_Pages, false).width();
+        QVERIFY2(printed_w < counted_w,
+                 qPrintable(QStringLiteral("%1 %2").arg(printed_w).arg(counted_w)));
+
+        // A line that wraps in the printed width and not in the other.
+        const auto rtf = [](const QStringList &paragraphs) {
+            return "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 " +
+                   paragraphs.join(QStringLiteral("\\par ")) + "\\par }";
+        };
+        RichTextBox probe;
+        const auto lines_in = [&](const QString &text, double twips) {
+            probe.setTextRTF(rtf({text}));
+            std::unique_ptr<QTextDocument> doc(probe.document()->clone());
+            doc->setDocumentMargin(0);
+            doc->setTextWidth(twips / 15);
+            doc->documentLayout()->documentSize();
+            return doc->firstBlock().layout()->lineCount();
+        };
+        QString line = QStringLiteral("L000 ");
+        while (lines_in(line + 'm', counted_w) == 1)
+            line += 'm';
+        const QString chars = QStringLiteral("il.tfrjaeos1");
+        QString found;
+        const auto fits_between = [&](const QString &t) {
+            return lines_in(t, counted_w) == 1 && lines_in(t, printed_w) == 2;
+        };
+        for (int cut = 1; cut <= 2 && found.isEmpty(); ++cut) {
+            QStringList tails = {QString()};
+            for (int len = 1; len <= 3 && found.isEmpty(); ++len) {
+                QStringList longer;
+                for (const QString &t : tails)
+                    for (QChar c : chars)
+                        longer << t + c;
+                tails = longer;
+                for (const QString &t : tails)
+                    if (fits_between(line.left(line.size() - cut) + t)) {
+                        found = line.left(line.size() - cut) + t;
+                        break;
+                    }
+            }
+        }
+        QVERIFY2(!found.isEmpty(), "no line wraps between the two widths");
+
+        QStringList paragraphs;
+        for (int i = 1; i <= 60; ++i)
+            paragraphs << QStringLiteral("L%1").arg(i, 3, 10, QLatin1Char('0')) + found.mid(4);
+        G_Kind = QStringLiteral("S");
+        G_Edit_Wish = true;
+        QFile doc(G_Data_Dir + QStringLiteral("SWish.zel"));
+        QVERIFY(doc.open(QIODevice::WriteOnly));
+        doc.write(rtf(paragraphs).toLatin1());
+        doc.close();
+        Editor e;
+        e.Form_Load();
+        const int before = int(server_->Output_Files().size());
+        e.F_Print();
+        QVERIFY(Asked_Texts().isEmpty());
+        const QString out = server_->Job_Output(before);
+        QVERIFY2(!out.isEmpty(), "the queue wrote no PDF");
+        const QString kept =
+            QDir(Test_Env::renderings_dir()).filePath(QStringLiteral("editor_margins_queue.pdf"));
+        QFile::remove(kept);
+        QFile::copy(out, kept);
+        const QString text = Pdf_Pages_Text(out).join(QLatin1Char(' '));
+        QStringList missing;
+        for (int i = 1; i <= 60; ++i)
+            if (!text.contains(QStringLiteral("L%1").arg(i, 3, 10, QLatin1Char('0'))))
+                missing << QString::number(i);
+        QVERIFY2(missing.isEmpty(), qPrintable("lines not printed: " + missing.join(' ')));
     }
 
     // One job asks the print system the same few questions whether it has

@@ -107,11 +107,11 @@ struct Handovers {
     // being prepared (G_Edit_Quote).
     std::function<Page_Target *()> quote_canvas;
     // The shared report printer, and the rich-text page passes that lay a
-    // box's text out on a target (Count_RTF_Pages, Print_RTF_Framed's pages
-    // one by one and Print_RTF), for the editor's printing and its page
+    // box's text out on a target (Count_Framed_Pages, Print_RTF_Framed's
+    // pages one by one and Print_RTF), for the editor's printing and its page
     // pictures.
     std::function<Page_Target &()> report_printer;
-    std::function<void(Page_Target &target, RichTextBox &box)> count_rtf_pages;
+    std::function<void(Page_Target &target, RichTextBox &box)> count_framed_pages;
     std::function<void(Page_Target &canvas, RichTextBox &box,
                        const std::function<bool(int page)> &each)>
         print_rtf_framed_pages;
