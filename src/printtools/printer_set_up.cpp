@@ -194,8 +194,14 @@ void PrinterSetUp::ZelButton2_MouseUp()
 {
     // The chosen printer, as it describes itself, starting from the paper
     // and quality the report printer would give it now.
+    // A chosen printer the list cannot show (deleted since, or the print
+    // system not running) stays chosen unless the user picks another: OK to
+    // change the paper never hands later jobs to the default printer.
+    QString chosen = printers_->Text();
+    if (chosen.isEmpty())
+        chosen = settings::value(k_section, QStringLiteral("Printer"));
     Page_Target printer(Page_Target::Kind::Printer);
-    Choose_Printer(printer, printers_->Text(), QString());
+    Choose_Printer(printer, chosen, QString());
     int code = 0;
     if (stored_code(QStringLiteral("PaperS"), QStringLiteral("9"), &code))
         printer.Set_Paper(code);
@@ -206,7 +212,7 @@ void PrinterSetUp::ZelButton2_MouseUp()
     if (const Choice *paper = choice_of_text(k_papers, papers_->Text()))
         if (!printer.Set_Paper(paper->code))
             Show_Msg(this,
-                     QStringLiteral("The printer ") + printers_->Text() +
+                     QStringLiteral("The printer ") + chosen +
                          QStringLiteral(" does not take the paper size ") +
                          papers_->Text().simplified(),
                      0, 3);
@@ -230,7 +236,7 @@ void PrinterSetUp::ZelButton2_MouseUp()
 
     settings::Batch batch;
     settings::setValue(k_section, QStringLiteral("Quality"), QString::number(printer.Quality()));
-    settings::setValue(k_section, QStringLiteral("Printer"), printers_->Text());
+    settings::setValue(k_section, QStringLiteral("Printer"), chosen);
     settings::setValue(k_section, QStringLiteral("Copies"), copies_->text());
     settings::setValue(k_section, QStringLiteral("PaperS"), QString::number(printer.Paper()));
     Settings_Saved(parentWidget(), batch.commit());

@@ -152,6 +152,42 @@ private Q_SLOTS:
         QCOMPARE(again.ZelCombo3()->Text(), QString());
     }
 
+    // A chosen printer the list cannot show (deleted since, or the print
+    // system down) stays chosen when OK only changes the paper: nothing
+    // sends later jobs to the default printer without the user's word.
+    // Picking a listed printer still replaces it.
+    void a_printer_not_listed_stays_chosen_data()
+    {
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("stored");
+        const QStringList two = {"Office Laser", "Photo Jet"};
+        QTest::newRow("deleted") << two << QString() << "Gone Laser";
+        QTest::newRow("print system down") << QStringList() << QString() << "Gone Laser";
+        QTest::newRow("another picked") << two << "Photo Jet"
+                                        << "Photo Jet";
+    }
+    void a_printer_not_listed_stays_chosen()
+    {
+        QFETCH(QStringList, installed);
+        QFETCH(QString, picked);
+        QFETCH(QString, stored);
+        settings::setValue("Printer", "Printer", "Gone Laser");
+        G_Stand_Ins.printer_names = [installed] { return installed; };
+        G_Handovers.printer_setup(nullptr, 1);
+        PrinterSetUp form;
+        form.Form_Load();
+        QCOMPARE(form.ZelCombo1()->Text(), QString());
+        if (!picked.isEmpty())
+            form.ZelCombo1()->Set_Text(picked);
+        form.ZelCombo2()->Set_Text(k_letter);
+        form.ZelButton2_MouseUp();
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(settings::value("Printer", "Printer"), stored);
+        QCOMPARE(settings::value("Printer", "PaperS"), QString("1"));
+        QCOMPARE(G_Printer->Printer_Name(), stored);
+    }
+
     // Enter and Ctrl+O act as OK; the Cancel button, Esc and Ctrl+C store
     // nothing.
     void ways_out_data()
