@@ -131,8 +131,8 @@ void Printer_Setup(QWidget *owner, const int &orientation)
     // queue printed on before when the print system lists none (it has
     // stopped): the job is refused as it starts, never sent elsewhere
     // unasked. With no printer chosen and none listed, the job goes to a PDF
-    // only where no print system is installed, or where it runs with no
-    // printer; an installed one that is not running refuses it, so.
+    // only where no print system is installed or it runs with no printer: a
+    // print system installed but not running refuses the job.
     QString name = settings::value(QStringLiteral("Printer"), QStringLiteral("Printer"));
     if (name.isEmpty()) {
         const QString before = printer.Printer_Name();

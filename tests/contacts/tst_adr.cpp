@@ -124,6 +124,9 @@ private slots:
         G_People_Dir = dir->path() + "/people/";
         G_Stand_Ins.modem_settle_ms = 0;
         G_Stand_Ins.dial_up = [] { return false; };
+        // No printer installed: the listings printed go to their PDF, never
+        // to the machine's own print system, running or not.
+        G_Stand_Ins.printer_names = [] { return QStringList(); };
         settings::remove("init", "findsort");
     }
 

@@ -437,9 +437,13 @@ private Q_SLOTS:
         take_route(*p, QStringLiteral("N P"));
         QCOMPARE(G_Page, 1);
         QVERIFY(p->Pic->Image() == fresh[0]);
+        QVERIFY(p->Pic->Image().save(
+            QDir(Test_Env::renderings_dir()).filePath("preview_notes_page1_after_paging.png")));
+        QStringList presents_fonts;
         for (const Page_Drawn &d : p->Pic->Recorded())
             if (d.what == Page_Drawn::What::Text && d.text.endsWith(QLatin1String(" Presents")))
-                QCOMPARE(d.font_name, QStringLiteral("DejaVu Serif"));
+                presents_fonts << d.font_name;
+        QCOMPARE(presents_fonts, QStringList{QStringLiteral("DejaVu Serif")});
     }
 
     // A listing page printed on its own from its kept start has the header
