@@ -140,6 +140,25 @@ class Tst_Real_Printing : public QObject {
         return Asked_Texts();
     }
 
+    // The stamps wish list holding rtf, printed from the editor through the
+    // queue with no question asked; *out is the job's PDF.
+    void print_wish_list(const QByteArray &rtf, QString *out)
+    {
+        G_Kind = QStringLiteral("S");
+        G_Edit_Wish = true;
+        QFile doc(G_Data_Dir + QStringLiteral("SWish.zel"));
+        QVERIFY(doc.open(QIODevice::WriteOnly));
+        QCOMPARE(doc.write(rtf), rtf.size());
+        doc.close();
+        Editor e;
+        e.Form_Load();
+        const int before = int(server_->Output_Files().size());
+        e.F_Print();
+        QVERIFY(Asked_Texts().isEmpty());
+        *out = server_->Job_Output(before);
+        QVERIFY2(!out->isEmpty(), "the queue wrote no PDF");
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -237,20 +256,12 @@ private Q_SLOTS:
     // heading and the document's words come back from the queue's PDF.
     void editor_page_through_the_queue()
     {
-        G_Kind = QStringLiteral("S");
-        G_Edit_Wish = true;
-        QFile doc(G_Data_Dir + QStringLiteral("SWish.zel"));
-        QVERIFY(doc.open(QIODevice::WriteOnly));
-        doc.write("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 A Penny Black "
-                  "in good condition\\par }");
-        doc.close();
-        Editor e;
-        e.Form_Load();
-        const int before = int(server_->Output_Files().size());
-        e.F_Print();
-        QVERIFY(Asked_Texts().isEmpty());
-        const QString out = server_->Job_Output(before);
-        QVERIFY2(!out.isEmpty(), "the queue wrote no PDF");
+        QString out;
+        print_wish_list("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 A Penny Black "
+                        "in good condition\\par }",
+                        &out);
+        if (QTest::currentTestFailed())
+            return;
         const QStringList pages = Pdf_Pages_Text(out);
         QCOMPARE(pages.size(), 1);
         QVERIFY(pages[0].contains(QStringLiteral("My Stamps Wish List")));
@@ -318,19 +329,10 @@ private Q_SLOTS:
         QStringList paragraphs;
         for (int i = 1; i <= 60; ++i)
             paragraphs << QStringLiteral("L%1").arg(i, 3, 10, QLatin1Char('0')) + found.mid(4);
-        G_Kind = QStringLiteral("S");
-        G_Edit_Wish = true;
-        QFile doc(G_Data_Dir + QStringLiteral("SWish.zel"));
-        QVERIFY(doc.open(QIODevice::WriteOnly));
-        doc.write(rtf(paragraphs).toLatin1());
-        doc.close();
-        Editor e;
-        e.Form_Load();
-        const int before = int(server_->Output_Files().size());
-        e.F_Print();
-        QVERIFY(Asked_Texts().isEmpty());
-        const QString out = server_->Job_Output(before);
-        QVERIFY2(!out.isEmpty(), "the queue wrote no PDF");
+        QString out;
+        print_wish_list(rtf(paragraphs).toLatin1(), &out);
+        if (QTest::currentTestFailed())
+            return;
         const QString kept =
             QDir(Test_Env::renderings_dir()).filePath(QStringLiteral("editor_margins_queue.pdf"));
         QFile::remove(kept);
