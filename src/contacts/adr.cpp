@@ -818,6 +818,10 @@ void ADR::Form_Load_Blank()
 void ADR::Quit()
 {
     Default_Pointer();
+    // What the screen shows goes into the contact first, whatever closes the
+    // book: a key is stored only before it changes its box, and a toggle or
+    // a paste made with the mouse not at all.
+    Save_Record(G_Cur_Adr);
     // Contacts that cannot be written hold nobody here: the user closes the
     // book without saving them (the file stays as it was) or goes back to
     // it with every contact as it is.
@@ -970,7 +974,8 @@ void ADR::showEvent(QShowEvent *event)
 
 void ADR::closeEvent(QCloseEvent *event)
 {
-    // Closed from outside, the book quits as its button does; it stays loaded.
+    // Closed from outside (the window manager, the program's Exit), the book
+    // quits as its button does, screen first; it stays loaded.
     event->ignore();
     if (isVisible())
         Quit();
