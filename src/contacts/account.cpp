@@ -635,10 +635,16 @@ void Account::changeEvent(QEvent *event)
 
 void Account::closeEvent(QCloseEvent *event)
 {
+    // Closed from outside (the window manager, the program's Exit), the form
+    // leaves as "&Quit" does: the screen is stored, or a refusal is told and
+    // the user chooses between closing without it and going back.
     if (!closed_)
+        MBX1_MouseUp();
+    if (!closed_) {
         event->ignore();
-    else
-        QDialog::closeEvent(event);
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void Show_Account(QWidget *owner)

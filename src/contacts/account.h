@@ -56,7 +56,7 @@ public:
     bool Closed() const { return closed_; }
 
 public slots:
-    void reject() override {} // only "&Quit" leaves the form
+    void reject() override {} // Esc does not leave: every way out goes through "&Quit"
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

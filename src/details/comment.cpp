@@ -431,11 +431,11 @@ bool Comment::type_on_tab(QObject *watched, const QKeyEvent *key)
 
 void Comment::closeEvent(QCloseEvent *event)
 {
-    // Only "&Quit" leaves the form, so the boxes always reach the record.
+    // Closed from outside (the window manager, the program's Exit), the form
+    // leaves as "&Quit" does, so the boxes always reach the record.
     if (!quitting_)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
+        MBX2_MouseUp();
+    QDialog::closeEvent(event);
 }
 
 void Show_Comment(QWidget *owner)

@@ -67,7 +67,7 @@ public:
     QString Tab_Caption(int k) const { return captions_[size_t(k)]; }
 
 public slots:
-    void reject() override {} // only "&Quit" leaves the form
+    void reject() override {} // Esc does not leave: every way out goes through "&Quit"
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -542,10 +542,11 @@ bool Comment2::eventFilter(QObject *watched, QEvent *event)
 
 void Comment2::closeEvent(QCloseEvent *event)
 {
+    // Closed from outside (the window manager, the program's Exit), the form
+    // leaves as "&Quit" does, so the boxes always reach the record.
     if (!closed_)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
+        MBX2_MouseUp();
+    QDialog::closeEvent(event);
 }
 
 void Show_Comment2(QWidget *owner)

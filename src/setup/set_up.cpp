@@ -668,6 +668,7 @@ void SetUp::Quit()
         menu->show();
     }
     Default_Pointer();
+    leaving_ = true;
     close();
 }
 
@@ -683,6 +684,7 @@ void SetUp::Escape()
     G_Back_Dir = before_.back;
     G_Draw_Prog = before_.draw;
     G_DVD_Prog = before_.dvd;
+    leaving_ = true;
     close();
 }
 
@@ -695,6 +697,15 @@ void SetUp::mouseMoveEvent(QMouseEvent *event)
 
 void SetUp::closeEvent(QCloseEvent *event)
 {
+    // Closed from outside (the window manager, the program's Exit), set-up
+    // leaves as Quit does, so what the boxes show is kept; a data folder it
+    // cannot take keeps it open, as after Quit.
+    if (!leaving_)
+        Quit();
+    if (!leaving_) {
+        event->ignore();
+        return;
+    }
     Default_Pointer();
     QWidget::closeEvent(event);
 }

@@ -14,7 +14,8 @@ class ZELToggle;
 // The set-up form ("SET", "The Set Up"): the five folders, the two outside
 // programs, the COM port and the CD drive, the alignment of data boxes, and
 // the System, Customize (its switches) and Help menus. Quit takes over what the boxes show, stores
-// it and makes the missing folders; Esc stores nothing and puts back what "Select" changed.
+// it and makes the missing folders; Esc stores nothing and puts back what "Select" changed. A
+// close from outside (the window manager, the program's Exit) is a Quit.
 class SetUp : public QWidget {
     Q_OBJECT
 
@@ -120,7 +121,8 @@ private:
 
     struct Chosen {
         QString data, adr, pic, people, back, draw, dvd;
-    } before_; // the globals as the form found them, for Esc
+    } before_;             // the globals as the form found them, for Esc
+    bool leaving_ = false; // Quit or Esc has run: the close that follows is theirs
 };
 
 // The XDG autostart entry the "Set Autostart" item writes.

@@ -701,10 +701,14 @@ bool MapMake::eventFilter(QObject *watched, QEvent *event)
 
 void MapMake::closeEvent(QCloseEvent *event)
 {
-    // Closed by the window system: as Close without saving.
+    // Closed from outside (the window manager, the program's Exit), the
+    // assembly leaves as Close does: a changed map is offered for saving
+    // first, and a name refused or a failed write keeps it open.
+    if (!closed_)
+        MBX1_MouseDown();
     if (!closed_) {
-        closed_ = true;
-        G_Kind = QStringLiteral("M");
+        event->ignore();
+        return;
     }
     QDialog::closeEvent(event);
 }

@@ -17,8 +17,9 @@ class ZelLabel;
 // values (canvas twips, whatever the zoom). Load Map takes a map picture of
 // the map folder as the canvas, Add Map puts up the piece overlay (MapAdd)
 // that pastes the next piece, Clear empties the canvas, and Close writes the
-// result as "<name>.jpg" into the map folder. G_Kind is "MAPM" while it is
-// open and "M" once it has closed.
+// result as "<name>.jpg" into the map folder; a close from outside (the
+// window manager, the program's Exit) is a Close. G_Kind is "MAPM" while it
+// is open and "M" once it has closed.
 class MapMake : public QDialog {
     Q_OBJECT
 

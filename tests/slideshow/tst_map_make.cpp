@@ -424,7 +424,7 @@ private slots:
         QTest::addColumn<QString>("way_out");
         QTest::newRow("saved on Close") << "save";
         QTest::newRow("Close without saving") << "blank";
-        QTest::newRow("window closed") << "window";
+        QTest::newRow("window closed, no name") << "window";
     }
     void leaves_only_the_users_pictures()
     {
@@ -455,7 +455,10 @@ private slots:
             Msg_Script::Queue({""});
             form->MBX1_MouseDown();
         } else {
+            // Closed as a window: the name is asked as on Close, and left blank.
+            Msg_Script::Queue({""});
             form->close();
+            QCOMPARE(Asked_Texts(), QStringList{k_close_prompt});
         }
         QVERIFY(form->Closed());
         form.reset();
