@@ -73,7 +73,7 @@ QByteArray part_bytes(GMimePart *part)
 // Collects the parts below object, depth levels of multiparts deep; false
 // when they go deeper than a message may. A message inside the message (a
 // forwarded one) is not walked: its attachments are not this message's.
-bool collect_parts(GMimeObject *object, int depth, Received_Mail *mail)
+bool collect_parts(GMimeObject *object, int depth, bool note, Received_Mail *mail)
 {
     if (!object)
         return true;
@@ -83,7 +83,7 @@ bool collect_parts(GMimeObject *object, int depth, Received_Mail *mail)
         GMimeMultipart *multipart = GMIME_MULTIPART(object);
         const int count = g_mime_multipart_get_count(multipart);
         for (int i = 0; i < count; ++i)
-            if (!collect_parts(g_mime_multipart_get_part(multipart, i), depth + 1, mail))
+            if (!collect_parts(g_mime_multipart_get_part(multipart, i), depth + 1, note, mail))
                 return false;
         return true;
     }
@@ -92,7 +92,7 @@ bool collect_parts(GMimeObject *object, int depth, Received_Mail *mail)
     GMimePart *part = GMIME_PART(object);
     const char *name = g_mime_part_get_filename(part);
     if (!name) {
-        if (GMIME_IS_TEXT_PART(object) && mail->note.isNull()) {
+        if (note && GMIME_IS_TEXT_PART(object) && mail->note.isNull()) {
             char *text = g_mime_text_part_get_text(GMIME_TEXT_PART(object));
             // Text travels with CRLF line ends; a store may have kept LF.
             QString note = QString::fromUtf8(text ? text : "");
@@ -110,28 +110,287 @@ bool collect_parts(GMimeObject *object, int depth, Received_Mail *mail)
     return true;
 }
 
-// Whether the message's bytes hold more lines that can start a part than a
-// message may have parts (k_mail_part_limit): a bound that costs one pass
-// over the bytes and no memory, whatever the parts' nesting.
-bool too_many_parts(const QByteArray &mime)
+// How a message's bytes are laid out, as GMime's parser will read them: how
+// many parts it holds besides the message itself (part starts at the
+// boundaries its own headers declare, and the messages inside it), and where
+// its faces are (the text of a multipart before its first part and after its
+// last), which GMime would copy, and copy again, though nothing reads them.
+struct Mime_Layout {
+    int parts = 0;
+    bool too_many = false; // more than k_mail_part_limit parts: counting stopped there
+    QList<std::pair<qsizetype, qsizetype>> faces; // [from, to) in the bytes, in order
+};
+
+bool is_blank(char c)
 {
-    static const char content_type[] = "content-type";
-    constexpr qsizetype type_length = sizeof content_type - 1;
-    int starts = 0;
-    const char *const end = mime.constData() + mime.size();
-    for (const char *line = mime.constData(); line < end;) {
-        const qsizetype left = end - line;
-        if ((left >= 2 && line[0] == '-' && line[1] == '-') ||
-            (left >= type_length && qstrnicmp(line, content_type, type_length) == 0)) {
-            if (++starts > k_mail_part_limit)
-                return true;
+    return c == ' ' || c == '\t';
+}
+
+// A multipart whose boundary is open, as "--" and the boundary.
+struct Open_Boundary {
+    QByteArray delimiter;
+    bool digest = false; // multipart/digest: a part without a type is a message
+};
+
+// Which open boundary the line (its line end cut off) is, innermost first as
+// GMime looks for them: a delimiter, or a close delimiter ("--" after it),
+// followed by nothing but blanks. -1 when it is none.
+qsizetype boundary_of(const char *line, qsizetype length, const QList<Open_Boundary> &open,
+                      bool *close)
+{
+    if (length < 2 || line[0] != '-' || line[1] != '-')
+        return -1;
+    // GMime takes any blank or carriage return after a boundary.
+    const auto only_blanks = [&](qsizetype from) {
+        for (qsizetype i = from; i < length; ++i)
+            if (!is_blank(line[i]) && line[i] != '\r')
+                return false;
+        return true;
+    };
+    for (qsizetype k = open.size() - 1; k >= 0; --k) {
+        const QByteArray &d = open[k].delimiter;
+        if (length < d.size() || memcmp(line, d.constData(), size_t(d.size())) != 0)
+            continue;
+        if (length >= d.size() + 2 && line[d.size()] == '-' && line[d.size() + 1] == '-' &&
+            only_blanks(d.size() + 2)) {
+            *close = true;
+            return k;
         }
-        const void *next = memchr(line, '\n', size_t(left));
-        if (!next)
-            break;
-        line = static_cast<const char *>(next) + 1;
+        if (only_blanks(d.size())) {
+            *close = false;
+            return k;
+        }
     }
-    return false;
+    return -1;
+}
+
+// One header block's fields that decide how its content is read, as GMime
+// keeps them: everything after the colon, line ends and folded lines
+// included. The last Content-Type counts (the one GMime takes) and the first
+// Content-Transfer-Encoding.
+struct Header_Block {
+    explicit Header_Block(const QByteArray &bytes) : mime(&bytes) {}
+    const QByteArray *mime;
+    QByteArray name; // of the field being read (folded lines join it)
+    qsizetype value_from = -1;
+    qsizetype value_to = -1;
+    QByteArray content_type;
+    bool has_type = false;
+    QByteArray encoding;
+    bool has_encoding = false;
+
+    void finish_field()
+    {
+        const auto value = [&] { return mime->mid(value_from, value_to - value_from); };
+        if (name.compare("content-type", Qt::CaseInsensitive) == 0) {
+            content_type = value();
+            has_type = true;
+        } else if (!has_encoding &&
+                   name.compare("content-transfer-encoding", Qt::CaseInsensitive) == 0) {
+            encoding = value();
+            has_encoding = true;
+        }
+        name.clear();
+    }
+    // The line at `from`, `length` bytes without its line end, the next
+    // line at `next`.
+    void take_line(qsizetype from, qsizetype length, qsizetype next)
+    {
+        const char *line = mime->constData() + from;
+        if (length > 0 && is_blank(line[0])) {
+            if (!name.isEmpty())
+                value_to = next;
+            return;
+        }
+        finish_field();
+        // A field name may be followed by blanks before its colon, but holds
+        // neither blanks nor control characters itself.
+        qsizetype colon = 0;
+        bool blank = false;
+        while (colon < length && line[colon] != ':') {
+            const uchar c = uchar(line[colon]);
+            if (is_blank(char(c)))
+                blank = true;
+            else if (blank || c < 32 || c == 127)
+                return;
+            ++colon;
+        }
+        if (colon == length)
+            return;
+        qsizetype end = colon;
+        while (end > 0 && is_blank(line[end - 1]))
+            --end;
+        name = QByteArray(line, end);
+        value_from = from + colon + 1;
+        value_to = next;
+    }
+};
+
+// A Content-Type value read as GMime reads it. Its parser tells a multipart
+// or a message from the field as it stands; the part it makes takes the
+// boundary (and so whether it is a digest) from the field unfolded and its
+// encoded words decoded.
+struct Content_Type {
+    QByteArray type;
+    QByteArray subtype;
+    QByteArray boundary;
+    bool digest = false;
+};
+
+Content_Type read_content_type(const QByteArray &raw)
+{
+    Content_Type out;
+    GMimeContentType *ct = g_mime_content_type_parse(nullptr, raw.constData());
+    out.type = g_mime_content_type_get_media_type(ct);
+    out.subtype = g_mime_content_type_get_media_subtype(ct);
+    g_object_unref(ct);
+    char *unfolded = g_mime_utils_header_unfold(raw.constData());
+    char *decoded = g_mime_utils_header_decode_text(nullptr, unfolded);
+    ct = g_mime_content_type_parse(nullptr, decoded);
+    if (const char *b = g_mime_content_type_get_parameter(ct, "boundary"))
+        out.boundary = b;
+    out.digest = g_mime_content_type_is_type(ct, "multipart", "digest");
+    g_object_unref(ct);
+    g_free(decoded);
+    g_free(unfolded);
+    return out;
+}
+
+Mime_Layout mime_layout(const QByteArray &mime)
+{
+    Mime_Layout layout;
+    enum class Reading { Header, Content, Face };
+    Reading reading = Reading::Header;
+    QList<Open_Boundary> open;
+    bool in_digest = false; // the entity whose header is read is a part of a digest
+    Header_Block header(mime);
+    qsizetype face = -1; // where the face being read started
+    const auto end_face = [&](qsizetype at) {
+        if (face >= 0 && at > face)
+            layout.faces.append({face, at});
+        face = -1;
+    };
+
+    // The entity whose header has ended, at `next` (the first byte after
+    // it): how its content is read.
+    const auto content_of = [&](qsizetype next) {
+        header.finish_field();
+        Content_Type ct;
+        if (header.has_type)
+            ct = read_content_type(header.content_type);
+        // Without a type GMime takes text, or a message in a digest; a type
+        // it cannot read comes back as this, and is taken for a message in a
+        // digest so that no part is left uncounted.
+        if (!header.has_type ||
+            (in_digest && ct.type.compare("application", Qt::CaseInsensitive) == 0 &&
+             ct.subtype.compare("octet-stream", Qt::CaseInsensitive) == 0)) {
+            ct.type = in_digest ? "message" : "text";
+            ct.subtype = in_digest ? "rfc822" : "plain";
+        }
+        const QByteArray &type = ct.type;
+        const QByteArray &subtype = ct.subtype;
+        const bool encoded = [&] {
+            switch (g_mime_content_encoding_from_string(header.encoding.constData())) {
+            case GMIME_CONTENT_ENCODING_BASE64:
+            case GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE:
+            case GMIME_CONTENT_ENCODING_UUENCODE:
+                return true;
+            default:
+                return false;
+            }
+        }();
+        header = Header_Block(mime);
+        in_digest = false;
+        if (type.compare("multipart", Qt::CaseInsensitive) == 0) {
+            // Without a boundary all of it is its face.
+            if (!ct.boundary.isEmpty())
+                open.append({"--" + ct.boundary, ct.digest});
+            reading = Reading::Face;
+            face = next;
+            return;
+        }
+        const bool message = type.compare("message", Qt::CaseInsensitive) == 0 &&
+                             (subtype.compare("rfc822", Qt::CaseInsensitive) == 0 ||
+                              subtype.compare("rfc2822", Qt::CaseInsensitive) == 0 ||
+                              subtype.compare("global", Qt::CaseInsensitive) == 0 ||
+                              subtype.compare("news", Qt::CaseInsensitive) == 0);
+        if (message && !encoded) {
+            // A message within: its header follows.
+            if (++layout.parts > k_mail_part_limit)
+                layout.too_many = true;
+            reading = Reading::Header;
+            return;
+        }
+        reading = Reading::Content;
+    };
+
+    const char *const bytes = mime.constData();
+    const qsizetype size = mime.size();
+    qsizetype at = 0;
+    while (at < size && !layout.too_many) {
+        const char *newline =
+            static_cast<const char *>(memchr(bytes + at, '\n', size_t(size - at)));
+        const qsizetype next = newline ? newline - bytes + 1 : size;
+        qsizetype length = (newline ? newline - bytes : size) - at;
+        if (length > 0 && bytes[at + length - 1] == '\r')
+            --length;
+        const char *line = bytes + at;
+        bool close = false;
+        const qsizetype level = boundary_of(line, length, open, &close);
+        if (reading == Reading::Header) {
+            if (length == 0) {
+                content_of(next);
+                at = next;
+                continue;
+            }
+            if (level < 0) {
+                header.take_line(at, length, next);
+                at = next;
+                continue;
+            }
+            // A boundary ends a header with no content; the line is read
+            // again as the boundary it is, within what the header declared.
+            content_of(at);
+            continue;
+        }
+        if (level < 0) {
+            at = next;
+            continue;
+        }
+        end_face(at);
+        // An outer boundary ends every multipart within it.
+        open.resize(qMax(qsizetype(0), level + 1));
+        if (close) {
+            open.removeLast();
+            reading = Reading::Face;
+            face = next;
+        } else {
+            if (++layout.parts > k_mail_part_limit)
+                layout.too_many = true;
+            in_digest = open.last().digest;
+            reading = Reading::Header;
+        }
+        at = next;
+    }
+    if (reading == Reading::Face)
+        end_face(size);
+    return layout;
+}
+
+// Cuts the faces out of the message's bytes in place.
+void cut_faces(QByteArray *mime, const QList<std::pair<qsizetype, qsizetype>> &faces)
+{
+    if (faces.isEmpty())
+        return;
+    char *bytes = mime->data();
+    qsizetype to = faces.first().first;
+    for (qsizetype i = 0; i < faces.size(); ++i) {
+        const qsizetype from = faces[i].second;
+        const qsizetype until = i + 1 < faces.size() ? faces[i + 1].first : mime->size();
+        memmove(bytes + to, bytes + from, size_t(until - from));
+        to += until - from;
+    }
+    mime->truncate(to);
 }
 
 } // namespace
@@ -209,13 +468,14 @@ bool Build_Mail(const Mail_Outgoing &mail, QByteArray *mime, QString *error)
     return true;
 }
 
-bool Parse_Mail(QByteArray mime, Received_Mail *mail)
+bool Parse_Mail(QByteArray mime, Received_Mail *mail, Mail_Reading reading)
 {
     Init_Mail_Mime();
     mail->attachments.clear();
     mail->note = QString();
     mail->whole = false;
-    if (too_many_parts(mime)) {
+    const Mime_Layout layout = mime_layout(mime);
+    if (layout.too_many) {
         // Its subject still tells the user which message it is.
         const qsizetype lf = mime.indexOf("\n\n");
         const qsizetype crlf = mime.indexOf("\n\r\n");
@@ -223,9 +483,13 @@ bool Parse_Mail(QByteArray mime, Received_Mail *mail)
         mail->subject = Header_Fields_Of(mime.left(header_end)).subject;
         return false;
     }
-    GMimeStream *stream = g_mime_stream_mem_new_with_buffer(mime.constData(), size_t(mime.size()));
-    // GMime holds its own copy now; the parts it reads refer to that one.
-    mime = QByteArray();
+    // GMime reads the bytes where they are (a stream over them that never
+    // owns them), without the faces it would copy twice over.
+    mime.detach();
+    cut_faces(&mime, layout.faces);
+    GByteArray bytes{reinterpret_cast<guint8 *>(mime.data()), guint(mime.size())};
+    GMimeStream *stream = g_mime_stream_mem_new();
+    g_mime_stream_mem_set_byte_array(GMIME_STREAM_MEM(stream), &bytes);
     GMimeParser *parser = g_mime_parser_new_with_stream(stream);
     GMimeMessage *message = g_mime_parser_construct_message(parser, nullptr);
     g_object_unref(parser);
@@ -233,9 +497,9 @@ bool Parse_Mail(QByteArray mime, Received_Mail *mail)
     if (!message)
         return false;
     mail->subject = QString::fromUtf8(g_mime_message_get_subject(message));
-    mail->attachments.clear();
-    mail->note = QString();
-    mail->whole = collect_parts(g_mime_message_get_mime_part(message), 0, mail);
+    mail->whole = collect_parts(g_mime_message_get_mime_part(message), 0,
+                                reading == Mail_Reading::Note_And_Parts, mail);
+    // The parts refer to the bytes until the message is gone.
     g_object_unref(message);
     if (!mail->whole)
         mail->attachments.clear();

@@ -49,19 +49,29 @@ struct Received_Mail {
 inline constexpr int k_mail_part_depth = 32;
 // The most parts a message may have; a record mail has fewer than ten.
 // GMime builds an object of some kilobytes for each part before anything can
-// be checked, so a message is measured on its bytes first: every part but
-// the message itself starts at a boundary line ("--" at the start of a line)
-// or has a Content-Type line of its own, and more of those lines than this
-// make it no message the program reads.
+// be checked, so a message is measured on its bytes first: a part starts at a
+// line that is "--" and a boundary its own multipart headers declare (one
+// still open there), or is a message within the message; more of those than
+// this make it no message the program reads.
 inline constexpr int k_mail_part_limit = 256;
 
+// What Parse_Mail reads of a message: the import takes only its parts, so
+// that a message of mostly text costs no more than its bytes.
+enum class Mail_Reading {
+    Note_And_Parts,
+    Parts,
+};
+
 // Reads a whole message: its subject, the first text part without a file
-// name as the note, and every part with a file name as an attachment, in
-// order. False when it is no message, has more than k_mail_part_limit parts
-// or its parts are nested deeper than k_mail_part_depth. The bytes are let
-// go (when the caller moved them in) before the parts are decoded, so a
-// message takes little more memory than its own size and its decoded parts.
-bool Parse_Mail(QByteArray mime, Received_Mail *mail);
+// name as the note (unless only the parts are read), and every part with a
+// file name as an attachment, in order. False when it is no message, has
+// more than k_mail_part_limit parts or its parts are nested deeper than
+// k_mail_part_depth. The bytes (moved in by the caller) are read where they
+// are, the text before a multipart's first part and after its last (which
+// nothing reads) cut out first, so a message takes little more memory than
+// its own size and its decoded parts.
+bool Parse_Mail(QByteArray mime, Received_Mail *mail,
+                Mail_Reading reading = Mail_Reading::Note_And_Parts);
 
 // The header fields an import shows of a message, from the header block the
 // server sends (folded lines joined, encoded words decoded, and line breaks
