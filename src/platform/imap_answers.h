@@ -31,3 +31,17 @@ struct Imap_Listing {
 // the items in any order; with_flags takes only lines that state the flags.
 // A line without a UID (or with one past 64 bits) is left out.
 Imap_Listing Imap_Inbox_List(const QByteArray &answer, bool with_flags);
+
+struct Imap_Header {
+    qulonglong uid = 0;
+    QByteArray header; // the section's bytes as sent (a literal's or a quoted string's)
+    bool operator==(const Imap_Header &) const = default;
+};
+
+// The answer to a FETCH of (UID BODY.PEEK[HEADER.FIELDS (...)]<0.n>) for
+// many messages: each "* n FETCH (...)" response with its UID and the
+// section's bytes, which come as a literal ("{length}", a line end and that
+// many bytes), a quoted string or NIL (empty), the items in any order. A
+// response without a UID (or with one past 64 bits), without the section, or
+// cut short is left out, and the responses after a damaged one with it.
+QList<Imap_Header> Imap_Header_List(const QByteArray &answer);

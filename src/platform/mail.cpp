@@ -296,10 +296,15 @@ public:
             curl_easy_setopt(handle_, CURLOPT_PASSWORD, password_.constData());
         }
     }
-    ~Curl_Session()
+    ~Curl_Session() { Close(); }
+    // Says the goodbye (SMTP QUIT, IMAP LOGOUT), which libcurl says when the
+    // cached connection closes: it too ends by Cancel or the stall limit.
+    // Once: the destructor does nothing more after it.
+    void Close()
     {
-        // The goodbye (SMTP QUIT, IMAP LOGOUT) is said when the cached
-        // connection closes: it too ends by Cancel or the stall limit.
+        if (closed_)
+            return;
+        closed_ = true;
         guard_.Arm();
         if (handle_)
             curl_easy_cleanup(handle_);
@@ -333,12 +338,23 @@ public:
     // or an answer past the limits (its error text says which).
     bool stopped() const { return stopped_; }
     QByteArray &received() { return received_; }
+    // The server's reply lines to a command (custom commands only) as they
+    // came, while Capture_Replies is set: libcurl hands a custom command's
+    // lines on only where they start a response, so the lines inside a
+    // literal (the bytes of a header) reach no other reader.
+    void Capture_Replies(bool on) { capturing_ = on; }
+    const QByteArray &replies() const { return replies_; }
+    // Whether the last perform sent a command holding text (never the log-in).
+    bool sent(const char *text) const { return sent_commands_.contains(text); }
+    CURLcode last_code() const { return last_code_; }
 
     // Runs the transfer set up on the handle; the received bytes are in
     // received(). The error text prefers the server's own reply.
     bool perform(QString *error)
     {
         received_.clear();
+        replies_.clear();
+        sent_commands_.clear();
         last_reply_.clear();
         logging_out_ = false;
         errbuf_[0] = 0;
@@ -379,6 +395,7 @@ public:
         guard_.Set_Limit(stall_seconds_);
         // The message tells the limit that was in force.
         const int silence = silence_limit_.exchange(stall_seconds_);
+        last_code_ = rc;
         const Stop why = why_stopped();
         if (why != Stop::None) {
             stopped_ = true;
@@ -480,9 +497,17 @@ private:
         // answer to the goodbye libcurl says after a failure).
         static const QRegularExpression refusal(
             QStringLiteral("^(\\*\\s+|[A-Za-z0-9]+\\s+)?((NO|BAD|BYE|[45]\\d\\d)\\b.*)$"));
-        if (type == CURLINFO_HEADER_OUT &&
-            QByteArray::fromRawData(data, qsizetype(size)).contains(" LOGOUT"))
-            session->logging_out_ = true;
+        if (type == CURLINFO_HEADER_OUT) {
+            const QByteArray command = QByteArray::fromRawData(data, qsizetype(size));
+            if (command.contains(" LOGOUT"))
+                session->logging_out_ = true;
+            // The commands after the log-in, their names only.
+            for (const char *name : {" UID STORE ", " UID FETCH ", " SELECT "})
+                if (command.contains(name))
+                    session->sent_commands_ += name;
+        }
+        if (type == CURLINFO_HEADER_IN && session->capturing_)
+            session->replies_.append(data, qsizetype(size));
         if (type == CURLINFO_HEADER_IN) {
             const QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
             // Without the IMAP command's tag, which tells the user nothing.
@@ -560,6 +585,11 @@ private:
     std::atomic<int> stop_{int(Stop::None)};
     bool login_refused_ = false;
     bool stopped_ = false;
+    bool closed_ = false;
+    bool capturing_ = false;
+    QByteArray replies_;
+    QByteArray sent_commands_;
+    CURLcode last_code_ = CURLE_OK;
     // Last, so that it ends first: its thread uses the members above.
     Stall_Guard guard_;
 };
@@ -813,28 +843,88 @@ QByteArray writable_inbox(const QByteArray &server, const QByteArray &uid_validi
     return url;
 }
 
+// How a mark of a message ended.
+enum class Mark { Done, Not_Done, Not_Known };
+
 // Marks the message read, on a session whose URL is the writable inbox.
-bool store_seen(Curl_Session &session, qulonglong uid, QString *failure)
+Mark store_seen(Curl_Session &session, qulonglong uid, QString *failure)
 {
     const QByteArray command = "UID STORE " + QByteArray::number(uid) + " +FLAGS.SILENT (\\Seen)";
     curl_easy_setopt(session.handle(), CURLOPT_CUSTOMREQUEST, command.constData());
-    return session.perform(failure);
+    if (session.perform(failure))
+        return Mark::Done;
+    // Sent, the server may have marked it whatever became of its answer,
+    // unless it answered with a refusal.
+    if (!session.sent(" UID STORE "))
+        return Mark::Not_Done;
+    return session.last_code() == CURLE_QUOTE_ERROR && !session.stopped() ? Mark::Not_Done
+                                                                          : Mark::Not_Known;
 }
+
+// UIDs as an IMAP set, runs of them as ranges ("3,7:9,12").
+QByteArray uid_set(const QList<qulonglong> &uids)
+{
+    QByteArray set;
+    for (qsizetype i = 0; i < uids.size();) {
+        qsizetype j = i;
+        while (j + 1 < uids.size() && uids[j + 1] == uids[j] + 1)
+            ++j;
+        if (!set.isEmpty())
+            set += ',';
+        set += QByteArray::number(uids[i]);
+        if (j > i)
+            set += ':' + QByteArray::number(uids[j]);
+        i = j + 1;
+    }
+    return set;
+}
+
+// How much of a header is read with many others at once, and how many
+// messages at once. libcurl takes at most 300 KB of reply lines to one
+// command, as it counts them: the bytes that follow each response in its
+// buffer again for every response (so n responses of b bytes count about
+// n * n * b / 2), a literal's own lines not. Twenty answers of a kilobyte
+// and their lines stay within that; a header that fills its kilobyte is read
+// again on its own, to 64 KB.
+constexpr qsizetype k_header_piece = 1024;
+constexpr qsizetype k_headers_at_once = 20;
+static_assert(k_headers_at_once * (k_headers_at_once - 1) / 2 * (k_header_piece + 120) <
+              300 * 1024);
+static_assert(k_header_piece < k_mail_line_limit);
 
 } // namespace
 
 bool Read_Inbox(const Mail_Account &account, bool unread_only,
                 const std::function<bool(const QString &subject)> &wanted,
-                const std::function<bool(const Received_Mail &mail)> &take, QString *error,
-                bool *login_refused, const Mail_Watch &watch, int *marked)
+                const std::function<bool(Received_Mail &mail)> &take, QString *error,
+                bool *login_refused, const Mail_Watch &watch, Inbox_Marks *marks)
 {
-    int marks = 0;
+    Inbox_Marks counted;
+    if (marks)
+        counted.unmarked = marks->unmarked;
     const QString host = account.imap_host.trimmed();
     const bool ok = run_session(
         QStringLiteral("Reading the inbox at %1").arg(host), account, Mail_Server::Imap,
         [&](Curl_Session &session, const QByteArray &server, QString *failure) {
             CURL *h = session.handle();
             const QByteArray inbox = server + "/INBOX";
+
+            // The marks go on a connection of their own. On every way out
+            // both connections say goodbye at once, so that a server silent
+            // there holds the import for one stall limit, not two.
+            std::optional<Curl_Session> marker;
+            struct Goodbyes {
+                Curl_Session &session;
+                std::optional<Curl_Session> &marker;
+                ~Goodbyes()
+                {
+                    if (!marker)
+                        return;
+                    std::thread other([this] { marker->Close(); });
+                    session.Close();
+                    other.join();
+                }
+            } goodbyes{session, marker};
 
             // The inbox is opened read-only, so no read marks a message read:
             // only the marks asked for do, on a connection of their own.
@@ -862,7 +952,7 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
             // lines of Dovecot's pass), and cuts a single long line (as a
             // search's answer would be for a large inbox).
             QList<qulonglong> uids;
-            QMap<qulonglong, qint64> sizes; // as the server states them
+            QMap<qulonglong, Imap_Listed> listed;
             if (exists > 0) {
                 constexpr qsizetype k_piece = 100;
                 session.transfer().Set_Status(
@@ -874,22 +964,21 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
                 QList<qulonglong> bounds{1};
                 qsizetype expunged = 0;
                 for (qsizetype first = 1; first <= exists; first += k_piece * k_piece) {
-                    QByteArray marks;
+                    QByteArray bound_marks;
                     for (qsizetype n = first; n <= exists && n < first + k_piece * k_piece;
                          n += k_piece)
-                        marks += (marks.isEmpty() ? "" : ",") + QByteArray::number(n);
-                    const QByteArray marking = "FETCH " + marks + " (UID)";
+                        bound_marks += (bound_marks.isEmpty() ? "" : ",") + QByteArray::number(n);
+                    const QByteArray marking = "FETCH " + bound_marks + " (UID)";
                     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, marking.constData());
                     if (!session.perform(failure) || !same_connection())
                         return false;
-                    const Imap_Listing marked = Imap_Inbox_List(session.received(), false);
-                    for (const Imap_Listed &m : marked.messages)
+                    const Imap_Listing at_bounds = Imap_Inbox_List(session.received(), false);
+                    for (const Imap_Listed &m : at_bounds.messages)
                         bounds << m.uid;
-                    expunged += marked.expunged;
+                    expunged += at_bounds.expunged;
                 }
                 std::sort(bounds.begin(), bounds.end());
                 bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
-                QMap<qulonglong, Imap_Listed> listed;
                 for (qsizetype i = 0; i < bounds.size(); ++i) {
                     const bool last = i + 1 == bounds.size();
                     const qulonglong from = bounds[i];
@@ -916,104 +1005,166 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
                                    .arg(exists);
                     return false;
                 }
-                for (const Imap_Listed &m : std::as_const(listed)) {
-                    sizes.insert(m.uid, m.size);
-                    if (!unread_only || !m.seen)
-                        uids << m.uid; // in order, each once: a map's keys
-                }
             }
 
-            // One message at a time: its header (the first 64 KB of its
-            // subject, sender and date: the rest tells the user nothing and
-            // could be more than an answer may be); for a wanted one (within
-            // the limit) the whole message, handed over and marked read
-            // where asked before the next is read.
-            std::optional<Curl_Session> marker;
-            for (qsizetype n = 0; n < uids.size(); ++n) {
-                const qulonglong uid = uids[n];
+            // The marking connection, logged in and with the inbox selected
+            // under the UIDVALIDITY read before any message is handed over
+            // or marked: a server that refuses it ends the import before a
+            // record is saved, never with a record saved that the next
+            // import would bring again.
+            const auto open_marker = [&] {
+                if (marker)
+                    return true;
+                marker.emplace(account, account.imap_port, session.transfer());
+                if (!marker->handle()) {
+                    *failure = QStringLiteral("The mail library could not start");
+                    return false;
+                }
+                apply_security(marker->handle(), account.imap_security);
+                const QByteArray url = writable_inbox(server, validity);
+                curl_easy_setopt(marker->handle(), CURLOPT_URL, url.constData());
+                curl_easy_setopt(marker->handle(), CURLOPT_CUSTOMREQUEST, "NOOP");
+                return marker->perform(failure);
+            };
+
+            // Messages taken before and not seen marked are marked now where
+            // still unread, and never handed over again; those of another
+            // UIDVALIDITY, read or gone are done with.
+            QList<qulonglong> to_mark;
+            for (qsizetype i = 0; i < counted.unmarked.size();) {
+                const Taken_Mail &t = counted.unmarked[i];
+                const auto m = listed.constFind(t.uid);
+                if (t.uid_validity == validity && m != listed.cend() && !m->seen) {
+                    to_mark << t.uid;
+                    ++i;
+                } else {
+                    counted.unmarked.removeAt(i);
+                }
+            }
+            for (const qulonglong uid : std::as_const(to_mark)) {
+                if (!open_marker() || store_seen(*marker, uid, failure) != Mark::Done)
+                    return false;
+                counted.unmarked.removeOne(Taken_Mail{validity, uid});
+            }
+            for (const Imap_Listed &m : std::as_const(listed))
+                if ((!unread_only || !m.seen) && !to_mark.contains(m.uid))
+                    uids << m.uid; // in order, each once: a map's keys
+
+            // The headers many at a time (the first kilobyte of each one's
+            // subject, sender and date), a longer one again on its own (to
+            // 64 KB: the rest tells the user nothing and could be more than
+            // an answer may be); for a wanted one (within the limit) the
+            // whole message, handed over and marked read where asked before
+            // the next is read.
+            for (qsizetype first = 0; first < uids.size(); first += k_headers_at_once) {
+                const QList<qulonglong> piece = uids.mid(first, k_headers_at_once);
                 session.transfer().Set_Status(QStringLiteral("Reading message %1 of %2 at %3")
-                                                  .arg(n + 1)
+                                                  .arg(first + 1)
                                                   .arg(uids.size())
                                                   .arg(host));
-                const QByteArray message = inbox + ";UID=" + QByteArray::number(uid);
-                const QByteArray header =
-                    message + ";SECTION=HEADER.FIELDS%20(SUBJECT%20FROM%20DATE);PARTIAL=0.65536";
-                curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
-                curl_easy_setopt(h, CURLOPT_URL, header.constData());
-                if (!session.perform(failure) || !same_connection())
+                const QByteArray headers = "UID FETCH " + uid_set(piece) +
+                                           " (UID BODY.PEEK[HEADER.FIELDS (SUBJECT FROM DATE)]<0." +
+                                           QByteArray::number(k_header_piece) + ">)";
+                curl_easy_setopt(h, CURLOPT_URL, inbox.constData());
+                curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, headers.constData());
+                session.Capture_Replies(true);
+                const bool read = session.perform(failure);
+                session.Capture_Replies(false);
+                if (!read || !same_connection())
                     return false;
-                Received_Mail mail;
-                const Mail_Header_Fields fields = Header_Fields_Of(session.received());
-                if (!wanted(fields.subject))
-                    continue;
+                QMap<qulonglong, QByteArray> header_of;
+                for (Imap_Header &got : Imap_Header_List(session.replies()))
+                    header_of.insert(got.uid, std::move(got.header));
 
-                // The marks go on a connection of their own, logged in and
-                // with the inbox selected under the UIDVALIDITY read before
-                // any message is handed over: a server that refuses it ends
-                // the import before a record is saved, never with a record
-                // saved that the next import would bring again.
-                if (!marker) {
-                    marker.emplace(account, account.imap_port, session.transfer());
-                    if (!marker->handle()) {
-                        *failure = QStringLiteral("The mail library could not start");
+                for (qsizetype n = 0; n < piece.size(); ++n) {
+                    const qulonglong uid = piece[n];
+                    const QByteArray message = inbox + ";UID=" + QByteArray::number(uid);
+                    QByteArray header = header_of.value(uid);
+                    if (header.size() >= k_header_piece) {
+                        session.transfer().Set_Status(
+                            QStringLiteral("Reading message %1 of %2 at %3")
+                                .arg(first + n + 1)
+                                .arg(uids.size())
+                                .arg(host));
+                        const QByteArray whole_header =
+                            message + ";SECTION=HEADER.FIELDS%20(SUBJECT%20FROM%20DATE);"
+                                      "PARTIAL=0.65536";
+                        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
+                        curl_easy_setopt(h, CURLOPT_URL, whole_header.constData());
+                        if (!session.perform(failure) || !same_connection())
+                            return false;
+                        header = std::move(session.received());
+                    }
+                    const Mail_Header_Fields fields = Header_Fields_Of(header);
+                    if (!wanted(fields.subject))
+                        continue;
+                    if (!open_marker())
+                        return false;
+
+                    Received_Mail mail;
+                    mail.size = listed.value(uid).size;
+                    mail.too_large = mail.size > k_mail_message_limit;
+                    if (!mail.too_large) {
+                        session.transfer().Set_Status(
+                            QStringLiteral("Reading message %1 of %2 at %3")
+                                .arg(first + n + 1)
+                                .arg(uids.size())
+                                .arg(host));
+                        // A size the server did not state is found out by
+                        // fetching at most a byte more than a message may have.
+                        QByteArray url = message;
+                        if (mail.size < 0)
+                            url += ";PARTIAL=0." + QByteArray::number(k_mail_message_limit + 1);
+                        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
+                        curl_easy_setopt(h, CURLOPT_URL, url.constData());
+                        if (!session.perform(failure) || !same_connection())
+                            return false;
+                        mail.too_large = session.received().size() > k_mail_message_limit;
+                        if (mail.too_large)
+                            session.received() = QByteArray();
+                        else // handed over, so that only the parsed message is held
+                            Parse_Mail(std::move(session.received()), &mail, Mail_Reading::Parts);
+                    }
+                    mail.subject = fields.subject;
+                    mail.from = fields.from;
+                    mail.date = fields.date;
+                    mail.uid = uid;
+                    mail.uid_validity = validity;
+                    // Cancel comes on the program's thread: checked there, no
+                    // record is saved once the marks have stopped.
+                    bool mark = false;
+                    bool cancelled = false;
+                    on_program_thread([&] {
+                        cancelled = session.transfer().Cancelled();
+                        if (!cancelled)
+                            mark = take(mail);
+                    });
+                    mail = Received_Mail();
+                    if (cancelled) {
+                        *failure = QString::fromLatin1(k_mail_cancelled);
                         return false;
                     }
-                    apply_security(marker->handle(), account.imap_security);
-                    const QByteArray url = writable_inbox(server, validity);
-                    curl_easy_setopt(marker->handle(), CURLOPT_URL, url.constData());
-                    curl_easy_setopt(marker->handle(), CURLOPT_CUSTOMREQUEST, "NOOP");
-                    if (!marker->perform(failure))
-                        return false;
-                }
-
-                // The answer carries a line of its own besides the message.
-                constexpr qint64 k_largest = k_mail_answer_limit - k_mail_line_limit;
-                mail.size = sizes.value(uid, -1);
-                mail.too_large = mail.size > k_largest;
-                if (!mail.too_large) {
-                    // A size the server did not state is found out by
-                    // fetching at most a byte more than a message may have.
-                    QByteArray url = message;
-                    if (mail.size < 0)
-                        url += ";PARTIAL=0." + QByteArray::number(k_largest + 1);
-                    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-                    if (!session.perform(failure) || !same_connection())
-                        return false;
-                    mail.too_large = session.received().size() > k_largest;
-                    if (mail.too_large)
-                        session.received() = QByteArray();
-                    else // handed over, so that only the parsed message is held
-                        Parse_Mail(std::move(session.received()), &mail);
-                }
-                mail.subject = fields.subject;
-                mail.from = fields.from;
-                mail.date = fields.date;
-                mail.uid = uid;
-                mail.uid_validity = validity;
-                // Cancel comes on the program's thread: checked there, no
-                // record is saved once the marks have stopped.
-                bool mark = false;
-                bool cancelled = false;
-                on_program_thread([&] {
-                    cancelled = session.transfer().Cancelled();
-                    if (!cancelled)
-                        mark = take(mail);
-                });
-                mail = Received_Mail();
-                if (cancelled) {
-                    *failure = QString::fromLatin1(k_mail_cancelled);
+                    if (!mark)
+                        continue;
+                    switch (store_seen(*marker, uid, failure)) {
+                    case Mark::Done:
+                        ++counted.marked;
+                        continue;
+                    case Mark::Not_Done:
+                        ++counted.not_marked;
+                        break;
+                    case Mark::Not_Known:
+                        ++counted.not_known;
+                        break;
+                    }
+                    counted.unmarked << Taken_Mail{validity, uid};
                     return false;
                 }
-                if (!mark)
-                    continue;
-                if (!store_seen(*marker, uid, failure))
-                    return false;
-                ++marks;
             }
             return true;
         },
         error, login_refused, watch);
-    if (marked)
-        *marked = marks;
+    if (marks)
+        *marks = counted;
     return ok;
 }

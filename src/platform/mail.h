@@ -61,6 +61,9 @@ Mail_Security Security_From_Text(const QString &text, Mail_Security fallback);
 // answer limit is never fetched.
 inline constexpr qsizetype k_mail_line_limit = 32 * 1024;
 inline constexpr qsizetype k_mail_answer_limit = 64 * 1024 * 1024;
+// The largest message an import fetches: the answer that brings it carries a
+// line of its own besides the message.
+inline constexpr qsizetype k_mail_message_limit = k_mail_answer_limit - k_mail_line_limit;
 
 // How long a server may take to answer the message's final dot: the mail
 // standard's ten minutes (RFC 5321, 4.5.3.2.6), whatever the stall limit.
@@ -117,29 +120,55 @@ using Mail_Watch = std::function<void(Mail_Transfer &transfer)>;
 bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray &mime,
                QString *error, bool *login_refused = nullptr, const Mail_Watch &watch = {});
 
+// A message an import took (its record saved) without seeing it marked read:
+// by the inbox's UIDVALIDITY and the message's UID.
+struct Taken_Mail {
+    QByteArray uid_validity;
+    qulonglong uid = 0;
+    bool operator==(const Taken_Mail &) const = default;
+};
+
+// The marks of one import.
+struct Inbox_Marks {
+    // In: the messages earlier imports took without seeing them marked.
+    // Out: those still not seen marked, and any this import took so.
+    QList<Taken_Mail> unmarked;
+    int marked = 0; // messages handed over and marked read
+    // A message handed over whose mark failed, ending the import: whether the
+    // mark can have reached the server (it was sent and its answer never
+    // came), or surely did not (never sent, or refused).
+    int not_marked = 0;
+    int not_known = 0;
+};
+
 // Reads the record mails of the inbox one at a time, so that what an import
 // holds is one message whatever the inbox holds. The inbox is read without
 // changing it (opened read-only: nothing is marked read, moved or deleted)
 // but for the marks `take` asks for. For each unread message (or each
-// message), the first 64 KB of its subject, sender and date are read (its
-// size comes with the list of the inbox); each whose subject `wanted`
-// accepts (it runs on the transfer's thread and must only look at the text)
-// is handed to `take` on the program's thread, before the next is read:
-// - a message the server states larger than k_mail_answer_limit is handed
+// message), the first 64 KB of its subject, sender and date are read (the
+// headers of many messages at a time, each as far as 1 KB, and a longer one
+// again on its own; its size comes with the list of the inbox); each whose
+// subject `wanted` accepts (it runs on the transfer's thread and must only
+// look at the text) is handed to `take` on the program's thread (which may
+// let go of what it has used), before the next is read:
+// - a message the server states larger than k_mail_message_limit is handed
 //   over with too_large set, its header only (its body is never fetched);
 //   one whose size the server does not state is fetched no further than
 //   the limit, and handed over so when it is larger;
-// - any other is handed over whole, or with whole false when it is no
-//   message GMime can read.
+// - any other is handed over with its parts (never its note), or with whole
+//   false when it is no message GMime can read.
 // When take answers true the message is marked read (the IMAP flag \Seen)
 // at once, before the next one is fetched, on a connection opened and
-// checked before the first message is handed over; *marked counts those
-// marks.
+// checked before the first message is handed over; marks counts those marks.
+// A message of marks->unmarked is never handed over: it is marked read where
+// it is still unread.
 // False with the reason when the server cannot be reached, refuses the
 // log-in, a read or a mark fails, its list of the inbox misses a message
 // (then nothing is handed over) or the transfer is cancelled; the messages
-// taken and marked before stay so.
+// taken and marked before stay so. Both connections say their goodbye at
+// once, so a server silent there holds the import for one stall limit.
 bool Read_Inbox(const Mail_Account &account, bool unread_only,
                 const std::function<bool(const QString &subject)> &wanted,
-                const std::function<bool(const Received_Mail &mail)> &take, QString *error,
-                bool *login_refused = nullptr, const Mail_Watch &watch = {}, int *marked = nullptr);
+                const std::function<bool(Received_Mail &mail)> &take, QString *error,
+                bool *login_refused = nullptr, const Mail_Watch &watch = {},
+                Inbox_Marks *marks = nullptr);

@@ -105,6 +105,56 @@ Mail_Watch watch_over(QWidget *owner)
     return [owner](Mail_Transfer &transfer) { Mail_Transfer_Form::Watch(owner, transfer); };
 }
 
+// The messages imports took (their records saved) without seeing them
+// marked read, kept beside the collections so that the next import marks
+// them instead of saving their records again: a line each, the account (its
+// user name and server, whatever port and security reach it), the inbox's
+// UIDVALIDITY and the message's UID.
+const QString k_unmarked_file = QStringLiteral("Unmarked_Mail.txt");
+
+QByteArray account_key(const Mail_Account &account)
+{
+    return account.login.trimmed().toUtf8().toPercentEncoding() + '@' +
+           account.imap_host.trimmed().toLower().toUtf8().toPercentEncoding();
+}
+
+// The account's messages of the file; the other accounts' lines in others.
+QList<Taken_Mail> read_unmarked(const Mail_Account &account, QList<QByteArray> *others)
+{
+    QList<Taken_Mail> taken;
+    QByteArray bytes;
+    if (!Read_Whole_File(Path_In(G_Data_Dir, k_unmarked_file), &bytes))
+        return taken;
+    const QByteArray key = account_key(account);
+    for (const QByteArray &line : bytes.split('\n')) {
+        const QList<QByteArray> words = line.trimmed().split(' ');
+        bool number = false;
+        const qulonglong uid = words.value(2).toULongLong(&number);
+        if (words.size() != 3 || !number)
+            continue;
+        if (words[0] == key)
+            taken << Taken_Mail{words[1], uid};
+        else
+            *others << line.trimmed();
+    }
+    return taken;
+}
+
+bool write_unmarked(const Mail_Account &account, const QList<Taken_Mail> &taken,
+                    const QList<QByteArray> &others, QString *why)
+{
+    const QString path = Path_In(G_Data_Dir, k_unmarked_file);
+    QByteArray bytes;
+    for (const QByteArray &line : others)
+        bytes += line + '\n';
+    for (const Taken_Mail &t : taken)
+        bytes +=
+            account_key(account) + ' ' + t.uid_validity + ' ' + QByteArray::number(t.uid) + '\n';
+    if (bytes.isEmpty())
+        return !File_Exists(path) || QFile::remove(path);
+    return Write_File_Safely(path, bytes, why);
+}
+
 // A received attachment's name as a file name of our own: its last part,
 // and a fixed name for anything that is not a bare file name.
 QString saved_name(const QString &sent)
@@ -415,8 +465,7 @@ void Mail_Record(Collection_Form &form)
                  k_icon_done, k_layout_ok);
 }
 
-bool Mail_Attachments(const Received_Mail &mail, const QString &temp_folder,
-                      Mail_Import_Result *result)
+bool Mail_Attachments(Received_Mail &mail, const QString &temp_folder, Mail_Import_Result *result)
 {
     const Mail_Kind *kind = Mail_Kind_Of_Subject(mail.subject);
     if (!kind)
@@ -461,6 +510,10 @@ bool Mail_Attachments(const Received_Mail &mail, const QString &temp_folder,
         fail(QStringLiteral("A received attachment could not be saved: ") + why);
         return false;
     }
+    // Saved, the bytes are let go before the record is: a record's long text
+    // is held once more as the file is written.
+    for (Mail_Part &part : mail.attachments)
+        part.bytes = QByteArray();
 
     // The record's pictures and tracks are saved before the record, and
     // the message is marked read only once all are: a message left unread
@@ -518,20 +571,25 @@ QString Left_Out_Text(const QList<Left_Out_Mail> &left_out)
         return {};
     // A box of some lines: the first ones named, the rest counted.
     constexpr qsizetype k_named = 12;
+    QLocale bytes = QLocale::c();
+    bytes.setNumberOptions(QLocale::DefaultNumberOptions); // "67,076,097"
     QString text = QStringLiteral("%1 received message(s) that look like record mails were not "
                                   "imported and stay unread:")
                        .arg(left_out.size());
     for (qsizetype i = 0; i < left_out.size() && i < k_named; ++i) {
         const Left_Out_Mail &m = left_out[i];
+        // A message just over the limit would read as no larger than it in
+        // megabytes: one too large is sized in bytes, as the limit is.
         const QString size =
-            m.size < 0
-                ? QStringLiteral("size unknown")
+            m.size < 0 ? QStringLiteral("size unknown")
+            : m.too_large
+                ? QStringLiteral("%1 bytes").arg(bytes.toString(m.size))
                 : QLocale::c().formattedDataSize(m.size, 1, QLocale::DataSizeTraditionalFormat);
         text += QStringLiteral("\r\n\"%1\" from %2, %3, %4: ")
                     .arg(m.subject, m.from.isEmpty() ? QStringLiteral("(no sender)") : m.from,
                          m.date.isEmpty() ? QStringLiteral("(no date)") : m.date, size);
-        text += m.too_large ? QStringLiteral("larger than the %1 MB a message may have")
-                                  .arg(k_mail_answer_limit / (1024 * 1024))
+        text += m.too_large ? QStringLiteral("larger than the %1 bytes a message may have")
+                                  .arg(bytes.toString(k_mail_message_limit))
                             : QStringLiteral("its record could not be read");
     }
     if (left_out.size() > k_named)
@@ -581,32 +639,46 @@ void Mail_Import(Collection_Form &form)
         return;
     }
     // One message at a time: fetched, its record saved and marked read
-    // before the next is fetched.
+    // before the next is fetched. Those an earlier import saved without
+    // seeing them marked are marked, never saved again.
     Mail_Import_Result result;
     bool refused = false;
-    int marked = 0;
+    Inbox_Marks marks;
+    QList<QByteArray> other_accounts;
+    marks.unmarked = read_unmarked(account, &other_accounts);
+    const QList<Taken_Mail> unmarked_before = marks.unmarked;
     const bool read = Read_Inbox(
         account, unread_only,
         [](const QString &subject) { return Mail_Kind_Of_Subject(subject) != nullptr; },
-        [&](const Received_Mail &mail) { return Mail_Attachments(mail, temp.path(), &result); },
-        &error, &refused, watch_over(owner), &marked);
+        [&](Received_Mail &mail) { return Mail_Attachments(mail, temp.path(), &result); }, &error,
+        &refused, watch_over(owner), &marks);
+    const bool noted = marks.unmarked == unmarked_before ||
+                       write_unmarked(account, marks.unmarked, other_accounts, nullptr);
     if (const Mail_Kind *open = Mail_Kind_Of_Code(open_kind))
         G_Rec_Last = Load_Records(Path_In(G_Data_Dir, QLatin1String(open->file)));
     if (!read) {
         if (refused)
             G_Mail_Password.clear();
-        // Records saved whose messages were not marked come again with the
-        // next import of newly received Records.
-        const int unmarked = result.imported - marked;
-        Show_MsgL(owner,
-                  QStringLiteral("Error ") + error +
-                      (unmarked > 0
-                           ? QStringLiteral("\r\n%1 imported message(s) could not be marked "
-                                            "read: an import of newly received Records brings "
-                                            "them again.")
-                                 .arg(unmarked)
-                           : QString()),
-                  k_icon_stop, k_layout_ok);
+        // What is known of the mark of a record saved: not made, or sent
+        // with its answer cut off.
+        QString unmarked;
+        if (marks.not_marked > 0)
+            unmarked = noted ? QStringLiteral("\r\n%1 imported message(s) could not be marked "
+                                              "read: the next import marks them without "
+                                              "importing them again.")
+                             : QStringLiteral("\r\n%1 imported message(s) could not be marked "
+                                              "read: an import of newly received Records brings "
+                                              "them again.");
+        else if (marks.not_known > 0)
+            unmarked = noted ? QStringLiteral("\r\nWhether %1 imported message(s) were marked "
+                                              "read is not known: the next import marks them if "
+                                              "they are not, without importing them again.")
+                             : QStringLiteral("\r\nWhether %1 imported message(s) were marked "
+                                              "read is not known: if they were not, an import of "
+                                              "newly received Records brings them again.");
+        if (!unmarked.isEmpty())
+            unmarked = unmarked.arg(marks.not_marked + marks.not_known);
+        Show_MsgL(owner, QStringLiteral("Error ") + error + unmarked, k_icon_stop, k_layout_ok);
         if (result.imported == 0 && result.left_out.isEmpty() && result.failure.isEmpty())
             return;
     }

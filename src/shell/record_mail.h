@@ -75,9 +75,9 @@ struct Mail_Import_Result {
 // temp_folder, removed afterwards) and merges a music disc's tracks. True
 // when its record was saved, so that its message may be marked read; a
 // message too large to be fetched, one that could not be read and one whose
-// files could not be written give false and are told in result.
-bool Mail_Attachments(const Received_Mail &mail, const QString &temp_folder,
-                      Mail_Import_Result *result);
+// files could not be written give false and are told in result. The
+// attachments' bytes are let go once they are saved.
+bool Mail_Attachments(Received_Mail &mail, const QString &temp_folder, Mail_Import_Result *result);
 
 // The closing message of an import for the messages it left out (empty for
 // none): each named by its sender, date, subject and size, and why.
