@@ -229,15 +229,17 @@ private slots:
     // minutes), the goodbye. The stall limit (3 seconds) ends a goodbye, or
     // Cancel, clicked once the server has turned silent, with a stall limit
     // far beyond the test's time. A goodbye cut short leaves the transfer's
-    // result as it was. One Cancel ends every connection of a transfer: the
-    // import's second goodbye is never said.
+    // result as it was. The import's two connections (reading the inbox,
+    // marking the record's message read) say goodbye at once, so one stall
+    // limit ends both: each goodbye is said before either connection ends.
+    // One Cancel ends every connection of a transfer.
     void silent_in_libcurls_own_waits_data()
     {
         QTest::addColumn<bool>("import");
         QTest::addColumn<QByteArray>("trigger");
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("silences");
+        QTest::addColumn<int>("goodbyes");
         const QString stall = QStringLiteral("Error The mail server did not answer for 3 seconds");
         const QString cancelled = QStringLiteral("Error USER CANCELLED PROCESS");
         const QString may_be_sent =
@@ -249,14 +251,12 @@ private slots:
                                                      << QStringLiteral("Current Record Sent") << 1;
         QTest::newRow("send, at the goodbye, Cancel") << false << QByteArray("QUIT\r\n") << true
                                                       << QStringLiteral("Current Record Sent") << 1;
-        // Reading the inbox and marking the record's message read: two
-        // goodbyes.
         QTest::newRow("import, at the goodbye, stall")
             << true << QByteArray("LOGOUT\r\n") << false
             << QStringLiteral("1 Record(s) now Imported") << 2;
         QTest::newRow("import, at the goodbye, Cancel")
             << true << QByteArray("LOGOUT\r\n") << true
-            << QStringLiteral("1 Record(s) now Imported") << 1;
+            << QStringLiteral("1 Record(s) now Imported") << 2;
     }
     void silent_in_libcurls_own_waits()
     {
@@ -264,7 +264,7 @@ private slots:
         QFETCH(QByteArray, trigger);
         QFETCH(bool, cancel);
         QFETCH(QString, message);
-        QFETCH(int, silences);
+        QFETCH(int, goodbyes);
         if (!need_servers())
             MAIL_SERVERS_MISSING(servers_->reason());
         use_installation(QStringLiteral("silent"));
@@ -288,7 +288,16 @@ private slots:
             return;
         qInfo("the transfers took %lld ms", took.elapsed());
         QCOMPARE(Asked_Texts().last(), message);
-        QCOMPARE(hostile.Triggered(), silences);
+        if (cancel) {
+            // The goodbyes go out together; Cancel may come before the
+            // second reaches the server.
+            QVERIFY2(hostile.Triggered() >= 1 && hostile.Triggered() <= goodbyes,
+                     qPrintable(QString::number(hostile.Triggered())));
+        } else {
+            QCOMPARE(hostile.Triggered(), goodbyes);
+            // Said at once: no connection had ended when the last came.
+            QCOMPARE(hostile.Closed_At_Triggers(), QList<int>(goodbyes, 0));
+        }
         // Every connection to the silent server is closed: nothing of the
         // transfer goes on behind the program's back.
         QVERIFY2(Wait_Until([&] { return hostile.Closed() >= hostile.Triggered(); }, 30000),
@@ -386,7 +395,7 @@ private slots:
         clear_inbox();
         Hostile_Mail_Server late(servers_->smtp_port(), "\r\n.\r\n", Hostile_Mail_Server::Late);
         QVERIFY(late.ok());
-        late.Set_Delay(6000);
+        late.Set_Delay(4000);
         use_account(3, &late, nullptr);
         QString status_while_late;
         connect(&late, &Hostile_Mail_Server::Misbehaving, this, [&] {
@@ -650,20 +659,62 @@ private slots:
         QCOMPARE(servers_->Unread_Count(), 0);
     }
 
-    // A server that stops answering at the mark of a record it handed over:
-    // the record is saved, the import ends by the stall limit and says that
-    // the message could not be marked read and comes again; it does, once.
-    void unanswered_mark_is_told()
+    // The mark of a record mail's message after its record was saved does
+    // not come back: the server goes away between the save and the mark, the
+    // mark's answer is cut off after the server has marked it, the server
+    // says nothing at the mark until the stall limit or Cancel. The message
+    // says what is known: not marked, or not known (never that the mark
+    // failed where it may have been made). The next import, through a server
+    // that answers, marks the message without saving its record again: each
+    // record once, each message marked.
+    void mark_not_seen_is_made_by_the_next_import_data()
     {
+        QTest::addColumn<int>("misdeed");
+        QTest::addColumn<QByteArray>("trigger");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("marked"); // by the first import, in truth
+        const QString not_marked =
+            QStringLiteral("\r\n1 imported message(s) could not be marked read: the next import "
+                           "marks them without importing them again.");
+        const QString not_known =
+            QStringLiteral("\r\nWhether 1 imported message(s) were marked read is not known: the "
+                           "next import marks them if they are not, without importing them "
+                           "again.");
+        QTest::newRow("the server gone between the save and the mark")
+            << int(Hostile_Mail_Server::Close_After_Answer) << QByteArray("BODY[]\r\n") << false
+            << QStringLiteral("Error The mail server could not be reached") + not_marked << false;
+        QTest::newRow("the mark's answer cut off")
+            << int(Hostile_Mail_Server::Lose_Answer) << QByteArray("UID STORE") << false
+            << QStringLiteral("Error The mail server closed the connection") + not_known << true;
+        QTest::newRow("silent at the mark, stall")
+            << int(Hostile_Mail_Server::Silent) << QByteArray("UID STORE") << false
+            << QStringLiteral("Error The mail server did not answer for 3 seconds") + not_known
+            << false;
+        QTest::newRow("silent at the mark, Cancel")
+            << int(Hostile_Mail_Server::Silent) << QByteArray("UID STORE") << true
+            << QStringLiteral("Error USER CANCELLED PROCESS") + not_known << false;
+    }
+    void mark_not_seen_is_made_by_the_next_import()
+    {
+        QFETCH(int, misdeed);
+        QFETCH(QByteArray, trigger);
+        QFETCH(bool, cancel);
+        QFETCH(QString, message);
+        QFETCH(bool, marked);
         if (!need_servers())
             MAIL_SERVERS_MISSING(servers_->reason());
         use_installation(QStringLiteral("unmarked"));
         open_stamps();
-        Hostile_Mail_Server hostile(servers_->imap_port(), "UID STORE",
-                                    Hostile_Mail_Server::Silent);
+        Hostile_Mail_Server hostile(servers_->imap_port(), trigger,
+                                    Hostile_Mail_Server::Misdeed(misdeed));
         QVERIFY(hostile.ok());
-        use_account(3, nullptr, &hostile);
+        if (cancel)
+            connect(&hostile, &Hostile_Mail_Server::Misbehaving, this, click_cancel);
+        use_account(cancel ? 600 : 3, nullptr, &hostile);
         deliver_record();
+        const QString stamps = G_Data_Dir + QStringLiteral("Stamps.zel");
+        const QString unmarked = G_Data_Dir + QStringLiteral("Unmarked_Mail.txt");
         Fake_Collection_Form form;
         {
             const Hang_Watch hang(QStringLiteral("the import"), 45000,
@@ -673,32 +724,55 @@ private slots:
             if (hang.Fired())
                 return;
         }
-        QCOMPARE(Asked_Texts().value(1),
-                 QStringLiteral("Error The mail server did not answer for 3 seconds\r\n1 "
-                                "imported message(s) could not be marked read: an import of "
-                                "newly received Records brings them again."));
+        QCOMPARE(Asked_Texts().value(1), message);
         QCOMPARE(Asked_Texts().last(), QStringLiteral("1 Record(s) now Imported"));
         QCOMPARE(hostile.Triggered(), 1);
-        QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 2);
-        QCOMPARE(servers_->Unread_Count(), 1);
+        QCOMPARE(record_count(stamps), 2);
+        QCOMPARE(servers_->Unread_Count(), marked ? 0 : 1);
+        QVERIFY(QFile::exists(unmarked));
 
         use_account(600, nullptr, nullptr);
-        for (const QString &last : {QStringLiteral("1 Record(s) now Imported"),
-                                    QStringLiteral("No Record available to import")}) {
-            Msg_Script::Reset();
-            Msg_Script::Queue({QStringLiteral("1")});
-            Mail_Import(form);
-            QCOMPARE(Asked_Texts().last(), last);
-        }
-        QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 3);
+        Msg_Script::Reset();
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("No Record available to import"));
+        QCOMPARE(record_count(stamps), 2);
         QCOMPARE(servers_->Unread_Count(), 0);
+        QVERIFY(!QFile::exists(unmarked));
     }
 
-    // A record mail over the answer limit whose size the server does not
-    // state, before a good one: it is fetched no further than the limit,
-    // then left out unread and named, and the import goes on.
-    void record_mail_of_no_stated_size_over_the_limit()
+    // A message with a record mail's subject past a limit, before a good
+    // record mail: the import names it, leaves it unread and goes on.
+    // - over the answer limit, and the server does not state its size: it is
+    //   fetched no further than the limit;
+    // - its header past the answer limit (a sender's field folded over 68
+    //   MB): the header is read to 64 KB, enough for its subject, and the
+    //   message, larger than a message may be, is never fetched.
+    void message_past_a_limit_is_named_data()
     {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<bool>("sizes_stated");
+        QTest::addColumn<QString>("named");
+        const QByteArray lines = (QByteArray(998, 'x') + "\r\n").repeated(68 * 1024);
+        QTest::newRow("no size stated")
+            << "From: dave@example.org\r\nSubject: Dave is sending you a Stamp Record\r\n\r\n" +
+                   lines
+            << false
+            << QStringLiteral("\"Dave is sending you a Stamp Record\" from dave@example.org, (no "
+                              "date), size unknown: larger than the 67,076,096 bytes a message "
+                              "may have");
+        QByteArray folded = lines;
+        folded.replace("\r\nx", "\r\n x");
+        QTest::newRow("a header past the answer limit")
+            << "Subject: Dave is sending you a Stamp Record\r\nFrom: dave@example.org (x" + folded +
+                   ")\r\n\r\nA note.\r\n"
+            << true << QString();
+    }
+    void message_past_a_limit_is_named()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(bool, sizes_stated);
+        QFETCH(QString, named);
         if (!need_servers())
             MAIL_SERVERS_MISSING(servers_->reason());
         use_installation(QStringLiteral("over-the-limit"));
@@ -711,25 +785,37 @@ private slots:
         const QByteArray record_mail = record.readAll();
         record.close();
         QVERIFY(QFile::remove(record_file));
-        const QByteArray message =
-            "From: dave@example.org\r\nSubject: Dave is sending you a Stamp Record\r\n\r\n" +
-            (QByteArray(998, 'x') + "\r\n").repeated(68 * 1024);
         QVERIFY(!servers_->Deliver(message).isEmpty());
         QVERIFY(!servers_->Deliver(record_mail).isEmpty());
         Hostile_Mail_Server hostile(servers_->imap_port(), "RFC822.SIZE",
                                     Hostile_Mail_Server::No_Sizes);
         QVERIFY(hostile.ok());
-        use_account(600, nullptr, &hostile);
+        use_account(600, nullptr, sizes_stated ? nullptr : &hostile);
         Fake_Collection_Form form;
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
         QCOMPARE(Asked_Texts().value(1), QStringLiteral("1 Record(s) now Imported"));
-        QCOMPARE(Asked_Texts().value(2),
-                 QStringLiteral("1 received message(s) that look like record mails were not "
-                                "imported and stay unread:\r\n\"Dave is sending you a Stamp "
-                                "Record\" from dave@example.org, (no date), size unknown: larger "
-                                "than the 64 MB a message may have"));
-        QCOMPARE(hostile.Triggered(), 1);
+        const QString left_out = Asked_Texts().value(2);
+        const QString head = QStringLiteral("1 received message(s) that look like record mails "
+                                            "were not imported and stay unread:\r\n");
+        if (!named.isEmpty()) {
+            QCOMPARE(left_out, head + named);
+        } else {
+            // The sender as far as the first 64 KB of the header hold it.
+            QLocale in_bytes = QLocale::c();
+            in_bytes.setNumberOptions(QLocale::DefaultNumberOptions);
+            const QString tail =
+                QStringLiteral(", (no date), %1 bytes: larger than the 67,076,096 bytes a "
+                               "message may have")
+                    .arg(in_bytes.toString(message.size()));
+            QVERIFY2(
+                left_out.startsWith(head + QStringLiteral("\"Dave is sending you a Stamp "
+                                                          "Record\" from dave@example.org "
+                                                          "(xxx")) &&
+                    left_out.endsWith(tail) && left_out.size() < 64 * 1024 + 300,
+                qPrintable(left_out.left(300) + QStringLiteral(" ... ") + left_out.right(200)));
+        }
+        QCOMPARE(hostile.Triggered(), sizes_stated ? 0 : 1);
         QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 2);
         QCOMPARE(servers_->Unread_Count(), 1);
     }

@@ -34,7 +34,9 @@
 #include "wiring.h"
 
 #include <QDialogButtonBox>
+#include <QClipboard>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QDirIterator>
 #include <QLabel>
 #include <QPushButton>
@@ -427,6 +429,48 @@ private slots:
         // Taken, so marked read, and still in the inbox.
         QCOMPARE(servers_->Unread_Count(), 0);
         QCOMPARE(servers_->Message_Files().size(), 1);
+    }
+
+    // A note the sender typed with a dashed table of 300 rows (each line
+    // starting with "--", as a part's boundary would): the message has two
+    // parts all the same, and the record comes in whole.
+    void record_with_a_dashed_table_in_its_note_is_imported()
+    {
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        clear_inbox();
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        Fake_Collection_Form form;
+        const Item_Rec stamp = Titled_Record(QStringLiteral("Penny Black"));
+        open_collection(QStringLiteral("S"), {stamp});
+        QString table;
+        for (int row = 1; row <= 300; ++row)
+            table += QStringLiteral("-- | %1 | Penny Black, plate %2 |\n").arg(row).arg(row % 11);
+        picks_ = {QStringLiteral("0")};
+        send(form, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4")},
+             [&](Mail_Send_Form &w) {
+                 auto *note = w.findChild<QPlainTextEdit *>();
+                 QVERIFY(note);
+                 QApplication::clipboard()->setText(table);
+                 note->setFocus();
+                 QTest::keyClick(note, Qt::Key_End, Qt::ControlModifier);
+                 QTest::keyClick(note, Qt::Key_V, Qt::ControlModifier);
+                 w.Send();
+             });
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("Current Record Sent"));
+        const Received_Mail sent = last_delivered();
+        QVERIFY(sent.whole);
+        QCOMPARE(sent.note.count(QStringLiteral("\r\n-- | ")), 300);
+
+        use_installation(QStringLiteral("dashed-receiver"));
+        open_collection(QStringLiteral("S"), {Titled_Record(QStringLiteral("Own"))});
+        Msg_Script::Reset();
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        QCOMPARE(Asked_Texts(), (QStringList{QStringLiteral("Import newly received Records Only?"),
+                                             QStringLiteral("1 Record(s) now Imported")}));
+        QCOMPARE(Records_In(G_Data_Dir + QStringLiteral("Stamps.zel")).value(1), stamp);
+        QCOMPARE(servers_->Unread_Count(), 0);
     }
 
     void short_picture_names_stay_home()
@@ -1062,6 +1106,10 @@ private slots:
                                                         "unread:")),
                      qPrintable(left_out));
             // Each by subject, sender, date (as the header gives it) and size.
+            // One too large in bytes, the limit too, so that one just over
+            // it reads over.
+            QLocale in_bytes = QLocale::c();
+            in_bytes.setNumberOptions(QLocale::DefaultNumberOptions);
             const auto named = [&](const QString &delivered, const QString &from,
                                    const QString &why) {
                 // The server moves a message it has shown from new/ to cur/.
@@ -1077,14 +1125,17 @@ private slots:
                 const QString line =
                     QStringLiteral("\"%1\" from %2, %3, %4: %5")
                         .arg(header.subject, from, header.date,
-                             QLocale::c().formattedDataSize(message.size(), 1,
-                                                            QLocale::DataSizeTraditionalFormat),
+                             why.startsWith(QLatin1String("larger"))
+                                 ? in_bytes.toString(message.size()) + QStringLiteral(" bytes")
+                                 : QLocale::c().formattedDataSize(
+                                       message.size(), 1, QLocale::DataSizeTraditionalFormat),
                              why);
                 return left_out.split(QStringLiteral("\r\n")).contains(line);
             };
             const QString unreadable = QStringLiteral("its record could not be read");
             QVERIFY2(named(large_file, QStringLiteral("bob@example.org"),
-                           QStringLiteral("larger than the 64 MB a message may have")),
+                           QStringLiteral("larger than the 67,076,096 bytes a message may "
+                                          "have")),
                      qPrintable(left_out));
             QVERIFY2(named(question_file, QStringLiteral("carol@example.org"), unreadable),
                      qPrintable(left_out));

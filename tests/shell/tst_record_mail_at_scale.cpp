@@ -21,6 +21,8 @@
 #include <QDir>
 #include <memory>
 
+#include <malloc.h>
+
 // Imports at the size users have: inboxes of thousands of messages, a
 // thousand record mails at once, record mails of tens of megabytes each.
 // Against the tests' own Dovecot, as tst_record_mail; apart from it so that
@@ -29,15 +31,20 @@
 class tst_record_mail_at_scale : public QObject, public Mail_Fixture {
     Q_OBJECT
 
-    // Ann's inbox filled with `messages` messages, every `every`th a stamp
-    // record mail ("Stamp n", n counting from 1) and the others notes that
-    // hold no record; the records' titles added to titles.
-    void fill_inbox(int messages, int every, QStringList *titles)
+    // Ann's inbox filled with `messages` messages, every `every`th a record
+    // mail ("Stamp n", n counting from 1; of the kinds in turn, stamps
+    // only unless every kind is asked for) and the others notes that hold no
+    // record; the records' titles added to titles.
+    void fill_inbox(int messages, int every, QStringList *titles, bool every_kind = false)
     {
         for (int n = 1; n <= messages; ++n) {
             if (n % every == 0) {
                 *titles << QStringLiteral("Stamp %1").arg(n);
-                deliver(record_mail(QStringLiteral("S"), Titled_Record(titles->last())));
+                const QString kind =
+                    every_kind
+                        ? QLatin1String(k_mail_kinds[size_t(n / every) % k_mail_kinds.size()].code)
+                        : QStringLiteral("S");
+                deliver(record_mail(kind, Titled_Record(titles->last())));
             } else {
                 const QString note =
                     QStringLiteral("From: carol@example.org\r\nTo: ann@example.org\r\n"
@@ -91,54 +98,108 @@ private slots:
         clear_inbox();
     }
 
-    // Many large record mails (eight of 40 MB pictures, about 54 MB a
-    // message) are imported one at a time: the program's memory grows by
-    // less than the bound the README states for one message (two and a half
-    // times its size), not with their number.
+    // Large record mails of every shape are imported one at a time: the
+    // program's memory grows by less than the bound the README states for
+    // one message (two and a half times its size), not with their number
+    // and not with how much of it is text. Pictures: three record mails of
+    // 40 MB pictures (about 54 MB a message); text: one record mail of about
+    // 63 MB, its bulk the note, the text before its first part or the text
+    // after its last.
+    void import_memory_stays_within_one_message_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("pictures, three of 54 MB") << QStringLiteral("pictures");
+        QTest::newRow("the note, 63 MB") << QStringLiteral("note");
+        QTest::newRow("text before the first part, 63 MB") << QStringLiteral("before");
+        QTest::newRow("text after the last part, 63 MB") << QStringLiteral("after");
+        QTest::newRow("a record of a long text, 63 MB") << QStringLiteral("record");
+    }
     void import_memory_stays_within_one_message()
     {
+        QFETCH(QString, shape);
         if (!need_servers())
             MAIL_SERVERS_MISSING(servers_->reason());
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
-        use_installation(QStringLiteral("memory"));
-        constexpr int k_mails = 8;
-        constexpr qsizetype k_picture = 40 * 1024 * 1024;
-        qint64 largest = 0;
-        for (int n = 0; n < k_mails; ++n) {
-            Item_Rec stamp = Titled_Record(QStringLiteral("Stamp %1").arg(n));
-            stamp.Main_Pic() = QStringLiteral("large%1.jpg").arg(n);
-            Mail_Outgoing m = record_mail(QStringLiteral("S"), stamp);
-            const QString picture =
-                root_.filePath(QStringLiteral("outgoing-memory/large%1.jpg").arg(n));
-            QByteArray bytes(k_picture, char('a' + n));
-            Write_Bytes(picture, bytes);
-            bytes.clear();
-            m.attachments << picture;
-            largest = qMax(largest, QFileInfo(deliver(m)).size());
-            QFile::remove(picture);
-        }
+        use_installation(QStringLiteral("memory-") + shape);
         Fake_Collection_Form form;
         open_collection(QStringLiteral("C"), {Titled_Record(QStringLiteral("Penny"))});
+        // The program's first transfer window (its fonts and all) is shown
+        // before the measure.
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        QCOMPARE(Asked_Texts().value(1), QStringLiteral("No Record available to import"));
+        Msg_Script::Reset();
+        int mails = 0;
+        qint64 largest = 0;
+        if (shape == QLatin1String("pictures")) {
+            constexpr qsizetype k_picture = 40 * 1024 * 1024;
+            for (; mails < 3; ++mails) {
+                Item_Rec stamp = Titled_Record(QStringLiteral("Stamp %1").arg(mails));
+                stamp.Main_Pic() = QStringLiteral("large%1.jpg").arg(mails);
+                Mail_Outgoing m = record_mail(QStringLiteral("S"), stamp);
+                const QString picture =
+                    root_.filePath(QStringLiteral("outgoing-memory/large%1.jpg").arg(mails));
+                Write_Bytes(picture, QByteArray(k_picture, char('a' + mails)));
+                m.attachments << picture;
+                largest = qMax(largest, QFileInfo(deliver(m)).size());
+                QFile::remove(picture);
+            }
+        } else {
+            // Written by hand: the text as large as a message may hold.
+            const QByteArray line("A line of text that a collector typed, and typed again.\r\n");
+            const QByteArray text = line.repeated(63 * 1024 * 1024 / line.size());
+            // The record's own text as long as the message may carry it
+            // (its file goes as base64, a third larger).
+            Item_Rec stamp = Titled_Record(QStringLiteral("Stamp 0"));
+            if (shape == QLatin1String("record"))
+                stamp.Fields[12] = QString::fromLatin1(text.left(text.size() * 3 / 4));
+            const QByteArray record = Item_To_Bytes(stamp);
+            const QByteArray mime =
+                "From: bob@example.org\r\nTo: ann@example.org\r\nSubject: Bob is sending you a "
+                "Stamp Record\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; "
+                "boundary=\"b\"\r\n\r\n" +
+                (shape == QLatin1String("before") ? text : QByteArray()) +
+                "--b\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" +
+                (shape == QLatin1String("note") ? text : QByteArray("A note.\r\n")) +
+                "\r\n--b\r\nContent-Type: application/octet-stream\r\nContent-Disposition: "
+                "attachment; filename=\"temp_1_.zel\"\r\nContent-Transfer-Encoding: "
+                "base64\r\n\r\n" +
+                record.toBase64(QByteArray::Base64Encoding) + "\r\n--b--\r\n" +
+                (shape == QLatin1String("after") ? text : QByteArray());
+            QVERIFY(mime.size() < k_mail_message_limit);
+            QVERIFY(!servers_->Deliver(mime).isEmpty());
+            largest = mime.size();
+            mails = 1;
+        }
+        // What an earlier row freed goes back to the system, so that this
+        // row's growth is its own.
+        malloc_trim(0);
         const qint64 before = Process_Memory("VmRSS:");
         QVERIFY(before > 0 && Reset_Memory_Peak());
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
         const qint64 peak = Process_Memory("VmHWM:");
-        qInfo("%d record mails of %lld MB: memory %lld MB before, at most %lld MB during", k_mails,
-              largest >> 20, before >> 20, peak >> 20);
-        QCOMPARE(Asked_Texts().last(), QStringLiteral("8 Record(s) now Imported"));
+        qInfo("%d record mail(s) of %lld MB: memory %lld MB before, at most %lld MB during "
+              "(%.2f times the message)",
+              mails, largest >> 20, before >> 20, peak >> 20, double(peak - before) / largest);
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("%1 Record(s) now Imported").arg(mails));
         QVERIFY2(peak - before < 5 * largest / 2,
                  qPrintable(QStringLiteral("grew by %1 MB").arg((peak - before) >> 20)));
-        for (int n = 0; n < k_mails; ++n)
-            QCOMPARE(QFileInfo(G_Pic_Dir + QStringLiteral("S/large%1.jpg").arg(n)).size(),
-                     k_picture);
+        QCOMPARE(Records_In(G_Data_Dir + QStringLiteral("Stamps.zel")).size(), mails);
+        if (shape == QLatin1String("pictures"))
+            for (int n = 0; n < mails; ++n)
+                QCOMPARE(QFileInfo(G_Pic_Dir + QStringLiteral("S/large%1.jpg").arg(n)).size(),
+                         40 * 1024 * 1024);
         QCOMPARE(servers_->Unread_Count(), 0);
         clear_inbox();
     }
 
     // 1,000 record mails in an inbox of 2,000 messages: every one imported
-    // is marked read, so a second import brings no record twice.
+    // is marked read, so a second import brings no record twice. They are
+    // of the twelve kinds in turn (each record saved appends to its kind's
+    // file, read and written whole, so one kind's thousand would cost the
+    // test far more than the import).
     void import_marks_every_one_of_a_thousand_record_mails()
     {
         if (!need_servers())
@@ -148,16 +209,17 @@ private slots:
         use_installation(QStringLiteral("thousand"));
         constexpr int k_messages = 2000;
         QStringList titles;
-        fill_inbox(k_messages, 2, &titles);
+        fill_inbox(k_messages, 2, &titles, true);
         if (QTest::currentTestFailed())
             return;
         Fake_Collection_Form form;
         open_collection(QStringLiteral("C"), {Titled_Record(QStringLiteral("Penny"))});
-        const QString stamps = G_Data_Dir + QStringLiteral("Stamps.zel");
         const auto imported_titles = [&] {
             QStringList out;
-            for (const Item_Rec &r : Records_In(stamps))
-                out << r.Fields[3];
+            for (const Mail_Kind &kind : k_mail_kinds)
+                for (const Item_Rec &r : Records_In(Path_In(G_Data_Dir, QLatin1String(kind.file))))
+                    if (r.Fields[3] != QLatin1String("Penny"))
+                        out << r.Fields[3];
             out.sort();
             return out;
         };

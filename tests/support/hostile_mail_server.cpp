@@ -100,6 +100,22 @@ void Hostile_Mail_Server::upstream_ended(Link *link)
 void Hostile_Mail_Server::from_upstream(Link *link)
 {
     const QByteArray got = link->upstream->readAll();
+    if (link->bad && (misdeed_ == Close_After_Answer || misdeed_ == Lose_Answer)) {
+        // Line by line until the tagged answer to the trigger's command.
+        link->pending += got;
+        qsizetype end;
+        while (link->bad && (end = link->pending.indexOf('\n')) >= 0) {
+            const QByteArray line = link->pending.left(end + 1);
+            link->pending.remove(0, end + 1);
+            if (misdeed_ == Close_After_Answer)
+                link->client->write(line);
+            if (line.startsWith(link->tag + ' ')) {
+                link->bad = false;
+                answered(link);
+            }
+        }
+        return;
+    }
     if (!link->bad || misdeed_ == Late) {
         link->client->write(got);
         return;
@@ -140,13 +156,30 @@ void Hostile_Mail_Server::from_upstream(Link *link)
     }
 }
 
+void Hostile_Mail_Server::answered(Link *link)
+{
+    link->pending.clear();
+    if (misdeed_ == Lose_Answer) {
+        link->upstream->abort();
+        link->client->disconnectFromHost();
+        return;
+    }
+    // What was written still goes out before each connection closes.
+    server_.close();
+    for (Link *l : std::as_const(links_)) {
+        l->upstream->abort();
+        l->client->disconnectFromHost();
+    }
+}
+
 void Hostile_Mail_Server::from_client(Link *link)
 {
     if (link->bad && misdeed_ == Deaf)
         return;
     const QByteArray got = link->client->readAll();
     if (link->bad) {
-        if (misdeed_ == Lose_A_Listing || misdeed_ == No_Sizes || misdeed_ == New_Validity)
+        if (misdeed_ == Lose_A_Listing || misdeed_ == No_Sizes || misdeed_ == New_Validity ||
+            misdeed_ == Close_After_Answer || misdeed_ == Lose_Answer)
             link->upstream->write(got);
         if (misdeed_ == Late)
             link->held += got;
@@ -169,12 +202,16 @@ void Hostile_Mail_Server::from_client(Link *link)
     // the talk goes on.
     const qsizetype from = qMax(qsizetype(0), at - before);
     if (misdeed_ == Lose_A_Listing || misdeed_ == Extra_Line || misdeed_ == No_Sizes ||
-        misdeed_ == New_Validity)
+        misdeed_ == New_Validity || misdeed_ == Close_After_Answer || misdeed_ == Lose_Answer)
         link->upstream->write(got);
     else if (from > 0)
         link->upstream->write(got.left(from));
     link->bad = misdeed_ != Extra_Line;
     link->over = misdeed_ == Extra_Line;
+    // The command's tag: the first word of the line the trigger is on.
+    const qsizetype line_start = link->seen.lastIndexOf('\n', at) + 1;
+    link->tag = link->seen.mid(line_start, link->seen.indexOf(' ', line_start) - line_start);
+    closed_at_triggers_ << closed_;
     ++triggered_;
     switch (misdeed_) {
     case Silent:
@@ -195,6 +232,8 @@ void Hostile_Mail_Server::from_client(Link *link)
     case No_Sizes:
     case New_Validity:
     case One_At_A_Time:
+    case Close_After_Answer:
+    case Lose_Answer:
         break;
     case Late:
         link->held = got.mid(from);
@@ -221,7 +260,8 @@ void Hostile_Mail_Server::feed(Link *link)
 {
     if (!link->bad || misdeed_ == Silent || misdeed_ == Lose_A_Listing || misdeed_ == Late ||
         misdeed_ == Cut_Message || misdeed_ == No_Sizes || misdeed_ == Deaf ||
-        misdeed_ == New_Validity || link->client->state() != QAbstractSocket::ConnectedState)
+        misdeed_ == New_Validity || misdeed_ == Close_After_Answer || misdeed_ == Lose_Answer ||
+        link->client->state() != QAbstractSocket::ConnectedState)
         return;
     static const QByteArray letters(64 * 1024, 'x');
     static const QByteArray lines = QByteArray("* OK still talking\r\n").repeated(3000);

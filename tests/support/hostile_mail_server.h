@@ -21,23 +21,28 @@ class Hostile_Mail_Server : public QObject {
 
 public:
     enum Misdeed {
-        Silent,          // no byte more, the connection left open
-        Endless_Line,    // "* " and letters without a line end
-        Endless_Lines,   // short untagged lines without end
-        Endless_Message, // a FETCH answer announcing a huge message, its bytes without end
-        Lose_A_Listing,  // talks on, but leaves out the next listed message ("* n FETCH (UID")
-        Late,            // holds the trigger and what follows back for Set_Delay's time, then
-                         // passes the talk on
-        Extra_Line,      // sends Set_Line's line (and its CRLF) first, then talks on
-        Cut_Message,     // a FETCH answer announcing 50,000 bytes, 3,000 of them, then closes
-        One_At_A_Time,   // passes the talk on, but greets a connection opened while another
-                         // is open with "* BYE" and closes it (no trigger)
-        No_Sizes,        // talks on, but leaves every "RFC822.SIZE n" out of the server's lines
-        New_Validity,    // talks on, but on every second connection (an import's marking
-                         // one) states "UIDVALIDITY n" as another number, as when the inbox
-                         // was made anew in between (no trigger)
-        Deaf,            // reads nothing more from the client and says nothing, the connection
-                         // left open: what the client sends fills the connection's buffers
+        Silent,             // no byte more, the connection left open
+        Endless_Line,       // "* " and letters without a line end
+        Endless_Lines,      // short untagged lines without end
+        Endless_Message,    // a FETCH answer announcing a huge message, its bytes without end
+        Lose_A_Listing,     // talks on, but leaves out the next listed message ("* n FETCH (UID")
+        Late,               // holds the trigger and what follows back for Set_Delay's time, then
+                            // passes the talk on
+        Extra_Line,         // sends Set_Line's line (and its CRLF) first, then talks on
+        Cut_Message,        // a FETCH answer announcing 50,000 bytes, 3,000 of them, then closes
+        One_At_A_Time,      // passes the talk on, but greets a connection opened while another
+                            // is open with "* BYE" and closes it (no trigger)
+        No_Sizes,           // talks on, but leaves every "RFC822.SIZE n" out of the server's lines
+        New_Validity,       // talks on, but on every second connection (an import's marking
+                            // one) states "UIDVALIDITY n" as another number, as when the inbox
+                            // was made anew in between (no trigger)
+        Deaf,               // reads nothing more from the client and says nothing, the connection
+                            // left open: what the client sends fills the connection's buffers
+        Close_After_Answer, // talks on until the server has answered the trigger's command,
+                            // then closes every connection and takes no more, as a server
+                            // that goes away
+        Lose_Answer,        // passes the trigger's command on, leaves the server's answer to
+                            // it out and closes the connection once the answer is complete
     };
     Hostile_Mail_Server(int upstream_port, const QByteArray &trigger, Misdeed misdeed);
     ~Hostile_Mail_Server() override;
@@ -52,6 +57,8 @@ public:
     // How often the trigger came (the misdeed began), and how many of the
     // client's connections have ended since.
     int Triggered() const { return triggered_; }
+    // How many connections had ended when each trigger came.
+    QList<int> Closed_At_Triggers() const { return closed_at_triggers_; }
     int Closed() const { return closed_; }
     qint64 Bytes_Sent() const { return sent_; }
 
@@ -69,7 +76,9 @@ private:
         bool lost = false;
         QByteArray held;   // the client's bytes held back while late
         bool over = false; // the misdeed is done: the talk passes on as it is
+        QByteArray tag;    // of the client's command that held the trigger
     };
+    void answered(Link *link);
     void accept_client();
     void from_client(Link *link);
     void feed(Link *link);
@@ -84,6 +93,7 @@ private:
     int delay_ms_ = 0;
     QByteArray line_;
     int triggered_ = 0;
+    QList<int> closed_at_triggers_;
     int closed_ = 0;
     qint64 sent_ = 0;
 };

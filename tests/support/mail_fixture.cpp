@@ -42,6 +42,17 @@ void Write_Bytes(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
+Mail_Fixture::In_Memory::In_Memory() : dir(QStringLiteral("/dev/shm/tavro-mail-XXXXXX"))
+{
+    if (!dir.isValid())
+        return;
+    // The IMAP server's own users pass through it to the inbox.
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                          QFileDevice::ExeOther);
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+}
+
 bool Mail_Fixture::need_servers()
 {
     if (!servers_)

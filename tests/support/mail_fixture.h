@@ -42,6 +42,14 @@ protected:
     // removed, as before the first sign-on.
     static void forget_mail_account();
 
+    // The tests' files (installations, the inbox, the import's temporary
+    // folder) in memory where the system has a memory file system: an import
+    // at the size users have makes and removes thousands of files, which on
+    // a disk busy with other work takes far longer than the import.
+    struct In_Memory {
+        In_Memory();
+        QTemporaryDir dir;
+    } memory_;
     QTemporaryDir root_;
     std::unique_ptr<Mail_Servers> servers_;
 
