@@ -947,19 +947,20 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
             const qsizetype exists = Imap_Message_Count(session.received());
 
             // Every message's UID, flags and size, a short line each, in pieces
-            // of a hundred messages: libcurl takes only so many reply lines
-            // to one command (300 KB as it counts them, which a thousand
-            // lines of Dovecot's pass), and cuts a single long line (as a
-            // search's answer would be for a large inbox).
+            // of fifty messages: libcurl takes only so many reply lines to one
+            // command (300 KB as it counts them: about n * n / 2 times the
+            // length of n lines that come at once, so fifty lines of up to
+            // 250 bytes, a message's keywords and all), and cuts a single long
+            // line (as a search's answer would be for a large inbox).
             QList<qulonglong> uids;
             QMap<qulonglong, Imap_Listed> listed;
             if (exists > 0) {
-                constexpr qsizetype k_piece = 100;
+                constexpr qsizetype k_piece = 50;
                 session.transfer().Set_Status(
                     QStringLiteral("Listing the %1 messages of the inbox at %2")
                         .arg(exists)
                         .arg(host));
-                // The UIDs at every hundredth message bound the pieces: a
+                // The UIDs at every fiftieth message bound the pieces: a
                 // range of UIDs stays the same when other messages come or go.
                 QList<qulonglong> bounds{1};
                 qsizetype expunged = 0;

@@ -68,6 +68,8 @@ private slots:
     // An inbox of thousands of messages, the record mails spread over it up
     // to the newest: every one is taken and only those are marked read. (The
     // server's list of the inbox is far longer than a reply line may be.)
+    // Every message carries the keywords mail programs set, so that each
+    // line of the list is as long as in a well-used inbox.
     void import_reads_every_message_of_a_large_inbox()
     {
         if (!need_servers())
@@ -81,6 +83,13 @@ private slots:
         fill_inbox(k_messages, k_every, &titles);
         if (QTest::currentTestFailed())
             return;
+        // Keywords a to d in the file names, named in the inbox's list.
+        Write_Bytes(servers_->maildir() + QStringLiteral("/dovecot-keywords"),
+                    "0 $Forwarded\n1 $MDNSent\n2 NonJunk\n3 $Label1\n");
+        for (const QString &path : servers_->Message_Files())
+            QVERIFY(QFile::rename(path, servers_->maildir() + QStringLiteral("/cur/") +
+                                            QFileInfo(path).fileName() +
+                                            QStringLiteral(":2,abcd")));
         Fake_Collection_Form form;
         open_collection(QStringLiteral("C"), {Titled_Record(QStringLiteral("Penny"))});
         Msg_Script::Queue({QStringLiteral("1")});
