@@ -8,6 +8,9 @@
 // - every listed UID is in the answer, the listing of flagged lines is part
 //   of the plain one, and a listing written as a server writes it reads back
 //   the same;
+// - every header listed (the answer to a FETCH of many messages' headers) is
+//   of a UID the answer states and no longer than the answer, and the list
+//   written as a server writes it reads back the same;
 // - header fields hold no line break or other control character.
 #include "fuzz_support.h"
 
@@ -83,6 +86,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Fuzz_Check(same_listing(Imap_Inbox_List(listing_text(flagged), true), flagged) &&
                    same_listing(Imap_Inbox_List(listing_text(plain), false), plain),
                "a listing written as a server writes it reads otherwise");
+
+    const QList<Imap_Header> headers = Imap_Header_List(answer);
+    QByteArray written;
+    for (const Imap_Header &h : headers) {
+        Fuzz_Check(answer.contains(QByteArray::number(h.uid)), "a header of a UID not stated");
+        Fuzz_Check(h.header.size() <= answer.size(), "a header longer than the answer");
+        written += "* 1 FETCH (UID " + QByteArray::number(h.uid) +
+                   " BODY[HEADER.FIELDS (SUBJECT FROM DATE)]<0> {" +
+                   QByteArray::number(h.header.size()) + "}\r\n" + h.header + ")\r\n";
+    }
+    Fuzz_Check(Imap_Header_List(written) == headers,
+               "headers written as a server writes them read otherwise");
 
     const Mail_Header_Fields fields = Header_Fields_Of(answer);
     for (const QString &field : {fields.subject, fields.from, fields.date})
