@@ -117,7 +117,10 @@ bool collect_parts(GMimeObject *object, int depth, bool note, Received_Mail *mai
 // last), which GMime would copy, and copy again, though nothing reads them.
 struct Mime_Layout {
     int parts = 0;
-    bool too_many = false; // more than k_mail_part_limit parts: counting stopped there
+    int header_lines = 0;
+    qsizetype header_bytes = 0;
+    // More parts or header lines than a message may have: counting stopped there.
+    bool too_many = false;
     QList<std::pair<qsizetype, qsizetype>> faces; // [from, to) in the bytes, in order
 };
 
@@ -338,6 +341,12 @@ Mime_Layout mime_layout(const QByteArray &mime)
         bool close = false;
         const qsizetype level = boundary_of(line, length, open, &close);
         if (reading == Reading::Header) {
+            layout.header_bytes += next - at;
+            if (++layout.header_lines > k_mail_header_lines ||
+                layout.header_bytes > k_mail_header_bytes) {
+                layout.too_many = true;
+                break;
+            }
             if (length == 0) {
                 content_of(next);
                 at = next;
@@ -479,7 +488,10 @@ bool Parse_Mail(QByteArray mime, Received_Mail *mail, Mail_Reading reading)
         // Its subject still tells the user which message it is.
         const qsizetype lf = mime.indexOf("\n\n");
         const qsizetype crlf = mime.indexOf("\n\r\n");
-        const qsizetype header_end = lf < 0 ? crlf : crlf < 0 ? lf : qMin(lf, crlf);
+        qsizetype header_end = lf < 0 ? crlf : crlf < 0 ? lf : qMin(lf, crlf);
+        // As far as a header is read of any message.
+        if (header_end < 0 || header_end > 64 * 1024)
+            header_end = 64 * 1024;
         mail->subject = Header_Fields_Of(mime.left(header_end)).subject;
         return false;
     }

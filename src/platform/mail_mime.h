@@ -54,6 +54,12 @@ inline constexpr int k_mail_part_depth = 32;
 // still open there), or is a message within the message; more of those than
 // this make it no message the program reads.
 inline constexpr int k_mail_part_limit = 256;
+// The most header lines a message may have, its own and its parts' together,
+// and their most bytes: GMime keeps each header field as an object of some
+// hundred bytes and copies its text more than once, so a message is measured
+// on these too before it is read. A record mail has some tens of lines.
+inline constexpr int k_mail_header_lines = 2000;
+inline constexpr qsizetype k_mail_header_bytes = 1024 * 1024;
 
 // What Parse_Mail reads of a message: the import takes only its parts, so
 // that a message of mostly text costs no more than its bytes.
@@ -65,7 +71,8 @@ enum class Mail_Reading {
 // Reads a whole message: its subject, the first text part without a file
 // name as the note (unless only the parts are read), and every part with a
 // file name as an attachment, in order. False when it is no message, has
-// more than k_mail_part_limit parts or its parts are nested deeper than
+// more than k_mail_part_limit parts, k_mail_header_lines header lines or
+// k_mail_header_bytes of them, or its parts are nested deeper than
 // k_mail_part_depth. The bytes (moved in by the caller) are read where they
 // are, the text before a multipart's first part and after its last (which
 // nothing reads) cut out first, so a message takes little more memory than
