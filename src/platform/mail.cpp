@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -508,7 +509,7 @@ private:
         }
         if (type == CURLINFO_HEADER_IN && session->capturing_)
             session->replies_.append(data, qsizetype(size));
-        if (type == CURLINFO_HEADER_IN) {
+        if (type == CURLINFO_HEADER_IN && may_refuse(data, qsizetype(size))) {
             const QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
             // Without the IMAP command's tag, which tells the user nothing.
             const QRegularExpressionMatch m = refusal.match(line);
@@ -516,6 +517,27 @@ private:
                 session->last_reply_ = m.captured(2);
         }
         return 0;
+    }
+    // Whether a reply line can be a refusal at all: its first or second word
+    // is NO, BAD or BYE, or a reply code of 400 or more. Most lines (a
+    // listing's, a header's) are passed over without a closer look.
+    static bool may_refuse(const char *data, qsizetype size)
+    {
+        const char *p = data;
+        const char *const end = data + size;
+        for (int word = 0; word < 2; ++word) {
+            while (p < end && (*p == ' ' || *p == '\t'))
+                ++p;
+            const char *const from = p;
+            while (p < end && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
+                ++p;
+            const QByteArrayView w(from, p - from);
+            if (w.startsWith("NO") || w.startsWith("BAD") || w.startsWith("BYE") ||
+                (w.size() >= 3 && (w[0] == '4' || w[0] == '5') && std::isdigit(uchar(w[1])) &&
+                 std::isdigit(uchar(w[2]))))
+                return true;
+        }
+        return false;
     }
     static size_t on_write(char *data, size_t size, size_t count, void *self)
     {
@@ -883,11 +905,12 @@ QByteArray uid_set(const QList<qulonglong> &uids)
 // messages at once. libcurl takes at most 300 KB of reply lines to one
 // command, as it counts them: the bytes that follow each response in its
 // buffer again for every response (so n responses of b bytes count about
-// n * n * b / 2), a literal's own lines not. Twenty answers of a kilobyte
-// and their lines stay within that; a header that fills its kilobyte is read
-// again on its own, to 64 KB.
-constexpr qsizetype k_header_piece = 1024;
-constexpr qsizetype k_headers_at_once = 20;
+// n * n * b / 2), a literal's own lines not. Twenty-eight answers of half a
+// kilobyte (a subject, sender and date seldom take more) and their lines
+// stay within that; a header that fills its half kilobyte is read again on
+// its own, to 64 KB.
+constexpr qsizetype k_header_piece = 512;
+constexpr qsizetype k_headers_at_once = 28;
 static_assert(k_headers_at_once * (k_headers_at_once - 1) / 2 * (k_header_piece + 120) <
               300 * 1024);
 static_assert(k_header_piece < k_mail_line_limit);
@@ -1051,7 +1074,7 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
                 if ((!unread_only || !m.seen) && !to_mark.contains(m.uid))
                     uids << m.uid; // in order, each once: a map's keys
 
-            // The headers many at a time (the first kilobyte of each one's
+            // The headers many at a time (the first half kilobyte of each one's
             // subject, sender and date), a longer one again on its own (to
             // 64 KB: the rest tells the user nothing and could be more than
             // an answer may be); for a wanted one (within the limit) the

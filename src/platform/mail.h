@@ -146,7 +146,7 @@ struct Inbox_Marks {
 // changing it (opened read-only: nothing is marked read, moved or deleted)
 // but for the marks `take` asks for. For each unread message (or each
 // message), the first 64 KB of its subject, sender and date are read (the
-// headers of many messages at a time, each as far as 1 KB, and a longer one
+// headers of many messages at a time, each as far as 512 bytes, and a longer one
 // again on its own; its size comes with the list of the inbox); each whose
 // subject `wanted` accepts (it runs on the transfer's thread and must only
 // look at the text) is handed to `take` on the program's thread (which may
