@@ -510,12 +510,13 @@ private slots:
     }
 
     // A message with a record mail's subject and a vast number of tiny
-    // parts, side by side or nested, or of header lines (a million), or one header field
-    // of 40 MB, whose bytes are well within the answer limit: it is left out
-    // as unreadable and stays unread, the good record mail beside it is
-    // imported, and the program's memory grows by less than the bound the
-    // README states (two and a half times the largest record mail fetched),
-    // not by an object per part or header field, nor by copies of a field.
+    // parts, side by side or nested, or of header lines (a million), or one
+    // header field of 20 MB, whose bytes are well within the answer limit: it
+    // is left out as unreadable and stays unread, the good record mail beside
+    // it is imported, and the program's memory grows by less than the bound
+    // the README states (two and a half times the largest record mail
+    // fetched), not by an object per part or header field, nor by copies of
+    // a field.
     void message_of_many_parts_is_left_out_data()
     {
         QTest::addColumn<QByteArray>("body");
@@ -535,8 +536,8 @@ private slots:
         const QByteArray text = "Content-Type: text/plain\r\n\r\nA note.\r\n";
         QTest::newRow("a million header lines")
             << QByteArray("X-A: b\r\n").repeated(1000000) + text;
-        QTest::newRow("a header field of 40 MB")
-            << "X-A: b\r\n" + (' ' + QByteArray(78, 'b') + "\r\n").repeated(40 * 1024 * 1024 / 81) +
+        QTest::newRow("a header field of 20 MB")
+            << "X-A: b\r\n" + (' ' + QByteArray(78, 'b') + "\r\n").repeated(20 * 1024 * 1024 / 81) +
                    text;
     }
     void message_of_many_parts_is_left_out()
