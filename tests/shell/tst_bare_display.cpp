@@ -325,7 +325,11 @@ private slots:
             const bool on_top = Wait_Until(
                 [&] {
                     const QList<xcb_window_t> shown = x.shown_windows();
-                    return !shown.isEmpty() && shown.last() == window && x.focus() == window;
+                    // The X server gives the window the keys before the
+                    // program has read so: wait for both.
+                    const QWidget *focus = QApplication::focusWidget();
+                    return !shown.isEmpty() && shown.last() == window && x.focus() == window &&
+                           focus && focus->window() == &book;
                 },
                 20000);
             stacking = on_top ? QString() : window_list(x.shown_windows());
@@ -336,11 +340,22 @@ private slots:
                     stacking = QStringLiteral("the book's middle shows ") +
                                (at ? at->window()->metaObject()->className() : "nothing");
                 auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                if (!box)
+                    typed = QStringLiteral("the keys are with a ") +
+                            QApplication::focusWidget()->metaObject()->className();
                 if (box && box->window() == &book) {
                     for (const xcb_keycode_t k : {Key_D, Key_O, Key_R, Key_A})
                         x.tap(k);
                     Wait_Until([&] { return box->text().endsWith(QLatin1String("dora")); }, 20000);
                     typed = box->text();
+                    if (!typed.endsWith(QLatin1String("dora")))
+                        typed +=
+                            QStringLiteral(
+                                " (the X server's keys %1 the book; the program's with a %2)")
+                                .arg(x.focus() == window ? "with" : "away from",
+                                     QApplication::focusWidget()
+                                         ? QApplication::focusWidget()->metaObject()->className()
+                                         : "nothing");
                 }
             }
             book.Quit();
