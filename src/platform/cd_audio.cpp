@@ -284,9 +284,14 @@ qint64 CdAudio::positionMs() const
 {
     if (!sink_)
         return stopped_at_ms_;
-    // What the output has played, not what it has been handed.
-    const qint64 played = msOfSector(play_from_lsn_) + sink_->processedUSecs() / 1000;
-    return qMin(played, msOfSector(play_to_lsn_));
+    // What the output has played, not what it has been handed. Its end is
+    // taken in microseconds, as the output counts: the start and the played
+    // time each rounded down to the millisecond can add up to one short of
+    // the end, and the end would then pass for a stall.
+    const qint64 played_us = sink_->processedUSecs();
+    if (played_us >= (play_to_lsn_ - play_from_lsn_) * 1000000 / sectors_per_second)
+        return msOfSector(play_to_lsn_);
+    return qMin(msOfSector(play_from_lsn_) + played_us / 1000, msOfSector(play_to_lsn_));
 }
 
 int CdAudio::currentTrack() const

@@ -117,17 +117,25 @@ private slots:
 
     void play_track_to_the_next_start_data()
     {
+        QTest::addColumn<QList<int>>("sectors");
         QTest::addColumn<int>("track");
         QTest::addColumn<qint64>("end");
-        QTest::newRow("middle track ends where the next begins") << 2 << qint64(600);
-        QTest::newRow("last track ends at the disc's length") << 3 << qint64(800);
+        const QList<int> disc{15, 30, 15};
+        QTest::newRow("middle track ends where the next begins") << disc << 2 << qint64(600);
+        QTest::newRow("last track ends at the disc's length") << disc << 3 << qint64(800);
+        // Starts at 66.7 ms and lasts 133.3 ms: neither a whole millisecond.
+        QTest::newRow("track of no whole milliseconds ends where the next begins")
+            << QList<int>{5, 10, 15} << 2 << qint64(200);
     }
 
     void play_track_to_the_next_start()
     {
         TAVRO_NEEDS_SERVICE(has_output(), "no sound output here: " + server_->reason());
+        QFETCH(QList<int>, sectors);
         QFETCH(int, track);
         QFETCH(qint64, end);
+        disc_ = write_disc(dir_->path(), sectors);
+        CdAudio::setSource(disc_);
         CdAudio &cd = CdAudio::instance();
         qint64 reached = -1;
         QString error = QStringLiteral("never finished");
