@@ -21,7 +21,13 @@ Sound_Server::Sound_Server()
     start.start(program, {QStringLiteral("--daemonize=yes"), QStringLiteral("-n"),
                           QStringLiteral("--use-pid-file=yes"), QStringLiteral("--system=no"),
                           QStringLiteral("--exit-idle-time=-1"),
-                          QStringLiteral("--load=module-null-sink sink_name=tavro_out"),
+                          // A pipe nobody reads, drained on the system clock: it
+                          // plays in real time with a short latency. The null
+                          // sink works in blocks of two seconds, so that every
+                          // sound took up to two seconds longer than itself.
+                          QStringLiteral("--load=module-pipe-sink sink_name=tavro_out "
+                                         "use_system_clock_for_timing=yes file=") +
+                              runtime + QStringLiteral("/tavro-sound-out"),
                           QStringLiteral("--load=module-null-source source_name=tavro_mic"),
                           QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 "
                                          "socket=") +

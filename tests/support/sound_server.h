@@ -2,9 +2,10 @@
 
 #include <QString>
 
-// A PulseAudio server of the test's own, with a null output (it plays in real
-// time into nothing) and a null microphone (it records silence), so the sound
-// code runs against a real sound system on a machine without a sound card.
+// A PulseAudio server of the test's own, with an output that plays in real
+// time into a pipe nobody reads and a null microphone (it records silence),
+// so the sound code runs against a real sound system on a machine without a
+// sound card.
 // Construct it before anything asks Qt for its audio devices.
 class Sound_Server {
 public:
