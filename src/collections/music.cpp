@@ -24,6 +24,7 @@
 #include "shell/damaged_file.h"
 #include "shell/mcidat.h"
 #include "store/state/shell_state.h"
+#include "store/state/stand_ins.h"
 #include "store/state/start_state.h"
 #include "store/damaged_files.h"
 #include "store/kind_slots.h"
@@ -45,8 +46,6 @@ constexpr double k_cut_before = 115.2;
 constexpr double k_outline_left = 38.4;
 constexpr int k_help_topic = 30;
 constexpr int k_keys_page = 28;
-// How long the CD database may take to answer one question.
-constexpr int k_lookup_ms = 8000;
 
 double px(double twips)
 {
@@ -612,7 +611,7 @@ bool Music::look_up(const QString &disc)
     }
     const QString server = settings::value(init, QStringLiteral("cddb"), Cddb_Default_Server());
     Cddb_Disc found;
-    const int result = Cddb_Lookup(server, user_email_, toc, k_lookup_ms, &found);
+    const int result = Cddb_Lookup(server, user_email_, toc, G_Stand_Ins.cddb_answer_ms, &found);
     if (result == 0)
         Show_Msg(this, QStringLiteral("No Information Found"), 1, 1);
     // A server that cannot be asked leaves the drive listing, as one that

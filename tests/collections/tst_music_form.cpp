@@ -19,6 +19,7 @@
 #include "store/state/handovers.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
+#include "store/state/stand_ins.h"
 #include "store/state/start_state.h"
 #include "store/state/store_state.h"
 #include "store/track_rec.h"
@@ -465,6 +466,8 @@ private slots:
     {
         G_CD_Drive = write_disc(dir_->path(), {150, 150});
         Cddb_Server cddb; // answers nothing
+        // The wait is the same whatever its length: a short one.
+        G_Stand_Ins.cddb_answer_ms = 1000;
         settings::setValue("init", "cddb", cddb.url());
         settings::setValue("init", "email", "");
         Music *m = open("Quiet");

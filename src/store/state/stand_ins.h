@@ -32,6 +32,8 @@ struct Stand_Ins {
     int progress_tick_ms = 1000;
     // The splash's one-second tick.
     int splash_tick_ms = 1000;
+    // How long the CD database may take to answer one question.
+    int cddb_answer_ms = 8000;
     // Whether the internet can be reached (empty: the desktop's network
     // information).
     std::function<bool()> online;
