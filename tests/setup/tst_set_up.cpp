@@ -726,6 +726,8 @@ private Q_SLOTS:
         Wire_Program();
         QVERIFY(bool(G_Handovers.menu[size_t(Menu_Button::Set_Up)]));
         SetUp &f = open();
+        // The splash closes only by its own ten ticks: short ones here.
+        G_Stand_Ins.splash_tick_ms = 1;
         Modal_Driver driver;
         driver.Next<Splash>([](Splash &s) { s.close(); });
         G_Kind = "MAIN";
