@@ -78,11 +78,18 @@ class Tst_Settings_File : public QObject {
     Q_OBJECT
 
     QByteArray home_config;
+    // The stored password of the full-disk cases: hashing is slow on purpose,
+    // so it is hashed once.
+    QString old_password;
 
     QString conf() const { return settings::filePath(); }
 
 private Q_SLOTS:
-    void initTestCase() { home_config = qgetenv("XDG_CONFIG_HOME"); }
+    void initTestCase()
+    {
+        home_config = qgetenv("XDG_CONFIG_HOME");
+        old_password = Hash_Password("the old one");
+    }
     void init()
     {
         Reset_Globals();
@@ -356,7 +363,7 @@ private Q_SLOTS:
         for (int i = 0; i < 300; ++i)
             settings::setValue("Look", QString("key%1").arg(i),
                                QString("value %1 ").arg(i).repeated(4));
-        settings::setValue("init", "PassWord", Hash_Password("the old one"));
+        settings::setValue("init", "PassWord", old_password);
         settings::setValue("init", "Pass", "True");
         settings::setValue("init", "dbase", "/somewhere/data/");
         QVERIFY(fill.commit());
@@ -411,7 +418,7 @@ private Q_SLOTS:
             // What the program reads is what the file holds.
             if (settings::value("init", "dbase") != "/somewhere/data/" ||
                 !settings::contains("Look", "key3") || settings::contains("init", "schema") ||
-                !Password_Matches("the old one", settings::value("init", "PassWord")))
+                settings::value("init", "PassWord") != old_password)
                 return QStringLiteral("the store no longer holds what the file holds");
             return {};
         });
