@@ -1,7 +1,7 @@
 // Sorting a large collection the way a collection form does after loading it,
 // beside its reference in the same run: the same keys (the system's text
 // order, case ignored) sorted by std::stable_sort and the records moved into
-// that order.
+// that order in place.
 
 #include "store/state/store_state.h"
 #include "store/sorts.h"
@@ -68,11 +68,23 @@ void BM_Reference_Std_Stable_Sort(benchmark::State &state)
         std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
             return keys[size_t(a)].compare(keys[size_t(b)]) < 0;
         });
-        QList<Item_Rec> sorted;
-        sorted.reserve(G_Records.size());
-        for (const int i : order)
-            sorted.append(std::move(G_Records[i]));
-        G_Records = std::move(sorted);
+        // The records moved into that order where they stand, one cycle of
+        // the order at a time: no second list.
+        Item_Rec *const data = G_Records.data();
+        std::vector<bool> placed(order.size());
+        for (size_t start = 0; start < order.size(); ++start) {
+            if (placed[start] || order[start] == int(start))
+                continue;
+            Item_Rec held = std::move(data[start]);
+            size_t at = start;
+            for (size_t from = size_t(order[at]); from != start; from = size_t(order[at])) {
+                data[at] = std::move(data[from]);
+                placed[at] = true;
+                at = from;
+            }
+            data[at] = std::move(held);
+            placed[at] = true;
+        }
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
