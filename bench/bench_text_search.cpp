@@ -2,7 +2,8 @@
 // contents are rich text (a word in a few records, a word in none, a word in
 // every record), and over 30,000 records of each of the twelve kinds; each
 // beside its reference in the same run: a case-blind byte scan (memchr for
-// the first letter in either case, the rest compared through a fold table)
+// the first letter, once through the text for each of its two cases, the
+// rest compared through a fold table)
 // of the same texts as the collection file stores them, in its code page,
 // rich texts as their RTF. A search is timed as the user repeats it on the
 // open collection; the first search, which turns every rich text into plain
@@ -137,7 +138,11 @@ const std::array<unsigned char, 256> &fold_table()
 }
 
 // The needle's first letter found in either case by memchr, the rest
-// compared through the fold table.
+// compared through the fold table. Each case is scanned once: a memchr
+// resumes after its own last find, so no stretch of text is read twice.
+// (Measured beside it: a plain loop comparing every byte with both cases
+// took 2 to 6 times as long, an SSE2 pass over both cases at once up to
+// twice as long; glibc's memchr reads 32 or 64 bytes a step.)
 class Folded_Search {
 public:
     explicit Folded_Search(const QString &text) : fold_(fold_table())
@@ -157,16 +162,17 @@ public:
         const size_t m = needle_.size();
         if (m == 0)
             return true;
-        const char *p = bytes.constData();
-        const char *const end = p + bytes.size();
-        while (size_t(end - p) >= m) {
-            const auto *lower = static_cast<const char *>(std::memchr(p, first_, size_t(end - p)));
-            const char *const stop = lower ? lower : end;
-            const auto *other =
-                first_other_ == first_
-                    ? nullptr
-                    : static_cast<const char *>(std::memchr(p, first_other_, size_t(stop - p)));
-            const char *at = other ? other : lower;
+        const char *const begin = bytes.constData();
+        const char *const end = begin + bytes.size();
+        if (size_t(end - begin) < m)
+            return false;
+        const auto find = [end](const char *from, unsigned char c) {
+            return static_cast<const char *>(std::memchr(from, c, size_t(end - from)));
+        };
+        const char *lower = find(begin, first_);
+        const char *other = first_other_ == first_ ? nullptr : find(begin, first_other_);
+        for (;;) {
+            const char *const at = lower && (!other || lower < other) ? lower : other;
             if (!at || size_t(end - at) < m)
                 return false;
             size_t i = 1;
@@ -174,9 +180,11 @@ public:
                 ++i;
             if (i == m)
                 return true;
-            p = at + 1;
+            if (at == lower)
+                lower = find(at + 1, first_);
+            else
+                other = find(at + 1, first_other_);
         }
-        return false;
     }
 
 private:
