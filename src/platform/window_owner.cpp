@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <xcb/xcb.h>
 
@@ -47,7 +48,69 @@ private:
     xcb_connection_t *c_;
 };
 
+bool on_show(const QWindow *w)
+{
+    return w->isVisible() && !(w->windowStates() & Qt::WindowMinimized) &&
+           (w->type() == Qt::Window || w->type() == Qt::Dialog);
+}
+
+// The window a window manager keeps on top of w: the last of its owned
+// windows on show, and so on down the owners' line.
+QWindow *top_of(QWindow *w)
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (qsizetype depth = 0; depth < windows.size(); ++depth) {
+        QWindow *owned = nullptr;
+        for (QWindow *o : windows)
+            if (o != w && o->transientParent() == w && on_show(o))
+                owned = o;
+        if (!owned)
+            break;
+        w = owned;
+    }
+    return w;
+}
+
+class Restored_Window_Keys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::WindowStateChange && watched->isWindowType()) {
+            auto *w = static_cast<QWindow *>(watched);
+            const auto *change = static_cast<QWindowStateChangeEvent *>(e);
+            // Once the window manager is done bringing it back (it may
+            // activate another window as it does).
+            if ((change->oldState() & Qt::WindowMinimized) && on_show(w))
+                QMetaObject::invokeMethod(
+                    this,
+                    [w = QPointer<QWindow>(w)] {
+                        if (!w || !on_show(w))
+                            return;
+                        QWindow *top = top_of(w);
+                        if (QGuiApplication::focusWindow() != top)
+                            top->requestActivate();
+                    },
+                    Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+void Install_Restored_Window_Keys()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    for (QObject *child : app->children())
+        if (dynamic_cast<Restored_Window_Keys *>(child))
+            return;
+    app->installEventFilter(new Restored_Window_Keys(app));
+}
 
 void Mark_Window_Owner(QWindow *window, QWindow *owner)
 {

@@ -9,3 +9,11 @@ class QWindow;
 // with an owner (one that fills the screen, which window managers allow
 // normal windows only). Both windows exist natively.
 void Mark_Window_Owner(QWindow *window, QWindow *owner);
+
+// A window brought back from the task bar (un-minimised by a window manager's
+// Alt+Tab or a window list) gives the keys to the window on top of it: itself,
+// or the window it owns that a window manager keeps above it (set-up over the
+// main menu). Some window managers bring an owned window back by activating
+// its owner, which then has the keys while the owned window covers it.
+// Installed once on the application.
+void Install_Restored_Window_Keys();

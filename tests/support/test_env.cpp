@@ -2,6 +2,7 @@
 
 #include "dressing/res.h"
 #include "platform/virtual_keys.h"
+#include "platform/window_owner.h"
 #include "print_server.h"
 #include "shell/app_identity.h"
 #include "store/state/reset_globals.h"
@@ -67,6 +68,8 @@ void Test_Env_Init_App()
     Init_App_Identity();
     // The forms' boxes meet the keys as in the program.
     Install_Alt_Key_Guard();
+    // A window brought back takes the keys, as in the program.
+    Install_Restored_Window_Keys();
     QStandardPaths::setTestModeEnabled(false);
     Reset_Globals();
 }
