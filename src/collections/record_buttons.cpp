@@ -312,10 +312,10 @@ bool Collection_Form_Base::Key_Down(int key_code, int shift)
         return false;
     switch (key_code) {
     case 112:
-        Help_Keys::Show_Help(nullptr, k_help_topic);
+        Help_Keys::Show_Help(this, k_help_topic);
         return true;
     case 115:
-        Help_Keys::Show_Keys(nullptr, kind_.keys_page);
+        Help_Keys::Show_Keys(this, kind_.keys_page);
         return true;
     case 116:
         toggle_show_mark();

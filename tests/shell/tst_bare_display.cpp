@@ -476,6 +476,57 @@ private slots:
         }
     }
 
+    // F1 and F4 in a collection form open its help and its page of the keys
+    // owned by the form (not by the program's hidden group window), so they
+    // come up over the form and go with it.
+    void help_and_keys_from_a_collection_form_are_owned_by_it_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("F1, help") << int(Qt::Key_F1) << "M_Help";
+        QTest::newRow("F4, the keys") << int(Qt::Key_F4) << "M_Keys";
+    }
+    void help_and_keys_from_a_collection_form_are_owned_by_it()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, form);
+        X_Client x;
+        QVERIFY(x.ok());
+        QPointer<Collection_Form_Base> stamps = Show_Collection_Form("S");
+        QVERIFY(stamps);
+        const auto quit = qScopeGuard([&] {
+            if (stamps)
+                stamps->DMBX1_MouseUp(Collection_Form::Btn_Quit);
+        });
+        QVERIFY(QTest::qWaitForWindowActive(stamps));
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->window() == stamps);
+
+        xcb_window_t owner = XCB_NONE;
+        const QWindow *parent = nullptr;
+        bool on_top = false;
+        Modal_Driver driver;
+        driver.Next<QDialog>(
+            [&](QDialog &shown) {
+                const xcb_window_t window = shown.internalWinId();
+                on_top = Wait_Until(
+                    [&] {
+                        const QList<xcb_window_t> windows = x.shown_windows();
+                        return !windows.isEmpty() && windows.last() == window;
+                    },
+                    20000);
+                owner = x.owner_of(window);
+                parent = shown.windowHandle()->transientParent();
+                shown.done(0);
+            },
+            form);
+        QTest::keyClick(focus, Qt::Key(key));
+        QCOMPARE(driver.Acted(), 1);
+        QVERIFY(on_top);
+        QCOMPARE(parent, stamps->windowHandle());
+        QCOMPARE(owner, xcb_window_t(stamps->internalWinId()));
+    }
+
     // A dead key reaches the program through X's compose tables, which put
     // its accent on the next key; pressed with Alt (alone or with Shift) it
     // starts no accent and the next key types as it would without the Alt.
