@@ -632,13 +632,23 @@ bool Page_Target::deliver(Job_Result *result)
     }
 
     QString file = pdf_file_;
-    if (file.isEmpty() && pdf_namer)
+    // A name the program makes (from the title and the time) never replaces
+    // a file: the job takes a numbered name instead. A file the user named
+    // is the one meant.
+    const bool named_here = file.isEmpty();
+    if (named_here && pdf_namer)
         file = pdf_namer();
     if (file.isEmpty())
         return failed(QString(), QStringLiteral("No file was named for the PDF."));
     QString error;
-    if (!writeFileSafely(file, pdf, &error))
+    if (named_here) {
+        const QString written = writeNumberedFileSafely(file, pdf, &error);
+        if (written.isEmpty())
+            return failed(file, error);
+        file = written;
+    } else if (!writeFileSafely(file, pdf, &error)) {
         return failed(file, error);
+    }
     result->outcome = Job_Result::Outcome::Saved;
     result->device = file;
     last_output_ = file;

@@ -127,7 +127,10 @@ public:
     int Last_Job_Pages() const { return last_job_pages_; }
     QString Last_Output() const { return last_output_; }
     int Pages_Sent() const { return pages_sent_; }
-    // Where a PDF goes when no file was named: asked at EndDoc.
+    // Where a PDF goes when no file was named: asked at EndDoc. The job
+    // never replaces a file there: where the name is taken it is written as
+    // "name (2).pdf", "name (3).pdf" ..., and Last_Output and the job's
+    // device tell the name written.
     std::function<QString()> pdf_namer;
     // What the job is called where no report title names it (a PDF's name,
     // the print system's job name); kept for one job, forgotten at EndDoc

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -69,6 +70,24 @@ bool is_temp_name(const char *name)
 // The largest piece one write() is asked to take; Linux writes at most about
 // 2 GB a call anyway.
 constexpr qint64 k_max_write = qint64(1) << 30;
+// The numbers a file named by the program tries before it gives up.
+constexpr int k_max_number = 10000;
+
+// name with " (n)" before its extension, shortened where that would make it
+// longer than a file name may be.
+QByteArray numbered_name(const QByteArray &name, int n)
+{
+    const QString whole = QFile::decodeName(name);
+    const qsizetype dot = whole.lastIndexOf(QLatin1Char('.'));
+    QString stem = dot > 0 ? whole.left(dot) : whole;
+    const QString rest = QStringLiteral(" (%1)").arg(n) + (dot > 0 ? whole.mid(dot) : QString());
+    QByteArray numbered = QFile::encodeName(stem + rest);
+    while (numbered.size() > NAME_MAX && !stem.isEmpty()) {
+        stem.chop(stem.size() > 1 && stem.back().isLowSurrogate() ? 2 : 1);
+        numbered = QFile::encodeName(stem + rest);
+    }
+    return numbered;
+}
 
 // Opens a regular file for reading without ever blocking on a special file,
 // or gives -1 with the status and errno.
@@ -150,8 +169,11 @@ bool SafeFile::open(OpenMode mode)
     // writer builds is longer than the target's own.
     int err = open_folder(path_);
     struct stat st;
-    // A link is followed, so the file it points to is replaced and the link stays.
-    if (err == 0 && ::fstatat(dir_fd_, name_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+    // A link is followed, so the file it points to is replaced and the link
+    // stays. A numbered file replaces nothing: whatever stands at its name
+    // only makes it take the next one.
+    if (err == 0 && !numbered_ &&
+        ::fstatat(dir_fd_, name_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISLNK(st.st_mode)) {
         const QString real = QFileInfo(path_).canonicalFilePath();
         if (!real.isEmpty())
@@ -162,7 +184,7 @@ bool SafeFile::open(OpenMode mode)
         close_folder();
         return false;
     }
-    if (::fstatat(dir_fd_, name_.constData(), &st, 0) == 0) {
+    if (!numbered_ && ::fstatat(dir_fd_, name_.constData(), &st, 0) == 0) {
         if (!S_ISREG(st.st_mode)) {
             setErrorString(not_regular_text(path_));
             close_folder();
@@ -243,9 +265,30 @@ void SafeFile::fail(const QString &what, int err)
 
 bool SafeFile::put_in_place()
 {
+    if (!numbered_)
+        return put_in_place_as(name_);
+    const QByteArray first = name_;
+    for (int n = 1; n <= k_max_number; ++n) {
+        const QByteArray name = n == 1 ? first : numbered_name(first, n);
+        if (put_in_place_as(name)) {
+            if (n > 1) {
+                name_ = name;
+                path_ = QFileInfo(path_).dir().filePath(QFile::decodeName(name));
+            }
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+bool SafeFile::put_in_place_as(const QByteArray &target)
+{
     const char *temp = temp_.constData();
-    const char *name = name_.constData();
-    if (replace_)
+    const char *name = target.constData();
+    if (replace_ && !numbered_)
         return ::renameat(dir_fd_, temp, dir_fd_, name) == 0;
     if (::renameat2(dir_fd_, temp, dir_fd_, name, RENAME_NOREPLACE) == 0)
         return true;
@@ -342,6 +385,17 @@ bool writeFileSafely(const QString &path, QByteArrayView bytes, QString *error)
     if (!ok && error)
         *error = file.errorString();
     return ok;
+}
+
+QString writeNumberedFileSafely(const QString &path, QByteArrayView bytes, QString *error)
+{
+    SafeFile file(path);
+    file.setNumberedName(true);
+    if (file.open() && file.write(bytes.data(), bytes.size()) == bytes.size() && file.commit())
+        return file.fileName();
+    if (error)
+        *error = file.errorString();
+    return {};
 }
 
 bool copyFileSafely(const QString &source, const QString &target, QString *error, bool replace)

@@ -43,6 +43,12 @@ public:
     // Off: the file is only ever created, never put over one of the same name
     // (made meanwhile or not); open() and commit() then fail with EEXIST.
     void setReplaceExisting(bool replace) { replace_ = replace; }
+    // On, for a file the program names itself (from a title and the time):
+    // it never replaces one, and where its name is taken, now or by the time
+    // it is put in place (a second save in the same second, another copy of
+    // the program), it takes the first free "name (2).ext", "name (3).ext",
+    // ... at that moment. fileName() then tells the name it was given.
+    void setNumberedName(bool on) { numbered_ = on; }
     // On: the file is private to the user (0600) even where the file it
     // replaces was not, for a file that holds secrets.
     void setPrivate(bool on) { private_ = on; }
@@ -59,6 +65,7 @@ private:
     friend bool saveImageSafely(const QImage &, const QString &, const char *, int, QString *);
     void fail(const QString &what, int err);
     bool put_in_place();
+    bool put_in_place_as(const QByteArray &name);
     void drop();
     // Opens the folder of path and takes its file name; 0 or errno.
     int open_folder(const QString &path);
@@ -73,12 +80,18 @@ private:
     int fd_ = -1;
     bool failed_ = false;
     bool replace_ = true;
+    bool numbered_ = false;
     bool private_ = false;
     bool target_existed_ = false;
 };
 
 // The whole of bytes as the file at path, through SafeFile.
 bool writeFileSafely(const QString &path, QByteArrayView bytes, QString *error = nullptr);
+// The whole of bytes as a new file at path, or under the first free numbered
+// name beside it (SafeFile::setNumberedName): the path written, or "" with
+// *error.
+QString writeNumberedFileSafely(const QString &path, QByteArrayView bytes,
+                                QString *error = nullptr);
 // A copy of source as target (a new target is private to the user, like any
 // new file).
 // With replace false an existing target is left alone and the copy fails.

@@ -43,10 +43,12 @@ QString documents_pdf()
         title = QStringLiteral("Report");
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QDir().mkpath(folder);
-    const QString name =
-        title + QLatin1Char(' ') +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")) +
-        QStringLiteral(".pdf");
+    const QDateTime now = G_Stand_Ins.clock ? G_Stand_Ins.clock() : QDateTime::currentDateTime();
+    // Another report of the title in the same second gets a numbered name
+    // as it is written (Page_Target::pdf_namer).
+    const QString name = title + QLatin1Char(' ') +
+                         now.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")) +
+                         QStringLiteral(".pdf");
     return QDir(folder).filePath(name);
 }
 

@@ -15,6 +15,7 @@
 #include "store/state/mail_state.h"
 #include "store/state/report_state.h"
 #include "store/state/shell_state.h"
+#include "store/state/stand_ins.h"
 #include "store/state/store_state.h"
 
 #include <QDateTime>
@@ -71,15 +72,21 @@ bool account_complete(const Mail_Account &a, bool has_name, bool receiving)
 QString temp_name(const QString &prefix)
 {
     const QString point = QLocale().decimalPoint();
-    return prefix +
-           Mail_Time_Stamp(QDateTime::currentDateTime(), point.isEmpty() ? QChar('.') : point[0]) +
+    const QDateTime now = G_Stand_Ins.clock ? G_Stand_Ins.clock() : QDateTime::currentDateTime();
+    return prefix + Mail_Time_Stamp(now, point.isEmpty() ? QChar('.') : point[0]) +
            QStringLiteral("_.zel");
 }
 
-bool write_temp(const QString &path, const QByteArray &bytes, Temp_Files *temps, QString *why)
+// A file of the mail, named by the time: a file already at its name is left
+// alone (the new one is numbered), and only the file written is attached and
+// removed afterwards.
+bool write_temp(QString *path, const QByteArray &bytes, Temp_Files *temps, QString *why)
 {
-    temps->Add(path);
-    return Write_File_Safely(path, bytes, why);
+    *path = writeNumberedFileSafely(*path, bytes, why);
+    if (path->isEmpty())
+        return false;
+    temps->Add(*path);
+    return true;
 }
 
 // Makes folder as the program makes its folders; false, with *why the folder
@@ -362,7 +369,7 @@ void Mail_Record(Collection_Form &form)
         G_Cd_Tracks = Load_Tracks(current.Fields[Video_Field::Title]);
         track_file = G_Data_Dir + temp_name(QStringLiteral("temp2_"));
         if (QString why;
-            !write_temp(track_file, Mail_Track_Bytes(G_Tracks, G_Cd_Tracks), &temps, &why))
+            !write_temp(&track_file, Mail_Track_Bytes(G_Tracks, G_Cd_Tracks), &temps, &why))
             fail(QStringLiteral("The track file could not be written: ") + why);
     }
 
@@ -390,7 +397,7 @@ void Mail_Record(Collection_Form &form)
         const bool with_amounts = G_Answer != k_no;
         record_file = G_Data_Dir + temp_name(QStringLiteral("temp_"));
         if (QString why;
-            !write_temp(record_file, Mail_Record_Bytes(current, with_amounts), &temps, &why))
+            !write_temp(&record_file, Mail_Record_Bytes(current, with_amounts), &temps, &why))
             fail(QStringLiteral("The record file could not be written: ") + why);
     }
 

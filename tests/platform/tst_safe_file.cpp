@@ -126,6 +126,57 @@ private Q_SLOTS:
         QCOMPARE(entries(d + "/real"), QStringList{"Coins.zel"});
     }
 
+    // A file the program names itself never replaces one: where its name is
+    // taken, when it is written or by the time it is put in place (another
+    // save in the same second, another copy of the program), it takes the
+    // next free number. Whatever stands at the name (a file, a folder, a
+    // link) is left as it was.
+    void a_numbered_file_never_replaces_one()
+    {
+        const QString name = d + "/Same 2026-12-14 21-40-36.pdf";
+        QString error;
+        QCOMPARE(writeNumberedFileSafely(name, "one", &error), name);
+        QCOMPARE(writeNumberedFileSafely(name, "two"), d + "/Same 2026-12-14 21-40-36 (2).pdf");
+
+        // The name is taken while the third is being written: it takes the
+        // next free one as it is put in place.
+        SafeFile late(name);
+        late.setNumberedName(true);
+        QVERIFY(late.open());
+        QCOMPARE(late.write("three"), qint64(5));
+        put(d + "/Same 2026-12-14 21-40-36 (3).pdf", "theirs");
+        QVERIFY(late.commit());
+        QCOMPARE(late.fileName(), d + "/Same 2026-12-14 21-40-36 (4).pdf");
+
+        QCOMPARE(Read_File(name), QByteArray("one"));
+        QCOMPARE(Read_File(d + "/Same 2026-12-14 21-40-36 (2).pdf"), QByteArray("two"));
+        QCOMPARE(Read_File(d + "/Same 2026-12-14 21-40-36 (3).pdf"), QByteArray("theirs"));
+        QCOMPARE(Read_File(d + "/Same 2026-12-14 21-40-36 (4).pdf"), QByteArray("three"));
+        QCOMPARE(entries(d).size(), 4);
+
+        // A folder, or a link, at the name: numbered, and the link not followed.
+        QVERIFY(QDir().mkdir(d + "/Folder.pdf"));
+        QCOMPARE(writeNumberedFileSafely(d + "/Folder.pdf", "f"), d + "/Folder (2).pdf");
+        put(d + "/target", "kept");
+        QVERIFY(QFile::link(d + "/target", d + "/Link.pdf"));
+        QCOMPARE(writeNumberedFileSafely(d + "/Link.pdf", "l"), d + "/Link (2).pdf");
+        QCOMPARE(Read_File(d + "/target"), QByteArray("kept"));
+        // A name without an extension takes its number at the end; one as
+        // long as a name may be is shortened to take it.
+        put(d + "/plain", "p");
+        QCOMPARE(writeNumberedFileSafely(d + "/plain", "q"), d + "/plain (2)");
+        const QString longest = QString(NAME_MAX - 4, 'n') + ".pdf";
+        QCOMPARE(writeNumberedFileSafely(d + "/" + longest, "1"), d + "/" + longest);
+        const QString numbered = writeNumberedFileSafely(d + "/" + longest, "2", &error);
+        QCOMPARE(numbered, d + "/" + QString(NAME_MAX - 8, 'n') + " (2).pdf");
+        QCOMPARE(Read_File(numbered), QByteArray("2"));
+        QCOMPARE(Read_File(d + "/" + longest), QByteArray("1"));
+        // A folder that takes no file: nothing written, and why.
+        QVERIFY(writeNumberedFileSafely(d + "/none/x.pdf", "x", &error).isEmpty());
+        QVERIFY2(error.contains("x.pdf"), qPrintable(error));
+        QVERIFY(entries(d).filter(".tavro-").isEmpty());
+    }
+
     // Only the writer's own temporary files that nobody writes any more are
     // removed; the user's hidden files that look alike stay, those of the
     // longer form earlier versions used (".name.tavro-" and ten letters) too.

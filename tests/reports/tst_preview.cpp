@@ -3,9 +3,11 @@
 // and renderings of listings as the user sees them.
 
 #include "modal_driver.h"
+#include "pdf_text.h"
 #include "rendering_checks.h"
 #include "report_fixture.h"
 #include "test_env.h"
+#include "test_files.h"
 
 #include "controls/zel_label.h"
 #include "controls/zel_slider.h"
@@ -32,7 +34,9 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSlider>
+#include <QStandardPaths>
 
 using namespace report_fixture;
 
@@ -480,6 +484,45 @@ private Q_SLOTS:
         printer.Set_Recording(false);
         QCOMPARE(printer.Last_Job_Pages(), 1);
         QCOMPARE(header(printer.Recorded(), 0), shown);
+    }
+
+    // With no printer a print is saved as a PDF named by the title and the
+    // time. Three prints of one preview within one second keep three files,
+    // numbered, each named in its own message and holding its own page.
+    void prints_in_one_second_keep_every_file()
+    {
+        G_Stand_Ins.clock = [] { return QDateTime(QDate(2026, 12, 14), QTime(21, 40, 36)); };
+        G_Report_Title = QStringLiteral("Same Second");
+        auto p = five_pages();
+        const int per_page = p->List_Rows;
+        const QDir docs(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        const QString base = docs.filePath("Same Second 2026-12-14 21-40-36");
+        const QStringList files = {base + ".pdf", base + " (2).pdf", base + " (3).pdf"};
+        const auto remove = qScopeGuard([&] {
+            for (const QString &f : files)
+                QFile::remove(f);
+        });
+        for (const QString &f : files)
+            QVERIFY(!QFileInfo::exists(f));
+        for (int page = 1; page <= 3; ++page) {
+            Msg_Script::Reset();
+            Msg_Script::Queue({QString::number(page), QString::number(page), "4"});
+            p->ZelButton2_MouseUp();
+            const QStringList told = Asked_Texts();
+            QCOMPARE(told.size(), 3);
+            QCOMPARE(told[2], "No printer is installed.\r\nThe report is saved as " +
+                                  QDir::toNativeSeparators(files[page - 1]));
+        }
+        const auto row = [](int n) {
+            return QRegularExpression(QStringLiteral("\\bRow %1\\b").arg(n));
+        };
+        for (int page = 1; page <= 3; ++page) {
+            const QStringList text = Pdf_Pages_Text(files[page - 1]);
+            VERIFY_PDF_READ(text, files[page - 1]);
+            QCOMPARE(text.size(), 1);
+            for (int other = 1; other <= 3; ++other)
+                QCOMPARE(text[0].contains(row((other - 1) * per_page)), other == page);
+        }
     }
 
     void navigation_wraps_and_clamps()

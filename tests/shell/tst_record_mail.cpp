@@ -376,6 +376,47 @@ private slots:
         QCOMPARE(temp_files(G_Data_Dir), QStringList());
     }
 
+    // The mail's files are named by the time: a file already at such a name
+    // is neither written over nor removed with the mail's own.
+    void a_file_at_the_mails_name_is_kept()
+    {
+        settings::setValue(QStringLiteral("Mail"), QStringLiteral("Name"), QStringLiteral("Ann"));
+        settings::setValue(QStringLiteral("Mail"), QStringLiteral("Address"),
+                           QStringLiteral("ann@example.org"));
+        settings::setValue(QStringLiteral("Mail"), QStringLiteral("SMTP_Host"),
+                           QStringLiteral("127.0.0.1"));
+        G_Mail_Logged_On = true;
+        const QDateTime now(QDate(2026, 12, 14), QTime(21, 40, 36));
+        G_Stand_Ins.clock = [now] { return now; };
+        const QString stamp = Mail_Time_Stamp(now, QLocale().decimalPoint().at(0));
+        const QStringList theirs = {"temp2_" + stamp + "_.zel", "temp_" + stamp + "_.zel"};
+        const auto remove = qScopeGuard([&] {
+            for (const QString &name : theirs)
+                QFile::remove(G_Data_Dir + name);
+        });
+        for (const QString &name : theirs)
+            QVERIFY(Write_File_Safely(G_Data_Dir + name, "theirs"));
+        Fake_Collection_Form form;
+        Item_Rec music = Titled_Record(QStringLiteral("Blue Disc"));
+        music.Media_Type() = 2;
+        open_collection(QStringLiteral("V"), {music});
+        write_tracks({track(QStringLiteral("Blue Disc"), QStringLiteral("One"), 1)});
+
+        picks_ = {QStringLiteral("0")};
+        QStringList attached;
+        send(form, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4")},
+             [&attached](Mail_Send_Form &w) {
+                 for (int i = 0; i < w.Attachment_List()->count(); ++i)
+                     attached << w.Attachment_List()->item(i)->text();
+                 w.close();
+             });
+        QCOMPARE(attached,
+                 (QStringList{"temp_" + stamp + "_ (2).zel", "temp2_" + stamp + "_ (2).zel"}));
+        QCOMPARE(temp_files(G_Data_Dir), theirs);
+        for (const QString &name : theirs)
+            QCOMPARE(Read_File(G_Data_Dir + name), QByteArray("theirs"));
+    }
+
     void coin_record_travels_byte_identical()
     {
         if (!need_servers())

@@ -7,6 +7,7 @@
 #include "platform/launcher.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -54,6 +55,9 @@ struct Stand_Ins {
     // The PDF a print run without a printer writes (empty: a file in the
     // documents folder named by the report title and the time).
     QString print_pdf_file;
+    // The time of day that files the program names by the time are named
+    // with (empty: the system's clock).
+    std::function<QDateTime()> clock;
     // The file-open dialog of the set-up form and of the video form's media:
     // title, starting path; answers the chosen file, "" when cancelled
     // (empty: the real dialog).
