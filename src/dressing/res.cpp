@@ -140,7 +140,14 @@ void Scale_Form(QWidget *form)
     for (const QWidget *w : controls)
         fonts.append(w->font());
 
-    form->setGeometry(scaled_rect(form->geometry()));
+    // A dialog nothing has placed yet is placed as it is shown, centred
+    // over its owner: only its size scales, so that it is not pinned to the
+    // screen's corner.
+    const QRect scaled = scaled_rect(form->geometry());
+    if (form->isWindow() && form->windowType() == Qt::Dialog && !form->testAttribute(Qt::WA_Moved))
+        form->resize(scaled.size());
+    else
+        form->setGeometry(scaled);
     for (qsizetype i = 0; i < controls.size(); ++i) {
         QWidget *w = controls[i];
         w->setFont(keeps_font_size(w) ? fonts[i] : scaled_font(fonts[i]));

@@ -32,6 +32,7 @@ bool Set_Screen_Factors(int width, int height, double dpi_factor);
 // widget with the dynamic property "container" set true) scale too; the inner
 // parts of composite widgets are left to their owner. List boxes, rich-text
 // boxes and pictures keep their font size; controls placed by a layout keep
-// the place the layout gives them. Forms call it first at load while
-// G_Scale_Mode is 2.
+// the place the layout gives them. A dialog that has not been placed keeps
+// only its size scaled, and is centred over its owner as it is shown. Forms
+// call it first at load while G_Scale_Mode is 2.
 void Scale_Form(QWidget *form);

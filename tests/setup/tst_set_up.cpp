@@ -741,6 +741,48 @@ private Q_SLOTS:
         QCOMPARE(driver.Acted(), 2);
     }
 
+    // Every window set-up's menus open comes up centred over set-up, the
+    // printer defaults like the choosers, on the designed screen and on
+    // every other (where the forms are scaled as they load): each where the
+    // toolkit centres a dialog over its owner (a title bar's height higher,
+    // which it allows for), all alike.
+    void choosers_open_centred_over_set_up()
+    {
+        Wire_Program();
+        G_Stand_Ins.printer_names = [] { return QStringList(); };
+        SetUp &f = open();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QStringList placed;
+        QList<QPoint> offsets;
+        for (const char *item :
+             {"Set Default Printer Properties", "Select the Button Type",
+              "Select the Report Background", "Select the Alternate Report Back Color",
+              "Select the Form Title Style"}) {
+            QAction *action = nullptr;
+            for (QAction *a : f.findChildren<QAction *>())
+                if (a->text() == QLatin1String(item))
+                    action = a;
+            QVERIFY2(action && action->isEnabled(), item);
+            QRect shown;
+            Modal_Driver driver;
+            driver.Next<QDialog>([&shown](QDialog &d) {
+                shown = d.frameGeometry();
+                d.reject();
+            });
+            action->trigger();
+            QCOMPARE(driver.Acted(), 1);
+            const QPoint off = shown.center() - f.frameGeometry().center();
+            placed << QStringLiteral("%1 at %2,%3").arg(item).arg(shown.x()).arg(shown.y());
+            QVERIFY2(off.x() <= 0 && off.x() >= -10 && off.y() <= 0 && off.y() >= -40,
+                     qPrintable(placed.last()));
+            offsets << off;
+        }
+        // Alike but for the pixel a centre rounds to.
+        for (const QPoint &off : std::as_const(offsets))
+            QVERIFY2((off - offsets.first()).manhattanLength() <= 2,
+                     qPrintable(placed.join(QStringLiteral("; "))));
+    }
+
     void rendering()
     {
         SetUp &f = open();

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -118,6 +119,23 @@ private slots:
 
         QCOMPARE(placed->geometry(), QRect(1, 1, 9, 9));
         QCOMPARE(placed->font().pointSizeF(), size * 2.5);
+    }
+
+    // A dialog not placed yet is left to be placed as it is shown (centred
+    // over its owner): its size scales, its place is not pinned; one the
+    // program has placed moves with the factors like any form.
+    void a_dialog_not_placed_keeps_its_automatic_place()
+    {
+        QDialog loose;
+        loose.resize(301, 203);
+        Scale_Form(&loose);
+        QCOMPARE(loose.size(), QSize(452, 508));
+        QVERIFY(!loose.testAttribute(Qt::WA_Moved));
+
+        QDialog placed;
+        placed.setGeometry(10, 20, 301, 203);
+        Scale_Form(&placed);
+        QCOMPARE(placed.geometry(), QRect(15, 50, 452, 508));
     }
 
     void a_dialog_owned_by_the_form_is_left_to_its_own_load()
