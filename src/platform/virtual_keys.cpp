@@ -4,7 +4,13 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -75,6 +81,29 @@ struct Key_Text : QKeyEvent {
     static void clear(QKeyEvent *e) { (e->*(&Key_Text::m_text)).clear(); }
 };
 
+// A menu bar's titles as the program's style draws them, with the title the
+// keyboard is on marked as an open one is: after Alt pressed and let go
+// alone the bar has the keys, and a style that marks only an open title
+// would show no sign of it.
+class Menu_Bar_Keys_Style : public QProxyStyle {
+public:
+    explicit Menu_Bar_Keys_Style(QStyle *base) : QProxyStyle(base) {}
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        if (element == CE_MenuBarItem && item && widget && widget->hasFocus() &&
+            (item->state & State_Selected)) {
+            QStyleOptionMenuItem marked = *item;
+            marked.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &marked, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
 class Alt_Key_Guard : public QObject, public QAbstractNativeEventFilter {
 public:
     using QObject::QObject;
@@ -105,6 +134,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override
     {
+        if (e->type() == QEvent::Polish)
+            if (auto *bar = qobject_cast<QMenuBar *>(watched))
+                mark_keyboard_title(bar);
         if (e->type() == QEvent::InputMethodQuery && alt_held_) {
             auto *query = static_cast<QInputMethodQueryEvent *>(e);
             if (query->queries() == Qt::ImEnabled) {
@@ -133,7 +165,20 @@ protected:
     }
 
 private:
+    void mark_keyboard_title(QMenuBar *bar)
+    {
+        if (!style_) {
+            QStyle *base = QStyleFactory::create(QApplication::style()->name());
+            style_ = new Menu_Bar_Keys_Style(base);
+            style_->setParent(this);
+        }
+        if (bar->style() != style_)
+            bar->setStyle(style_);
+    }
+
     bool alt_held_ = false;
+    // One for every menu bar, made at the first.
+    QPointer<QStyle> style_;
 };
 
 } // namespace

@@ -13,6 +13,8 @@ int Shift_State(const QKeyEvent *e);
 // character types nothing into any box (a user means a caption's underlined
 // letter), while the forms' key tables still see the key and its shift state;
 // a dead key pressed with it starts no accent, whichever key is let go first,
-// so the next key types as it would without the Alt. Ctrl+Alt is left alone, as some keyboards type with
-// it. Installed once on the application, for the boxes of every form.
+// so the next key types as it would without the Alt. Ctrl+Alt is left alone, as some keyboards type
+// with it. Alt pressed and let go alone gives a form's menu bar the keys, as desktop programs do,
+// and the bar marks its title the keys are on, so that what is typed next is seen to go to the
+// menus. Installed once on the application, for the boxes and menu bars of every form.
 void Install_Alt_Key_Guard();

@@ -7,6 +7,7 @@
 #include "modal_driver.h"
 #include "outside_service.h"
 #include "private_x_display.h"
+#include "rendering_checks.h"
 #include "wait_until.h"
 
 #include "collections/collection_form_base.h"
@@ -35,6 +36,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 
 #include <xcb/xcb.h>
@@ -60,6 +63,8 @@ enum : xcb_keycode_t {
     Key_R = 27,
     Key_X = 53,
     Key_F12 = 96,
+    Key_Return = 36,
+    Key_Escape = 9,
 };
 constexpr uint16_t k_shift_mask = XCB_MOD_MASK_SHIFT;
 constexpr uint16_t k_alt_mask = XCB_MOD_MASK_1;
@@ -525,6 +530,67 @@ private slots:
         QVERIFY(on_top);
         QCOMPARE(parent, stamps->windowHandle());
         QCOMPARE(owner, xcb_window_t(stamps->internalWinId()));
+    }
+
+    // Alt pressed and let go alone in a collection form gives its menu bar
+    // the keys, as desktop programs do, and the bar shows it: its first
+    // title is marked. Enter then opens that menu on screen (nothing is run
+    // unseen), and Esc gives the keys back to the box, where typing goes on.
+    void alt_alone_marks_the_menu_bar()
+    {
+        X_Client x;
+        QVERIFY(x.ok());
+        QPointer<Collection_Form_Base> stamps = Show_Collection_Form("S");
+        QVERIFY(stamps);
+        const auto quit = qScopeGuard([&] {
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+            if (stamps)
+                stamps->DMBX1_MouseUp(Collection_Form::Btn_Quit);
+        });
+        QVERIFY(QTest::qWaitForWindowActive(stamps));
+        QLineEdit *box = nullptr;
+        for (QLineEdit *l : stamps->findChildren<QLineEdit *>())
+            if (!box && l->isVisible() && l->isEnabled() && !l->isReadOnly())
+                box = l;
+        QVERIFY(box);
+        box->setFocus(Qt::MouseFocusReason);
+        box->clear();
+        QVERIFY(Wait_Until([&] { return x.focus() == stamps->internalWinId(); }, 20000));
+        QMenuBar *bar = stamps->Menu_Bar();
+        QVERIFY(bar);
+        QAction *first = bar->actions().value(0);
+        QVERIFY(first);
+
+        // As the keyboard reports it: Alt goes down with no modifier held,
+        // and comes up with itself held.
+        x.key(Key_Alt, 0, true);
+        x.key(Key_Alt, k_alt_mask, false);
+        QVERIFY(Wait_Until([&] { return bar->hasFocus(); }, 20000));
+        QCOMPARE(bar->activeAction(), first);
+        const QImage shown = bar->grab().toImage();
+        QVERIFY(shown.save(Test_Env::renderings_dir() + "/menu_bar_after_alt.png"));
+        // The first title filled with the marking colour, the next one not
+        // (its letters may be of that colour).
+        const auto marked_share = [&](QAction *a) {
+            const QRect title = bar->actionGeometry(a);
+            const QColor marked = bar->palette().color(QPalette::Active, QPalette::Highlight);
+            return double(Pixels_Near(shown, title, marked, 30)) / (title.width() * title.height());
+        };
+        QVERIFY2(marked_share(first) > 0.5, "the first title is not marked");
+        QVERIFY(marked_share(bar->actions().value(1)) < 0.25);
+
+        x.tap(Key_Return);
+        QVERIFY(Wait_Until([&] { return QApplication::activePopupWidget() != nullptr; }, 20000));
+        QCOMPARE(QApplication::activePopupWidget(), first->menu());
+        QVERIFY(first->menu()->isVisible());
+        x.tap(Key_Escape);
+        QVERIFY(Wait_Until([&] { return !first->menu()->isVisible(); }, 20000));
+        x.tap(Key_Escape);
+        QVERIFY(Wait_Until([&] { return box->hasFocus(); }, 20000));
+        x.tap(Key_D);
+        x.tap(Key_O);
+        QVERIFY(Wait_Until([&] { return box->text() == QLatin1String("do"); }, 20000));
     }
 
     // A dead key reaches the program through X's compose tables, which put
