@@ -218,6 +218,8 @@ QIcon tool_icon(const QString &key)
 Editor::Editor(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Editor"));
+    // The name a window list shows, as the caption over the text says.
+    setWindowTitle(QStringLiteral("Tavro Editor"));
     setModal(true);
     setFont(bold_font("Arial", 12));
     QPalette pal = palette();

@@ -15,6 +15,7 @@ Print_Progress::Print_Progress(QWidget *owner, Page_Target &printer, int total)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), printer_(printer), total_(total)
 {
     setObjectName(QStringLiteral("Print_Progress"));
+    setWindowTitle(QStringLiteral("Printing"));
     setWindowModality(Qt::ApplicationModal);
     setAutoFillBackground(true);
     resize(Twips_To_Pixels(4800), Twips_To_Pixels(1500));

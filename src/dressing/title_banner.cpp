@@ -76,6 +76,10 @@ void Draw_Title(QWidget *frm, int &size, const QString &caption, int top)
 {
     if (!frm)
         return;
+    // The window's name in a window list (the task bar, Alt+Tab) is the
+    // caption on its banner, unless the form named it itself.
+    if (frm->isWindow() && frm->windowTitle().isEmpty())
+        frm->setWindowTitle(caption);
     // 1 and 2: measure, and shrink while the caption is wider than 0.9 of the form.
     const double outer_w = Pixels_To_Twips(frm->width());
     const QList<int> sizes = Title_Fit(

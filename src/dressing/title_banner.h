@@ -14,6 +14,8 @@ class QWidget;
 // size is the font size in points at the designed layout; when the caption is
 // wider than 0.9 of the form it is shrunk in steps of 0.9 and the size used is
 // written back.
+// A window with no title of its own takes the caption as its title, so that
+// a window list shows it by the name on its banner.
 void Draw_Title(QWidget *frm, int &size, const QString &caption, int top);
 
 // The fit: from `size`, each next size is 0.9 of the last, rounded half to

@@ -148,6 +148,9 @@ ZelButton *make_button(QWidget *parent, const char *name, const char *caption, d
 Preview::Preview(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("Preview"));
+    // A window list shows the preview by its report.
+    setWindowTitle(G_Report_Title.trimmed().isEmpty() ? QStringLiteral("Report Preview")
+                                                      : G_Report_Title.trimmed());
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
     Pic = std::make_shared<Page_Target>(Page_Target::Kind::Canvas);

@@ -160,6 +160,8 @@ private:
 Form2::Form2(QWidget *owner) : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint), owner_(owner)
 {
     setObjectName(QStringLiteral("Form2"));
+    // The name a window list shows; the show has no banner.
+    setWindowTitle(QStringLiteral("Slide Show"));
     resize(px(19176), px(14088));
     build();
     qApp->installEventFilter(this);

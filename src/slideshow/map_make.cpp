@@ -133,6 +133,8 @@ QString after_last_separator(const QString &name)
 MapMake::MapMake(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("MapMake"));
+    // The name a window list shows; the form has no banner.
+    setWindowTitle(QStringLiteral("Map Assembly"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(Twips_To_Pixels(19200), Twips_To_Pixels(14400));
     setAutoFillBackground(true);

@@ -104,6 +104,8 @@ void system_box(QWidget *owner, const QString &text)
 MapView::MapView(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("MapView"));
+    // The name a window list shows; the form has no banner.
+    setWindowTitle(QStringLiteral("Map Viewer"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(Twips_To_Pixels(19200), Twips_To_Pixels(14400));
     setAutoFillBackground(true);

@@ -1,7 +1,8 @@
 // Every main form laid out on the screen the test runs on (CTest runs it on
 // screens from 1024 by 720 to 2560 by 1440): the form fits the screen, every
-// menu shows on its bar, every control a user works lies inside the form; and
-// the main menu keeps its layout however often set-up redraws it.
+// menu shows on its bar, every control a user works lies inside the form, the
+// form has a window title; and the main menu keeps its layout however often
+// set-up redraws it.
 
 #include "rendering_checks.h"
 #include "test_env.h"
@@ -110,6 +111,9 @@ protected:
                 checked << name;
                 for (const QString &f : layout_faults(w))
                     faults << name + QStringLiteral(": ") + f;
+                // A window list (the task bar, Alt+Tab) shows it by its title.
+                if (w->windowTitle().trimmed().isEmpty())
+                    faults << name + QStringLiteral(": no window title");
                 QVERIFY(w->grab().save(Test_Env::renderings_dir() +
                                        QStringLiteral("/layout_%1.png").arg(name)));
                 w->hide();
