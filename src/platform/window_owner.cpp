@@ -81,17 +81,20 @@ protected:
         if (e->type() == QEvent::WindowStateChange && watched->isWindowType()) {
             auto *w = static_cast<QWindow *>(watched);
             const auto *change = static_cast<QWindowStateChangeEvent *>(e);
-            // Once the window manager is done bringing it back (it may
-            // activate another window as it does).
+            // Asked for every time, whatever window Qt counts as active:
+            // Qt keeps a minimised window as its focus window for a moment
+            // after the X server took the keys from it, and the window
+            // manager's activation of the owner may reach us only after this.
+            // The request answers the window manager's un-minimise, so it
+            // takes it after the activation it made with it. The windows of
+            // a line may come back in any order; the last one asks for the
+            // top of the line.
             if ((change->oldState() & Qt::WindowMinimized) && on_show(w))
                 QMetaObject::invokeMethod(
                     this,
                     [w = QPointer<QWindow>(w)] {
-                        if (!w || !on_show(w))
-                            return;
-                        QWindow *top = top_of(w);
-                        if (QGuiApplication::focusWindow() != top)
-                            top->requestActivate();
+                        if (w && on_show(w))
+                            top_of(w)->requestActivate();
                     },
                     Qt::QueuedConnection);
         }

@@ -160,37 +160,46 @@ private slots:
             if (w->objectName() == form && w->isVisible())
                 shown = w;
         QVERIFY(shown);
-        QVERIFY(QTest::qWaitForWindowActive(shown));
         const auto cleanup = qScopeGuard([&] {
             if (shown)
                 shown->deleteLater();
         });
 
-        // A window manager takes a request to minimise a window only once it
-        // manages the window.
-        QVERIFY(Wait_Until([&] { return x_managed(shown->internalWinId()); }, 20000));
+        // Shown as a person sees it: the window manager manages it (it takes a
+        // request to minimise a window only then), the X server gives it the
+        // keys, and the program has seen that, so it is done showing it (an
+        // activation it asked for while the window was not yet on the screen
+        // is sent only then, and would bring a window minimised before back).
+        // Qt counts an owned window as active while its owner is, so the test
+        // asks for the window that has the focus.
+        QVERIFY(Wait_Until(
+            [&] {
+                return x_managed(shown->internalWinId()) && x_focus() == shown->internalWinId() &&
+                       QGuiApplication::focusWindow() == shown->windowHandle();
+            },
+            20000));
         QVERIFY(xdotool({"windowminimize", QString::number(shown->internalWinId())}));
         QVERIFY(Wait_Until([&] { return shown->isMinimized(); }, 20000));
         QVERIFY(xdotool({"key", "alt+Tab"}));
         const bool keys = Wait_Until(
-            [&] {
-                return !shown->isMinimized() && QApplication::activeWindow() == shown &&
-                       x_focus() == shown->internalWinId();
-            },
-            20000);
+            [&] { return !shown->isMinimized() && x_focus() == shown->internalWinId(); }, 20000);
         QVERIFY2(keys, qPrintable(QStringLiteral("back: %1, active: %2, focus in: %3")
                                       .arg(shown->isMinimized() ? "no" : "yes",
                                            name_of(QApplication::activeWindow()),
                                            name_of(QApplication::focusWidget()
                                                        ? QApplication::focusWidget()->window()
                                                        : nullptr))));
-        QVERIFY(QApplication::focusWidget());
-        QCOMPARE(QApplication::focusWidget()->window(), shown.data());
 
+        // A key pressed now reaches it first. Once it has, the program has
+        // seen every change of the keys the X server made before it, so the
+        // active window and the focus widget are the ones that stay.
         Key_Witness witness(Qt::Key_Shift);
         QVERIFY(xdotool({"key", "shift"}));
         QVERIFY(Wait_Until([&] { return !witness.reached.isEmpty(); }, 20000));
         QCOMPARE(witness.reached.first().data(), shown->windowHandle());
+        QCOMPARE(QApplication::activeWindow(), shown.data());
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->window(), shown.data());
         menu.hide();
     }
 };
