@@ -9,6 +9,7 @@
 #include "private_x_display.h"
 #include "rendering_checks.h"
 #include "wait_until.h"
+#include "x_client.h"
 
 #include "collections/collection_form_base.h"
 #include "collections/collection_opener.h"
@@ -28,10 +29,8 @@
 #include "store/state/contacts_state.h"
 #include "store/state/handovers.h"
 #include "store/state/report_state.h"
-#include "store/state/reset_globals.h"
 #include "store/state/stand_ins.h"
 #include "store/state/shell_state.h"
-#include "wiring.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -43,7 +42,6 @@
 #include <xcb/xcb.h>
 
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -90,169 +88,33 @@ private:
     int key_;
 };
 
-// A client of the display of its own, which reads what the X server holds
-// (the stacking of the windows, the keyboard focus) and sends keys as the
-// keyboard would.
-class X_Client {
-public:
-    X_Client() : c_(xcb_connect(x_display.name().constData(), nullptr), &xcb_disconnect)
-    {
-        if (!xcb_connection_has_error(c_.get()))
-            root_ = xcb_setup_roots_iterator(xcb_get_setup(c_.get())).data->root;
+// Keys going down ("Alt+") and up ("Alt-") in turn, each with the modifiers
+// held at that moment: "Alt+ Acute+ Acute- Alt- E+ E-". As a person types,
+// each key goes once the program has taken the one before (an input method
+// that composes takes a key before any window sees it, so the program learns
+// that from a key let go after it).
+void play(const X_Client &x, const QString &keys)
+{
+    static const QHash<QString, xcb_keycode_t> codes = {
+        {"Alt", Key_Alt},     {"Shift", Key_Shift},
+        {"Acute", Key_Acute}, {"Circumflex", Key_Circumflex},
+        {"A", Key_A},         {"E", Key_E},
+        {"O", Key_O}};
+    Key_Counter taken(Qt::Key_F12);
+    uint16_t held = 0;
+    for (const QString &step : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString name = step.chopped(1);
+        const bool press = step.endsWith(QLatin1Char('+'));
+        x.key(codes.value(name), held, press);
+        const uint16_t mask = name == "Alt"     ? k_alt_mask
+                              : name == "Shift" ? k_shift_mask
+                                                : uint16_t(0);
+        held = press ? (held | mask) : (held & ~mask);
+        const int before = taken.count;
+        x.key(Key_F12, held, false);
+        Wait_Until([&] { return taken.count > before; }, 20000);
     }
-    bool ok() const { return root_ != 0; }
-
-    // The windows on show, bottom to top.
-    QList<xcb_window_t> shown_windows() const
-    {
-        settle();
-        QList<xcb_window_t> shown;
-        std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
-            xcb_query_tree_reply(c_.get(), xcb_query_tree(c_.get(), root_), nullptr), &free);
-        if (!tree)
-            return shown;
-        const xcb_window_t *children = xcb_query_tree_children(tree.get());
-        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-            std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> a(
-                xcb_get_window_attributes_reply(
-                    c_.get(), xcb_get_window_attributes(c_.get(), children[i]), nullptr),
-                &free);
-            if (a && a->map_state == XCB_MAP_STATE_VIEWABLE)
-                shown << children[i];
-        }
-        return shown;
-    }
-
-    // The window that w asks a window manager to keep it above.
-    xcb_window_t owner_of(xcb_window_t w) const
-    {
-        settle();
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> p(
-            xcb_get_property_reply(
-                c_.get(),
-                xcb_get_property(c_.get(), 0, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
-                nullptr),
-            &free);
-        return p && xcb_get_property_value_length(p.get()) == 4
-                   ? *static_cast<const xcb_window_t *>(xcb_get_property_value(p.get()))
-                   : xcb_window_t(XCB_NONE);
-    }
-
-    // Where w lies on the screen, as the X server has it.
-    QRect geometry_of(xcb_window_t w) const
-    {
-        settle();
-        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> g(
-            xcb_get_geometry_reply(c_.get(), xcb_get_geometry(c_.get(), w), nullptr), &free);
-        return g ? QRect(g->x, g->y, g->width, g->height) : QRect();
-    }
-
-    // The kinds of window w tells a window manager it is
-    // (_NET_WM_WINDOW_TYPE), most wanted first.
-    QByteArrayList window_types(xcb_window_t w) const
-    {
-        settle();
-        const QByteArray name("_NET_WM_WINDOW_TYPE");
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
-            xcb_intern_atom_reply(
-                c_.get(), xcb_intern_atom(c_.get(), 1, uint16_t(name.size()), name.constData()),
-                nullptr),
-            &free);
-        if (!atom)
-            return {};
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> p(
-            xcb_get_property_reply(
-                c_.get(), xcb_get_property(c_.get(), 0, w, atom->atom, XCB_ATOM_ATOM, 0, 16),
-                nullptr),
-            &free);
-        QByteArrayList types;
-        if (!p)
-            return types;
-        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(p.get()));
-        for (int i = 0; i < xcb_get_property_value_length(p.get()) / 4; ++i) {
-            std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&free)> n(
-                xcb_get_atom_name_reply(c_.get(), xcb_get_atom_name(c_.get(), atoms[i]), nullptr),
-                &free);
-            if (n)
-                types << QByteArray(xcb_get_atom_name_name(n.get()),
-                                    xcb_get_atom_name_name_length(n.get()));
-        }
-        return types;
-    }
-
-    xcb_window_t focus() const
-    {
-        settle();
-        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> f(
-            xcb_get_input_focus_reply(c_.get(), xcb_get_input_focus(c_.get()), nullptr), &free);
-        return f ? f->focus : xcb_window_t(XCB_NONE);
-    }
-
-    // A key going down or up on the window with the keyboard focus, with the
-    // modifiers held (state) as the X server would report them.
-    void key(xcb_keycode_t code, uint16_t state, bool press) const
-    {
-        const xcb_window_t to = focus();
-        xcb_key_press_event_t e{};
-        e.response_type = press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
-        e.detail = code;
-        e.time = XCB_CURRENT_TIME;
-        e.root = root_;
-        e.event = to;
-        e.same_screen = 1;
-        e.state = state;
-        xcb_send_event(c_.get(), 0, to,
-                       press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
-                       reinterpret_cast<const char *>(&e));
-        xcb_flush(c_.get());
-    }
-    void tap(xcb_keycode_t code, uint16_t state = 0) const
-    {
-        key(code, state, true);
-        key(code, state, false);
-    }
-
-    // Keys going down ("Alt+") and up ("Alt-") in turn, each with the
-    // modifiers held at that moment: "Alt+ Acute+ Acute- Alt- E+ E-". As a
-    // person types, each key goes once the program has taken the one before
-    // (an input method that composes takes a key before any window sees it,
-    // so the program learns that from a key let go after it).
-    void play(const QString &keys) const
-    {
-        static const QHash<QString, xcb_keycode_t> codes = {
-            {"Alt", Key_Alt},     {"Shift", Key_Shift},
-            {"Acute", Key_Acute}, {"Circumflex", Key_Circumflex},
-            {"A", Key_A},         {"E", Key_E},
-            {"O", Key_O}};
-        Key_Counter taken(Qt::Key_F12);
-        uint16_t held = 0;
-        for (const QString &step : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QString name = step.chopped(1);
-            const bool press = step.endsWith(QLatin1Char('+'));
-            key(codes.value(name), held, press);
-            const uint16_t mask = name == "Alt"     ? k_alt_mask
-                                  : name == "Shift" ? k_shift_mask
-                                                    : uint16_t(0);
-            held = press ? (held | mask) : (held & ~mask);
-            const int before = taken.count;
-            key(Key_F12, held, false);
-            Wait_Until([&] { return taken.count > before; }, 20000);
-        }
-    }
-
-private:
-    // Everything the program asked of the server is done.
-    static void settle()
-    {
-        if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-            xcb_connection_t *program = x11->connection();
-            free(xcb_get_input_focus_reply(program, xcb_get_input_focus(program), nullptr));
-        }
-    }
-
-    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c_;
-    xcb_window_t root_ = 0;
-};
+}
 
 QString window_list(const QList<xcb_window_t> &windows)
 {
@@ -280,14 +142,8 @@ private slots:
         TAVRO_NEEDS_SERVICE(x_display.ok() && QGuiApplication::platformName() == "xcb",
                             x_display.ok() ? QStringLiteral("the tests did not run on Xvfb")
                                            : x_display.reason());
-        Reset_Globals();
-        Wire_Program();
         QVERIFY(dir_.isValid());
-        G_Data_Dir = dir_.path() + "/";
-        G_Adr_Dir = dir_.path() + "/";
-        G_Pic_Dir = dir_.path() + "/pics/";
-        G_Stand_Ins.splash_tick_ms = 1;
-        Msg_Script::Queue({});
+        Start_Program_In(dir_.path());
     }
 
     void cleanup()
@@ -302,7 +158,7 @@ private slots:
     // window, and what is typed goes into it.
     void contacts_book_comes_up_on_top_and_takes_the_keys()
     {
-        X_Client x;
+        X_Client x(x_display);
         QVERIFY(x.ok());
         Start menu;
         int code = 0;
@@ -389,7 +245,7 @@ private slots:
     void windows_come_up_over_their_owner()
     {
         QFETCH(QString, form);
-        X_Client x;
+        X_Client x(x_display);
         QVERIFY(x.ok());
         QWidget owner;
         owner.setObjectName("owner");
@@ -495,7 +351,7 @@ private slots:
     {
         QFETCH(int, key);
         QFETCH(QString, form);
-        X_Client x;
+        X_Client x(x_display);
         QVERIFY(x.ok());
         QPointer<Collection_Form_Base> stamps = Show_Collection_Form("S");
         QVERIFY(stamps);
@@ -538,7 +394,7 @@ private slots:
     // unseen), and Esc gives the keys back to the box, where typing goes on.
     void alt_alone_marks_the_menu_bar()
     {
-        X_Client x;
+        X_Client x(x_display);
         QVERIFY(x.ok());
         QPointer<Collection_Form_Base> stamps = Show_Collection_Form("S");
         QVERIFY(stamps);
@@ -622,7 +478,7 @@ private slots:
     {
         QFETCH(QString, keys);
         QFETCH(QString, typed);
-        X_Client x;
+        X_Client x(x_display);
         QVERIFY(x.ok());
         QPointer<Collection_Form_Base> stamps = Show_Collection_Form("S");
         QVERIFY(stamps);
@@ -635,7 +491,7 @@ private slots:
         box->setFocus(Qt::MouseFocusReason);
         box->clear();
         QVERIFY(Wait_Until([&] { return x.focus() == stamps->internalWinId(); }, 20000));
-        x.play(keys);
+        play(x, keys);
         // A last plain key, to know that all before it has arrived.
         x.tap(Key_X);
         QVERIFY(Wait_Until([&] { return box->text().endsWith(QLatin1Char('x')); }, 20000));

@@ -8,25 +8,18 @@
 #include "private_window_manager.h"
 #include "private_x_display.h"
 #include "wait_until.h"
+#include "x_client.h"
 
 #include "contacts/cal.h"
 #include "dressing/messages.h"
 #include "shell/start.h"
 #include "slideshow/form2.h"
 #include "store/state/handovers.h"
-#include "store/state/reset_globals.h"
-#include "store/state/shell_state.h"
-#include "store/state/stand_ins.h"
-#include "wiring.h"
 
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QWindow>
-
-#include <xcb/xcb.h>
-
-#include <memory>
 
 namespace {
 
@@ -34,38 +27,6 @@ namespace {
 // and the window manager manages its windows from the first.
 Private_X_Display x_display;
 Private_Window_Manager window_manager(x_display);
-
-// The window the X server gives the keys to.
-xcb_window_t x_focus()
-{
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
-        return XCB_NONE;
-    xcb_connection_t *c = x11->connection();
-    const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> f(
-        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &free);
-    return f ? f->focus : xcb_window_t(XCB_NONE);
-}
-
-// True once a window manager manages w (it writes the window's WM_STATE).
-bool x_managed(xcb_window_t w)
-{
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
-        return false;
-    xcb_connection_t *c = x11->connection();
-    const QByteArray name("WM_STATE");
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.constData()),
-                              nullptr),
-        &free);
-    if (!atom)
-        return false;
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> p(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, atom->atom, atom->atom, 0, 2), nullptr),
-        &free);
-    return p && xcb_get_property_value_length(p.get()) >= 4;
-}
 
 // Keys and window commands as a person gives them: through the X server's
 // test extension, so the window manager's own key bindings see them.
@@ -115,14 +76,8 @@ private slots:
                                                 : window_manager.reason());
         TAVRO_NEEDS_SERVICE(!QStandardPaths::findExecutable("xdotool").isEmpty(),
                             QStringLiteral("xdotool is not installed"));
-        Reset_Globals();
-        Wire_Program();
         QVERIFY(dir_.isValid());
-        G_Data_Dir = dir_.path() + "/";
-        G_Adr_Dir = dir_.path() + "/";
-        G_Pic_Dir = dir_.path() + "/pics/";
-        G_Stand_Ins.splash_tick_ms = 1;
-        Msg_Script::Queue({});
+        Start_Program_In(dir_.path());
     }
 
     void cleanup()
@@ -145,6 +100,8 @@ private slots:
     void a_window_brought_back_has_the_keys()
     {
         QFETCH(QString, form);
+        X_Client x(x_display);
+        QVERIFY(x.ok());
         Start menu;
         int code = 0;
         QVERIFY(menu.Form_Load(&code));
@@ -174,7 +131,7 @@ private slots:
         // asks for the window that has the focus.
         QVERIFY(Wait_Until(
             [&] {
-                return x_managed(shown->internalWinId()) && x_focus() == shown->internalWinId() &&
+                return x.managed(shown->internalWinId()) && x.focus() == shown->internalWinId() &&
                        QGuiApplication::focusWindow() == shown->windowHandle();
             },
             20000));
@@ -182,7 +139,7 @@ private slots:
         QVERIFY(Wait_Until([&] { return shown->isMinimized(); }, 20000));
         QVERIFY(xdotool({"key", "alt+Tab"}));
         const bool keys = Wait_Until(
-            [&] { return !shown->isMinimized() && x_focus() == shown->internalWinId(); }, 20000);
+            [&] { return !shown->isMinimized() && x.focus() == shown->internalWinId(); }, 20000);
         QVERIFY2(keys, qPrintable(QStringLiteral("back: %1, active: %2, focus in: %3")
                                       .arg(shown->isMinimized() ? "no" : "yes",
                                            name_of(QApplication::activeWindow()),

@@ -21,11 +21,9 @@
 #include "store/item_rec.h"
 #include "store/state/handovers.h"
 #include "store/state/report_state.h"
-#include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/stand_ins.h"
 #include "store/state/store_state.h"
-#include "wiring.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -81,16 +79,11 @@ class Tst_Window_Titles : public QObject {
 private slots:
     void init()
     {
-        Reset_Globals();
-        Wire_Program();
         QVERIFY(dir_.isValid());
-        G_Data_Dir = dir_.path() + "/";
-        G_Adr_Dir = dir_.path() + "/";
-        G_Pic_Dir = dir_.path() + "/pics/";
+        Start_Program_In(dir_.path());
         G_People_Dir = dir_.path() + "/people/";
         G_Back_Dir = dir_.path() + "/back/";
         G_Folder = dir_.path() + "/";
-        G_Stand_Ins.splash_tick_ms = 1;
         G_Stand_Ins.printer_names = [] { return QStringList(); };
         G_Kind = QStringLiteral("S");
         G_Records = {Item_Rec{}};

@@ -1,11 +1,15 @@
 #include "test_env.h"
 
+#include "dressing/messages.h"
 #include "dressing/res.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_owner.h"
 #include "print_server.h"
 #include "shell/app_identity.h"
 #include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/stand_ins.h"
+#include "wiring.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -92,6 +96,17 @@ int Test_Env_Exit_Code(int failures)
 void Use_Screen_Factors()
 {
     QVERIFY(Get_ScreenInfo());
+}
+
+void Start_Program_In(const QString &folder)
+{
+    Reset_Globals();
+    Wire_Program();
+    G_Data_Dir = folder + "/";
+    G_Adr_Dir = folder + "/";
+    G_Pic_Dir = folder + "/pics/";
+    G_Stand_Ins.splash_tick_ms = 1;
+    Msg_Script::Queue({});
 }
 
 void Test_Env_Block_Broken_Pipes()

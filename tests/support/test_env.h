@@ -58,6 +58,12 @@ int Test_Env_Exit_Code(int failures);
 // tests that run on several screens call it after Reset_Globals.
 void Use_Screen_Factors();
 
+// The program as the tests that open its real windows start it: its globals
+// reset and every form wired, its collections and contacts in folder and its
+// pictures in folder/pics, the splash over at once and the message boxes
+// answered by script.
+void Start_Program_In(const QString &folder);
+
 // With TAVRO_TEST_DEFAULT_PRINTER set (the test command's second run of the
 // tests that print), a private print system with a default PDF queue
 // (support/print_server.h) stands under the whole test, as a developer's
