@@ -116,6 +116,18 @@ void play(const X_Client &x, const QString &keys)
     }
 }
 
+// The form's first box a person can type in, given the keys and emptied.
+QLineEdit *empty_typing_box(QWidget *form)
+{
+    for (QLineEdit *l : form->findChildren<QLineEdit *>())
+        if (l->isVisible() && l->isEnabled() && !l->isReadOnly()) {
+            l->setFocus(Qt::MouseFocusReason);
+            l->clear();
+            return l;
+        }
+    return nullptr;
+}
+
 QString window_list(const QList<xcb_window_t> &windows)
 {
     QStringList names;
@@ -405,13 +417,8 @@ private slots:
                 stamps->DMBX1_MouseUp(Collection_Form::Btn_Quit);
         });
         QVERIFY(QTest::qWaitForWindowActive(stamps));
-        QLineEdit *box = nullptr;
-        for (QLineEdit *l : stamps->findChildren<QLineEdit *>())
-            if (!box && l->isVisible() && l->isEnabled() && !l->isReadOnly())
-                box = l;
+        QLineEdit *box = empty_typing_box(stamps);
         QVERIFY(box);
-        box->setFocus(Qt::MouseFocusReason);
-        box->clear();
         QVERIFY(Wait_Until([&] { return x.focus() == stamps->internalWinId(); }, 20000));
         QMenuBar *bar = stamps->Menu_Bar();
         QVERIFY(bar);
@@ -483,13 +490,8 @@ private slots:
         QPointer<Collection_Form_Base> stamps = Show_Collection_Form("S");
         QVERIFY(stamps);
         QVERIFY(QTest::qWaitForWindowActive(stamps));
-        QLineEdit *box = nullptr;
-        for (QLineEdit *l : stamps->findChildren<QLineEdit *>())
-            if (!box && l->isVisible() && l->isEnabled() && !l->isReadOnly())
-                box = l;
+        QLineEdit *box = empty_typing_box(stamps);
         QVERIFY(box);
-        box->setFocus(Qt::MouseFocusReason);
-        box->clear();
         QVERIFY(Wait_Until([&] { return x.focus() == stamps->internalWinId(); }, 20000));
         play(x, keys);
         // A last plain key, to know that all before it has arrived.
