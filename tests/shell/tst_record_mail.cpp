@@ -86,6 +86,36 @@ bool Read_Item_Bytes(const QByteArray &bytes, Item_Rec *rec)
     return Read_Item(in, rec) && in.at_end();
 }
 
+// Imports into form, "Import newly received Records Only?" answered (1 Yes,
+// 3 No): what the message boxes said, from that question on.
+QStringList import_mails(Collection_Form &form, const QString &answer = QStringLiteral("1"))
+{
+    Msg_Script::Reset();
+    Msg_Script::Queue({answer});
+    Mail_Import(form);
+    return Asked_Texts();
+}
+
+// A mail account signed on to, whose servers are never reached.
+void use_unreachable_account()
+{
+    settings::setValue(QStringLiteral("Mail"), QStringLiteral("Name"), QStringLiteral("Ann"));
+    settings::setValue(QStringLiteral("Mail"), QStringLiteral("Address"),
+                       QStringLiteral("ann@example.org"));
+    settings::setValue(QStringLiteral("Mail"), QStringLiteral("SMTP_Host"),
+                       QStringLiteral("127.0.0.1"));
+    G_Mail_Logged_On = true;
+}
+
+// The files the send window lists to go with the mail.
+QStringList attachment_names(Mail_Send_Form &w)
+{
+    QStringList names;
+    for (int i = 0; i < w.Attachment_List()->count(); ++i)
+        names << w.Attachment_List()->item(i)->text();
+    return names;
+}
+
 // The temporary files a send may leave in a data folder.
 QStringList temp_files(const QString &folder)
 {
@@ -148,6 +178,15 @@ class tst_record_mail : public QObject, public Mail_Fixture {
         }
         out.sort();
         return out;
+    }
+
+    // The video collection open on one music disc, with its one track.
+    void open_music_disc()
+    {
+        Item_Rec music = Titled_Record(QStringLiteral("Blue Disc"));
+        music.Media_Type() = 2;
+        open_collection(QStringLiteral("V"), {music});
+        write_tracks({track(QStringLiteral("Blue Disc"), QStringLiteral("One"), 1)});
     }
 
     // Sends the record on show of fake form with answers queued and the send
@@ -335,18 +374,9 @@ private slots:
 
     void cancelling_leaves_no_temporary_file()
     {
-        // An account whose servers are never reached.
-        settings::setValue(QStringLiteral("Mail"), QStringLiteral("Name"), QStringLiteral("Ann"));
-        settings::setValue(QStringLiteral("Mail"), QStringLiteral("Address"),
-                           QStringLiteral("ann@example.org"));
-        settings::setValue(QStringLiteral("Mail"), QStringLiteral("SMTP_Host"),
-                           QStringLiteral("127.0.0.1"));
-        G_Mail_Logged_On = true;
+        use_unreachable_account();
         Fake_Collection_Form form;
-        Item_Rec music = Titled_Record(QStringLiteral("Blue Disc"));
-        music.Media_Type() = 2;
-        open_collection(QStringLiteral("V"), {music});
-        write_tracks({track(QStringLiteral("Blue Disc"), QStringLiteral("One"), 1)});
+        open_music_disc();
 
         // Cancel at the connection question.
         picks_ = {QStringLiteral("0")};
@@ -361,8 +391,7 @@ private slots:
         QStringList attached;
         send(form, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4")},
              [&attached](Mail_Send_Form &w) {
-                 for (int i = 0; i < w.Attachment_List()->count(); ++i)
-                     attached << w.Attachment_List()->item(i)->text();
+                 attached = attachment_names(w);
                  QCOMPARE(w.To_Box()->text(), k_friend);
                  QVERIFY(w.grab().save(Test_Env::renderings_dir() +
                                        QStringLiteral("/record_mail_send.png")));
@@ -380,12 +409,7 @@ private slots:
     // is neither written over nor removed with the mail's own.
     void a_file_at_the_mails_name_is_kept()
     {
-        settings::setValue(QStringLiteral("Mail"), QStringLiteral("Name"), QStringLiteral("Ann"));
-        settings::setValue(QStringLiteral("Mail"), QStringLiteral("Address"),
-                           QStringLiteral("ann@example.org"));
-        settings::setValue(QStringLiteral("Mail"), QStringLiteral("SMTP_Host"),
-                           QStringLiteral("127.0.0.1"));
-        G_Mail_Logged_On = true;
+        use_unreachable_account();
         const QDateTime now(QDate(2026, 12, 14), QTime(21, 40, 36));
         G_Stand_Ins.clock = [now] { return now; };
         const QString stamp = Mail_Time_Stamp(now, QLocale().decimalPoint().at(0));
@@ -397,17 +421,13 @@ private slots:
         for (const QString &name : theirs)
             QVERIFY(Write_File_Safely(G_Data_Dir + name, "theirs"));
         Fake_Collection_Form form;
-        Item_Rec music = Titled_Record(QStringLiteral("Blue Disc"));
-        music.Media_Type() = 2;
-        open_collection(QStringLiteral("V"), {music});
-        write_tracks({track(QStringLiteral("Blue Disc"), QStringLiteral("One"), 1)});
+        open_music_disc();
 
         picks_ = {QStringLiteral("0")};
         QStringList attached;
         send(form, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4")},
              [&attached](Mail_Send_Form &w) {
-                 for (int i = 0; i < w.Attachment_List()->count(); ++i)
-                     attached << w.Attachment_List()->item(i)->text();
+                 attached = attachment_names(w);
                  w.close();
              });
         QCOMPARE(attached,
@@ -454,11 +474,9 @@ private slots:
         Item_Rec own = Titled_Record(QStringLiteral("Penny"));
         open_collection(QStringLiteral("C"), {own});
         G_Records[0].Fields[5] = QStringLiteral("edited, not saved");
-        Msg_Script::Reset();
-        Msg_Script::Queue({QStringLiteral("1")});
-        Mail_Import(form);
-        QCOMPARE(Asked_Texts(), (QStringList{QStringLiteral("Import newly received Records Only?"),
-                                             QStringLiteral("1 Record(s) now Imported")}));
+        QCOMPARE(import_mails(form),
+                 (QStringList{QStringLiteral("Import newly received Records Only?"),
+                              QStringLiteral("1 Record(s) now Imported")}));
         Item_Rec expected = coin;
         expected.Amounts.fill(0);
         const QByteArray file = Read_File(G_Data_Dir + QStringLiteral("Coins.zel"));
@@ -505,11 +523,9 @@ private slots:
 
         use_installation(QStringLiteral("dashed-receiver"));
         open_collection(QStringLiteral("S"), {Titled_Record(QStringLiteral("Own"))});
-        Msg_Script::Reset();
-        Msg_Script::Queue({QStringLiteral("1")});
-        Mail_Import(form);
-        QCOMPARE(Asked_Texts(), (QStringList{QStringLiteral("Import newly received Records Only?"),
-                                             QStringLiteral("1 Record(s) now Imported")}));
+        QCOMPARE(import_mails(form),
+                 (QStringList{QStringLiteral("Import newly received Records Only?"),
+                              QStringLiteral("1 Record(s) now Imported")}));
         QCOMPARE(Records_In(G_Data_Dir + QStringLiteral("Stamps.zel")).value(1), stamp);
         QCOMPARE(servers_->Unread_Count(), 0);
     }
@@ -653,23 +669,17 @@ private slots:
         // the disc is not imported and its message stays unread.
         const QString tracks_file = Tracks_Path();
         QVERIFY(QDir().mkpath(tracks_file));
-        Msg_Script::Reset();
-        Msg_Script::Queue({QStringLiteral("1")});
-        Mail_Import(form);
-        QVERIFY2(Asked_Texts().value(1).startsWith(
-                     QStringLiteral("Error The tracks could not be saved: ")) &&
-                     Asked_Texts().value(1).contains(QDir::toNativeSeparators(tracks_file)),
-                 qPrintable(Asked_Texts().value(1)));
+        const QString refused = import_mails(form).value(1);
+        QVERIFY2(refused.startsWith(QStringLiteral("Error The tracks could not be saved: ")) &&
+                     refused.contains(QDir::toNativeSeparators(tracks_file)),
+                 qPrintable(refused));
         QCOMPARE(Records_In(G_Data_Dir + QStringLiteral("Videos.zel")), QList<Item_Rec>{});
         QCOMPARE(unread_subjects().size(), 1);
         QVERIFY(QDir(tracks_file).removeRecursively());
 
         const Track_Rec kept = track(QStringLiteral("Red Disc"), QStringLiteral("Keep"), 1);
         write_tracks({track(QStringLiteral("Blue Disc "), QStringLiteral("Old"), 1), kept});
-        Msg_Script::Reset();
-        Msg_Script::Queue({QStringLiteral("1")});
-        Mail_Import(form);
-        QCOMPARE(Asked_Texts().last(), QStringLiteral("1 Record(s) now Imported"));
+        QCOMPARE(import_mails(form).last(), QStringLiteral("1 Record(s) now Imported"));
         QCOMPARE(read_tracks(), (QList<Track_Rec>{kept, sent_tracks[0], sent_tracks[1]}));
         QCOMPARE(Records_In(G_Data_Dir + QStringLiteral("Videos.zel")), QList<Item_Rec>{disc});
         QCOMPARE(Read_File(G_Pic_Dir + QStringLiteral("V/cover.jpg")), QByteArray("cover"));
@@ -707,10 +717,7 @@ private slots:
         struct Stamp_Form : Fake_Collection_Form {
             QString Kind_Code() const override { return QStringLiteral("S"); }
         } form;
-        Msg_Script::Reset();
-        Msg_Script::Queue({QStringLiteral("1")});
-        Mail_Import(form);
-        QCOMPARE(Asked_Texts().last(), QStringLiteral("1 Record(s) now Imported"));
+        QCOMPARE(import_mails(form).last(), QStringLiteral("1 Record(s) now Imported"));
         QCOMPARE(Read_File(G_Data_Dir + QStringLiteral("Stamps.zel")), Item_To_Bytes(stamp));
         QCOMPARE(Read_File(G_Data_Dir + QStringLiteral("Coins.zel")),
                  Item_To_Bytes(cent) + Item_To_Bytes(coin));
@@ -814,10 +821,8 @@ private slots:
         QCOMPARE(servers_->Unread_Count(), 4);
 
         // "No" takes every message, the one read before included.
-        Msg_Script::Reset();
-        Msg_Script::Queue({QStringLiteral("3")});
-        Mail_Import(form);
-        QCOMPARE(Asked_Texts()[1], QStringLiteral("3 Record(s) now Imported"));
+        QCOMPARE(import_mails(form, QStringLiteral("3"))[1],
+                 QStringLiteral("3 Record(s) now Imported"));
         QCOMPARE(Records_In(G_Data_Dir + QStringLiteral("Coins.zel")).last(), read_before);
         QCOMPARE(servers_->Unread_Count(), 4);
         QCOMPARE(servers_->Message_Files().size(), 7);
@@ -861,22 +866,17 @@ private slots:
         Fake_Collection_Form form;
         open_collection(QStringLiteral("C"), {Titled_Record(QStringLiteral("Penny"))});
         const QString stamps = G_Data_Dir + QStringLiteral("Stamps.zel");
-        const auto import = [&](const QString &answer) {
-            Msg_Script::Reset();
-            Msg_Script::Queue({answer});
-            Mail_Import(form);
-            return Asked_Texts().value(1);
-        };
-        QCOMPARE(import(QStringLiteral("1")), QStringLiteral("2 Record(s) now Imported"));
+        QCOMPARE(import_mails(form).value(1), QStringLiteral("2 Record(s) now Imported"));
         QCOMPARE(Records_In(stamps), (QList<Item_Rec>{first, second}));
         QCOMPARE(servers_->Unread_Count(), 1); // the other mail
         QCOMPARE(servers_->Message_Files().size(), 3);
 
         const QByteArray after_first = Read_File(stamps);
-        QCOMPARE(import(QStringLiteral("1")), QStringLiteral("No Record available to import"));
+        QCOMPARE(import_mails(form).value(1), QStringLiteral("No Record available to import"));
         QCOMPARE(Read_File(stamps), after_first);
 
-        QCOMPARE(import(QStringLiteral("3")), QStringLiteral("2 Record(s) now Imported"));
+        QCOMPARE(import_mails(form, QStringLiteral("3")).value(1),
+                 QStringLiteral("2 Record(s) now Imported"));
         QCOMPARE(Records_In(stamps), (QList<Item_Rec>{first, second, first, second}));
         QCOMPARE(servers_->Unread_Count(), 1);
         QCOMPARE(servers_->Message_Files().size(), 3);
@@ -1133,10 +1133,7 @@ private slots:
         open_collection(QStringLiteral("C"), {Titled_Record(QStringLiteral("Penny"))});
         const QString stamps = G_Data_Dir + QStringLiteral("Stamps.zel");
         for (int round = 1; round <= 2; ++round) {
-            Msg_Script::Reset();
-            Msg_Script::Queue({QStringLiteral("1")});
-            Mail_Import(form);
-            const QStringList asked = Asked_Texts();
+            const QStringList asked = import_mails(form);
             QCOMPARE(asked.size(), 3);
             QCOMPARE(asked[1], round == 1 ? QStringLiteral("2 Record(s) now Imported")
                                           : QStringLiteral("No Record available to import"));
@@ -1228,10 +1225,7 @@ private slots:
         QCOMPARE(servers_->Unread_Count(), 1);
 
         QVERIFY(QFile::remove(folder));
-        Msg_Script::Reset();
-        Msg_Script::Queue({QStringLiteral("1")});
-        Mail_Import(form);
-        QCOMPARE(Asked_Texts().last(), QStringLiteral("1 Record(s) now Imported"));
+        QCOMPARE(import_mails(form).last(), QStringLiteral("1 Record(s) now Imported"));
         QCOMPARE(Records_In(G_Data_Dir + QStringLiteral("Stamps.zel")), QList<Item_Rec>{stamp});
         QCOMPARE(Read_File(folder + QStringLiteral("/black.jpg")), QByteArray("black"));
         QCOMPARE(servers_->Unread_Count(), 0);
@@ -1292,10 +1286,7 @@ private slots:
         QCOMPARE(unread_subjects(), (QStringList{QStringLiteral("Bob is sending you a Coin Record"),
                                                  QStringLiteral("Hello")}));
 
-        Msg_Script::Reset();
-        Msg_Script::Queue({QStringLiteral("1")});
-        Mail_Import(form);
-        QCOMPARE(Asked_Texts().value(1), QStringLiteral("1 Record(s) now Imported"));
+        QCOMPARE(import_mails(form).value(1), QStringLiteral("1 Record(s) now Imported"));
         QCOMPARE(Records_In(coins),
                  (QList<Item_Rec>{Titled_Record(QStringLiteral("Penny")), coin}));
         QCOMPARE(unread_subjects(), QStringList{QStringLiteral("Hello")});
