@@ -14,6 +14,7 @@
 
 #include "../tests/collections/fake_collection_form.h"
 #include "mail_servers.h"
+#include "record_mails.h"
 
 #include "dressing/messages.h"
 #include "platform/files.h"
@@ -48,17 +49,6 @@ struct Inbox {
     bool ok = false;
 };
 
-Item_Rec titled(const QString &title)
-{
-    Item_Rec r;
-    r.Live() = -1;
-    r.Fields[3] = title;
-    r.Fields[4] = QStringLiteral("Country");
-    r.Fields[7] = title;
-    r.Fields[10] = title;
-    return r;
-}
-
 // The inbox of the tests' own servers, filled once: the odd messages read.
 Inbox &inbox()
 {
@@ -74,15 +64,10 @@ Inbox &inbox()
                 QFile f(record_file);
                 if (!f.open(QIODevice::WriteOnly))
                     return b;
-                f.write(Item_To_Bytes(titled(QStringLiteral("Stamp %1").arg(n))));
+                f.write(Item_To_Bytes(Titled_Record(QStringLiteral("Stamp %1").arg(n))));
                 f.close();
-                Mail_Outgoing m;
-                m.from = QStringLiteral("bob@example.org");
-                m.to = QStringLiteral("ann@example.org");
-                m.subject = Record_Mail_Subject(QStringLiteral("Bob"), *Mail_Kind_Of_Code("S"));
-                m.note = QStringLiteral("note\r\n");
-                m.attachments << record_file;
-                if (!Build_Mail(m, &mime, nullptr))
+                if (!Build_Mail(Record_Mail_From_Bob(QStringLiteral("S"), record_file), &mime,
+                                nullptr))
                     return b;
             } else {
                 mime = QStringLiteral("From: carol@example.org\r\nTo: ann@example.org\r\n"
@@ -141,7 +126,7 @@ void BM_Import(benchmark::State &state)
         QDir().mkpath(G_Data_Dir);
         QDir().mkpath(G_Pic_Dir);
         G_Kind = QStringLiteral("S");
-        G_Records = {titled(QStringLiteral("Penny"))};
+        G_Records = {Titled_Record(QStringLiteral("Penny"))};
         G_Rec_Last = 0;
         G_Cur_Rec = 0;
         Msg_Script::Queue({QStringLiteral("1")});

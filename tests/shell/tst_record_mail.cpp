@@ -699,13 +699,8 @@ private slots:
         const QString outgoing = root_.filePath(QStringLiteral("outgoing-own-kind"));
         const Item_Rec coin = Titled_Record(QStringLiteral("Dollar"));
         Write_Bytes(outgoing + QStringLiteral("/temp_1_.zel"), Mail_Record_Bytes(coin, true));
-        Mail_Outgoing m;
-        m.from = QStringLiteral("bob@example.org");
-        m.to = QStringLiteral("ann@example.org");
-        m.subject = Record_Mail_Subject(QStringLiteral("Bob"), *Mail_Kind_Of_Code("C"));
-        m.note = QStringLiteral("note\r\n");
-        m.attachments << outgoing + QStringLiteral("/temp_1_.zel");
-        deliver(m);
+        deliver(
+            Record_Mail_From_Bob(QStringLiteral("C"), outgoing + QStringLiteral("/temp_1_.zel")));
 
         const Item_Rec cent = Titled_Record(QStringLiteral("Cent"));
         Write_Records(G_Data_Dir + QStringLiteral("Coins.zel"), {cent});

@@ -14,17 +14,6 @@
 #include <QFileInfo>
 #include <QTest>
 
-Item_Rec Titled_Record(const QString &title)
-{
-    Item_Rec r;
-    r.Live() = -1;
-    r.Fields[3] = title;
-    r.Fields[4] = QStringLiteral("Country");
-    r.Fields[7] = title;
-    r.Fields[10] = title;
-    return r;
-}
-
 QList<Item_Rec> Records_In(const QString &path)
 {
     QByteArray bytes;
@@ -83,13 +72,7 @@ Mail_Outgoing Mail_Fixture::record_mail(const QString &kind_code, const Item_Rec
 {
     const QString file = root_.filePath(QStringLiteral("outgoing-%1/temp_1_.zel").arg(++outgoing_));
     Write_Bytes(file, Item_To_Bytes(record));
-    Mail_Outgoing m;
-    m.from = QStringLiteral("bob@example.org");
-    m.to = QStringLiteral("ann@example.org");
-    m.subject = Record_Mail_Subject(QStringLiteral("Bob"), *Mail_Kind_Of_Code(kind_code));
-    m.note = QStringLiteral("note\r\n");
-    m.attachments << file;
-    return m;
+    return Record_Mail_From_Bob(kind_code, file);
 }
 
 QString Mail_Fixture::deliver(const Mail_Outgoing &mail)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mail_servers.h"
+#include "record_mails.h"
 
 #include "platform/mail.h"
 #include "store/item_rec.h"
@@ -13,8 +14,6 @@
 // temporary folder, the tests' own mail servers started at first need, and
 // record mails delivered straight into the inbox.
 
-// A live record titled in every field the forms and the Find list show.
-Item_Rec Titled_Record(const QString &title);
 // The records of the collection file at path, none when it cannot be read.
 QList<Item_Rec> Records_In(const QString &path);
 // Writes bytes to path, its folder made first.
