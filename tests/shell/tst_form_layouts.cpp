@@ -17,10 +17,8 @@
 #include "shell/start.h"
 #include "shell/start_data.h"
 #include "store/state/handovers.h"
-#include "store/state/report_state.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
-#include "store/state/store_state.h"
 #include "wiring.h"
 
 #include <QAbstractButton>
@@ -193,14 +191,7 @@ private Q_SLOTS:
         QFETCH(QString, form);
         Form_Watch watch;
         if (button < 0) {
-            G_Kind = QStringLiteral("S");
-            G_Records = {Item_Rec{}};
-            G_Rec_Last = 0;
-            G_Cur_Rec = 0;
-            G_Sel = G_Records;
-            G_Sel_Last = 0;
-            G_Report_Kind = QStringLiteral("Review");
-            G_Report_Title = QStringLiteral("The Stamp Vantrel");
+            Use_One_Empty_Stamp();
             const Handovers::Opener open[] = {G_Handovers.accounts, G_Handovers.editor,
                                               G_Handovers.preview};
             open[-button - 1](menu.get());

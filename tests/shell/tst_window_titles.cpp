@@ -18,12 +18,9 @@
 #include "setup/frame_sel.h"
 #include "setup/set_pass.h"
 #include "setup/style_choosers.h"
-#include "store/item_rec.h"
 #include "store/state/handovers.h"
-#include "store/state/report_state.h"
 #include "store/state/shell_state.h"
 #include "store/state/stand_ins.h"
-#include "store/state/store_state.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -85,14 +82,7 @@ private slots:
         G_Back_Dir = dir_.path() + "/back/";
         G_Folder = dir_.path() + "/";
         G_Stand_Ins.printer_names = [] { return QStringList(); };
-        G_Kind = QStringLiteral("S");
-        G_Records = {Item_Rec{}};
-        G_Rec_Last = 0;
-        G_Cur_Rec = 0;
-        G_Sel = G_Records;
-        G_Sel_Last = 0;
-        G_Report_Kind = QStringLiteral("Review");
-        G_Report_Title = QStringLiteral("The Stamp Vantrel");
+        Use_One_Empty_Stamp();
         // Messages are real windows here, answered by the watch's close.
         Msg_Script::Reset();
     }

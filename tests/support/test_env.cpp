@@ -6,9 +6,12 @@
 #include "platform/window_owner.h"
 #include "print_server.h"
 #include "shell/app_identity.h"
+#include "store/item_rec.h"
+#include "store/state/report_state.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/stand_ins.h"
+#include "store/state/store_state.h"
 #include "wiring.h"
 
 #include <QDir>
@@ -107,6 +110,18 @@ void Start_Program_In(const QString &folder)
     G_Pic_Dir = folder + "/pics/";
     G_Stand_Ins.splash_tick_ms = 1;
     Msg_Script::Queue({});
+}
+
+void Use_One_Empty_Stamp()
+{
+    G_Kind = QStringLiteral("S");
+    G_Records = {Item_Rec{}};
+    G_Rec_Last = 0;
+    G_Cur_Rec = 0;
+    G_Sel = G_Records;
+    G_Sel_Last = 0;
+    G_Report_Kind = QStringLiteral("Review");
+    G_Report_Title = QStringLiteral("The Stamp Vantrel");
 }
 
 void Test_Env_Block_Broken_Pipes()

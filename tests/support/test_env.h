@@ -64,6 +64,11 @@ void Use_Screen_Factors();
 // answered by script.
 void Start_Program_In(const QString &folder);
 
+// A stamp collection of one empty record, on show and the whole selection,
+// and the review report of it chosen: what the forms that work on the record
+// on show (accounts, the editor, the preview) open on.
+void Use_One_Empty_Stamp();
+
 // With TAVRO_TEST_DEFAULT_PRINTER set (the test command's second run of the
 // tests that print), a private print system with a default PDF queue
 // (support/print_server.h) stands under the whole test, as a developer's
