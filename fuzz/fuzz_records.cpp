@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray loaded = layout(G_Records);
 
     QList<Item_Rec> walked;
-    const bool whole = Parse_Items(bytes, &walked, true);
+    const bool whole = Parse_Items(bytes, &walked);
     Fuzz_Check(loaded == layout(walked), "the load and a walk of the bytes keep different records");
     Fuzz_Check(report.records == G_Records.size() && G_Rec_Last == G_Records.size() - 1,
                "the load counts other records than it kept");

@@ -42,20 +42,24 @@ bool kept(const Contact_Rec &c)
 
 bool Contact_As_Written(Record_Reader &in)
 {
+    // An empty id is written too (and skipped by the book's load); "*" never.
     const QByteArrayView id = in.text_bytes();
-    const bool numbered = !id.isEmpty() && std::all_of(id.cbegin(), id.cend(), [](char ch) {
+    const bool numbered = std::all_of(id.cbegin(), id.cend(), [](char ch) {
         return ch >= '0' && ch <= '9';
     });
-    for (qsizetype i = 1; i < k_head_texts; ++i)
+    if (!in.ok() || !numbered)
+        return false;
+    for (qsizetype i = 1; i < k_head_texts && in.ok(); ++i)
         in.skip_text();
     bool ticks = true;
     for (qsizetype i = 0; i < k_flags; ++i) {
         const qint16 f = in.i16();
         ticks = ticks && f >= -1 && f <= 1;
     }
-    for (qsizetype i = 0; i < 2 + qsizetype(std::tuple_size_v<decltype(Contact_Rec::More)>); ++i)
+    for (qsizetype i = 0;
+         i < 2 + qsizetype(std::tuple_size_v<decltype(Contact_Rec::More)>) && in.ok() && ticks; ++i)
         in.skip_text();
-    return in.ok() && numbered && ticks;
+    return in.ok() && ticks;
 }
 
 bool Read_Contact(Record_Reader &in, Contact_Rec *rec)
@@ -91,6 +95,8 @@ QString Contacts_Path()
 int Load_Contacts(Load_Report *report)
 {
     G_Contacts.clear();
+    // A contact marked "*" is never written: one in the file is damage. One
+    // without an id is written, and left out here.
     const Load_Report found =
         Load_Record_File(Contacts_Path(), &G_Contacts, Read_Contact, kept, Contact_As_Written);
     G_Contacts.removeIf([](const Contact_Rec &c) { return !kept(c); });

@@ -63,17 +63,17 @@ struct Load_Report;
 
 bool Read_Contact(Record_Reader &in, Contact_Rec *rec);
 // Passes over one contact without decoding it; true when it is as the book
-// writes it: numbered by its index, each flag a tick box's -1 or 0 (1 from
-// older files). After damage in the file, the reading takes up again only at
-// such contacts.
+// writes it: numbered by its index (or without an id, which the save writes
+// too; never "*"), each flag a tick box's -1 or 0 (1 from older files). Every
+// contact read from the file must be one: any other is damage.
 bool Contact_As_Written(Record_Reader &in);
 void Write_Contact(Record_Writer &out, const Contact_Rec &rec);
 
 // The contacts file in the address folder.
 QString Contacts_Path();
 
-// G_Contacts gets the file's contacts whose Contact_Id is neither "" nor "*",
-// in file order; G_Adr_Last (returned) their last index, -1 for none. Damage
+// G_Contacts gets the file's contacts whose Contact_Id is not "", in file
+// order (one marked "*" is never written: it is damage); G_Adr_Last (returned) their last index, -1 for none. Damage
 // in the file is read past (record_file_load.h); *report tells whether the
 // file was read whole, where not, and how many contacts were.
 int Load_Contacts(Load_Report *report = nullptr);

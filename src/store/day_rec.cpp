@@ -65,10 +65,12 @@ bool read_day(Record_Reader &in, Day_Rec *rec)
 // it: a whole day.
 bool written_day(Record_Reader &in)
 {
-    const float day = in.f32();
-    for (qsizetype i = 0; i < qsizetype(std::tuple_size_v<decltype(Day_Rec::cells)>); ++i)
+    if (!whole_day(in.f32()))
+        return false;
+    for (qsizetype i = 0; i < qsizetype(std::tuple_size_v<decltype(Day_Rec::cells)>) && in.ok();
+         ++i)
         in.skip_text();
-    return in.ok() && whole_day(day);
+    return in.ok();
 }
 
 bool every_day(const Day_Rec &)

@@ -8,6 +8,7 @@
 #include "store/record_io.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QThreadPool>
@@ -53,66 +54,67 @@ QByteArray Item_To_Bytes(const Item_Rec &rec)
 
 namespace {
 
-// The bytes of a record whose every text is empty and every number zero.
-constexpr qsizetype k_zero_item = qsizetype(std::tuple_size_v<decltype(Item_Rec::Fields)>) * 2 +
-                                  qsizetype(sizeof(Item_Rec::Amounts) + sizeof(Item_Rec::Dates) +
-                                            sizeof(Item_Rec::Numbers) + sizeof(Item_Rec::Flags));
-
-// True when the record at bytes[from, to) is all zero bytes. No save writes
-// such a record (it is not live); it is what a block of zeros inside the
-// file reads as, a disk block lost or a file extended by a crash.
-bool is_zero_item(const char *from, const char *to)
-{
-    return to - from == k_zero_item && std::all_of(from, to, [](char c) { return c == 0; });
-}
-
-// The days a date can name: 1 January 100 to 31 December 9999.
-constexpr double k_first_day = -657434.0;
+// The days a date can name: 1 January of the year 1 (a date typed with its
+// year in three or four digits can be that early) to 31 December 9999.
+constexpr double k_first_day = -693593.0;
 constexpr double k_after_last_day = 2958466.0;
 
-// A record as a save writes it (item_as_written), told by its places: a save
-// writes live records only, each holding a text (the forms make no record
-// without one), every flag -1 or 0 (a mark, or one with no meaning left 0;
-// 1 is taken too, as a tick box of older files) and every date none (0) or
-// a day from the year 100 to 9999. After
-// damage the reading takes up again only at such records: zeros before the
-// surviving numbers of a record read as one with no text, and a reading that
-// starts some bytes early, in the zero flags ending the record before, reads
-// them as empty texts and finds a memo colour's half or a date's half where
-// the flags and dates lie.
-bool written_as(bool has_text, const std::array<double, 10> &dates,
-                const std::array<qint16, 8> &flags)
+// The bytes after an item's texts.
+constexpr qsizetype k_item_numbers = qsizetype(sizeof(Item_Rec::Amounts) + sizeof(Item_Rec::Dates) +
+                                               sizeof(Item_Rec::Numbers) + sizeof(Item_Rec::Flags));
+static_assert(k_item_numbers == 6 * 8 + 10 * 8 + 6 * 4 + 8 * 2, "the file layout of an item");
+constexpr qsizetype k_item_texts = qsizetype(std::tuple_size_v<decltype(Item_Rec::Fields)>);
+// Where Live lies in a record whose every text is empty.
+constexpr qsizetype k_empty_item_live =
+    k_item_texts * 2 + qsizetype(sizeof(Item_Rec::Amounts) + sizeof(Item_Rec::Dates) +
+                                 sizeof(Item_Rec::Numbers)) +
+    Item_Flag::Live * 2;
+
+bool written_date(double d)
 {
-    return has_text && flags[Item_Flag::Live] == -1 &&
-           std::all_of(flags.cbegin(), flags.cend(), [](qint16 f) { return f >= -1 && f <= 1; }) &&
-           std::all_of(dates.cbegin(), dates.cend(), [](double d) {
-               return d == 0 || (std::isnormal(d) && d >= k_first_day && d < k_after_last_day);
-           });
+    return d == 0 || (std::isnormal(d) && d >= k_first_day && d < k_after_last_day);
 }
 
-} // namespace
-
-namespace {
+// Passes over one item without decoding it; true when it is as a save writes
+// it: live (a save writes live records only), every other flag -1 or 0 (a
+// mark, or one with no meaning left 0; 1 is taken too, as a tick box of
+// older files) and every date none (0) or a day. A reading that starts some
+// bytes early, in the zero flags ending the record before, reads them as
+// empty texts and finds a date's or an amount's bytes where the flags and
+// dates lie; one over a block of zeros finds Live 0.
+bool item_as_written(Record_Reader &in)
+{
+    const qsizetype from = in.pos();
+    const QByteArray &bytes = in.bytes();
+    // Zeros where the texts' lengths lie (a block of zeros, most often):
+    // every text is empty and Live stands at a known place.
+    if (bytes.size() - from >= k_empty_item_live + 2 &&
+        std::all_of(bytes.constData() + from, bytes.constData() + from + k_item_texts * 2,
+                    [](char c) { return c == 0; }) &&
+        qFromLittleEndian<qint16>(bytes.constData() + from + k_empty_item_live) != -1)
+        return false;
+    for (qsizetype i = 0; i < k_item_texts; ++i) {
+        in.skip_text();
+        if (!in.ok()) // the place is tried for every byte of a damaged stretch
+            return false;
+    }
+    in.skip(qsizetype(sizeof(Item_Rec::Amounts)));
+    bool written = true;
+    for (size_t i = 0; i < std::tuple_size_v<decltype(Item_Rec::Dates)>; ++i)
+        written = written_date(in.f64()) && written;
+    in.skip(qsizetype(sizeof(Item_Rec::Numbers)));
+    for (size_t i = 0; i < std::tuple_size_v<decltype(Item_Rec::Flags)>; ++i) {
+        const qint16 f = in.i16();
+        written = written && (i == size_t(Item_Flag::Live) ? f == -1 : f >= -1 && f <= 1);
+    }
+    return written;
+}
 
 // What the collection file is read in: the file is never held whole, only
 // the pieces being made records and the record that runs over a piece's end.
 constexpr qsizetype k_read_piece = qsizetype(1) << 20;
 // Pieces read ahead of the decoding: bounds the memory a fast disk can fill.
 constexpr int k_pieces_in_flight = 8;
-
-// The bytes after an item's texts.
-constexpr qsizetype k_item_numbers = qsizetype(sizeof(Item_Rec::Amounts) + sizeof(Item_Rec::Dates) +
-                                               sizeof(Item_Rec::Numbers) + sizeof(Item_Rec::Flags));
-static_assert(k_item_numbers == 6 * 8 + 10 * 8 + 6 * 4 + 8 * 2, "the file layout of an item");
-
-// Passes over one item without decoding it; false when the bytes end inside it.
-bool skip_item(Record_Reader &in)
-{
-    for (qsizetype i = 0; i < qsizetype(std::tuple_size_v<decltype(Item_Rec::Fields)>); ++i)
-        in.skip_text();
-    in.skip(k_item_numbers);
-    return in.ok();
-}
 
 // Decoding a large collection is spread over the processor's cores; records
 // no longer wanted are freed on a thread of their own, so neither a reload
@@ -139,54 +141,24 @@ void decode_items(const QByteArray &bytes, qsizetype count, Item_Rec *out, qsize
         Read_Item(in, out + i);
 }
 
-// Where an item lies in the bytes, and what tells one as a save writes it,
-// found without decoding it.
-struct Item_Span {
+// One of the last records walked: the piece it lies in and its start there.
+struct Walked {
+    QByteArray piece;
     qsizetype start = 0;
-    qsizetype end = 0;
-    bool written = false; // as_written
 };
 
-bool read_span(Record_Reader &in, Item_Span *span)
-{
-    span->start = in.pos();
-    bool has_text = false;
-    for (qsizetype i = 0; i < qsizetype(std::tuple_size_v<decltype(Item_Rec::Fields)>); ++i) {
-        const qsizetype before = in.pos();
-        in.skip_text();
-        has_text = has_text || in.pos() - before > 2;
-    }
-    decltype(Item_Rec::Dates) dates{};
-    decltype(Item_Rec::Flags) flags{};
-    in.skip(qsizetype(sizeof(Item_Rec::Amounts)));
-    for (double &d : dates)
-        d = in.f64();
-    in.skip(qsizetype(sizeof(Item_Rec::Numbers)));
-    for (qint16 &f : flags)
-        f = in.i16();
-    span->written = written_as(has_text, dates, flags);
-    span->end = in.pos();
-    return in.ok();
-}
-
-// Passes over one item without decoding it; true when it is as a save
-// writes it.
-bool item_as_written(Record_Reader &in)
-{
-    Item_Span span;
-    return read_span(in, &span) && span.written;
-}
-
-// Reads the file a piece at a time into *records (live ones only). Each
-// piece is walked once for its whole records, which are then decoded on the
-// decode pool, straight into their places in the array, while the next piece
-// is read. The array is sized once from the first piece's records and grown
+// Reads the file a piece at a time into *records. Each piece is walked once
+// for its whole records as written, which are then decoded on the decode
+// pool, straight into their places in the array, while the next piece is
+// read. The array is sized once from the first piece's records and grown
 // only when that guess falls short. At the first damage (a record cut short
-// at the end, all zeros or with a NUL in a text) the rest of the file is read
-// whole and read past its damage (Parse_Records), whose stretches go to
-// *damage. False when the file could not be read.
+// at the end, or one no save writes) the rest of the file, from a few records
+// before it, is read whole and read the best way past its damage
+// (Read_Record_Spans), whose stretches go to *damage. False when the file
+// could not be read.
 bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *damage)
 {
+    using record_file_detail::k_reread;
     QSemaphore finished;
     QSemaphore room(k_pieces_in_flight);
     int started = 0;
@@ -203,8 +175,12 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
     qsizetype filled = first; // records placed so far
     QByteArray carry;         // the start of a record that ran over the last piece
     qint64 consumed = 0;      // bytes of the file made records
-    QByteArray rest;          // the file from its first damage on
+    QByteArray rest;          // the file from a few records before its first damage on
     bool damaged = false;
+    // The last records of earlier pieces, oldest first: weighed again with a
+    // damage met at the start of a piece.
+    std::array<Walked, k_reread> walked;
+    int walked_count = 0;
     damage->clear();
     for (;;) {
         QByteArray piece;
@@ -220,19 +196,43 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
         Record_Reader in(piece);
         qsizetype count = 0;
         qsizetype end = 0;
+        std::array<qsizetype, k_reread> starts{}; // of the last records, by count % k_reread
         bool bad = false;
         while (!in.at_end()) {
+            const bool as_written = item_as_written(in);
             // A record that runs over the piece's end is read with the next.
-            if (!skip_item(in)) {
+            if (!in.ok()) {
                 bad = in.met_nul();
                 break;
             }
-            if (is_zero_item(piece.constData() + end, piece.constData() + in.pos())) {
+            if (!as_written) {
                 bad = true;
                 break;
             }
+            starts[size_t(count % k_reread)] = end;
             ++count;
             end = in.pos();
+        }
+        // Whatever is left at the end could not make a whole record.
+        bad = bad || (eof && end < piece.size());
+        QByteArray again; // the last records of earlier pieces, weighed again
+        if (bad) {
+            const qsizetype here = std::min<qsizetype>(count, k_reread);
+            const int before = int(std::min<qsizetype>(k_reread - here, walked_count));
+            for (int i = walked_count - before; i < walked_count; ++i) {
+                const Walked &w = walked[size_t(i)];
+                // A piece's records run to its end, where the next piece begins.
+                const bool same_piece = i > walked_count - before &&
+                                        walked[size_t(i - 1)].piece.constData() == w.piece.constData();
+                if (!same_piece)
+                    again += w.piece.sliced(w.start);
+            }
+            filled -= before;
+            consumed -= again.size();
+            if (here > 0) {
+                end = starts[size_t((count - here) % k_reread)];
+                count -= here;
+            }
         }
         carry = piece.sliced(end);
         piece.truncate(end);
@@ -259,28 +259,35 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
                 });
             }
             filled += count;
+            // The last records of this piece, remembered for a damage after them.
+            const qsizetype keep = std::min<qsizetype>(count, k_reread);
+            for (qsizetype i = count - keep; i < count; ++i) {
+                if (walked_count == k_reread) {
+                    std::rotate(walked.begin(), walked.begin() + 1, walked.end());
+                    --walked_count;
+                }
+                walked[size_t(walked_count++)] = {piece, starts[size_t(i % k_reread)]};
+            }
         }
         if (bad) {
-            rest = carry + file.readAll();
+            rest = again + carry;
+            if (!eof)
+                rest += file.readAll();
             if (consumed + rest.size() != total)
                 return false;
             damaged = true;
             break;
         }
-        if (eof) {
-            // Whatever is left could not make a whole record.
-            rest = carry;
-            damaged = !rest.isEmpty();
+        if (eof)
             break;
-        }
     }
     wait_all();
     records->resize(filled);
     if (damaged) {
         // The rest is walked for its records past the damage, which are then
         // decoded on the pool as the pieces were, neighbours together.
-        QList<Item_Span> spans;
-        *damage = Parse_Records(rest, &spans, read_span, item_as_written, consumed);
+        QList<Record_Span> spans;
+        *damage = Read_Record_Spans(rest, &spans, item_as_written, consumed);
         records->resize(filled + spans.size());
         for (qsizetype i = 0; i < spans.size();) {
             qsizetype j = i + 1;
@@ -300,8 +307,6 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
         }
         wait_all();
     }
-    // Records not live are read (their place was not known before) and left out.
-    records->removeIf([](const Item_Rec &rec) { return !rec.Is_Live(); });
     return true;
 }
 
@@ -315,23 +320,23 @@ void dispose_later(QList<Item_Rec> &&records)
 
 } // namespace
 
-bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records, bool live_only, int *read)
+bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records)
 {
     // Walked for its records as the load walks a file past damage, then
-    // decoded: one reading, one rule for where records read again.
-    QList<Item_Span> spans;
-    const bool whole = Parse_Records(bytes, &spans, read_span, item_as_written).isEmpty();
+    // decoded: one reading, one rule for where records lie.
+    QList<Record_Span> spans;
+    const bool whole = Read_Record_Spans(bytes, &spans, item_as_written).isEmpty();
     const qsizetype first = records->size();
     records->resize(first + spans.size());
     for (qsizetype i = 0; i < spans.size(); ++i)
         decode_items(bytes, 1, records->data() + first + i, spans[i].start);
-    if (read)
-        *read = int(records->size() - first);
-    if (live_only)
-        records->erase(std::remove_if(records->begin() + first, records->end(),
-                                      [](const Item_Rec &rec) { return !rec.Is_Live(); }),
-                       records->end());
     return whole;
+}
+
+bool Item_Bytes_As_Written(const QByteArray &bytes)
+{
+    Record_Reader in(bytes);
+    return item_as_written(in) && in.ok() && in.at_end();
 }
 
 int Load_Records(const QString &path, Load_Report *report)

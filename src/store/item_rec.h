@@ -166,11 +166,13 @@ void Write_Item(Record_Writer &out, const Item_Rec &rec);
 // The record as the e-mail exchange and the files carry it.
 QByteArray Item_To_Bytes(const Item_Rec &rec);
 
-// Reads the collection file at path: G_Records gets its live records in file
+// Reads the collection file at path: G_Records gets its records in file
 // order and G_Rec_Last their last index (-1 for none), which is returned.
-// Damage (a record cut short, one of nothing but zeros, a NUL in a text) is
-// read past: the reading takes up again where whole live records follow
-// (record_file_load.h), so every record outside the damage is kept; *report
+// Every record read is as a save writes it (live, its flags and dates ones a
+// save writes); bytes that read as no such record (a record cut short, a
+// block of zeros, a NUL in a text, a record marked deleted, which no save
+// writes) are damage and are read past the way that leaves the fewest bytes
+// unread (record_file_load.h), so every record outside the damage is kept; *report
 // tells whether the file was read whole, where it was not, and how many
 // records were. A damaged file is then not written over until it has its
 // safety copy (see damaged_files.h).
@@ -193,7 +195,10 @@ bool Save_Records_Resolved(const QString &file, int upper, QString *why = nullpt
 
 // Parses a whole collection file's bytes as Load_Records reads the file;
 // false when it was damaged (the records outside the damage are still
-// returned). *read gets the number of whole records, those left out as not
-// live included.
-bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records, bool live_only,
-                 int *read = nullptr);
+// returned).
+bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records);
+
+// True when bytes hold exactly one record as a save writes it: live, every
+// other flag and every date one a save writes (a record that is not is
+// damage to the file's reader).
+bool Item_Bytes_As_Written(const QByteArray &bytes);

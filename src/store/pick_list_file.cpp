@@ -7,6 +7,7 @@
 #include "platform/safe_file.h"
 #include "store/state/shell_state.h"
 #include "store/damaged_files.h"
+#include "store/record_file_load.h"
 #include "store/record_io.h"
 
 namespace {
@@ -19,6 +20,34 @@ bool never_written(char c)
     return uchar(c) < 0x20 && c != '\t' && c != '\r' && c != '\n';
 }
 
+// Passes over one line and its end (CR LF, LF or CR; none for the file's
+// last); true when it is as a save writes it: no control character but the
+// tab. A line starts at the file's start or after a line end, where a CR
+// followed by anything but an LF ends a line, and so does the byte after a
+// CR that is no LF (a CR LF whose LF was damaged): never inside another line,
+// so a line's end after damage inside it makes no entry of its own.
+bool line_as_written(Record_Reader &in)
+{
+    const QByteArray &bytes = in.bytes();
+    const qsizetype from = in.pos();
+    const qsizetype n = bytes.size();
+    const bool starts_line = from == 0 || bytes[from - 1] == '\n' ||
+                             (bytes[from - 1] == '\r' && bytes[from] != '\n') ||
+                             (from > 1 && bytes[from - 2] == '\r' && bytes[from - 1] != '\n');
+    if (!starts_line)
+        return false;
+    qsizetype end = from;
+    while (end < n && bytes[end] != '\r' && bytes[end] != '\n') {
+        if (never_written(bytes[end]))
+            return false;
+        ++end;
+    }
+    if (end < n)
+        end += bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n' ? 2 : 1;
+    in.skip(end - from);
+    return true;
+}
+
 } // namespace
 
 bool Pick_List_Blank(const QString &line)
@@ -29,34 +58,21 @@ bool Pick_List_Blank(const QString &line)
     return true;
 }
 
-QStringList Pick_List_Entries(QByteArrayView bytes, QList<Damage_Stretch> *damage)
+QStringList Pick_List_Entries(QByteArrayView view, QList<Damage_Stretch> *damage)
 {
-    QStringList entries;
+    const QByteArray bytes = view.toByteArray();
+    QList<Record_Span> lines;
+    const QList<Damage_Stretch> found = Read_Record_Spans(bytes, &lines, line_as_written);
     if (damage)
-        damage->clear();
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    while (start < n) {
-        qsizetype end = start;
-        while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
+        *damage = found;
+    QStringList entries;
+    for (const Record_Span &line : std::as_const(lines)) {
+        qsizetype end = line.start;
+        while (end < line.end && bytes[end] != '\r' && bytes[end] != '\n')
             ++end;
-        const QByteArrayView line = bytes.sliced(start, end - start);
-        if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n')
-            ++end;
-        const qsizetype next = end + 1;
-        if (std::any_of(line.cbegin(), line.cend(), never_written)) {
-            if (damage) {
-                if (!damage->isEmpty() && damage->last().at + damage->last().length == start)
-                    damage->last().length = qMin(next, n) - damage->last().at;
-                else
-                    damage->append({start, qMin(next, n) - start});
-            }
-        } else {
-            const QString entry = cp1252::decode(line);
-            if (!Pick_List_Blank(entry))
-                entries << entry;
-        }
-        start = next;
+        const QString entry = cp1252::decode(QByteArrayView(bytes).sliced(line.start, end - line.start));
+        if (!Pick_List_Blank(entry))
+            entries << entry;
     }
     return entries;
 }

@@ -23,8 +23,8 @@ bool Pick_List_Blank(const QString &line);
 // CR; a last line without a line end is an entry too. A line holding a
 // control character other than the tab (which no save writes: a block of
 // zeros, bytes of something else) is damage, not an entry: the lines around
-// it are read, and *damage gets the stretches of such lines, neighbours
-// joined.
+// it are read, the file read the way that leaves the fewest bytes unread
+// (record_file_load.h), and *damage gets the stretches left unread.
 QStringList Pick_List_Entries(QByteArrayView bytes, QList<Damage_Stretch> *damage = nullptr);
 
 // The bytes of a list file: every entry that is not blank, followed by CR LF,

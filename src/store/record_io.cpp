@@ -16,12 +16,25 @@ constexpr qsizetype k_piece = 1 << 20;
 
 qsizetype Nul_Finder::next(const QByteArray &bytes, qsizetype pos)
 {
-    if (pos < from_ || pos > at_) {
-        const void *p = std::memchr(bytes.constData() + pos, 0, size_t(bytes.size() - pos));
-        from_ = pos;
-        at_ = p ? static_cast<const char *>(p) - bytes.constData() : bytes.size();
+    // The nearest stretch known to start after pos: the scan stops there.
+    Run *ahead = nullptr;
+    for (Run &run : runs_) {
+        if (run.from <= pos && pos <= run.at)
+            return run.at;
+        if (run.at >= 0 && run.from > pos && (!ahead || run.from < ahead->from))
+            ahead = &run;
     }
-    return at_;
+    const qsizetype until = ahead ? ahead->from : bytes.size();
+    const void *p = std::memchr(bytes.constData() + pos, 0, size_t(until - pos));
+    if (!p && ahead) {
+        ahead->from = pos;
+        return ahead->at;
+    }
+    Run &run = runs_[next_slot_];
+    next_slot_ = (next_slot_ + 1) % runs_.size();
+    run.from = pos;
+    run.at = p ? static_cast<const char *>(p) - bytes.constData() : bytes.size();
+    return run.at;
 }
 
 void Record_Reader::fail()

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <functional>
 
 enum class FileReadStatus; // platform/safe_file.h
@@ -16,15 +17,21 @@ enum class FileReadStatus; // platform/safe_file.h
 
 // Where the next NUL byte of some bytes lies, remembered between readers: a
 // scan of many places through a stretch without NULs (the text of another
-// file) looks through it once, not once a place.
+// file) looks through it once, not once a place. A few stretches are
+// remembered, so that readers starting place after place, each running on
+// into the stretches ahead, do not drive one another's out.
 class Nul_Finder {
 public:
     // The place of the first NUL at or after pos; bytes.size() for none.
     qsizetype next(const QByteArray &bytes, qsizetype pos);
 
 private:
-    qsizetype from_ = 0; // bytes[from_, at_) hold no NUL
-    qsizetype at_ = -1;
+    struct Run {
+        qsizetype from = 0; // bytes[from, at) hold no NUL
+        qsizetype at = -1;
+    };
+    std::array<Run, 8> runs_{};
+    size_t next_slot_ = 0;
 };
 
 // A text holding a NUL byte is never written (the writer leaves NULs out):
@@ -47,6 +54,7 @@ public:
     // True when the reading stopped at a NUL in a text rather than at the end.
     bool met_nul() const { return met_nul_; }
     qsizetype pos() const { return pos_; }
+    const QByteArray &bytes() const { return data_; }
 
     QString text();
     // The bytes of one text as stored, not decoded; empty when the reading

@@ -116,10 +116,13 @@ QByteArray Mail_Track_Bytes(const QList<Track_Rec> &tracks, int count)
 
 bool Parse_Received_Record(const QByteArray &bytes, const Mail_Kind &kind, Item_Rec *rec)
 {
+    // A record the collection file's reader would take for damage is no
+    // record to append to it.
+    if (!Item_Bytes_As_Written(bytes))
+        return false;
     Record_Reader in(bytes);
     Item_Rec got;
-    if (!Read_Item(in, &got) || !in.at_end() || !got.Is_Live())
-        return false;
+    Read_Item(in, &got);
     for (int slot : Mail_Pic_Slots(kind.matched_pics)) {
         const QString &name = got.Fields[size_t(slot)];
         if (!name.isEmpty() && !Is_Bare_File_Name(name))

@@ -64,8 +64,9 @@ QByteArray Mail_Record_Bytes(Item_Rec rec, bool with_amounts);
 // numbered below 1 (deleted) left out.
 QByteArray Mail_Track_Bytes(const QList<Track_Rec> &tracks, int count);
 
-// A received record file: exactly one live record, every length within the
-// bytes and nothing left over, whose picture pics of the row are empty or
+// A received record file: exactly one record as a save writes it (live, its
+// flags and dates ones a save writes, no NUL in a text), every length within
+// the bytes and nothing left over, whose picture pics of the row are empty or
 // bare file names. False (rec untouched) otherwise.
 bool Parse_Received_Record(const QByteArray &bytes, const Mail_Kind &kind, Item_Rec *rec);
 // A received track file: whole tracks to its very end (none is fine), each

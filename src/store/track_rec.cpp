@@ -20,21 +20,24 @@ bool live(const Track_Rec &t)
     return t.Track_No >= 1;
 }
 
-// Numbers a track is given: a disc holds 99 at most. Two letters of a text
-// read as a number make 8224 or more, so a reading inside a long text (a
-// picture pasted as hex) finds no track there.
+// Numbers a track is given: its place on its disc, and a disc holds 99 at
+// most (the form's number box is locked). Two letters of a text read as a
+// number make 8224 or more, so a reading inside a long text (a picture
+// pasted as hex) finds no track there.
 constexpr qint16 k_last_track_no = 999;
 
 // Passes over one track without decoding it; true when it is as a save
-// writes it: of a named disc, numbered from 1 to k_last_track_no.
+// writes it: of a named disc (the form makes tracks only for a disc with a
+// title), numbered from 1 to k_last_track_no.
 bool as_written(Record_Reader &in)
 {
-    const bool named = !in.text_bytes().isEmpty();
-    for (int i = 0; i < 4; ++i)
+    if (in.text_bytes().isEmpty())
+        return false;
+    for (int i = 0; i < 4 && in.ok(); ++i)
         in.skip_text();
     const qint16 number = in.i16();
     in.skip(4); // its length
-    return in.ok() && named && number >= 1 && number <= k_last_track_no;
+    return in.ok() && number >= 1 && number <= k_last_track_no;
 }
 
 Load_Report read_all_tracks(const QString &path, QList<Track_Rec> *tracks)
@@ -58,8 +61,10 @@ bool Read_Track(Record_Reader &in, Track_Rec *rec)
     rec->Composer = in.text();
     rec->Track_No = in.i16();
     rec->Track_Length = in.i32();
-    // No save writes a track numbered below 1: such bytes are no track.
-    return in.ok() && rec->Track_No >= 1;
+    // No save writes a track numbered below 1 or above the last, or one of
+    // no disc: such bytes are no track.
+    return in.ok() && rec->Track_No >= 1 && rec->Track_No <= k_last_track_no &&
+           !rec->Disc_Name.isEmpty();
 }
 
 void Write_Track(Record_Writer &out, const Track_Rec &rec)

@@ -264,7 +264,7 @@ private Q_SLOTS:
         for (int i = 0; i < 10; ++i)
             full.Dates[size_t(i)] = 36000.25 + i;
         for (int i = 0; i < 8; ++i)
-            full.Flags[size_t(i)] = qint16(i == 1 ? -1 : 100 + i);
+            full.Flags[size_t(i)] = qint16(i == 1 ? -1 : i % 2); // as a save writes them
         Write_Records(G_Data_Dir + f.file, {full});
         QVERIFY(open(kind));
         QVERIFY(form->Save_Record(0));

@@ -306,7 +306,7 @@ private Q_SLOTS:
         QTest::mouseClick(form->DMBX1(3), Qt::LeftButton);
         QCOMPARE(Asked_Texts(), QStringList{"All Records Saved"});
         QList<Item_Rec> saved;
-        QVERIFY(Parse_Items(Read_File(data_path("Stamps.zel")), &saved, true));
+        QVERIFY(Parse_Items(Read_File(data_path("Stamps.zel")), &saved));
         QCOMPARE(saved.size(), shown.size());
     }
 

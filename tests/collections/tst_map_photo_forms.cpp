@@ -247,7 +247,7 @@ private Q_SLOTS:
             full.Numbers[size_t(i)] = -5 - i;
         full.Numbers[5] = 0xC0E0FF;
         for (int i = 0; i < 8; ++i)
-            full.Flags[size_t(i)] = qint16(i == 1 ? -1 : 100 + i);
+            full.Flags[size_t(i)] = qint16(i == 1 ? -1 : i % 2); // as a save writes them
         Write_Records(data_path(record_file(code)), {full});
         QVERIFY(open(code));
 

@@ -10,6 +10,7 @@
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
+#include "store/damaged_files.h"
 #include "store/item_rec.h"
 #include "store/kinds.h"
 #include "collections/record_ops.h"
@@ -117,7 +118,8 @@ private Q_SLOTS:
         QVERIFY(Msg_Script::Asked_List().isEmpty());
     }
 
-    // A file of deleted records loads as -1; New_File replaces it.
+    // A file of deleted records loads as -1 (no save writes a deleted
+    // record: the file is damaged); once copied, New_File replaces it.
     void new_file_replaces_a_file_of_deleted_records()
     {
         Item_Rec dead = live("gone");
@@ -127,7 +129,12 @@ private Q_SLOTS:
         f.write(Item_To_Bytes(dead) + Item_To_Bytes(dead));
         f.close();
         G_Kind = "S";
-        QCOMPARE(Load_Records(data_path("Stamps.zel")), -1);
+        Load_Report report;
+        QCOMPARE(Load_Records(data_path("Stamps.zel"), &report), -1);
+        QVERIFY(report.Is_Damaged());
+        QVERIFY(!Make_Safety_Copy(data_path("Stamps.zel"), dir->path() + "/back",
+                                  QDateTime::currentDateTime())
+                     .isEmpty());
         New_File(*form);
         QCOMPARE(Read_File(data_path("Stamps.zel")).size(), 282);
         QCOMPARE(G_Records[0].Fields[4], QString("Blank Record"));

@@ -167,14 +167,24 @@ private Q_SLOTS:
     }
 
     // A file whose records are all marked deleted opens as a first start.
+    // No save writes a deleted record, so the file is damaged: the user is
+    // told, and the file is copied before the blank record replaces it.
     void a_file_of_deleted_records_opens_blank()
     {
+        G_Back_Dir = dir->path() + "/back/";
         Item_Rec gone = stamp("Spain", "1");
         gone.Live() = 0;
         Write_Records(data_path("Stamps.zel"), {gone, gone});
+        const QByteArray before = Read_File(data_path("Stamps.zel"));
+        Msg_Script::Queue({"4"});
         QVERIFY(open());
+        QCOMPARE(Msg_Script::Asked_List().size(), 1);
+        QVERIFY(Msg_Script::Asked_List()[0].text.contains("is damaged. No record could be read."));
         QCOMPARE(record_box(), QString("1 of 1"));
         QCOMPARE(Read_File(data_path("Stamps.zel")).size(), 282);
+        const QStringList copies = QDir(G_Back_Dir).entryList(QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(Read_File(G_Back_Dir + copies[0]), before);
     }
 
     // Country then value as text, case ignored: "10" comes before "9".
@@ -238,8 +248,10 @@ private Q_SLOTS:
             full.Dates[size_t(i)] = 36000.25 + i;
         for (int i = 0; i < 6; ++i)
             full.Numbers[size_t(i)] = -5 - i;
+        // Every flag a value a save writes (another is damage to the reader),
+        // the unnamed ones too.
         for (int i = 0; i < 8; ++i)
-            full.Flags[size_t(i)] = qint16(i == 1 ? -1 : i == 3 ? -1 : 100 + i);
+            full.Flags[size_t(i)] = qint16(i == 1 || i == 3 ? -1 : i % 2);
         Write_Records(data_path("Stamps.zel"), {full});
         QVERIFY(open());
 
@@ -427,7 +439,7 @@ private Q_SLOTS:
     void hinge_toggle()
     {
         Item_Rec odd = stamp("B", "1");
-        odd.Kind_Flag1() = 5;
+        odd.Kind_Flag1() = 1; // a tick box of older files
         Write_Records(data_path("Stamps.zel"), {stamp("A", "1"), odd});
         QVERIFY(open());
         form->show();
@@ -638,10 +650,10 @@ private Q_SLOTS:
     {
         Item_Rec gone = stamp("Z", "1");
         gone.Live() = 0;
-        Write_Records(data_path("Stamps.zel"), {stamp("A", "1"), gone});
+        Write_Records(data_path("Stamps.zel"), {stamp("A", "1")});
         QVERIFY(open());
         QCOMPARE(G_Rec_Last, 0);
-        G_Records << gone;
+        G_Records << gone; // deleted, not yet saved away
         G_Rec_Last = 1;
         const QByteArray before = Read_File(data_path("Stamps.zel"));
         form->show();

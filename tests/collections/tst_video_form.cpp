@@ -304,7 +304,7 @@ private Q_SLOTS:
         for (int i = 0; i < 10; ++i)
             full.Dates[size_t(i)] = 36000.25 + i;
         full.Numbers = {-7, 1234, 1, 99, -3, 0xE0F0A0};
-        full.Flags = {5, -1, -1, -1, -1, 9, -1, 11};
+        full.Flags = {1, -1, -1, -1, -1, 0, -1, 1}; // as a save writes them
         QVERIFY(open_with({full}));
         for (int pass = 0; pass < 2; ++pass) {
             QVERIFY(form->Save_Record(0));

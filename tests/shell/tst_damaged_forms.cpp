@@ -581,7 +581,7 @@ private:
         };
         k.keys = [](const QByteArray &bytes) {
             QList<Item_Rec> records;
-            [&] { QVERIFY(Parse_Items(bytes, &records, true)); }();
+            [&] { QVERIFY(Parse_Items(bytes, &records)); }();
             QStringList s;
             for (const Item_Rec &r : std::as_const(records))
                 s << whole(r);

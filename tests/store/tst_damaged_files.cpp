@@ -404,7 +404,7 @@ private Q_SLOTS:
         bytes.replace(records.mid(0, 5).join().size() + 100, 512, QByteArray(512, '\0'));
 
         QList<Item_Rec> read;
-        QVERIFY(!Parse_Items(bytes, &read, true));
+        QVERIFY(!Parse_Items(bytes, &read));
         QList<QByteArray> got;
         for (const Item_Rec &r : std::as_const(read))
             got << Item_To_Bytes(r);

@@ -128,19 +128,24 @@ private Q_SLOTS:
             r.Live() = qint16(live);
             recs.append(r);
         }
-        // Loading drops the records whose Live is 1 or 0...
+        // Loading drops the records whose Live is 1 or 0: no save writes
+        // one, so they are damage, named at their places...
         QByteArray file;
         for (const Item_Rec &r : recs)
             file += Item_To_Bytes(r);
         const QString path = dir + "/Coins.zel";
         write_file(path, file);
-        QCOMPARE(Load_Records(path), 2);
+        Load_Report report;
+        QCOMPARE(Load_Records(path, &report), 2);
         QStringList refs;
         for (const Item_Rec &r : G_Records)
             refs << r.Fields[0];
         QCOMPARE(refs, QStringList({"b", "a", "b"}));
+        const qint64 each = Item_To_Bytes(recs[0]).size();
+        QCOMPARE(report.stretches, (QList<Damage_Stretch>{{each, each}, {3 * each, each}}));
 
         // ...and saving leaves them out.
+        QVERIFY(!Make_Safety_Copy(path, dir + "/back", QDateTime::currentDateTime()).isEmpty());
         G_Records = recs;
         QVERIFY(Save_Records(path, 4));
         QCOMPARE(G_Records.size(), 1);
@@ -157,13 +162,15 @@ private Q_SLOTS:
         QVERIFY(G_Records.isEmpty());
         write_file(path, QByteArray());
         QCOMPARE(Load_Records(path), -1);
-        // Deleted records keep what they held (one of nothing but zeros is
-        // a block of zeros, and reads as damage).
+        // No save writes a deleted record: a file of them is damaged.
         Item_Rec dead = live_rec("gone");
         dead.Live() = 0;
         write_file(path, Item_To_Bytes(dead) + Item_To_Bytes(dead));
-        QCOMPARE(Load_Records(path), -1);
+        Load_Report report;
+        QCOMPARE(Load_Records(path, &report), -1);
         QCOMPARE(G_Rec_Last, -1);
+        QVERIFY(report.Is_Damaged());
+        QVERIFY(!Make_Safety_Copy(path, dir + "/back", QDateTime::currentDateTime()).isEmpty());
         // Upper -1 replaces the file with an empty one.
         G_Records = {live_rec("z")};
         QVERIFY(Save_Records(path, -1));
@@ -359,38 +366,50 @@ private Q_SLOTS:
     // The reader sizes its array from the first piece's records and decodes
     // the pieces of a file of several megabytes side by side: a file whose
     // records grow longer, or shorter, after them, or with one record longer
-    // than a piece, still loads whole and in order, the deleted ones left out
-    // and counted, and a cut-short tail is reported.
+    // than a piece, still loads whole and in order, and a cut-short tail is
+    // reported. Records marked deleted among them (no save writes one) are
+    // damage, named at their places across the pieces, and every live
+    // record is kept.
     void records_of_changing_length_load_whole_data()
     {
         QTest::addColumn<bool>("growing");
         QTest::addColumn<bool>("cut_short");
         QTest::addColumn<int>("long_text");
-        QTest::newRow("growing") << true << false << 0;
-        QTest::newRow("shrinking") << false << false << 0;
-        QTest::newRow("growing, cut short") << true << true << 0;
-        QTest::newRow("one record of 3 MB") << false << false << (3 << 20);
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("growing") << true << false << 0 << false;
+        QTest::newRow("shrinking") << false << false << 0 << false;
+        QTest::newRow("growing, cut short") << true << true << 0 << false;
+        QTest::newRow("one record of 3 MB") << false << false << (3 << 20) << false;
+        QTest::newRow("growing, deleted records among them") << true << false << 0 << true;
     }
     void records_of_changing_length_load_whole()
     {
         QFETCH(bool, growing);
         QFETCH(bool, cut_short);
         QFETCH(int, long_text);
+        QFETCH(bool, deleted);
         QByteArray file;
         QList<Item_Rec> live;
+        QList<Damage_Stretch> unread;
         for (int i = 0; i < 300; ++i) {
             Item_Rec r = live_rec(QStringLiteral("REF-%1").arg(i));
             r.Fields[12] = QString(growing ? i * 60 : (300 - i) * 60, QLatin1Char('m'));
             if (i == 150)
                 r.Fields[40] = QString(long_text, QLatin1Char('x'));
-            if (i % 7 == 3)
+            const QByteArray bytes = Item_To_Bytes(r);
+            if (deleted && i % 7 == 3) {
                 r.Live() = 0;
-            else
+                unread.append({file.size(), bytes.size()});
+            } else {
                 live << r;
+            }
             file += Item_To_Bytes(r);
         }
-        if (cut_short)
-            file += Item_To_Bytes(live_rec("cut")).left(100);
+        if (cut_short) {
+            const QByteArray cut = Item_To_Bytes(live_rec("cut")).left(100);
+            unread.append({file.size(), cut.size()});
+            file += cut;
+        }
         QVERIFY(file.size() > 2 * (1 << 20));
         const QString path = dir + "/Stamps.zel";
         write_file(path, file);
@@ -398,7 +417,7 @@ private Q_SLOTS:
         QCOMPARE(Load_Records(path, &report), int(live.size()) - 1);
         QCOMPARE(G_Records, live);
         QCOMPARE(report.records, int(live.size()));
-        QCOMPARE(report.Is_Damaged(), cut_short);
+        QCOMPARE(report.stretches, unread);
     }
 
     // A collection of several megabytes goes to the file in pieces: every

@@ -177,7 +177,10 @@ void Write_All(const QString &root)
         const Collection_Kind *k = Find_Kind(kind);
         QVERIFY(k);
         const QList<Item_Rec> recs = Kind_Records(kind);
-        Write_Records(G_Data_Dir + QString::fromLatin1(k->file), recs);
+        // The file as a save writes it: the deleted record left out.
+        QList<Item_Rec> live = recs;
+        live.removeIf([](const Item_Rec &r) { return !r.Is_Live(); });
+        Write_Records(G_Data_Dir + QString::fromLatin1(k->file), live);
         QVERIFY(QDir().mkpath(Pic_Kind_Folder(kind)));
         const QList<int> pic_slots = Picture_Slots(kind);
         for (int n = 0; n < int(recs.size()); ++n)

@@ -33,7 +33,8 @@ namespace kinds_fixture {
 // The twelve kind codes in a fixed order.
 QStringList All_Kinds();
 
-// The records of a kind, as the record file holds them.
+// The records of a kind, as a form holds them before saving: the record file
+// holds the live ones (a save writes no other).
 QList<Item_Rec> Kind_Records(const QString &kind);
 
 // The picture name of picture position 1 to 5 of record index of a kind

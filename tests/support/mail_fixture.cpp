@@ -19,7 +19,7 @@ QList<Item_Rec> Records_In(const QString &path)
     QByteArray bytes;
     QList<Item_Rec> records;
     if (Read_Whole_File(path, &bytes))
-        Parse_Items(bytes, &records, false);
+        Parse_Items(bytes, &records);
     return records;
 }
 
