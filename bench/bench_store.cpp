@@ -90,6 +90,46 @@ void BM_Load_Records_First(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// A damaged file of n records: what reading it past its damage costs, every
+// way of reading it weighed. Case 0: cut short inside its last record (a
+// crash); 1: 4 KB of zeros over records in the middle; 2: every record of
+// yellow memo colour and without dates, six zero bytes inserted between two
+// records near the start (every record after it can be read six bytes early,
+// so the ways are weighed to the file's end).
+void BM_Load_Damaged_Records(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Stamps.zel");
+    const int n = int(state.range(0));
+    const int damage = int(state.range(1));
+    fill(n);
+    if (damage == 2)
+        for (Item_Rec &r : G_Records) {
+            r.Memo_Color() = 0x00FFFF;
+            r.Dates.fill(0);
+        }
+    qsizetype boundary = 0; // where record 100 starts
+    for (int i = 0; i < 100 && i < n; ++i)
+        boundary += Item_To_Bytes(G_Records[i]).size();
+    Save_Records(path, G_Rec_Last);
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    QByteArray bytes = f.readAll();
+    f.close();
+    if (damage == 0)
+        bytes.chop(100);
+    else if (damage == 1)
+        bytes.replace(bytes.size() / 2, 4096, QByteArray(4096, '\0'));
+    else
+        bytes.insert(boundary, QByteArray(6, '\0'));
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes);
+    f.close();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Load_Records(path));
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 // The same file read whole into memory, as the reference for the load.
 void BM_Read_Whole_File(benchmark::State &state)
 {
@@ -158,6 +198,12 @@ BENCHMARK(BM_Load_Records)
 BENCHMARK(BM_Load_Records_First)
     ->Arg(1000)
     ->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_Load_Damaged_Records)
+    ->Args({30000, 0})
+    ->Args({30000, 1})
+    ->Args({30000, 2})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 BENCHMARK(BM_Save_Records)

@@ -42,12 +42,14 @@ bool kept(const Contact_Rec &c)
 
 bool Contact_As_Written(Record_Reader &in)
 {
-    // An empty id is written too (and skipped by the book's load); "*" never.
+    // The book gives every contact its number; "*" (deleted) is never
+    // written. A contact without an id, which nothing makes, is damage too: a
+    // reading shifted by a text or made of zeros would pass for one.
     const QByteArrayView id = in.text_bytes();
-    const bool numbered = std::all_of(id.cbegin(), id.cend(), [](char ch) {
+    const bool numbered = !id.isEmpty() && std::all_of(id.cbegin(), id.cend(), [](char ch) {
         return ch >= '0' && ch <= '9';
     });
-    if (!in.ok() || !numbered)
+    if (!numbered)
         return false;
     for (qsizetype i = 1; i < k_head_texts && in.ok(); ++i)
         in.skip_text();
@@ -95,11 +97,10 @@ QString Contacts_Path()
 int Load_Contacts(Load_Report *report)
 {
     G_Contacts.clear();
-    // A contact marked "*" is never written: one in the file is damage. One
-    // without an id is written, and left out here.
-    const Load_Report found =
-        Load_Record_File(Contacts_Path(), &G_Contacts, Read_Contact, kept, Contact_As_Written);
-    G_Contacts.removeIf([](const Contact_Rec &c) { return !kept(c); });
+    // Every contact read is numbered (Contact_As_Written): one marked "*" or
+    // without an id is damage, left out with the damage's bytes.
+    const Load_Report found = Load_Record_File(Contacts_Path(), &G_Contacts, Read_Contact, kept,
+                                               Contact_As_Written, k_smallest_contact);
     if (report)
         *report = found;
     G_Adr_Last = int(G_Contacts.size()) - 1;

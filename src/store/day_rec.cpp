@@ -78,12 +78,16 @@ bool every_day(const Day_Rec &)
     return true;
 }
 
+// The smallest day a save writes: every cell empty.
+constexpr qsizetype k_smallest_day = 4 + 2 * qsizetype(std::tuple_size_v<decltype(Day_Rec::cells)>);
+
 } // namespace
 
 QList<Day_Rec> Days_From_Bytes(const QByteArray &bytes, bool *whole)
 {
     QList<Day_Rec> days;
-    const bool all_read = Parse_Records(bytes, &days, read_day, written_day).isEmpty();
+    const bool all_read =
+        Parse_Records(bytes, &days, read_day, written_day, k_smallest_day).isEmpty();
     if (whole)
         *whole = all_read;
     return days;
@@ -105,7 +109,8 @@ QString Day_File_Path()
 bool Load_Days(const QString &path, QList<Day_Rec> *days, Load_Report *report)
 {
     days->clear();
-    const Load_Report found = Load_Record_File(path, days, read_day, every_day, written_day);
+    const Load_Report found =
+        Load_Record_File(path, days, read_day, every_day, written_day, k_smallest_day);
     if (report)
         *report = found;
     return found.state != Load_Report::State::Unreadable;

@@ -64,10 +64,12 @@ constexpr qsizetype k_item_numbers = qsizetype(sizeof(Item_Rec::Amounts) + sizeo
                                                sizeof(Item_Rec::Numbers) + sizeof(Item_Rec::Flags));
 static_assert(k_item_numbers == 6 * 8 + 10 * 8 + 6 * 4 + 8 * 2, "the file layout of an item");
 constexpr qsizetype k_item_texts = qsizetype(std::tuple_size_v<decltype(Item_Rec::Fields)>);
+// The smallest item a save writes: every text empty.
+constexpr qsizetype k_smallest_item = k_item_texts * 2 + k_item_numbers;
 // Where Live lies in a record whose every text is empty.
 constexpr qsizetype k_empty_item_live =
-    k_item_texts * 2 + qsizetype(sizeof(Item_Rec::Amounts) + sizeof(Item_Rec::Dates) +
-                                 sizeof(Item_Rec::Numbers)) +
+    k_item_texts * 2 +
+    qsizetype(sizeof(Item_Rec::Amounts) + sizeof(Item_Rec::Dates) + sizeof(Item_Rec::Numbers)) +
     Item_Flag::Live * 2;
 
 bool written_date(double d)
@@ -75,39 +77,84 @@ bool written_date(double d)
     return d == 0 || (std::isnormal(d) && d >= k_first_day && d < k_after_last_day);
 }
 
+// What item_end found at a place.
+constexpr qsizetype k_not_written = -1;
+constexpr qsizetype k_runs_past = -2; // the bytes end inside the record
+
+// The end of the item at from when it is as a save writes it: live (a save
+// writes live records only), every other flag -1 or 0 (a mark, or one with no
+// meaning left 0; 1 is taken too, as a tick box of older files), every date
+// none (0) or a day, and no text holding a NUL or written in the long form
+// though short. A reading that starts some bytes early, in the zero flags
+// ending the record before, reads them as empty texts and finds a date's or
+// an amount's bytes where the flags and dates lie; one over a block of zeros
+// finds Live 0. Walked without decoding: this runs at every place of a
+// damaged file.
+qsizetype item_end(const QByteArray &bytes, qsizetype from, Nul_Finder *nuls)
+{
+    const char *const d = bytes.constData();
+    const qsizetype n = bytes.size();
+    // Zeros where the texts' lengths lie (a block of zeros, most often):
+    // every text is empty and Live stands at a known place.
+    if (n - from >= k_empty_item_live + 2 &&
+        qFromLittleEndian<qint16>(d + from + k_empty_item_live) != -1 &&
+        std::all_of(d + from, d + from + k_item_texts * 2, [](char c) { return c == 0; }))
+        return k_not_written;
+    qsizetype p = from;
+    for (qsizetype i = 0; i < k_item_texts; ++i) {
+        if (n - p < 2)
+            return k_runs_past;
+        qsizetype length = qFromLittleEndian<quint16>(d + p);
+        p += 2;
+        if (length == 0xFFFF) {
+            if (n - p < 4)
+                return k_runs_past;
+            length = qFromLittleEndian<quint32>(d + p);
+            p += 4;
+            if (length < 0xFFFF)
+                return k_not_written;
+        }
+        if (n - p < length)
+            return k_runs_past;
+        if (length > 0 && (nuls && length > 64 ? nuls->next(bytes, p) < p + length
+                                               : std::memchr(d + p, 0, size_t(length)) != nullptr))
+            return k_not_written;
+        p += length;
+    }
+    if (n - p < k_item_numbers)
+        return k_runs_past;
+    const char *const dates = d + p + qsizetype(sizeof(Item_Rec::Amounts));
+    for (size_t i = 0; i < std::tuple_size_v<decltype(Item_Rec::Dates)>; ++i) {
+        const quint64 bits = qFromLittleEndian<quint64>(dates + 8 * i);
+        double date;
+        std::memcpy(&date, &bits, sizeof date);
+        if (!written_date(date))
+            return k_not_written;
+    }
+    const char *const flags = d + p + k_item_numbers - qsizetype(sizeof(Item_Rec::Flags));
+    for (size_t i = 0; i < std::tuple_size_v<decltype(Item_Rec::Flags)>; ++i) {
+        const qint16 f = qFromLittleEndian<qint16>(flags + 2 * i);
+        if (i == size_t(Item_Flag::Live) ? f != -1 : f < -1 || f > 1)
+            return k_not_written;
+    }
+    return p + k_item_numbers;
+}
+
 // Passes over one item without decoding it; true when it is as a save writes
-// it: live (a save writes live records only), every other flag -1 or 0 (a
-// mark, or one with no meaning left 0; 1 is taken too, as a tick box of
-// older files) and every date none (0) or a day. A reading that starts some
-// bytes early, in the zero flags ending the record before, reads them as
-// empty texts and finds a date's or an amount's bytes where the flags and
-// dates lie; one over a block of zeros finds Live 0.
+// it (item_end). A record that runs past the bytes' end leaves the reader
+// failed (not ok), as one read field by field would.
 bool item_as_written(Record_Reader &in)
 {
     const qsizetype from = in.pos();
-    const QByteArray &bytes = in.bytes();
-    // Zeros where the texts' lengths lie (a block of zeros, most often):
-    // every text is empty and Live stands at a known place.
-    if (bytes.size() - from >= k_empty_item_live + 2 &&
-        std::all_of(bytes.constData() + from, bytes.constData() + from + k_item_texts * 2,
-                    [](char c) { return c == 0; }) &&
-        qFromLittleEndian<qint16>(bytes.constData() + from + k_empty_item_live) != -1)
+    const qsizetype end = item_end(in.bytes(), from, in.nuls());
+    if (end == k_runs_past) {
+        in.skip(in.bytes().size() - from + 1);
         return false;
-    for (qsizetype i = 0; i < k_item_texts; ++i) {
-        in.skip_text();
-        if (!in.ok()) // the place is tried for every byte of a damaged stretch
-            return false;
     }
-    in.skip(qsizetype(sizeof(Item_Rec::Amounts)));
-    bool written = true;
-    for (size_t i = 0; i < std::tuple_size_v<decltype(Item_Rec::Dates)>; ++i)
-        written = written_date(in.f64()) && written;
-    in.skip(qsizetype(sizeof(Item_Rec::Numbers)));
-    for (size_t i = 0; i < std::tuple_size_v<decltype(Item_Rec::Flags)>; ++i) {
-        const qint16 f = in.i16();
-        written = written && (i == size_t(Item_Flag::Live) ? f == -1 : f >= -1 && f <= 1);
-    }
-    return written;
+    if (end < 0)
+        return false;
+    in.skip(end - from);
+    return true;
 }
 
 // What the collection file is read in: the file is never held whole, only
@@ -141,24 +188,17 @@ void decode_items(const QByteArray &bytes, qsizetype count, Item_Rec *out, qsize
         Read_Item(in, out + i);
 }
 
-// One of the last records walked: the piece it lies in and its start there.
-struct Walked {
-    QByteArray piece;
-    qsizetype start = 0;
-};
-
 // Reads the file a piece at a time into *records. Each piece is walked once
 // for its whole records as written, which are then decoded on the decode
 // pool, straight into their places in the array, while the next piece is
 // read. The array is sized once from the first piece's records and grown
 // only when that guess falls short. At the first damage (a record cut short
-// at the end, or one no save writes) the rest of the file, from a few records
-// before it, is read whole and read the best way past its damage
-// (Read_Record_Spans), whose stretches go to *damage. False when the file
-// could not be read.
+// at the end, or one no save writes) the file is read whole and read the
+// best way past its damage (Read_Record_Spans), whose stretches go to
+// *damage; the records decoded already that the best way reads too are kept.
+// False when the file could not be read.
 bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *damage)
 {
-    using record_file_detail::k_reread;
     QSemaphore finished;
     QSemaphore room(k_pieces_in_flight);
     int started = 0;
@@ -175,12 +215,7 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
     qsizetype filled = first; // records placed so far
     QByteArray carry;         // the start of a record that ran over the last piece
     qint64 consumed = 0;      // bytes of the file made records
-    QByteArray rest;          // the file from a few records before its first damage on
     bool damaged = false;
-    // The last records of earlier pieces, oldest first: weighed again with a
-    // damage met at the start of a piece.
-    std::array<Walked, k_reread> walked;
-    int walked_count = 0;
     damage->clear();
     for (;;) {
         QByteArray piece;
@@ -196,44 +231,21 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
         Record_Reader in(piece);
         qsizetype count = 0;
         qsizetype end = 0;
-        std::array<qsizetype, k_reread> starts{}; // of the last records, by count % k_reread
         bool bad = false;
         while (!in.at_end()) {
             const bool as_written = item_as_written(in);
             // A record that runs over the piece's end is read with the next.
-            if (!in.ok()) {
-                bad = in.met_nul();
+            if (!in.ok())
                 break;
-            }
             if (!as_written) {
                 bad = true;
                 break;
             }
-            starts[size_t(count % k_reread)] = end;
             ++count;
             end = in.pos();
         }
         // Whatever is left at the end could not make a whole record.
         bad = bad || (eof && end < piece.size());
-        QByteArray again; // the last records of earlier pieces, weighed again
-        if (bad) {
-            const qsizetype here = std::min<qsizetype>(count, k_reread);
-            const int before = int(std::min<qsizetype>(k_reread - here, walked_count));
-            for (int i = walked_count - before; i < walked_count; ++i) {
-                const Walked &w = walked[size_t(i)];
-                // A piece's records run to its end, where the next piece begins.
-                const bool same_piece = i > walked_count - before &&
-                                        walked[size_t(i - 1)].piece.constData() == w.piece.constData();
-                if (!same_piece)
-                    again += w.piece.sliced(w.start);
-            }
-            filled -= before;
-            consumed -= again.size();
-            if (here > 0) {
-                end = starts[size_t((count - here) % k_reread)];
-                count -= here;
-            }
-        }
         carry = piece.sliced(end);
         piece.truncate(end);
         consumed += end;
@@ -259,22 +271,8 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
                 });
             }
             filled += count;
-            // The last records of this piece, remembered for a damage after them.
-            const qsizetype keep = std::min<qsizetype>(count, k_reread);
-            for (qsizetype i = count - keep; i < count; ++i) {
-                if (walked_count == k_reread) {
-                    std::rotate(walked.begin(), walked.begin() + 1, walked.end());
-                    --walked_count;
-                }
-                walked[size_t(walked_count++)] = {piece, starts[size_t(i % k_reread)]};
-            }
         }
         if (bad) {
-            rest = again + carry;
-            if (!eof)
-                rest += file.readAll();
-            if (consumed + rest.size() != total)
-                return false;
             damaged = true;
             break;
         }
@@ -283,30 +281,42 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
     }
     wait_all();
     records->resize(filled);
-    if (damaged) {
-        // The rest is walked for its records past the damage, which are then
-        // decoded on the pool as the pieces were, neighbours together.
-        QList<Record_Span> spans;
-        *damage = Read_Record_Spans(rest, &spans, item_as_written, consumed);
-        records->resize(filled + spans.size());
-        for (qsizetype i = 0; i < spans.size();) {
-            qsizetype j = i + 1;
-            while (j < spans.size() && spans[j].start == spans[j - 1].end &&
-                   spans[j].end - spans[i].start <= k_read_piece)
-                ++j;
-            Item_Rec *out = records->data() + filled + i;
-            room.acquire();
-            ++started;
-            decode_pool().start(
-                [rest, from = spans[i].start, count = j - i, out, &finished, &room] {
-                    decode_items(rest, count, out, from);
-                    room.release();
-                    finished.release();
-                });
-            i = j;
-        }
-        wait_all();
+    if (!damaged)
+        return true;
+
+    // The whole file, read the best way past its damage. The records before
+    // the damage that it reads in the same places are decoded already: the
+    // walk from the file's start is the same.
+    QByteArray bytes;
+    if (!file.seek(0))
+        return false;
+    bytes = file.readAll();
+    if (bytes.size() != total)
+        return false;
+    QList<Record_Span> spans;
+    *damage = Read_Record_Spans(bytes, &spans, item_as_written, k_smallest_item);
+    qsizetype kept = 0;
+    while (kept < spans.size() && kept < filled - first && spans[kept].end <= consumed &&
+           spans[kept].start == (kept == 0 ? 0 : spans[kept - 1].end))
+        ++kept;
+    records->resize(first + spans.size());
+    Item_Rec *const out = records->data() + first;
+    for (qsizetype i = kept; i < spans.size();) {
+        qsizetype j = i + 1;
+        while (j < spans.size() && spans[j].start == spans[j - 1].end &&
+               spans[j].end - spans[i].start <= k_read_piece)
+            ++j;
+        room.acquire();
+        ++started;
+        decode_pool().start(
+            [bytes, from = spans[i].start, count = j - i, to = out + i, &finished, &room] {
+                decode_items(bytes, count, to, from);
+                room.release();
+                finished.release();
+            });
+        i = j;
     }
+    wait_all();
     return true;
 }
 
@@ -325,7 +335,7 @@ bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records)
     // Walked for its records as the load walks a file past damage, then
     // decoded: one reading, one rule for where records lie.
     QList<Record_Span> spans;
-    const bool whole = Read_Record_Spans(bytes, &spans, item_as_written).isEmpty();
+    const bool whole = Read_Record_Spans(bytes, &spans, item_as_written, k_smallest_item).isEmpty();
     const qsizetype first = records->size();
     records->resize(first + spans.size());
     for (qsizetype i = 0; i < spans.size(); ++i)

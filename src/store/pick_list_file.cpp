@@ -62,7 +62,7 @@ QStringList Pick_List_Entries(QByteArrayView view, QList<Damage_Stretch> *damage
 {
     const QByteArray bytes = view.toByteArray();
     QList<Record_Span> lines;
-    const QList<Damage_Stretch> found = Read_Record_Spans(bytes, &lines, line_as_written);
+    const QList<Damage_Stretch> found = Read_Record_Spans(bytes, &lines, line_as_written, 1);
     if (damage)
         *damage = found;
     QStringList entries;
@@ -70,7 +70,8 @@ QStringList Pick_List_Entries(QByteArrayView view, QList<Damage_Stretch> *damage
         qsizetype end = line.start;
         while (end < line.end && bytes[end] != '\r' && bytes[end] != '\n')
             ++end;
-        const QString entry = cp1252::decode(QByteArrayView(bytes).sliced(line.start, end - line.start));
+        const QString entry =
+            cp1252::decode(QByteArrayView(bytes).sliced(line.start, end - line.start));
         if (!Pick_List_Blank(entry))
             entries << entry;
     }

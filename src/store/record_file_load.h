@@ -10,28 +10,44 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 // The reading of a file of records back to back (collection, contacts,
 // tracks, day pages, the lines of a pick list). written(in) passes over one
 // record without decoding it and tells whether it is as a save writes it, in
 // every check a save's record passes (a live flag, flags and dates a save
-// writes, no NUL in a text, every length within the bytes, a track numbered
-// 1 or more, a whole day): a record that fails one is damage, wherever it
-// stands.
+// writes, no NUL in a text, a long text's length in its long form only,
+// every length within the bytes, a numbered contact, a track of a named disc
+// numbered 1 to 999, a whole day): a record that fails one is damage,
+// wherever it stands, and so is a record of nothing but zero bytes.
 //
-// A file read whole is walked once, record after record. Where that walk
-// meets damage (a lost disk block, zeros a crash left, bytes of another
-// file, bytes inserted or copied over others), every way of reading the bytes
-// from a few records before it as records and stretches left unread is
-// weighed, and the one that leaves the fewest bytes unread wins; of two that
-// leave as many, the one with fewer unread stretches, then the one whose
-// unread bytes come first. A reading out of step (shifted by some empty texts
-// made of the zero flags before a record) ends short of the file's end, with
-// a stretch left over there, and so loses to the true one. No text is
-// decoded while the ways are weighed: every place of a damaged stretch is
-// tried, and one record can hold a text of megabytes.
+// A file is walked once, record after record, from its start. Where that
+// walk meets damage (a lost disk block, zeros a crash left, bytes of another
+// file, bytes inserted or copied over others), every way of reading the rest
+// as records and stretches left unread is weighed, and the way that leaves
+// the least unread wins: its unread bytes, each stretch counted as one byte
+// less than the smallest record a save writes (a way that splits the damage
+// into one place more must read at least a record more). Of two ways that
+// leave as much, the one that read on further wins, then the one whose
+// unread bytes come later. When some way's last record ends where the file
+// does, the way read must end so too (or in the zero bytes ending it). A
+// reading out of step (shifted by some empty texts made of the zero flags
+// ending the record before) leaves a stretch more, at the file's end; a
+// record made of a damaged record's bytes and the start of the intact one
+// after it leaves that one's end unread: both lose to the true reading.
+//
+// The records the walk read before the damage are kept, but the last few
+// are weighed again when a record as written starts inside one of them and
+// reads on further (a damaged record, as it now reads, may run into the
+// intact one after it). The walk may also have read out of step without
+// noticing, since some bytes inserted before the damage: when it ends short
+// of the file's end by less than a record, or when a record as written starts
+// a few bytes after one of its records (the shifted records of a collection
+// pass every check where the memo colour puts -1 under Live and no record
+// holds a date). Then every way is weighed from the file's start.
+//
+// No text is decoded while the ways are weighed: every place of a damaged
+// stretch is tried, and one record can hold a text of megabytes.
 
 // Where one record lies in the bytes.
 struct Record_Span {
@@ -41,30 +57,41 @@ struct Record_Span {
 
 namespace record_file_detail {
 
-// Records before the first damage whose reading is weighed again with the
-// damage's: a reading that went out of step there may have read one or two
-// records that are none.
-inline constexpr int k_reread = 3;
-
-// The end of the record as written at from; -1 for none.
+// The end of the record as written at from; -1 for none. A record of
+// nothing but zero bytes is none: it is what a block of zeros reads as (a
+// lost disk block, a file a crash extended).
 template <class Written>
 qsizetype written_end(const QByteArray &bytes, qsizetype from, Written &written, Nul_Finder &nuls)
 {
     Record_Reader in(bytes, from, Record_Reader::Nul_Texts::Damage, &nuls);
     const bool as_written = written(in);
-    return as_written && in.ok() && in.pos() > from ? in.pos() : -1;
+    if (!as_written || !in.ok() || in.pos() == from)
+        return -1;
+    const bool zeros = std::all_of(bytes.constData() + from, bytes.constData() + in.pos(),
+                                   [](char c) { return c == 0; });
+    return zeros ? -1 : in.pos();
 }
 
-// What a way of reading has left unread so far: ordered so that the least is
-// the best reading.
-struct Unread {
-    qint64 bytes = 0;
-    qint64 stretches = 0;
-    quint64 places = 0; // the sum of their places
+// The last records of the walk that are weighed again with the damage after
+// them, when another record crosses one of them (see Read_Record_Spans).
+inline constexpr qsizetype k_reread = 3;
 
+// What a way of reading has left unread so far, weighed (see above): the
+// least is the best reading.
+struct Unread {
+    qint64 weight = 0;       // its bytes, and a smallest record less one a stretch
+    qsizetype last_end = -1; // where its last record read ends
+    quint64 places = 0;      // the sum of the places of its unread bytes
+
+    // Of two ways as light, the one that read on further, then the one whose
+    // unread bytes come later (in step from the start the longer), wins.
     bool operator<(const Unread &o) const
     {
-        return std::tie(bytes, stretches, places) < std::tie(o.bytes, o.stretches, o.places);
+        if (weight != o.weight)
+            return weight < o.weight;
+        if (last_end != o.last_end)
+            return last_end > o.last_end;
+        return places > o.places;
     }
 };
 
@@ -86,64 +113,97 @@ inline void keep_better(std::optional<Way> *have, const Way &way)
         *have = way;
 }
 
-// Whether records as written follow one another from a place to the end of
-// the bytes, remembered for every place a walk passed: each chain of records
-// is walked once however often its places are asked about.
-template <class Written> class Chains_To_End {
+// How far records as written follow one another from a place: the end of
+// the last of them (the place itself when no record starts there),
+// remembered for every place a walk passed, so that each run of records is
+// walked once however often its places are asked about.
+template <class Written> class Runs {
 public:
-    Chains_To_End(const QByteArray &bytes, Written &written, Nul_Finder &nuls)
+    Runs(const QByteArray &bytes, Written &written, Nul_Finder &nuls)
         : bytes_(bytes), written_(written), nuls_(nuls)
     {
     }
 
-    // end: where the record at from ends.
-    bool from(qsizetype from, qsizetype end)
+    qsizetype from(qsizetype p)
     {
-        std::vector<qsizetype> passed{from};
-        bool reaches = false;
-        for (qsizetype p = end;;) {
-            if (p == bytes_.size()) {
-                reaches = true;
+        std::vector<qsizetype> passed;
+        qsizetype reach = p;
+        for (;;) {
+            if (const auto known = known_.constFind(reach); known != known_.cend()) {
+                reach = *known;
                 break;
             }
-            if (const auto known = known_.constFind(p); known != known_.cend()) {
-                reaches = *known;
-                break;
-            }
-            const qsizetype next = written_end(bytes_, p, written_, nuls_);
+            const qsizetype next = written_end(bytes_, reach, written_, nuls_);
             if (next < 0)
                 break;
-            passed.push_back(p);
-            p = next;
+            passed.push_back(reach);
+            reach = next;
         }
-        for (qsizetype p : passed)
-            known_.insert(p, reaches);
-        return reaches;
+        for (qsizetype q : passed)
+            known_.insert(q, reach);
+        return reach;
     }
 
 private:
     const QByteArray &bytes_;
     Written &written_;
     Nul_Finder &nuls_;
-    QHash<qsizetype, bool> known_;
+    QHash<qsizetype, qsizetype> known_;
 };
+
+// True when the walk could have gone out of step without noticing: a record
+// as written starts two, four or six bytes after the start of one of its
+// records (the walk then read one to three empty texts made of zeros
+// inserted before the true record: in a collection whose memo colour puts -1
+// under Live and whose records hold no dates, such a reading passes every
+// check). A few walks a record, and only for a damaged file.
+template <class Written>
+bool reads_out_of_step(const QByteArray &bytes, const QList<Record_Span> &spans, qsizetype first,
+                       Written &written, Nul_Finder &nuls)
+{
+    for (qsizetype i = first; i < spans.size(); ++i)
+        for (qsizetype later : {2, 4, 6})
+            if (spans[i].start + later < spans[i].end &&
+                written_end(bytes, spans[i].start + later, written, nuls) >= 0)
+                return true;
+    return false;
+}
 
 // Reads bytes[from, end of the bytes) the best way (see above) and appends its
 // records to *spans and its unread stretches to *damage. The ways are weighed
 // place by place until one where no record read so far runs on past it and
 // records as written follow one another from it to the end of the bytes:
 // every reading goes on from there alike, so it is read plainly.
+//
+// When some way's last record ends where the bytes do, a way must read on to
+// there: its last record ends at the end or in the zero bytes ending the
+// bytes (zeros a crash appended, which a record may take in at its end). A
+// record made of a damaged record's bytes and the start of the intact one
+// after it leaves the rest of that one unread: it loses to the true one.
 template <class Written>
-void read_best_way(const QByteArray &bytes, qsizetype from, Written &written, Nul_Finder &nuls,
-                   QList<Record_Span> *spans, QList<Damage_Stretch> *damage, qint64 base)
+void read_best_way(const QByteArray &bytes, qsizetype from, Written &written, qsizetype smallest,
+                   Nul_Finder &nuls, QList<Record_Span> *spans, QList<Damage_Stretch> *damage,
+                   qint64 base)
 {
+    const qint64 stretch = std::max<qint64>(0, smallest - 1);
     const qsizetype n = bytes.size();
-    Chains_To_End<Written> chains(bytes, written, nuls);
+    // Where the zero bytes ending the bytes begin.
+    qsizetype zeros = n;
+    while (zeros > from && bytes[zeros - 1] == 0)
+        --zeros;
+
+    quint64 places_after = 0; // the sum of the places from here to the end
+    for (qsizetype q = from; q < n; ++q)
+        places_after += quint64(q);
+
+    Runs<Written> runs(bytes, written, nuls);
     std::vector<Taken> taken;
     std::map<qsizetype, Way> by_record; // ways arriving by a record ending at the key
     std::optional<Way> at_record = Way{};
     std::optional<Way> unread_byte; // the way arriving by leaving the byte before unread
     std::optional<Way> best;
+    std::optional<Way> to_end; // the best way whose last record ends in the zeros
+    bool at_end = false;       // some way's last record ends where the bytes do
     qsizetype p = from;
     qsizetype plain_from = n;
     for (;; ++p) {
@@ -154,42 +214,59 @@ void read_best_way(const QByteArray &bytes, qsizetype from, Written &written, Nu
                 by_record.erase(by_record.begin());
             }
         }
+        if (at_record && at_record->last >= 0 && p >= zeros) {
+            keep_better(&to_end, Way{{at_record->unread.weight + (n - p) + (p < n ? stretch : 0), p,
+                                      at_record->unread.places + places_after},
+                                     at_record->last});
+            at_end = at_end || p == n;
+        }
         best.reset();
         if (at_record)
             keep_better(&best, *at_record);
         if (unread_byte)
             keep_better(&best, *unread_byte);
-        if (p == n)
+        if (p == n) {
+            if (at_end)
+                best = to_end;
             break;
+        }
+        places_after -= quint64(p);
         const qsizetype end = written_end(bytes, p, written, nuls);
         if (end >= 0) {
-            if (by_record.empty() && chains.from(p, end)) {
+            if (by_record.empty() && runs.from(p) == n) {
                 plain_from = p;
                 break;
             }
             const auto have = by_record.find(end);
             if (have == by_record.end() || best->unread < have->second.unread) {
                 taken.push_back({{p, end}, best->last});
-                by_record[end] = Way{best->unread, qsizetype(taken.size()) - 1};
+                by_record[end] = Way{{best->unread.weight, end, best->unread.places},
+                                     qsizetype(taken.size()) - 1};
             }
         }
         std::optional<Way> next;
         if (at_record)
-            next = Way{{at_record->unread.bytes + 1, at_record->unread.stretches + 1,
+            next = Way{{at_record->unread.weight + 1 + stretch, at_record->unread.last_end,
                         at_record->unread.places + quint64(p)},
                        at_record->last};
         if (unread_byte)
-            keep_better(&next, Way{{unread_byte->unread.bytes + 1, unread_byte->unread.stretches,
+            keep_better(&next, Way{{unread_byte->unread.weight + 1, unread_byte->unread.last_end,
                                     unread_byte->unread.places + quint64(p)},
                                    unread_byte->last});
         unread_byte = next;
     }
 
-    // The records of the best way, back to front, then the stretches between.
+    // The records of the best way, back to front, then the run read plainly,
+    // and the stretches between.
     QList<Record_Span> read;
     for (qsizetype i = best->last; i >= 0; i = taken[size_t(i)].before)
         read.append(taken[size_t(i)].span);
     std::reverse(read.begin(), read.end());
+    for (qsizetype q = plain_from; q < n;) {
+        const qsizetype end = written_end(bytes, q, written, nuls);
+        read.append({q, end});
+        q = end;
+    }
     qsizetype after = from;
     for (const Record_Span &s : std::as_const(read)) {
         if (s.start > after)
@@ -197,13 +274,8 @@ void read_best_way(const QByteArray &bytes, qsizetype from, Written &written, Nu
         spans->append(s);
         after = s.end;
     }
-    if (p > after)
-        damage->append({base + after, p - after});
-    for (qsizetype q = plain_from; q < n;) {
-        const qsizetype end = written_end(bytes, q, written, nuls);
-        spans->append({q, end});
-        q = end;
-    }
+    if (n > after)
+        damage->append({base + after, n - after});
 }
 
 } // namespace record_file_detail
@@ -211,10 +283,10 @@ void read_best_way(const QByteArray &bytes, qsizetype from, Written &written, Nu
 // Appends where the records of bytes lie to *spans, read the best way past
 // any damage (see above), and returns the stretches left unread (none when
 // the bytes read whole), their places counted from base (where bytes stand in
-// their file).
+// their file). smallest: the fewest bytes a record as written takes.
 template <class Written>
 QList<Damage_Stretch> Read_Record_Spans(const QByteArray &bytes, QList<Record_Span> *spans,
-                                        Written written, qint64 base = 0)
+                                        Written written, qsizetype smallest, qint64 base = 0)
 {
     using namespace record_file_detail;
     QList<Damage_Stretch> damage;
@@ -230,11 +302,28 @@ QList<Damage_Stretch> Read_Record_Spans(const QByteArray &bytes, QList<Record_Sp
     }
     if (p == bytes.size())
         return damage;
-    // The last few records are weighed again with the damage.
-    const qsizetype again = std::max(first, spans->size() - k_reread);
-    const qsizetype from = again < spans->size() ? (*spans)[again].start : p;
-    spans->resize(again);
-    read_best_way(bytes, from, written, nuls, spans, &damage, base);
+    qsizetype from = p;
+    if (bytes.size() - p < smallest || reads_out_of_step(bytes, *spans, first, written, nuls)) {
+        // Perhaps out of step since some place before: weighed from the start.
+        spans->resize(first);
+        from = 0;
+    } else {
+        // A damaged record as it now reads may run on into the intact one
+        // after it, and the walk stop inside that: the last records are
+        // weighed again when a record as written starts inside one of them
+        // and its run goes further.
+        Runs<Written> runs(bytes, written, nuls);
+        qsizetype again = spans->size();
+        for (qsizetype i = spans->size() - 1; i >= std::max(first, spans->size() - k_reread); --i)
+            for (qsizetype q = (*spans)[i].start + 1; q < (*spans)[i].end && again > i; ++q)
+                if (written_end(bytes, q, written, nuls) >= 0 && runs.from(q) > p)
+                    again = i;
+        if (again < spans->size()) {
+            from = (*spans)[again].start;
+            spans->resize(again);
+        }
+    }
+    read_best_way(bytes, from, written, smallest, nuls, spans, &damage, base);
     return damage;
 }
 
@@ -243,10 +332,10 @@ QList<Damage_Stretch> Read_Record_Spans(const QByteArray &bytes, QList<Record_Sp
 // read_one(in, &rec) decodes one record that written found as written.
 template <class Rec, class Read, class Written>
 QList<Damage_Stretch> Parse_Records(const QByteArray &bytes, QList<Rec> *records, Read read_one,
-                                    Written written, qint64 base = 0)
+                                    Written written, qsizetype smallest, qint64 base = 0)
 {
     QList<Record_Span> spans;
-    const QList<Damage_Stretch> damage = Read_Record_Spans(bytes, &spans, written, base);
+    const QList<Damage_Stretch> damage = Read_Record_Spans(bytes, &spans, written, smallest, base);
     records->reserve(records->size() + spans.size());
     for (const Record_Span &s : std::as_const(spans)) {
         Record_Reader in(bytes, s.start);
@@ -258,14 +347,15 @@ QList<Damage_Stretch> Parse_Records(const QByteArray &bytes, QList<Rec> *records
 }
 
 // Reads the file at path whole and appends its records to *records, reading
-// past damage (Parse_Records, with written). The report tells whether the
-// file was missing, unreadable, damaged (and where) or read whole, and counts
+// past damage (Parse_Records, with written and smallest). The report tells
+// whether the file was missing, unreadable, damaged (and where) or read
+// whole, and counts
 // the records appended that counted(rec) holds for. The load is noted
 // (Note_Load), so that a damaged file is not written over before it has its
 // copy.
 template <class Rec, class Read, class Counted, class Written>
 Load_Report Load_Record_File(const QString &path, QList<Rec> *records, Read read_one,
-                             Counted counted, Written written)
+                             Counted counted, Written written, qsizetype smallest)
 {
     QByteArray bytes;
     Load_Report found;
@@ -277,7 +367,7 @@ Load_Report Load_Record_File(const QString &path, QList<Rec> *records, Read read
         break;
     case File_Read::Read: {
         const qsizetype first = records->size();
-        found.stretches = Parse_Records(bytes, records, read_one, written);
+        found.stretches = Parse_Records(bytes, records, read_one, written, smallest);
         found.state =
             found.stretches.isEmpty() ? Load_Report::State::Whole : Load_Report::State::Damaged;
         found.records = int(std::count_if(records->cbegin() + first, records->cend(), counted));

@@ -9,6 +9,9 @@
 
 namespace {
 constexpr quint16 k_long_text = 0xFFFF;
+// Texts up to this long are looked through for a NUL on the spot; longer
+// ones through the finder's remembered stretches.
+constexpr qsizetype k_scanned_text = 64;
 // What a record file is written out in: large enough for few writes, small
 // enough that the same memory serves every piece.
 constexpr qsizetype k_piece = 1 << 20;
@@ -65,12 +68,17 @@ const char *Record_Reader::take_text(qsizetype *n)
         if (!q)
             return nullptr;
         *n = qFromLittleEndian<quint32>(q);
+        if (*n < k_long_text && nul_is_damage_) {
+            met_damage_ = true;
+            fail();
+            return nullptr;
+        }
     }
     const char *bytes = take(*n);
     if (bytes && nul_is_damage_ &&
-        (nuls_ ? nuls_->next(data_, pos_ - *n) < pos_
-               : std::memchr(bytes, 0, size_t(*n)) != nullptr)) {
-        met_nul_ = true;
+        (nuls_ && *n > k_scanned_text ? nuls_->next(data_, pos_ - *n) < pos_
+                                      : std::memchr(bytes, 0, size_t(*n)) != nullptr)) {
+        met_damage_ = true;
         fail();
         return nullptr;
     }

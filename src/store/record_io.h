@@ -34,10 +34,11 @@ private:
     size_t next_slot_ = 0;
 };
 
-// A text holding a NUL byte is never written (the writer leaves NULs out):
-// read, it is damage, a block of zeros or a length that landed inside other
-// bytes, and the reader stops as at a length past the end. Only a reader
-// told to keep such texts (for a file that is no record file) reads on.
+// A text holding a NUL byte is never written (the writer leaves NULs out),
+// nor one shorter than 65,535 bytes in the long form: read, it is damage, a
+// block of zeros or a length that landed inside other bytes, and the reader
+// stops as at a length past the end. Only a reader told to keep such texts
+// (for a file that is no record file) reads on.
 class Record_Reader {
 public:
     enum class Nul_Texts { Damage, Kept };
@@ -51,10 +52,15 @@ public:
     // False once any read ran past the end or met a text with a NUL: the
     // record in hand is incomplete or damaged.
     bool ok() const { return ok_; }
-    // True when the reading stopped at a NUL in a text rather than at the end.
-    bool met_nul() const { return met_nul_; }
+    // True when the reading stopped at bytes no save writes (a NUL in a
+    // text, a text shorter than 65,535 bytes in the long form) rather than at
+    // the end.
+    bool met_damage() const { return met_damage_; }
     qsizetype pos() const { return pos_; }
     const QByteArray &bytes() const { return data_; }
+    // The finder of NULs this reader looks through long texts with; null for
+    // none.
+    Nul_Finder *nuls() const { return nuls_; }
 
     QString text();
     // The bytes of one text as stored, not decoded; empty when the reading
@@ -82,7 +88,7 @@ private:
     const QByteArray &data_;
     qsizetype pos_ = 0;
     bool ok_ = true;
-    bool met_nul_ = false;
+    bool met_damage_ = false;
     bool nul_is_damage_ = true;
     Nul_Finder *nuls_ = nullptr;
 };

@@ -177,7 +177,7 @@ QList<Contact_Rec> Read_Contacts_File()
         return out;
     // Read past damage as the contacts book reads it, so that both hold the
     // same contacts in the same order.
-    Parse_Records(bytes, &out, Read_Contact, Contact_As_Written);
+    Parse_Records(bytes, &out, Read_Contact, Contact_As_Written, k_smallest_contact);
     return out;
 }
 

@@ -26,9 +26,21 @@ bool live(const Track_Rec &t)
 // pasted as hex) finds no track there.
 constexpr qint16 k_last_track_no = 999;
 
+// The longest a track lasts, in seconds: a disc holds 80 minutes; a track's
+// length comes from the disc's table of contents (the form's box is locked),
+// and is 0 where none is known. Four letters of a text read as a length make
+// years.
+constexpr qint32 k_longest_track = 24 * 60 * 60;
+
+bool written_track(qint16 number, qint32 length)
+{
+    return number >= 1 && number <= k_last_track_no && length >= 0 && length <= k_longest_track;
+}
+
 // Passes over one track without decoding it; true when it is as a save
 // writes it: of a named disc (the form makes tracks only for a disc with a
-// title), numbered from 1 to k_last_track_no.
+// title), numbered from 1 to k_last_track_no, lasting from 0 to
+// k_longest_track seconds.
 bool as_written(Record_Reader &in)
 {
     if (in.text_bytes().isEmpty())
@@ -36,13 +48,16 @@ bool as_written(Record_Reader &in)
     for (int i = 0; i < 4 && in.ok(); ++i)
         in.skip_text();
     const qint16 number = in.i16();
-    in.skip(4); // its length
-    return in.ok() && number >= 1 && number <= k_last_track_no;
+    const qint32 length = in.i32();
+    return in.ok() && written_track(number, length);
 }
 
 Load_Report read_all_tracks(const QString &path, QList<Track_Rec> *tracks)
 {
-    return Load_Record_File(path, tracks, Read_Track, live, as_written);
+    // The smallest track a save writes: its disc's name, every other text
+    // empty.
+    constexpr qsizetype smallest = 5 * 2 + 1 + 2 + 4;
+    return Load_Record_File(path, tracks, Read_Track, live, as_written, smallest);
 }
 
 bool same_disc(const QString &stored, const QString &wanted)
@@ -61,10 +76,10 @@ bool Read_Track(Record_Reader &in, Track_Rec *rec)
     rec->Composer = in.text();
     rec->Track_No = in.i16();
     rec->Track_Length = in.i32();
-    // No save writes a track numbered below 1 or above the last, or one of
-    // no disc: such bytes are no track.
-    return in.ok() && rec->Track_No >= 1 && rec->Track_No <= k_last_track_no &&
-           !rec->Disc_Name.isEmpty();
+    // No save writes a track numbered below 1 or above the last, lasting
+    // less than nothing or longer than a day, or one of no disc: such bytes
+    // are no track.
+    return in.ok() && written_track(rec->Track_No, rec->Track_Length) && !rec->Disc_Name.isEmpty();
 }
 
 void Write_Track(Record_Writer &out, const Track_Rec &rec)

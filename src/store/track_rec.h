@@ -23,8 +23,9 @@ class Record_Reader;
 class Record_Writer;
 struct Load_Report;
 
-// False when the track is cut short, holds a NUL in a text, has no disc name
-// or is numbered below 1 or above 999 (no save writes one).
+// False when the track is cut short, holds a NUL in a text, has no disc name,
+// is numbered below 1 or above 999 or lasts less than 0 or more than 86,400
+// seconds (no save writes one).
 bool Read_Track(Record_Reader &in, Track_Rec *rec);
 void Write_Track(Record_Writer &out, const Track_Rec &rec);
 

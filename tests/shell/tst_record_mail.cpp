@@ -1439,9 +1439,8 @@ private slots:
         QTest::newRow("cancel") << 0 << QStringList{"0"} << QStringList{"2"} << QStringList{smith}
                                 << 0;
         QTest::newRow("no, then a second choice goes on")
-            << 0 << QStringList{"0", "2"} << QStringList{"3", "1", "4"}
-            << QStringList{smith, confirm(QString(), QStringLiteral("Club")), connect,
-                           QStringLiteral("Error USER CANCELLED PROCESS")}
+            << 0 << QStringList{"0", "0"} << QStringList{"3", "1", "4"}
+            << QStringList{smith, smith, connect, QStringLiteral("Error USER CANCELLED PROCESS")}
             << 1;
     }
     void wish_list_choices()
@@ -1452,7 +1451,9 @@ private slots:
         QFETCH(QStringList, asked);
         QFETCH(int, sign_ons);
         // Smith with and without a first name (one with a blank address), and
-        // a record the contacts book would not load, without an id or a name.
+        // a record without an id or a name: no save of the book writes a
+        // contact without its number, so the file is damaged there and the
+        // list leaves it out, as the book does.
         QList<Contact_Rec> contacts(3);
         contacts[0].Contact_Id = QStringLiteral("7");
         contacts[0].Surname = QStringLiteral(" Smith ");
@@ -1494,7 +1495,7 @@ private slots:
         QCOMPARE(Asked_Texts(), asked);
         QCOMPARE(picker_shown_, int(picks.size()));
         if (file == 0)
-            QCOMPARE(names, (QStringList{"Smith John", "Smith", ""}));
+            QCOMPARE(names, (QStringList{"Smith John", "Smith"}));
         QCOMPARE(prompts, sign_ons);
         QCOMPARE(rendered, 0);
         QVERIFY(!QFile::exists(G_Data_Dir + QStringLiteral("Q.jpg")));

@@ -1,0 +1,711 @@
+#include "record_damage.h"
+
+#include "platform/cp1252.h"
+#include "store/contact_rec.h"
+#include "store/day_rec.h"
+#include "store/item_rec.h"
+#include "store/pick_list_file.h"
+#include "store/record_io.h"
+#include "store/state/shell_state.h"
+#include "store/state/store_state.h"
+#include "store/track_rec.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <algorithm>
+
+namespace record_damage {
+
+QList<File_Kind> All_Kinds()
+{
+    return {File_Kind::Collection, File_Kind::Contacts, File_Kind::Tracks, File_Kind::Days,
+            File_Kind::Pick_List};
+}
+
+const char *Kind_Name(File_Kind kind)
+{
+    switch (kind) {
+    case File_Kind::Collection:
+        return "collection";
+    case File_Kind::Contacts:
+        return "contacts";
+    case File_Kind::Tracks:
+        return "tracks";
+    case File_Kind::Days:
+        return "days";
+    case File_Kind::Pick_List:
+        return "pick list";
+    }
+    return "?";
+}
+
+quint32 Source::below(quint32 bound)
+{
+    if (bound == 0)
+        return 0;
+    if (!from_input_ || at_ >= input_.size())
+        return random_.bounded(bound);
+    quint32 v = 0;
+    for (int i = 0; i < 4; ++i)
+        v = (v << 8) | (at_ < input_.size() ? quint8(input_[at_++]) : 0u);
+    return v % bound;
+}
+
+namespace {
+
+// What users type: letters, digits, a few signs, an accented letter (the
+// code page's own), no '&' (which the code page's escape reads otherwise).
+QString typed(Source &source, int longest, bool tabs = false)
+{
+    static const QString letters =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,-'/") +
+        QChar(0xE9);
+    const int n = int(source.below(quint32(longest) + 1));
+    QString text;
+    for (int i = 0; i < n; ++i)
+        text += tabs && source.chance(5)
+                    ? QChar('\t')
+                    : letters[qsizetype(source.below(quint32(letters.size())))];
+    return text;
+}
+
+// A text of 66,000 bytes, stored in the long-length form: rich text holding
+// a picture as hex.
+QString long_text(Source &source)
+{
+    QString text = QStringLiteral("{\\rtf1{\\pict\\pngblip ");
+    const char *hex = "0123456789abcdef";
+    while (text.size() < 66000)
+        text += QChar(hex[source.below(16)]);
+    return text + QStringLiteral("}}");
+}
+
+qsizetype long_one(const Shape &shape)
+{
+    return shape.long_text ? shape.records * 2 / 3 : -1;
+}
+
+void add(Record_File *file, const QByteArray &record)
+{
+    file->starts << file->bytes.size();
+    file->bytes += record;
+    file->records << record;
+}
+
+Item_Rec item(int i, Source &source, const Shape &shape)
+{
+    Item_Rec r;
+    r.Live() = -1;
+    r.Fields[0] = QStringLiteral("K%1 ").arg(i) + typed(source, 8);
+    // The last texts stay empty, as most are.
+    for (int k = int(source.below(5)); k > 0; --k)
+        r.Fields[size_t(1 + source.below(44))] = typed(source, 40);
+    if (source.chance(30))
+        r.Fields[42] = QStringLiteral("{\\rtf1 line one\\par\r\nline two}");
+    for (qint64 &a : r.Amounts)
+        a = source.chance(40) ? qint64(source.below(100000000)) * 10 : 0;
+    r.Video_No() = qint32(source.below(500));
+    r.Media_Type() = qint32(source.below(5));
+    if (shape.yellow_without_dates) {
+        r.Memo_Color() = 0x00FFFF;
+        return r;
+    }
+    static const qint32 colours[] = {0, 0xFFFFFF, 0x00FFFF, 0xF8FFFF, 0xC0E0FF};
+    r.Memo_Color() = colours[source.below(5)];
+    static const qint16 ticks[] = {-1, 0, 0, 1};
+    for (int f :
+         {Item_Flag::Show_Mark, Item_Flag::Kind_Flag1, Item_Flag::Kind_Flag2, Item_Flag::On_Loan})
+        r.Flags[size_t(f)] = ticks[source.below(4)];
+    for (double &d : r.Dates)
+        if (source.chance(30))
+            d = 20000 + source.below(30000) + (source.chance(20) ? 0.4375 : 0.0);
+    return r;
+}
+
+Contact_Rec contact(int i, Source &source)
+{
+    Contact_Rec c;
+    c.Contact_Id = QString::number(i);
+    c.Surname = QStringLiteral("Surname%1 ").arg(i) + typed(source, 10);
+    c.First_Name = typed(source, 10);
+    c.Organisation = typed(source, 20);
+    c.Email = source.chance(50) ? typed(source, 12) + QStringLiteral("@example.org") : QString();
+    c.Phone_Work = typed(source, 12);
+    c.Is_Male = source.chance(50) ? -1 : 0;
+    c.Is_Female = c.Is_Male ? 0 : -1;
+    c.Is_Married = source.chance(30) ? -1 : 0;
+    if (source.chance(50))
+        c.Remarks = QStringLiteral("{\\rtf1 ") + typed(source, 60) + QStringLiteral("\\par}");
+    c.More[Contact_More::Remarks_Color] = QString::number(source.below(0x1000000));
+    if (source.chance(30))
+        c.More[Contact_More::Mail_Country] = typed(source, 10);
+    return c;
+}
+
+Track_Rec track(int i, Source &source)
+{
+    Track_Rec t;
+    t.Disc_Name = QStringLiteral("Disc %1").arg(i / 4);
+    t.Track_Title = QStringLiteral("Track%1 ").arg(i) + typed(source, 16);
+    t.Artist = typed(source, 12);
+    t.Track_File = source.chance(50)
+                       ? QStringLiteral("Track%1.cda").arg(i % 4 + 1, 2, 10, QChar('0'))
+                       : QString();
+    t.Composer = typed(source, 12);
+    t.Track_No = qint16(i % 4 + 1);
+    t.Track_Length = qint32(source.below(900));
+    return t;
+}
+
+Day_Rec day(int i, Source &source, float first)
+{
+    Day_Rec d;
+    d.Day = first + float(i * (1 + int(source.below(3))));
+    d.Cells(20, Day_Rec::k_reminder) = QStringLiteral("Day%1 ").arg(i) + typed(source, 10);
+    for (int k = int(source.below(4)); k > 0; --k)
+        d.Cells(1 + int(source.below(48)), 1 + int(source.below(2))) = typed(source, 30);
+    return d;
+}
+
+} // namespace
+
+Record_File Make_File(File_Kind kind, Source &source, const Shape &shape)
+{
+    Record_File file;
+    file.kind = kind;
+    const float first_day = float(36000 + source.below(10000));
+    float last_day = first_day;
+    for (int i = 0; i < shape.records; ++i) {
+        const bool with_long = i == long_one(shape);
+        Record_Writer out;
+        switch (kind) {
+        case File_Kind::Collection: {
+            Item_Rec r = item(i, source, shape);
+            if (with_long)
+                r.Fields[30] = long_text(source);
+            Write_Item(out, r);
+            break;
+        }
+        case File_Kind::Contacts: {
+            Contact_Rec c = contact(i + 1, source);
+            if (with_long)
+                c.Remarks = long_text(source);
+            Write_Contact(out, c);
+            break;
+        }
+        case File_Kind::Tracks: {
+            Track_Rec t = track(i, source);
+            if (with_long)
+                t.Composer = long_text(source);
+            Write_Track(out, t);
+            break;
+        }
+        case File_Kind::Days: {
+            Day_Rec d = day(i, source, last_day);
+            last_day = d.Day + 1;
+            if (with_long)
+                d.Cells(30, Day_Rec::k_appointment) = long_text(source);
+            Write_Day_Rec(out, d);
+            break;
+        }
+        case File_Kind::Pick_List: {
+            const QByteArray line =
+                cp1252::encode(QStringLiteral("E%1 ").arg(i) +
+                               (with_long ? long_text(source) : typed(source, 20, true)));
+            file.starts << file.bytes.size();
+            file.bytes += line + "\r\n";
+            file.records << line;
+            continue;
+        }
+        }
+        add(&file, out.bytes());
+    }
+    return file;
+}
+
+QString Change::Describe() const
+{
+    const auto shown = [](const QByteArray &b) {
+        const QByteArray head = b.left(16).toHex(' ');
+        return QString::fromLatin1(b.size() > 16 ? head + " ..." : head);
+    };
+    switch (type) {
+    case Type::Over:
+        return QStringLiteral("bytes %1 to %2 written over with %3 bytes [%4]")
+            .arg(at)
+            .arg(at + bytes.size() - 1)
+            .arg(bytes.size())
+            .arg(shown(bytes));
+    case Type::Insert:
+        return QStringLiteral("%1 bytes [%2] inserted before byte %3")
+            .arg(bytes.size())
+            .arg(shown(bytes))
+            .arg(at);
+    case Type::Cut:
+        return QStringLiteral("cut short at byte %1").arg(at);
+    }
+    return {};
+}
+
+QString Describe(const QList<Change> &changes)
+{
+    QStringList parts;
+    for (const Change &c : changes)
+        parts << c.Describe();
+    return parts.isEmpty() ? QStringLiteral("no change") : parts.join(QStringLiteral("; "));
+}
+
+QByteArray Apply(const QByteArray &bytes, const QList<Change> &changes)
+{
+    QByteArray out;
+    qsizetype p = 0;
+    for (const Change &c : changes) {
+        out += bytes.sliced(p, c.at - p);
+        if (c.type == Change::Type::Cut)
+            return out;
+        out += c.bytes;
+        p = c.type == Change::Type::Over ? std::min(c.at + c.bytes.size(), bytes.size()) : c.at;
+    }
+    return out + bytes.sliced(p);
+}
+
+namespace {
+
+QByteArray random_bytes(qsizetype n, Source &source)
+{
+    QRandomGenerator random(source.below(0x7FFFFFFF));
+    QByteArray b(n, '\0');
+    for (char &c : b)
+        c = char(random.bounded(256));
+    return b;
+}
+
+qsizetype stretch_length(Source &source, qsizetype size)
+{
+    const quint32 kind = source.below(10);
+    if (kind < 5)
+        return 1 + source.below(8);
+    if (kind < 9)
+        return 1 + source.below(64);
+    return 1 + source.below(quint32(std::max<qsizetype>(1, size / 3)));
+}
+
+// One change at or after from; none (at -1) when there is no room.
+Change one_change(const Record_File &file, Source &source, qsizetype from, bool may_cut)
+{
+    const qsizetype size = file.bytes.size();
+    Change c;
+    c.at = -1;
+    if (from >= size)
+        return c;
+    // Half the time at a record's start, to put record-shaped bytes there.
+    qsizetype record = -1;
+    qsizetype at = from + source.below(quint32(size - from));
+    if (source.chance(50)) {
+        record =
+            std::lower_bound(file.starts.cbegin(), file.starts.cend(), from) - file.starts.cbegin();
+        if (record < file.starts.size()) {
+            record += source.below(quint32(file.starts.size() - record));
+            at = file.starts[record];
+        } else {
+            record = -1;
+        }
+    }
+    const quint32 type = source.below(may_cut ? 9 : 8);
+    const qsizetype n = std::min(stretch_length(source, size), size - at);
+    c.at = at;
+    switch (type) {
+    case 0:
+        c.bytes = QByteArray(n, '\0');
+        break;
+    case 1:
+        c.bytes = QByteArray(n, '\xFF');
+        break;
+    case 2:
+        c.bytes = random_bytes(n, source);
+        break;
+    case 3: { // a copy of another stretch of the file
+        const qsizetype src = source.below(quint32(size - n + 1));
+        c.bytes = file.bytes.sliced(src, n);
+        break;
+    }
+    case 4: { // bytes inserted: zeros, random bytes or a copy
+        static const qsizetype sizes[] = {2, 6, 44, 100};
+        const qsizetype k = source.chance(70) ? sizes[source.below(4)] : 1 + source.below(300);
+        c.type = Change::Type::Insert;
+        const quint32 what = source.below(3);
+        if (what == 0)
+            c.bytes = QByteArray(k, '\0');
+        else if (what == 1)
+            c.bytes = random_bytes(k, source);
+        else
+            c.bytes = file.bytes.sliced(source.below(quint32(std::max<qsizetype>(1, size - k))),
+                                        std::min(k, size));
+        break;
+    }
+    case 5: { // a text's length set to its largest: an empty text's 00 00
+        static const char *const marks[] = {"\xFF\xFF", "\xFE\xFF", "\xFF\x7F"};
+        const qsizetype r = record >= 0 ? record : source.below(quint32(file.starts.size()));
+        qsizetype z = file.bytes.indexOf(QByteArray(2, '\0'), std::max(from, file.starts[r]));
+        if (z < 0 || z + 2 > file.end_of(r))
+            z = std::max(from, file.starts[r]);
+        c.at = z;
+        c.bytes = QByteArray(marks[source.below(3)], 2).left(size - z);
+        break;
+    }
+    case 6: // 0xFF at a record's start
+        c.bytes = QByteArray(std::min<qsizetype>(2, size - at), '\xFF');
+        break;
+    case 7: // zeros a crash left after the end
+        c.at = size;
+        c.type = Change::Type::Insert;
+        c.bytes = QByteArray(n, '\0');
+        break;
+    default:
+        c.type = Change::Type::Cut;
+        break;
+    }
+    if (c.type == Change::Type::Over && c.bytes.isEmpty())
+        c.at = -1;
+    return c;
+}
+
+} // namespace
+
+QList<Change> Random_Damage(const Record_File &file, Source &source)
+{
+    QList<Change> changes;
+    const int n = source.chance(30) ? 2 : 1;
+    qsizetype from = 0;
+    for (int i = 0; i < n; ++i) {
+        const Change c = one_change(file, source, from, i == n - 1);
+        if (c.at < 0)
+            break;
+        changes << c;
+        if (c.type == Change::Type::Cut || c.at >= file.bytes.size())
+            break;
+        from = c.at + (c.type == Change::Type::Over ? c.bytes.size() : 0) + 1;
+    }
+    return changes;
+}
+
+namespace {
+
+QByteArray written(const Item_Rec &r)
+{
+    return Item_To_Bytes(r);
+}
+
+template <class Rec, class Write> QByteArray written_by(const Rec &rec, Write write)
+{
+    Record_Writer out;
+    write(out, rec);
+    return out.bytes();
+}
+
+bool write_file(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+Reading Read_As_The_Program_Does(File_Kind kind, const QByteArray &bytes, const QString &folder,
+                                 bool save)
+{
+    Reading r;
+    G_Data_Dir = folder + QStringLiteral("/data/");
+    G_Adr_Dir = folder + QStringLiteral("/adr/");
+    G_Back_Dir = folder + QStringLiteral("/back/");
+    QDir(G_Back_Dir).removeRecursively();
+    for (const QString &d : {G_Data_Dir, G_Adr_Dir})
+        QDir().mkpath(d);
+    QString path;
+    switch (kind) {
+    case File_Kind::Collection:
+        path = G_Data_Dir + QStringLiteral("Stamps.zel");
+        break;
+    case File_Kind::Contacts:
+        path = Contacts_Path();
+        break;
+    case File_Kind::Tracks:
+        path = Tracks_Path();
+        break;
+    case File_Kind::Days:
+        path = Day_File_Path();
+        break;
+    case File_Kind::Pick_List:
+        path = G_Data_Dir + QStringLiteral("SGrade.zel");
+        break;
+    }
+    if (!write_file(path, bytes)) {
+        r.failure = QStringLiteral("the file could not be written");
+        return r;
+    }
+
+    // Reads the file; answers the records read.
+    const auto read = [&](Load_Report *report) {
+        QList<QByteArray> got;
+        switch (kind) {
+        case File_Kind::Collection:
+            Load_Records(path, report);
+            for (const Item_Rec &rec : std::as_const(G_Records))
+                got << written(rec);
+            break;
+        case File_Kind::Contacts:
+            Load_Contacts(report);
+            for (const Contact_Rec &c : std::as_const(G_Contacts))
+                got << written_by(c, Write_Contact);
+            break;
+        case File_Kind::Tracks:
+            for (const Track_Rec &t : Load_All_Tracks(report))
+                got << written_by(t, Write_Track);
+            break;
+        case File_Kind::Days: {
+            QList<Day_Rec> days;
+            Load_Days(path, &days, report);
+            for (const Day_Rec &d : std::as_const(days))
+                got << written_by(
+                    d, [](Record_Writer &out, const Day_Rec &rec) { Write_Day_Rec(out, rec); });
+            break;
+        }
+        case File_Kind::Pick_List: {
+            QStringList entries;
+            Read_Pick_List(path, &entries, report);
+            for (const QString &e : std::as_const(entries))
+                got << cp1252::encode(e);
+            break;
+        }
+        }
+        return got;
+    };
+    r.records = read(&r.report);
+    if (!save) {
+        r.saved = r.records;
+        return r;
+    }
+
+    if (r.report.Is_Damaged() &&
+        Make_Safety_Copy(path, G_Back_Dir, QDateTime::currentDateTime()).isEmpty()) {
+        r.failure = QStringLiteral("no copy of the damaged file could be made");
+        return r;
+    }
+    // The records read, as the forms hold them, saved through the kind's save.
+    QString why;
+    bool saved = false;
+    switch (kind) {
+    case File_Kind::Collection:
+        saved = Save_Records(path, G_Rec_Last, &why);
+        break;
+    case File_Kind::Contacts:
+        saved = Save_Contacts(&why);
+        break;
+    case File_Kind::Tracks: {
+        // Another disc on show: the file's own tracks are written back.
+        Item_Rec other;
+        other.Fields[7] = QStringLiteral("No disc of the file");
+        G_Records = {other};
+        G_Cur_Rec = 0;
+        G_Tracks = QList<Track_Rec>(1);
+        G_Cd_Tracks = 0;
+        saved = Save_Tracks(&why);
+        break;
+    }
+    case File_Kind::Days: {
+        QList<Day_Rec> days;
+        Load_Days(path, &days);
+        saved = Save_Days(path, days, &why);
+        break;
+    }
+    case File_Kind::Pick_List: {
+        QStringList entries;
+        Read_Pick_List(path, &entries);
+        saved = Write_Pick_List(path, entries, &why);
+        break;
+    }
+    }
+    if (!saved) {
+        r.failure = QStringLiteral("the save failed: ") + why;
+        return r;
+    }
+    r.saved = read(&r.saved_report);
+    return r;
+}
+
+namespace {
+
+struct Range {
+    qsizetype from = 0;
+    qsizetype to = 0; // past the end
+};
+
+bool overlaps(const Range &a, const Range &b)
+{
+    return a.from < b.to && b.from < a.to;
+}
+
+} // namespace
+
+QString Check(const Record_File &file, const QList<Change> &changes, const Reading &reading)
+{
+    const QByteArray damaged = Apply(file.bytes, changes);
+    const qsizetype n = file.records.size();
+    const auto failed = [&](const QString &what) {
+        QStringList starts, unread;
+        for (qsizetype s : file.starts)
+            starts << QString::number(s);
+        for (const Damage_Stretch &d : reading.report.stretches)
+            unread << QStringLiteral("%1 to %2").arg(d.at).arg(d.at + d.length - 1);
+        return QStringLiteral("%1 file of %2 records (%3 bytes, records at %4), %5: %6 (%7 "
+                              "records read, bytes named unread: %8)")
+            .arg(QLatin1String(Kind_Name(file.kind)))
+            .arg(n)
+            .arg(file.bytes.size())
+            .arg(starts.join(QLatin1Char(' ')), Describe(changes), what)
+            .arg(reading.records.size())
+            .arg(unread.isEmpty() ? QStringLiteral("none") : unread.join(QStringLiteral(", ")));
+    };
+    if (!reading.failure.isEmpty())
+        return failed(reading.failure);
+
+    // Where inserted bytes put a place of the unchanged file.
+    const auto moved = [&](qsizetype p, bool end) {
+        qsizetype q = p;
+        for (const Change &c : changes)
+            if (c.type == Change::Type::Insert && (end ? c.at < p : c.at <= p))
+                q += c.bytes.size();
+        return q;
+    };
+    QList<Range> changed; // in the damaged file
+    QList<Range> hulls;   // the changed bytes with every record they touch
+    QList<bool> touched(n, false);
+    qsizetype shift = 0;
+    for (const Change &c : changes) {
+        Range ch{c.at + shift, c.at + shift + c.bytes.size()};
+        if (c.type == Change::Type::Cut)
+            ch = {c.at + shift, damaged.size()};
+        Range hull = ch;
+        for (qsizetype i = 0; i < n; ++i) {
+            const qsizetype b = file.end_of(i);
+            // A line has no length of its own: the line end before it is where
+            // it starts, and bytes put there become part of it.
+            const qsizetype a = file.starts[i] - (file.kind == File_Kind::Pick_List);
+            bool hit = false;
+            switch (c.type) {
+            case Change::Type::Over:
+                hit = c.at < b && a < c.at + c.bytes.size();
+                break;
+            case Change::Type::Insert:
+                hit = a < c.at && c.at < b;
+                break;
+            case Change::Type::Cut:
+                hit = b > c.at;
+                break;
+            }
+            if (!hit)
+                continue;
+            touched[i] = true;
+            hull.from = std::min(hull.from, moved(file.starts[i], false));
+            hull.to = std::max(hull.to, std::min(moved(b, true), damaged.size()));
+        }
+        changed << ch;
+        hulls << hull;
+        if (c.type == Change::Type::Insert)
+            shift += c.bytes.size();
+    }
+
+    if (damaged == file.bytes) {
+        if (reading.report.state != Load_Report::State::Whole || reading.records != file.records)
+            return failed(QStringLiteral("an unchanged file did not read whole"));
+    }
+    if ((reading.report.state == Load_Report::State::Whole) != reading.report.stretches.isEmpty())
+        return failed(QStringLiteral("the report's state and its stretches disagree"));
+    if (reading.report.records != reading.records.size())
+        return failed(QStringLiteral("%1 records read, %2 counted")
+                          .arg(reading.records.size())
+                          .arg(reading.report.records));
+
+    // Every record wholly outside the changes, in order.
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (touched[i])
+            continue;
+        while (next < reading.records.size() && reading.records[next] != file.records[i])
+            ++next;
+        if (next == reading.records.size())
+            return failed(QStringLiteral("record %1 (bytes %2 to %3), outside the changes, was "
+                                         "not read in its order")
+                              .arg(i)
+                              .arg(file.starts[i])
+                              .arg(file.end_of(i) - 1));
+        ++next;
+    }
+
+    // No record that was not in the file: one of its records, or bytes that
+    // stand over the changes (a record the damage touched, as it now reads).
+    const QSet<QByteArray> known(file.records.cbegin(), file.records.cend());
+    for (qsizetype j = 0; j < reading.records.size(); ++j) {
+        const QByteArray &rec = reading.records[j];
+        if (known.contains(rec))
+            continue;
+        // A line's end belongs to it, and so does the line end before it.
+        const qsizetype before = file.kind == File_Kind::Pick_List ? 1 : 0;
+        const qsizetype end = file.kind == File_Kind::Pick_List ? 2 : 0;
+        bool over_change = false;
+        for (qsizetype at = damaged.indexOf(rec); at >= 0 && !over_change;
+             at = damaged.indexOf(rec, at + 1))
+            for (const Range &ch : std::as_const(changed))
+                over_change = over_change || overlaps({at - before, at + rec.size() + end}, ch) ||
+                              (ch.from == ch.to && at < ch.from && at + rec.size() >= ch.from);
+        if (!over_change)
+            return failed(QStringLiteral("record %1 read (%2 bytes [%3]) was not in the file")
+                              .arg(j)
+                              .arg(rec.size())
+                              .arg(QString::fromLatin1(rec.left(24).toHex(' '))));
+    }
+
+    // The stretches named lie where the changes are.
+    for (const Damage_Stretch &s : reading.report.stretches) {
+        const Range r{qsizetype(s.at), qsizetype(s.at + s.length)};
+        const bool placed = std::any_of(hulls.cbegin(), hulls.cend(), [&](const Range &h) {
+            return h.from <= r.from && r.to <= h.to;
+        });
+        // Two hulls that meet hold a stretch across both.
+        bool across = false;
+        for (qsizetype i = 0; i + 1 < hulls.size() && !placed; ++i)
+            across = across || (hulls[i].from <= r.from && r.to <= hulls[i + 1].to &&
+                                hulls[i].to >= hulls[i + 1].from);
+        if (!placed && !across)
+            return failed(QStringLiteral("bytes %1 to %2 were named unread, away from the changes")
+                              .arg(r.from)
+                              .arg(r.to - 1));
+    }
+
+    // The save wrote every record read, and the file it wrote reads whole.
+    if (reading.saved_report.Is_Damaged())
+        return failed(QStringLiteral("the file the save wrote is damaged"));
+    if (reading.saved != reading.records)
+        return failed(QStringLiteral("the save wrote %1 records of the %2 read")
+                          .arg(reading.saved.size())
+                          .arg(reading.records.size()));
+    return {};
+}
+
+QString Damage_And_Check(File_Kind kind, Source &source, const QString &folder, bool unchanged,
+                         bool save)
+{
+    Shape shape;
+    shape.records = 1 + int(source.below(12));
+    shape.long_text = source.chance(5);
+    shape.yellow_without_dates = kind == File_Kind::Collection && source.chance(30);
+    const Record_File file = Make_File(kind, source, shape);
+    const QList<Change> changes = unchanged ? QList<Change>() : Random_Damage(file, source);
+    const Reading reading =
+        Read_As_The_Program_Does(kind, Apply(file.bytes, changes), folder, save);
+    return Check(file, changes, reading);
+}
+
+} // namespace record_damage
