@@ -190,6 +190,33 @@ private Q_SLOTS:
         QCOMPARE(file_bytes(G_Back_Dir + copies[0]), bytes);
     }
 
+    // A line end damaged: the line before it (ended by its CR) and the intact
+    // line after it are both on show and kept by Quit; only the damaged byte
+    // is named.
+    void damaged_line_end_keeps_the_lines_around_it_data()
+    {
+        QTest::addColumn<QByteArray>("line_end");
+        QTest::newRow("LF made a NUL") << QByteArray("\r\0", 2);
+        QTest::newRow("LF made a control character") << QByteArray("\r\x1F");
+    }
+    void damaged_line_end_keeps_the_lines_around_it()
+    {
+        QFETCH(QByteArray, line_end);
+        const QByteArray bytes = "Austria\r\nBelgium" + line_end + "Chile\r\nDenmark\r\n";
+        write_bytes(list_path("SCount"), bytes);
+        open("SCount");
+        const QStringList said = Asked_Texts();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].contains("is damaged. 4 entries could be read.\r\nBytes 18 to 18 "
+                                  "(1 bytes) of it could not be read."),
+                 qPrintable(said[0]));
+        QCOMPARE(entries_of(*ed), (QStringList{"Austria", "Belgium", "Chile", "Denmark", "None"}));
+        click(DefGrad::Btn_Quit);
+        QVERIFY(!ed->isVisible());
+        QCOMPARE(file_bytes(list_path("SCount")),
+                 QByteArray("Austria\r\nBelgium\r\nChile\r\nDenmark\r\nNone\r\n"));
+    }
+
     // The stored list comes back byte for byte: blank lines dropped, spaces,
     // a tab-only line and Windows-1252 letters kept; "None" in other letter
     // cases does not count, so "None" is added at the end.

@@ -519,7 +519,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("wish list") << "SWish.zel" << QByteArray("{\\rtf1\\ansi Wanted\\par}");
         QTest::newRow("empty notes") << "SNotes.zel" << QByteArray();
-        QTest::newRow("contacts") << "contacts" << contacts_bytes({"Abel", "*Dead"});
+        QTest::newRow("contacts") << "contacts" << contacts_bytes({"Abel", "Bond"});
         QTest::newRow("tracks") << "tracks" << tracks_bytes({"One", "Two"});
         QTest::newRow("notes pages") << "notes pages" << Notes_To_Bytes({"a", "b"});
     }
@@ -610,14 +610,25 @@ private:
 
     Record_Form record_form(const QString &name)
     {
-        if (name == "stamps")
-            return collection_form("S", "Stamps.zel", items_file(5000, "S", 7, [](Item_Rec &r) {
-                                       r.Fields[10] = QStringLiteral("1");
-                                       // As the form stores the issue date.
-                                       r.Fields[11] = QStringLiteral("01-Jan-1999");
-                                   }));
+        // As many records as a damage of 4 KB in three places and a long text
+        // take; the stamps over two of the pieces the file is read in too.
+        if (name == "stamps" || name == "stamps over two read pieces")
+            return collection_form(
+                "S", "Stamps.zel",
+                items_file(name == "stamps" ? 240 : 4200, "S", 7, [](Item_Rec &r) {
+                    r.Fields[10] = QStringLiteral("1");
+                    // As the form stores the issue date.
+                    r.Fields[11] = QStringLiteral("01-Jan-1999");
+                }));
         if (name == "coins")
-            return collection_form("C", "Coins.zel", items_file(2000, "C", 4, [](Item_Rec &) {}));
+            return collection_form("C", "Coins.zel", items_file(160, "C", 4, [](Item_Rec &) {}));
+        // Every record of yellow memo colour and without dates: read six bytes
+        // early (three empty texts made of the zero flags ending the record
+        // before), each passes every check.
+        if (name == "stamps, yellow memo")
+            return collection_form("S", "Stamps.zel", items_file(60, "Y", 7, [](Item_Rec &r) {
+                                       r.Memo_Color() = 0x00FFFF;
+                                   }));
         // Records whose last texts are empty, after which a reading six bytes
         // early (three empty texts made of the zero flags ending the record
         // before) puts the memo colour's low half under Live: white as the
@@ -636,7 +647,7 @@ private:
                                    }));
         Record_Form k;
         if (name == "contacts") {
-            k.file = contacts_file(300);
+            k.file = contacts_file(120);
             k.path = [] { return Contacts_Path(); };
             k.open = [] { QVERIFY(Load_Adr()); };
             k.shown = [] {
@@ -784,6 +795,11 @@ private Q_SLOTS:
                 for (const auto &d : damages)
                     QTest::addRow("%s, %s %s", kind, d.name, place) << kind << place << d.bytes;
         }
+        // Damage in the second of the pieces a large collection is read in.
+        const char *big = "stamps over two read pieces";
+        QTest::addRow("%s, undamaged", big) << big << "none" << QByteArray();
+        QTest::addRow("%s, %s at the end", big, damages[2].name)
+            << big << "at the end" << damages[2].bytes;
     }
 
     void damage_anywhere_keeps_every_record_outside_it()
@@ -899,6 +915,97 @@ private Q_SLOTS:
 
         saves_keep(k, bytes, wanted, f.keys, touched.size());
         QVERIFY(Read_File(copy.captured(1)) == bytes);
+    }
+
+    // Record-shaped bytes inside the damage, where a reading gets out of
+    // step: bytes inserted between two records, a copy of an earlier stretch
+    // written over a later one, a text's length set to its largest, 0xFF at a
+    // record's start, a damaged record among the last three. Every record
+    // wholly outside the changed bytes is on show and in the file after Save
+    // All and after a plain Quit, no record is shown that was not in the file
+    // but those the damage touched, and the message names the change's place.
+    void record_shaped_damage_keeps_every_record_outside_it_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("damage");
+        for (const char *kind : {"stamps", "stamps, yellow memo", "contacts", "tracks", "days"})
+            for (const char *damage :
+                 {"2 zero bytes inserted between two records",
+                  "6 zero bytes inserted between two records",
+                  "a copy of an earlier stretch written over a later one",
+                  "an empty text's length set to ff ff", "two bytes of 0xFF at a record's start",
+                  "zeros inside the second to last record"})
+                QTest::addRow("%s, %s", kind, damage) << kind << damage;
+    }
+
+    void record_shaped_damage_keeps_every_record_outside_it()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, damage);
+        const Record_Form k = record_form(kind);
+        const Record_File &f = k.file;
+        const int n = int(f.starts.size());
+        // The change: its place in the file as it was, its bytes, and whether
+        // they are inserted or written over the bytes there.
+        const qsizetype mid = f.starts[n / 2];
+        qsizetype at = mid;
+        QByteArray bytes;
+        bool inserted = false;
+        if (damage.startsWith("2 zero") || damage.startsWith("6 zero")) {
+            bytes = QByteArray(damage.left(1).toInt(), '\0');
+            inserted = true;
+        } else if (damage.startsWith("a copy")) {
+            at = mid + 9;
+            bytes = f.bytes.sliced(f.starts[2] + 5, f.starts[n / 4] - f.starts[2]);
+        } else if (damage.startsWith("an empty text")) {
+            at = f.bytes.indexOf(QByteArray(2, '\0'), mid);
+            QVERIFY(at >= 0 && at + 2 <= f.end_of(n / 2));
+            bytes = QByteArray(2, '\xFF');
+        } else if (damage.startsWith("two bytes")) {
+            bytes = QByteArray(2, '\xFF');
+        } else {
+            at = f.starts[n - 2] + 3;
+            bytes = QByteArray(20, '\0');
+        }
+        QByteArray damaged = f.bytes;
+        if (inserted)
+            damaged.insert(at, bytes);
+        else
+            damaged.replace(at, bytes.size(), bytes);
+        const qsizetype to = at + bytes.size();
+
+        // The records the change touches, and their stretch of the damaged
+        // file.
+        QStringList wanted, touched;
+        qsizetype hull_from = at, hull_to = to;
+        for (int i = 0; i < n; ++i) {
+            const bool hit = inserted ? f.starts[i] < at && at < f.end_of(i)
+                                      : f.starts[i] < to && at < f.end_of(i);
+            if (!hit) {
+                wanted << f.keys[i];
+                continue;
+            }
+            touched << f.keys[i];
+            hull_from = std::min(hull_from, f.starts[i]);
+            hull_to = std::max(hull_to, f.end_of(i) + (inserted ? bytes.size() : 0));
+        }
+
+        const QStringList said = open_on(k, damaged);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(said.size(), 1);
+        const QString &m = said[0];
+        QVERIFY2(m.contains(k.path() + "\r\nis damaged. "), qPrintable(m));
+        const auto stretches = named_stretches(m);
+        QVERIFY2(!stretches.isEmpty(), qPrintable(m));
+        for (const auto &[from, upto] : stretches)
+            QVERIFY2(from >= hull_from && upto <= hull_to, qPrintable(m));
+
+        const QStringList shown = k.shown();
+        for (const QString &key : std::as_const(wanted))
+            QVERIFY2(!k.on_show(key) || shown.contains(key), qPrintable(key + " is not on show"));
+        QVERIFY(unknown(shown, f.keys) <= touched.size());
+        saves_keep(k, damaged, wanted, f.keys, touched.size());
     }
 
     // Without a copy nothing is written over the file: the user is told why.
