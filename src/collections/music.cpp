@@ -633,7 +633,10 @@ void Music::Fill_From_Database(const QString &disc, const Cddb_Disc &found)
         t.Track_No = qint16(i);
         t.Artist = found.artist;
         t.Track_Title = found.titles[i - 1];
-        t.Track_Length = i - 1 < found.lengths.size() ? found.lengths[i - 1] : 0;
+        // A table of contents that gives a track less than nothing or more
+        // than a disc holds gives no length: the file holds none such.
+        const int length = i - 1 < found.lengths.size() ? found.lengths[i - 1] : 0;
+        t.Track_Length = length >= 0 && length <= k_longest_track_seconds ? length : 0;
         tracks << t;
     }
     G_Tracks = tracks;

@@ -38,13 +38,12 @@
 //
 // The records the walk read before the damage are kept, but the last few
 // are weighed again when a record as written starts inside one of them and
-// reads on further (a damaged record, as it now reads, may run into the
-// intact one after it). The walk may also have read out of step without
-// noticing, since some bytes inserted before the damage: when it ends short
-// of the file's end by less than a record, or when a record as written starts
-// a few bytes after one of its records (the shifted records of a collection
-// pass every check where the memo colour puts -1 under Live and no record
-// holds a date). Then every way is weighed from the file's start.
+// records follow one another from it to the file's end (a damaged record, as
+// it now reads, may run into the intact one after it). The walk may also have read out of step
+// without noticing, since some bytes inserted before the damage: when it ends short of the file's
+// end by less than a record, or when a record as written starts a few bytes after one of its
+// records (the shifted records of a collection pass every check where the memo colour puts -1 under
+// Live and no record holds a date). Then every way is weighed from the file's start.
 //
 // No text is decoded while the ways are weighed: every place of a damaged
 // stretch is tried, and one record can hold a text of megabytes.
@@ -169,6 +168,17 @@ bool reads_out_of_step(const QByteArray &bytes, const QList<Record_Span> &spans,
     return false;
 }
 
+// True when a record as written starts too two, four or six bytes after from:
+// which of the two is in step only the rest of the bytes can tell.
+template <class Written>
+bool shifted_too(const QByteArray &bytes, qsizetype from, Written &written, Nul_Finder &nuls)
+{
+    for (qsizetype later : {2, 4, 6})
+        if (from + later < bytes.size() && written_end(bytes, from + later, written, nuls) >= 0)
+            return true;
+    return false;
+}
+
 // Reads bytes[from, end of the bytes) the best way (see above) and appends its
 // records to *spans and its unread stretches to *damage. The ways are weighed
 // place by place until one where no record read so far runs on past it and
@@ -181,9 +191,9 @@ bool reads_out_of_step(const QByteArray &bytes, const QList<Record_Span> &spans,
 // record made of a damaged record's bytes and the start of the intact one
 // after it leaves the rest of that one unread: it loses to the true one.
 template <class Written>
-void read_best_way(const QByteArray &bytes, qsizetype from, Written &written, qsizetype smallest,
-                   Nul_Finder &nuls, QList<Record_Span> *spans, QList<Damage_Stretch> *damage,
-                   qint64 base)
+qsizetype read_best_way(const QByteArray &bytes, qsizetype from, qsizetype failed,
+                        bool take_up_again, Written &written, qsizetype smallest, Nul_Finder &nuls,
+                        QList<Record_Span> *spans, QList<Damage_Stretch> *damage, qint64 base)
 {
     const qint64 stretch = std::max<qint64>(0, smallest - 1);
     const qsizetype n = bytes.size();
@@ -199,8 +209,13 @@ void read_best_way(const QByteArray &bytes, qsizetype from, Written &written, qs
     Runs<Written> runs(bytes, written, nuls);
     std::vector<Taken> taken;
     std::map<qsizetype, Way> by_record; // ways arriving by a record ending at the key
-    std::optional<Way> at_record = Way{};
+    // The bytes before from may be a stretch left unread already: leaving
+    // more unread then makes no stretch more.
+    const bool unread_before =
+        !damage->isEmpty() && damage->last().at + damage->last().length == base + from;
+    std::optional<Way> at_record;
     std::optional<Way> unread_byte; // the way arriving by leaving the byte before unread
+    (unread_before ? unread_byte : at_record) = Way{};
     std::optional<Way> best;
     std::optional<Way> to_end; // the best way whose last record ends in the zeros
     bool at_end = false;       // some way's last record ends where the bytes do
@@ -233,10 +248,26 @@ void read_best_way(const QByteArray &bytes, qsizetype from, Written &written, qs
         places_after -= quint64(p);
         const qsizetype end = written_end(bytes, p, written, nuls);
         if (end >= 0) {
-            if (by_record.empty() && runs.from(p) == n) {
+            // Past the damage, where no record read so far runs on past this
+            // place: every way goes on from here alike, to the end of the
+            // bytes, or (taking up again) as the walk reads.
+            const qsizetype reach = runs.from(p);
+            if (by_record.empty() && p > failed &&
+                (reach == n || (take_up_again && !shifted_too(bytes, p, written, nuls)))) {
                 plain_from = p;
                 break;
             }
+            // Records follow one another from here to the end (or into the
+            // zeros ending the bytes): a record crossing this place whose
+            // reading stops short of there (a damaged record that now reads
+            // on into this intact one, or one made of damage and its start)
+            // is not read. One crossing its last six bytes only may be this
+            // record's neighbour, and this its successor read out of step:
+            // the weighing tells.
+            if (reach >= zeros)
+                for (auto it = by_record.begin(); it != by_record.end();)
+                    it = it->first > p + 6 && runs.from(it->first) < zeros ? by_record.erase(it)
+                                                                           : std::next(it);
             const auto have = by_record.find(end);
             if (have == by_record.end() || best->unread < have->second.unread) {
                 taken.push_back({{p, end}, best->last});
@@ -256,26 +287,28 @@ void read_best_way(const QByteArray &bytes, qsizetype from, Written &written, qs
         unread_byte = next;
     }
 
-    // The records of the best way, back to front, then the run read plainly,
-    // and the stretches between.
+    // The records of the best way, back to front, and the stretches between;
+    // the walk goes on from where it was stopped.
     QList<Record_Span> read;
     for (qsizetype i = best->last; i >= 0; i = taken[size_t(i)].before)
         read.append(taken[size_t(i)].span);
     std::reverse(read.begin(), read.end());
-    for (qsizetype q = plain_from; q < n;) {
-        const qsizetype end = written_end(bytes, q, written, nuls);
-        read.append({q, end});
-        q = end;
-    }
     qsizetype after = from;
+    const auto unread = [&](qsizetype to) {
+        if (to <= after)
+            return;
+        if (!damage->isEmpty() && damage->last().at + damage->last().length == base + after)
+            damage->last().length += to - after;
+        else
+            damage->append({base + after, to - after});
+    };
     for (const Record_Span &s : std::as_const(read)) {
-        if (s.start > after)
-            damage->append({base + after, s.start - after});
+        unread(s.start);
         spans->append(s);
         after = s.end;
     }
-    if (n > after)
-        damage->append({base + after, n - after});
+    unread(plain_from);
+    return plain_from;
 }
 
 } // namespace record_file_detail
@@ -291,40 +324,55 @@ QList<Damage_Stretch> Read_Record_Spans(const QByteArray &bytes, QList<Record_Sp
     using namespace record_file_detail;
     QList<Damage_Stretch> damage;
     Nul_Finder nuls;
-    const qsizetype first = spans->size();
-    qsizetype p = 0;
-    while (p < bytes.size()) {
-        const qsizetype end = written_end(bytes, p, written, nuls);
-        if (end < 0)
-            break;
-        spans->append({p, end});
-        p = end;
-    }
-    if (p == bytes.size())
-        return damage;
-    qsizetype from = p;
-    if (bytes.size() - p < smallest || reads_out_of_step(bytes, *spans, first, written, nuls)) {
-        // Perhaps out of step since some place before: weighed from the start.
-        spans->resize(first);
-        from = 0;
-    } else {
+    Runs<Written> runs(bytes, written, nuls);
+    const qsizetype n = bytes.size();
+    for (qsizetype p = 0;;) {
+        // The walk, from the start or from where the reading took up again.
+        const qsizetype walked = spans->size();
+        const qsizetype walk_from = p;
+        while (p < n) {
+            const qsizetype end = written_end(bytes, p, written, nuls);
+            if (end < 0)
+                break;
+            spans->append({p, end});
+            p = end;
+        }
+        if (p == n)
+            return damage;
+        const qsizetype failed = p;
+        if ((walk_from == 0 && n - p < smallest) ||
+            reads_out_of_step(bytes, *spans, walked, written, nuls)) {
+            // Perhaps out of step since some place before: every way from
+            // where the walk began is weighed, to the end (or to a run of
+            // records that reaches it).
+            spans->resize(walked);
+            p = read_best_way(bytes, walk_from, walk_from - 1, false, written, smallest, nuls,
+                              spans, &damage, base);
+            if (p == n)
+                return damage;
+            continue;
+        }
         // A damaged record as it now reads may run on into the intact one
         // after it, and the walk stop inside that: the last records are
         // weighed again when a record as written starts inside one of them
-        // and its run goes further.
-        Runs<Written> runs(bytes, written, nuls);
+        // and another follows it, or records follow one another from it to
+        // the end of the bytes.
+        qsizetype from = p;
         qsizetype again = spans->size();
-        for (qsizetype i = spans->size() - 1; i >= std::max(first, spans->size() - k_reread); --i)
-            for (qsizetype q = (*spans)[i].start + 1; q < (*spans)[i].end && again > i; ++q)
-                if (written_end(bytes, q, written, nuls) >= 0 && runs.from(q) > p)
+        for (qsizetype i = spans->size() - 1; i >= std::max(walked, spans->size() - k_reread); --i)
+            for (qsizetype q = (*spans)[i].start + 1; q < (*spans)[i].end && again > i; ++q) {
+                const qsizetype end = written_end(bytes, q, written, nuls);
+                if (end >= 0 && (written_end(bytes, end, written, nuls) >= 0 || runs.from(q) == n))
                     again = i;
+            }
         if (again < spans->size()) {
             from = (*spans)[again].start;
             spans->resize(again);
         }
+        p = read_best_way(bytes, from, failed, true, written, smallest, nuls, spans, &damage, base);
+        if (p == n)
+            return damage;
     }
-    read_best_way(bytes, from, written, smallest, nuls, spans, &damage, base);
-    return damage;
 }
 
 // Appends the records of bytes to *records, read the best way past any

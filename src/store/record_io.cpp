@@ -28,7 +28,12 @@ qsizetype Nul_Finder::next(const QByteArray &bytes, qsizetype pos)
             ahead = &run;
     }
     const qsizetype until = ahead ? ahead->from : bytes.size();
-    const void *p = std::memchr(bytes.constData() + pos, 0, size_t(until - pos));
+    const char *const begin = bytes.constData() + pos;
+    const char *const end = bytes.constData() + until;
+    const char *p = stops_ ? std::find_if(begin, end, stops_)
+                           : static_cast<const char *>(std::memchr(begin, 0, size_t(end - begin)));
+    if (p == end)
+        p = nullptr;
     if (!p && ahead) {
         ahead->from = pos;
         return ahead->at;
@@ -36,7 +41,7 @@ qsizetype Nul_Finder::next(const QByteArray &bytes, qsizetype pos)
     Run &run = runs_[next_slot_];
     next_slot_ = (next_slot_ + 1) % runs_.size();
     run.from = pos;
-    run.at = p ? static_cast<const char *>(p) - bytes.constData() : bytes.size();
+    run.at = p ? p - bytes.constData() : bytes.size();
     return run.at;
 }
 

@@ -15,14 +15,18 @@ enum class FileReadStatus; // platform/safe_file.h
 // 0xFFFF followed by a 32-bit little-endian count and the bytes, so no length
 // ever wraps; shorter texts keep the plain layout.
 
-// Where the next NUL byte of some bytes lies, remembered between readers: a
-// scan of many places through a stretch without NULs (the text of another
-// file) looks through it once, not once a place. A few stretches are
-// remembered, so that readers starting place after place, each running on
-// into the stretches ahead, do not drive one another's out.
+// Where the next NUL byte of some bytes lies (or, given stops, the next byte
+// it holds for), remembered between readers: a scan of many places through a
+// stretch without NULs (the text of another file) looks through it once, not
+// once a place. A few stretches are remembered, so that readers starting
+// place after place, each running on into the stretches ahead, do not drive
+// one another's out.
 class Nul_Finder {
 public:
-    // The place of the first NUL at or after pos; bytes.size() for none.
+    explicit Nul_Finder(bool (*stops)(char) = nullptr) : stops_(stops) {}
+
+    // The place of the first NUL (stop) at or after pos; bytes.size() for
+    // none.
     qsizetype next(const QByteArray &bytes, qsizetype pos);
 
 private:
@@ -30,6 +34,7 @@ private:
         qsizetype from = 0; // bytes[from, at) hold no NUL
         qsizetype at = -1;
     };
+    bool (*stops_)(char);
     std::array<Run, 8> runs_{};
     size_t next_slot_ = 0;
 };

@@ -26,38 +26,63 @@ bool live(const Track_Rec &t)
 // pasted as hex) finds no track there.
 constexpr qint16 k_last_track_no = 999;
 
-// The longest a track lasts, in seconds: a disc holds 80 minutes; a track's
-// length comes from the disc's table of contents (the form's box is locked),
-// and is 0 where none is known. Four letters of a text read as a length make
-// years.
-constexpr qint32 k_longest_track = 24 * 60 * 60;
-
 bool written_track(qint16 number, qint32 length)
 {
-    return number >= 1 && number <= k_last_track_no && length >= 0 && length <= k_longest_track;
+    return number >= 1 && number <= k_last_track_no && length >= 0 &&
+           length <= k_longest_track_seconds;
 }
 
 // Passes over one track without decoding it; true when it is as a save
 // writes it: of a named disc (the form makes tracks only for a disc with a
 // title), numbered from 1 to k_last_track_no, lasting from 0 to
-// k_longest_track seconds.
-bool as_written(Record_Reader &in)
+// k_longest_track_seconds.
+// A track's texts are typed into one-line boxes or come from the disc
+// database's lines: the save leaves out any control character but the tab
+// (as every save leaves out NULs). A reading that takes a track's number and
+// length for short texts finds one there (a length under 8,192 seconds has
+// its second byte below 0x20).
+bool control_character(char c)
 {
-    if (in.text_bytes().isEmpty())
-        return false;
-    for (int i = 0; i < 4 && in.ok(); ++i)
-        in.skip_text();
-    const qint16 number = in.i16();
-    const qint32 length = in.i32();
-    return in.ok() && written_track(number, length);
+    return uchar(c) < 0x20 && c != '\t';
 }
+
+QString without_controls(const QString &text)
+{
+    QString out = text;
+    out.removeIf([](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
+    return out;
+}
+
+// Passes over one track without decoding it, as written (see above). Long
+// texts are looked through once for control characters, however many places
+// of a damaged file start a reading inside them.
+struct As_Written {
+    Nul_Finder controls{control_character};
+
+    bool operator()(Record_Reader &in)
+    {
+        bool written = true;
+        for (int i = 0; i < 5 && in.ok() && written; ++i) {
+            const QByteArrayView text = in.text_bytes();
+            const qsizetype start = in.pos() - text.size();
+            // Of a named disc.
+            written =
+                (i > 0 || !text.isEmpty()) &&
+                (text.size() <= 64 ? std::none_of(text.cbegin(), text.cend(), control_character)
+                                   : controls.next(in.bytes(), start) >= in.pos());
+        }
+        const qint16 number = in.i16();
+        const qint32 length = in.i32();
+        return written && in.ok() && written_track(number, length);
+    }
+};
 
 Load_Report read_all_tracks(const QString &path, QList<Track_Rec> *tracks)
 {
     // The smallest track a save writes: its disc's name, every other text
     // empty.
     constexpr qsizetype smallest = 5 * 2 + 1 + 2 + 4;
-    return Load_Record_File(path, tracks, Read_Track, live, as_written, smallest);
+    return Load_Record_File(path, tracks, Read_Track, live, As_Written{}, smallest);
 }
 
 bool same_disc(const QString &stored, const QString &wanted)
@@ -77,18 +102,19 @@ bool Read_Track(Record_Reader &in, Track_Rec *rec)
     rec->Track_No = in.i16();
     rec->Track_Length = in.i32();
     // No save writes a track numbered below 1 or above the last, lasting
-    // less than nothing or longer than a day, or one of no disc: such bytes
-    // are no track.
-    return in.ok() && written_track(rec->Track_No, rec->Track_Length) && !rec->Disc_Name.isEmpty();
+    // less than nothing or longer than a day, one of no disc or with a
+    // control character in a text: such bytes are no track.
+    const auto clean = [](const QString &t) { return t == without_controls(t); };
+    return in.ok() && written_track(rec->Track_No, rec->Track_Length) &&
+           !rec->Disc_Name.isEmpty() && clean(rec->Disc_Name) && clean(rec->Track_Title) &&
+           clean(rec->Artist) && clean(rec->Track_File) && clean(rec->Composer);
 }
 
 void Write_Track(Record_Writer &out, const Track_Rec &rec)
 {
-    out.text(rec.Disc_Name);
-    out.text(rec.Track_Title);
-    out.text(rec.Artist);
-    out.text(rec.Track_File);
-    out.text(rec.Composer);
+    for (const QString *text :
+         {&rec.Disc_Name, &rec.Track_Title, &rec.Artist, &rec.Track_File, &rec.Composer})
+        out.text(without_controls(*text));
     out.i16(rec.Track_No);
     out.i32(rec.Track_Length);
 }

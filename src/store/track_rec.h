@@ -23,10 +23,18 @@ class Record_Reader;
 class Record_Writer;
 struct Load_Report;
 
-// False when the track is cut short, holds a NUL in a text, has no disc name,
-// is numbered below 1 or above 999 or lasts less than 0 or more than 86,400
-// seconds (no save writes one).
+// The longest a track lasts, in seconds: a disc holds 80 minutes; a track's
+// length comes from the disc's table of contents (the form's box is locked),
+// and is 0 where none is known. Four letters of a text read as a length
+// make years, so a reading out of step finds no track there.
+inline constexpr qint32 k_longest_track_seconds = 24 * 60 * 60;
+
+// False when the track is cut short, holds a NUL or another control
+// character but the tab in a text, has no disc name, is numbered below 1 or
+// above 999 or lasts less than 0 or more than 86,400 seconds (no save writes
+// one).
 bool Read_Track(Record_Reader &in, Track_Rec *rec);
+// Control characters but the tab are left out of the texts.
 void Write_Track(Record_Writer &out, const Track_Rec &rec);
 
 // The music-track file in the data folder.

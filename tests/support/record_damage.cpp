@@ -72,12 +72,13 @@ QString typed(Source &source, int longest, bool tabs = false)
 }
 
 // A text of 66,000 bytes, stored in the long-length form: rich text holding
-// a picture as hex.
-QString long_text(Source &source)
+// a picture as hex. A track's texts are typed into one-line boxes, which take
+// 32,767 characters at most: its long text is of that size.
+QString long_text(Source &source, qsizetype size = 66000)
 {
     QString text = QStringLiteral("{\\rtf1{\\pict\\pngblip ");
     const char *hex = "0123456789abcdef";
-    while (text.size() < 66000)
+    while (text.size() < size)
         text += QChar(hex[source.below(16)]);
     return text + QStringLiteral("}}");
 }
@@ -198,7 +199,7 @@ Record_File Make_File(File_Kind kind, Source &source, const Shape &shape)
         case File_Kind::Tracks: {
             Track_Rec t = track(i, source);
             if (with_long)
-                t.Composer = long_text(source);
+                t.Composer = long_text(source, 32000);
             Write_Track(out, t);
             break;
         }
@@ -387,6 +388,43 @@ QList<Change> Random_Damage(const Record_File &file, Source &source)
         if (c.type == Change::Type::Cut || c.at >= file.bytes.size())
             break;
         from = c.at + (c.type == Change::Type::Over ? c.bytes.size() : 0) + 1;
+    }
+    return changes;
+}
+
+QList<Change> Overwrites(const Record_File &file, Source &source)
+{
+    QList<Change> changes;
+    const qsizetype size = file.bytes.size();
+    const int n = source.chance(30) ? 2 : 1;
+    qsizetype from = 0;
+    for (int i = 0; i < n && from < size; ++i) {
+        qsizetype at = from + source.below(quint32(size - from));
+        if (source.chance(50)) {
+            // At a record's start, to put record-shaped bytes there.
+            const qsizetype r = std::lower_bound(file.starts.cbegin(), file.starts.cend(), from) -
+                                file.starts.cbegin();
+            if (r < file.starts.size())
+                at = file.starts[r + source.below(quint32(file.starts.size() - r))];
+        }
+        const qsizetype length = std::min(stretch_length(source, size), size - at);
+        QByteArray bytes;
+        switch (source.below(4)) {
+        case 0:
+            bytes = QByteArray(length, '\0');
+            break;
+        case 1:
+            bytes = QByteArray(length, '\xFF');
+            break;
+        case 2:
+            bytes = random_bytes(length, source);
+            break;
+        default:
+            bytes = file.bytes.sliced(source.below(quint32(size - length + 1)), length);
+            break;
+        }
+        changes << Change{Change::Type::Over, at, bytes};
+        from = at + length + 1;
     }
     return changes;
 }
@@ -694,14 +732,31 @@ QString Check(const Record_File &file, const QList<Change> &changes, const Readi
     return {};
 }
 
-QString Damage_And_Check(File_Kind kind, Source &source, const QString &folder, bool unchanged,
-                         bool save)
+namespace {
+
+Record_File shaped_file(File_Kind kind, Source &source)
 {
     Shape shape;
     shape.records = 1 + int(source.below(12));
     shape.long_text = source.chance(5);
     shape.yellow_without_dates = kind == File_Kind::Collection && source.chance(30);
-    const Record_File file = Make_File(kind, source, shape);
+    return Make_File(kind, source, shape);
+}
+
+} // namespace
+
+QString Overwrite_And_Check(File_Kind kind, Source &source, const QString &folder, bool unchanged)
+{
+    const Record_File file = shaped_file(kind, source);
+    const QList<Change> changes = unchanged ? QList<Change>() : Overwrites(file, source);
+    return Check(file, changes,
+                 Read_As_The_Program_Does(kind, Apply(file.bytes, changes), folder, true));
+}
+
+QString Damage_And_Check(File_Kind kind, Source &source, const QString &folder, bool unchanged,
+                         bool save)
+{
+    const Record_File file = shaped_file(kind, source);
     const QList<Change> changes = unchanged ? QList<Change>() : Random_Damage(file, source);
     const Reading reading =
         Read_As_The_Program_Does(kind, Apply(file.bytes, changes), folder, save);

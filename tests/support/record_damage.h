@@ -120,10 +120,17 @@ Reading Read_As_The_Program_Does(File_Kind kind, const QByteArray &bytes, const 
 // did not keep, with the changes that were made.
 QString Check(const Record_File &file, const QList<Change> &changes, const Reading &reading);
 
+// One or two stretches of random place and length written over with zeros,
+// 0xFF, random bytes or a copy of another stretch of the file: the damage a
+// disk does (the fuzz targets').
+QList<Change> Overwrites(const Record_File &file, Source &source);
+
 // Makes a file, damages it as Random_Damage does (nothing when unchanged),
 // reads it (and saves it) and checks the reading: what the fuzz targets and
 // the random damage test run, case after case.
 QString Damage_And_Check(File_Kind kind, Source &source, const QString &folder, bool unchanged,
                          bool save = true);
+// The same with Overwrites for the damage.
+QString Overwrite_And_Check(File_Kind kind, Source &source, const QString &folder, bool unchanged);
 
 } // namespace record_damage

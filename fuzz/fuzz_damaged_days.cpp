@@ -1,0 +1,7 @@
+// A calendar day file built from the input, damaged and read: see fuzz_damaged.h.
+#include "fuzz_damaged.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    return Fuzz_Damaged_File(record_damage::File_Kind::Days, data, size);
+}
