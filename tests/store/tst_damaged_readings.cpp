@@ -210,13 +210,13 @@ private Q_SLOTS:
     void random_damage_keeps_every_record_outside_it()
     {
         QFETCH(int, kind);
-        const quint32 k_cases = qEnvironmentVariableIntValue("TAVRO_DAMAGE_CASES") > 0
-                                    ? quint32(qEnvironmentVariableIntValue("TAVRO_DAMAGE_CASES"))
-                                    : 400;
-        // TAVRO_DAMAGE_CASE=<seed> runs that case alone.
+        // TAVRO_DAMAGE_CASE=<seed> runs that case alone; TAVRO_DAMAGE_CASES=<n>
+        // runs n cases instead of 400, for a longer search.
+        const int asked = qEnvironmentVariableIntValue("TAVRO_DAMAGE_CASES");
+        const quint32 cases = asked > 0 ? quint32(asked) : 400;
         const QByteArray only = qgetenv("TAVRO_DAMAGE_CASE");
         const quint32 first = only.isEmpty() ? 1 : only.toUInt();
-        const quint32 last = only.isEmpty() ? k_cases : first;
+        const quint32 last = only.isEmpty() ? cases : first;
         for (quint32 seed = first; seed <= last; ++seed) {
             Source source(seed * 7919u + quint32(kind));
             // Every eighth case is saved too (a save waits for the disk).
