@@ -168,13 +168,15 @@ bool reads_out_of_step(const QByteArray &bytes, const QList<Record_Span> &spans,
     return false;
 }
 
-// True when a record as written starts too two, four or six bytes after from:
-// which of the two is in step only the rest of the bytes can tell.
+// True when a record as written starts too within eight bytes after from:
+// which of the two is in step only the rest of the bytes can tell (a record
+// read some bytes early takes in the last bytes of the one before, zero flags
+// or damage).
 template <class Written>
 bool shifted_too(const QByteArray &bytes, qsizetype from, Written &written, Nul_Finder &nuls)
 {
-    for (qsizetype later : {2, 4, 6})
-        if (from + later < bytes.size() && written_end(bytes, from + later, written, nuls) >= 0)
+    for (qsizetype later = 1; later <= 8 && from + later < bytes.size(); ++later)
+        if (written_end(bytes, from + later, written, nuls) >= 0)
             return true;
     return false;
 }
@@ -258,16 +260,21 @@ qsizetype read_best_way(const QByteArray &bytes, qsizetype from, qsizetype faile
                 break;
             }
             // Records follow one another from here to the end (or into the
-            // zeros ending the bytes): a record crossing this place whose
-            // reading stops short of there (a damaged record that now reads
-            // on into this intact one, or one made of damage and its start)
-            // is not read. One crossing its last six bytes only may be this
-            // record's neighbour, and this its successor read out of step:
-            // the weighing tells.
+            // zeros ending the bytes): a record that runs on into this one by
+            // less than the part of it before this place, and whose reading
+            // stops short of there, is not read (a damaged record that now
+            // reads on into this intact one, or one made of damage and its
+            // start). One crossing its last six bytes only may be this
+            // record's neighbour, and this its successor read out of step; one
+            // starting a little before this may be this read out of step: the
+            // weighing tells.
             if (reach >= zeros)
-                for (auto it = by_record.begin(); it != by_record.end();)
-                    it = it->first > p + 6 && runs.from(it->first) < zeros ? by_record.erase(it)
-                                                                           : std::next(it);
+                for (auto it = by_record.begin(); it != by_record.end();) {
+                    const qsizetype start = taken[size_t(it->second.last)].span.start;
+                    const bool runs_into = it->first > p + 6 && p - start > it->first - p;
+                    it = runs_into && runs.from(it->first) < zeros ? by_record.erase(it)
+                                                                   : std::next(it);
+                }
             const auto have = by_record.find(end);
             if (have == by_record.end() || best->unread < have->second.unread) {
                 taken.push_back({{p, end}, best->last});
@@ -275,9 +282,13 @@ qsizetype read_best_way(const QByteArray &bytes, qsizetype from, qsizetype faile
                                      qsizetype(taken.size()) - 1};
             }
         }
+        // A record as written here, where the way arrives in step, is not
+        // left unread lightly (but where the walk may have read out of step,
+        // and the record in step is as likely the one read early).
+        const qint64 left = take_up_again && end >= 0 ? stretch : 0;
         std::optional<Way> next;
         if (at_record)
-            next = Way{{at_record->unread.weight + 1 + stretch, at_record->unread.last_end,
+            next = Way{{at_record->unread.weight + 1 + stretch + left, at_record->unread.last_end,
                         at_record->unread.places + quint64(p)},
                        at_record->last};
         if (unread_byte)
