@@ -561,7 +561,7 @@ class Tst_Close_Keeps_Changes : public QObject {
     static Item_Rec stored(const QString &code)
     {
         QList<Item_Rec> records;
-        if (!Parse_Items(Read_File(record_file(code)), &records, true) || records.size() != 1)
+        if (!Parse_Items(Read_File(record_file(code)), &records) || records.size() != 1)
             return {};
         return records[0];
     }
