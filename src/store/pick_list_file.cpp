@@ -32,7 +32,7 @@ bool line_as_written(Record_Reader &in)
     const qsizetype from = in.pos();
     const qsizetype n = bytes.size();
     const bool starts_line = from == 0 || bytes[from - 1] == '\n' ||
-                             (bytes[from - 1] == '\r' && bytes[from] != '\n') ||
+                             (bytes[from - 1] == '\r' && (from == n || bytes[from] != '\n')) ||
                              (from > 1 && bytes[from - 2] == '\r' && bytes[from - 1] != '\n');
     if (!starts_line)
         return false;

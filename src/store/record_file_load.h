@@ -34,7 +34,10 @@
 // reading out of step (shifted by some empty texts made of the zero flags
 // ending the record before) leaves a stretch more, at the file's end; a
 // record made of a damaged record's bytes and the start of the intact one
-// after it leaves that one's end unread: both lose to the true reading.
+// after it leaves that one's end unread: both lose to the true reading. A
+// record as written that another, starting a few bytes later, nearly
+// matches (ending as many bytes later) is that one read early, and is not
+// read: taking in the last bytes before it, it may read a byte or two more.
 //
 // The records the walk read before the damage are kept, but the last few
 // are weighed again when a record as written starts inside one of them and
@@ -181,6 +184,26 @@ bool shifted_too(const QByteArray &bytes, qsizetype from, Written &written, Nul_
     return false;
 }
 
+// True when the record as written at [from, end) is a record read early: another
+// starts one to eight bytes later and ends one to eight bytes after it,
+// no more than two bytes shorter. The earlier reading takes in the last
+// bytes before the true record (the empty texts ending the record before it,
+// or damage) and leaves out its last field, so it reads about as many bytes
+// and can win by a byte or two. Lines have no fields: a pick list has none.
+template <class Written>
+bool read_early(const QByteArray &bytes, qsizetype from, qsizetype end, Written &written,
+                qsizetype smallest, Nul_Finder &nuls)
+{
+    if (smallest <= 1)
+        return false;
+    for (qsizetype later = 1; later <= 8 && from + later < bytes.size(); ++later) {
+        const qsizetype other = written_end(bytes, from + later, written, nuls);
+        if (other > end && other - end <= 8 && (other - from - later) + 2 >= end - from)
+            return true;
+    }
+    return false;
+}
+
 // Reads bytes[from, end of the bytes) the best way (see above) and appends its
 // records to *spans and its unread stretches to *damage. The ways are weighed
 // place by place until one where no record read so far runs on past it and
@@ -248,7 +271,9 @@ qsizetype read_best_way(const QByteArray &bytes, qsizetype from, qsizetype faile
             break;
         }
         places_after -= quint64(p);
-        const qsizetype end = written_end(bytes, p, written, nuls);
+        qsizetype end = written_end(bytes, p, written, nuls);
+        if (end >= 0 && read_early(bytes, p, end, written, smallest, nuls))
+            end = -1;
         if (end >= 0) {
             // Past the damage, where no record read so far runs on past this
             // place: every way goes on from here alike, to the end of the
@@ -282,13 +307,9 @@ qsizetype read_best_way(const QByteArray &bytes, qsizetype from, qsizetype faile
                                      qsizetype(taken.size()) - 1};
             }
         }
-        // A record as written here, where the way arrives in step, is not
-        // left unread lightly (but where the walk may have read out of step,
-        // and the record in step is as likely the one read early).
-        const qint64 left = take_up_again && end >= 0 ? stretch : 0;
         std::optional<Way> next;
         if (at_record)
-            next = Way{{at_record->unread.weight + 1 + stretch + left, at_record->unread.last_end,
+            next = Way{{at_record->unread.weight + 1 + stretch, at_record->unread.last_end,
                         at_record->unread.places + quint64(p)},
                        at_record->last};
         if (unread_byte)

@@ -105,6 +105,9 @@ QList<Change> changes_of(const QString &name, const Record_File &f)
         return {over(lf - 1, QByteArray(1, '\0'))};
     if (name == "a line end made zeros and the next line's start too")
         return {over(lf - 1, QByteArray(4, '\0'))};
+    if (name == "an LF made a NUL, the file ending in a CR")
+        return {over(lf, QByteArray(1, '\0')),
+                {Change::Type::Cut, f.bytes.lastIndexOf('\r') + 1, {}}};
     qFatal("no such case");
 }
 
@@ -162,6 +165,7 @@ private Q_SLOTS:
             "an LF made a letter",
             "a CR made a NUL",
             "a line end made zeros and the next line's start too",
+            "an LF made a NUL, the file ending in a CR",
         };
         for (File_Kind kind : All_Kinds())
             for (const QString &d : kind == File_Kind::Pick_List ? lines : binary)
