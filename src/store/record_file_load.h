@@ -42,7 +42,11 @@
 // The records the walk read before the damage are kept, but the last few
 // are weighed again when a record as written starts inside one of them and
 // records follow one another from it to the file's end (a damaged record, as
-// it now reads, may run into the intact one after it). The walk may also have read out of step
+// it now reads, may run into the intact one after it). A record that takes
+// nothing but zero bytes of them, and starts with two, is not read: the zero
+// flags and empty texts ending a record read as empty texts too, so a
+// damaged record read from there (its first bytes made zeros, most often)
+// would cost the intact one the walk read in step. The walk may also have read out of step
 // without noticing, since some bytes inserted before the damage: when it ends short of the file's
 // end by less than a record, or when a record as written starts a few bytes after one of its
 // records (the shifted records of a collection pass every check where the memo colour puts -1 under
@@ -204,6 +208,24 @@ bool read_early(const QByteArray &bytes, qsizetype from, qsizetype end, Written 
     return false;
 }
 
+// True when p lies inside one of the walk's records (weighed again), every
+// byte from p to that record's end is zero and so are the first two from p.
+// A record's last fields (zero flags, empty texts) read as empty texts just
+// as well: a record starting there takes them for its first texts, and its
+// start tells nothing. The walk read that record in step with the ones
+// before it: it keeps them. (A lone zero byte before one that is not zero
+// is more often the first byte of a record the walk's last one, damaged, now
+// runs into: a day's number.)
+inline bool in_zeros_ending(const QByteArray &bytes, const QList<Record_Span> &walked, qsizetype p)
+{
+    return std::any_of(walked.cbegin(), walked.cend(), [&](const Record_Span &w) {
+        const qsizetype zeros_to = std::min(bytes.size(), std::max(w.end, p + 2));
+        return w.start < p && p < w.end &&
+               std::all_of(bytes.constData() + p, bytes.constData() + zeros_to,
+                           [](char c) { return c == 0; });
+    });
+}
+
 // Reads bytes[from, end of the bytes) the best way (see above) and appends its
 // records to *spans and its unread stretches to *damage. The ways are weighed
 // place by place until one where no record read so far runs on past it and
@@ -215,10 +237,12 @@ bool read_early(const QByteArray &bytes, qsizetype from, qsizetype end, Written 
 // bytes (zeros a crash appended, which a record may take in at its end). A
 // record made of a damaged record's bytes and the start of the intact one
 // after it leaves the rest of that one unread: it loses to the true one.
+// walked: the records of the walk weighed again (in_zeros_ending).
 template <class Written>
 qsizetype read_best_way(const QByteArray &bytes, qsizetype from, qsizetype failed,
                         bool take_up_again, Written &written, qsizetype smallest, Nul_Finder &nuls,
-                        QList<Record_Span> *spans, QList<Damage_Stretch> *damage, qint64 base)
+                        QList<Record_Span> *spans, QList<Damage_Stretch> *damage, qint64 base,
+                        const QList<Record_Span> &walked = {})
 {
     const qint64 stretch = std::max<qint64>(0, smallest - 1);
     const qsizetype n = bytes.size();
@@ -272,7 +296,8 @@ qsizetype read_best_way(const QByteArray &bytes, qsizetype from, qsizetype faile
         }
         places_after -= quint64(p);
         qsizetype end = written_end(bytes, p, written, nuls);
-        if (end >= 0 && read_early(bytes, p, end, written, smallest, nuls))
+        if (end >= 0 && (in_zeros_ending(bytes, walked, p) ||
+                         read_early(bytes, p, end, written, smallest, nuls)))
             end = -1;
         if (end >= 0) {
             // Past the damage, where no record read so far runs on past this
@@ -391,6 +416,7 @@ QList<Damage_Stretch> Read_Record_Spans(const QByteArray &bytes, QList<Record_Sp
         // the end of the bytes.
         qsizetype from = p;
         qsizetype again = spans->size();
+        QList<Record_Span> weighed_again;
         for (qsizetype i = spans->size() - 1; i >= std::max(walked, spans->size() - k_reread); --i)
             for (qsizetype q = (*spans)[i].start + 1; q < (*spans)[i].end && again > i; ++q) {
                 const qsizetype end = written_end(bytes, q, written, nuls);
@@ -399,9 +425,11 @@ QList<Damage_Stretch> Read_Record_Spans(const QByteArray &bytes, QList<Record_Sp
             }
         if (again < spans->size()) {
             from = (*spans)[again].start;
+            weighed_again = spans->mid(again);
             spans->resize(again);
         }
-        p = read_best_way(bytes, from, failed, true, written, smallest, nuls, spans, &damage, base);
+        p = read_best_way(bytes, from, failed, true, written, smallest, nuls, spans, &damage, base,
+                          weighed_again);
         if (p == n)
             return damage;
     }
