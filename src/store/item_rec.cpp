@@ -330,6 +330,13 @@ void dispose_later(QList<Item_Rec> &&records)
 
 } // namespace
 
+void Finish_Record_Threads()
+{
+    // waitForDone also ends the pool's idle threads.
+    decode_pool().waitForDone();
+    disposal_pool().waitForDone();
+}
+
 bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records)
 {
     // Walked for its records as the load walks a file past damage, then

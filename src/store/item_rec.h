@@ -193,6 +193,12 @@ bool Save_Records(const QString &path, int upper, QString *why = nullptr);
 // The same for the path of a file already looked up (Path_In, Resolve_Path).
 bool Save_Records_Resolved(const QString &file, int upper, QString *why = nullptr);
 
+// Waits for the threads that decode and free records to finish their work
+// and lets them go. A process that forks must have none waiting: the child
+// would count on threads it does not have, and its next load would wait for
+// them forever.
+void Finish_Record_Threads();
+
 // Parses a whole collection file's bytes as Load_Records reads the file;
 // false when it was damaged (the records outside the damage are still
 // returned).

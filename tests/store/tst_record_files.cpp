@@ -1,9 +1,12 @@
 // The collection, contacts and music-track files, byte for byte.
 
 #include "test_env.h"
+#include "child_process.h"
 #include "test_files.h"
 
 #include "platform/cp1252.h"
+#include "platform/picture_cache.h"
+#include "platform/picture_loader.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
@@ -13,6 +16,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+
+#include <unistd.h>
 
 namespace {
 
@@ -450,6 +456,45 @@ private Q_SLOTS:
         QVERIFY(Save_Records(path, 9));
         QCOMPARE(Load_Records(path), 8); // record 5 is deleted
         QCOMPARE(G_Records.last().Fields[0], QStringLiteral("REF-9"));
+    }
+
+    // A child forked after the program's worker threads ran (a collection
+    // of several pieces decoded on every core, a picture read ahead) loads
+    // and reads ahead too: it waits for no thread it does not have.
+    void a_child_forked_after_the_worker_threads_ran_loads_and_reads_ahead()
+    {
+        QList<Item_Rec> records;
+        for (int i = 0; i < 3000; ++i) {
+            Item_Rec r = live_rec(QStringLiteral("REF-%1").arg(i));
+            r.Fields[7] = QString(600, QLatin1Char('a' + i % 26));
+            records << r;
+        }
+        const QString path = dir + "/Stamps.zel";
+        G_Records = records;
+        QVERIFY(Save_Records(path, int(records.size()) - 1));
+        QVERIFY(QFileInfo(path).size() > 2 * (1 << 20));
+        QCOMPARE(Load_Records(path), 2999);
+        QStringList pictures;
+        for (const char *name : {"/ahead.png", "/child.png"}) {
+            QImage picture(64, 48, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            QVERIFY(picture.save(dir + name));
+            pictures << dir + name;
+        }
+        const QSize box(32, 24);
+        Picture_Cache &cache = Record_Picture_Cache();
+        cache.prefetch(pictures[0], box);
+        QVERIFY(cache.find(pictures[0], pictureStamp(pictures[0]), box));
+
+        const Child_Answer answer = Run_In_Child([&] {
+            ::alarm(20); // a child left waiting fails its answer, not the whole test
+            const int last = Load_Records(path);
+            cache.prefetch(pictures[1], box);
+            const bool read = bool(cache.find(pictures[1], pictureStamp(pictures[1]), box));
+            return QStringLiteral("%1 %2").arg(last).arg(read ? "read ahead" : "not read");
+        });
+        QVERIFY2(answer.ran, qPrintable(answer.text));
+        QCOMPARE(answer.text, QStringLiteral("2999 read ahead"));
     }
 
     void failed_save_keeps_file_and_array()

@@ -1,5 +1,9 @@
 #include "child_process.h"
 
+#include "platform/picture_cache.h"
+#include "store/item_rec.h"
+#include "store/state/shell_state.h"
+
 #include <QByteArray>
 #include <QThreadPool>
 
@@ -35,9 +39,13 @@ Child_Answer Run_In_Child(const std::function<QString()> &work)
         return answer;
     }
     // The child has only this thread: a pool that still counted idle threads
-    // (Qt scales large pictures on them) would hand work to threads that are
-    // gone and wait for it forever.
+    // (Qt scales large pictures on them, the records are decoded and the
+    // pictures read ahead on the program's own) would hand work to threads
+    // that are gone and wait for it forever.
     QThreadPool::globalInstance()->waitForDone();
+    Finish_Record_Threads();
+    if (G_Picture_Cache)
+        G_Picture_Cache->wait_for_prefetches();
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(out[0]);
