@@ -11,6 +11,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <vector>
 #include <QWidget>
 
 QRegion Round_Region(int w, int h, int ellipse_w, int ellipse_h)
@@ -78,7 +80,10 @@ QImage emblem_with_shadow(const QImage &picture, int opacity, int dx, int dy)
 {
     const QImage src = picture.convertToFormat(QImage::Format_RGB32);
     const int w = src.width() + dx + 1, h = src.height() + dy + 1;
-    QList<int> alpha(w * h, 0);
+    // Read through plain pointers: every form that shows the emblem makes
+    // it anew, a 3 by 3 sum for each of its pixels.
+    std::vector<int> alpha_of(size_t(w) * size_t(h), 0);
+    int *const alpha = alpha_of.data();
     for (int y = 0; y < src.height(); ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(src.constScanLine(y));
         for (int x = 0; x < src.width(); ++x)
