@@ -431,6 +431,8 @@ private Q_SLOTS:
 
     void copied_told_shown_and_saved_data()
     {
+        if (!Test_Part("other_files"))
+            QSKIP("run by the part of the other files");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("told");
@@ -515,6 +517,8 @@ private Q_SLOTS:
     // A whole file is opened without a word and without a copy.
     void whole_files_are_neither_told_nor_copied_data()
     {
+        if (!Test_Part("other_files"))
+            QSKIP("run by the part of the other files");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("wish list") << "SWish.zel" << QByteArray("{\\rtf1\\ansi Wanted\\par}");
@@ -610,44 +614,59 @@ private:
 
     Record_Form record_form(const QString &name)
     {
+        // A kind's file is the same for each of its rows: made once.
+        static QHash<QString, Record_File> made;
+        const auto file = [&](const auto &make) {
+            auto it = made.constFind(name);
+            if (it == made.constEnd())
+                it = made.insert(name, make());
+            return *it;
+        };
         // As many records as a damage of 4 KB in three places and a long text
         // take; the stamps over two of the pieces the file is read in too.
         if (name == "stamps" || name == "stamps over two read pieces")
-            return collection_form(
-                "S", "Stamps.zel",
-                items_file(name == "stamps" ? 240 : 4200, "S", 7, [](Item_Rec &r) {
-                    r.Fields[10] = QStringLiteral("1");
-                    // As the form stores the issue date.
-                    r.Fields[11] = QStringLiteral("01-Jan-1999");
-                }));
+            return collection_form("S", "Stamps.zel", file([&] {
+                                       return items_file(
+                                           name == "stamps" ? 240 : 4200, "S", 7, [](Item_Rec &r) {
+                                               r.Fields[10] = QStringLiteral("1");
+                                               // As the form stores the issue date.
+                                               r.Fields[11] = QStringLiteral("01-Jan-1999");
+                                           });
+                                   }));
         if (name == "coins")
-            return collection_form("C", "Coins.zel", items_file(160, "C", 4, [](Item_Rec &) {}));
+            return collection_form(
+                "C", "Coins.zel", file([&] { return items_file(160, "C", 4, [](Item_Rec &) {}); }));
         // Every record of yellow memo colour and without dates: read six bytes
         // early (three empty texts made of the zero flags ending the record
         // before), each passes every check.
         if (name == "stamps, yellow memo")
-            return collection_form("S", "Stamps.zel", items_file(60, "Y", 7, [](Item_Rec &r) {
-                                       r.Memo_Color() = 0x00FFFF;
-                                   }));
+            return collection_form(
+                "S", "Stamps.zel", file([&] {
+                    return items_file(60, "Y", 7, [](Item_Rec &r) { r.Memo_Color() = 0x00FFFF; });
+                }));
         // Records whose last texts are empty, after which a reading six bytes
         // early (three empty texts made of the zero flags ending the record
         // before) puts the memo colour's low half under Live: white as the
         // picture import stores it, and the pale colour of a new record.
         if (name == "stamps, white memo")
-            return collection_form("S", "Stamps.zel", items_file(40, "W", 7, [](Item_Rec &r) {
-                                       r.Memo_Color() = 0xFFFFFF;
-                                       r.Fields[3] = QStringLiteral("Penny Black");
-                                       r.Fields[8] = r.Fields[0] + QStringLiteral(".jpg");
+            return collection_form("S", "Stamps.zel", file([&] {
+                                       return items_file(40, "W", 7, [](Item_Rec &r) {
+                                           r.Memo_Color() = 0xFFFFFF;
+                                           r.Fields[3] = QStringLiteral("Penny Black");
+                                           r.Fields[8] = r.Fields[0] + QStringLiteral(".jpg");
+                                       });
                                    }));
         if (name == "coins, pale memo")
-            return collection_form("C", "Coins.zel", items_file(40, "P", 4, [](Item_Rec &r) {
-                                       r.Memo_Color() = 0xF8FFFF;
-                                       r.Purchase_Date() = 45000;
-                                       r.Entered_Date() = 45000.4375;
+            return collection_form("C", "Coins.zel", file([&] {
+                                       return items_file(40, "P", 4, [](Item_Rec &r) {
+                                           r.Memo_Color() = 0xF8FFFF;
+                                           r.Purchase_Date() = 45000;
+                                           r.Entered_Date() = 45000.4375;
+                                       });
                                    }));
         Record_Form k;
         if (name == "contacts") {
-            k.file = contacts_file(120);
+            k.file = file([] { return contacts_file(120); });
             k.path = [] { return Contacts_Path(); };
             k.open = [] { QVERIFY(Load_Adr()); };
             k.shown = [] {
@@ -667,7 +686,7 @@ private:
                                             [](const Contact_Rec &c) { return c.Surname; });
             };
         } else if (name == "tracks") {
-            k.file = tracks_file(400);
+            k.file = file([] { return tracks_file(400); });
             k.path = [] { return Tracks_Path(); };
             // The last disc is on show: the save writes it last, so an
             // undamaged file keeps its order.
@@ -697,7 +716,7 @@ private:
                                           [](const Track_Rec &t) { return t.Track_Title; });
             };
         } else {
-            k.file = days_file(200);
+            k.file = file([] { return days_file(200); });
             k.path = [] { return Day_File_Path(); };
             k.open = [this] {
                 cal = new Cal;
@@ -787,14 +806,28 @@ private Q_SLOTS:
             {"512 random bytes", random_bytes(512, 20261214)},
             {"4 KB of random bytes", random_bytes(4096, 20261215)},
         };
-        for (const char *kind : {"stamps", "coins", "stamps, white memo", "coins, pale memo",
-                                 "contacts", "tracks", "days"}) {
-            QTest::addRow("%s, undamaged", kind) << kind << "none" << QByteArray();
+        // The collection forms run as one part, the other files as another.
+        QStringList kinds;
+        if (Test_Part("collections"))
+            kinds << "stamps"
+                  << "coins"
+                  << "stamps, white memo"
+                  << "coins, pale memo";
+        if (Test_Part("other_files"))
+            kinds << "contacts"
+                  << "tracks"
+                  << "days";
+        for (const QString &kind : std::as_const(kinds)) {
+            const QByteArray name = kind.toLatin1();
+            QTest::addRow("%s, undamaged", name.constData()) << kind << "none" << QByteArray();
             for (const char *place : {"at the start", "inside a record", "at a record boundary",
                                       "inside a long text", "at the end", "after the end"})
                 for (const auto &d : damages)
-                    QTest::addRow("%s, %s %s", kind, d.name, place) << kind << place << d.bytes;
+                    QTest::addRow("%s, %s %s", name.constData(), d.name, place)
+                        << kind << place << d.bytes;
         }
+        if (!Test_Part("collections"))
+            return;
         // Damage in the second of the pieces a large collection is read in.
         const char *big = "stamps over two read pieces";
         QTest::addRow("%s, undamaged", big) << big << "none" << QByteArray();
@@ -926,6 +959,8 @@ private Q_SLOTS:
     // but those the damage touched, and the message names the change's place.
     void record_shaped_damage_keeps_every_record_outside_it_data()
     {
+        if (!Test_Part("other_files"))
+            QSKIP("run by the part of the other files");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("damage");
         for (const char *kind : {"stamps", "stamps, yellow memo", "contacts", "tracks", "days"})
@@ -1011,6 +1046,8 @@ private Q_SLOTS:
     // Without a copy nothing is written over the file: the user is told why.
     void without_its_copy_the_document_is_kept()
     {
+        if (!Test_Part("other_files"))
+            QSKIP("run by the part of the other files");
         const QString path = G_Data_Dir + "SWish.zel";
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));

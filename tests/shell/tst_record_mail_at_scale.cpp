@@ -72,6 +72,8 @@ private slots:
     // line of the list is as long as in a well-used inbox.
     void import_reads_every_message_of_a_large_inbox()
     {
+        if (!Test_Part("counts"))
+            QSKIP("run by the part of the counts");
         if (!need_servers())
             MAIL_SERVERS_MISSING(servers_->reason());
         clear_inbox();
@@ -116,6 +118,8 @@ private slots:
     // after its last.
     void import_memory_stays_within_one_message_data()
     {
+        if (!Test_Part("memory"))
+            QSKIP("run by the part of the memory");
         QTest::addColumn<QString>("shape");
         QTest::newRow("pictures, three of 54 MB") << QStringLiteral("pictures");
         QTest::newRow("the note, 63 MB") << QStringLiteral("note");
@@ -211,6 +215,8 @@ private slots:
     // test far more than the import).
     void import_marks_every_one_of_a_thousand_record_mails()
     {
+        if (!Test_Part("counts"))
+            QSKIP("run by the part of the counts");
         if (!need_servers())
             MAIL_SERVERS_MISSING(servers_->reason());
         clear_inbox();

@@ -112,6 +112,12 @@ void Start_Program_In(const QString &folder)
     Msg_Script::Queue({});
 }
 
+bool Test_Part(const char *part)
+{
+    const QByteArray asked = qgetenv("TAVRO_TEST_PART");
+    return asked.isEmpty() || asked == part;
+}
+
 void Use_One_Empty_Stamp()
 {
     G_Kind = QStringLiteral("S");

@@ -69,6 +69,11 @@ void Start_Program_In(const QString &folder);
 // on show (accounts, the editor, the preview) open on.
 void Use_One_Empty_Stamp();
 
+// True when this run of the test takes the cases of part: CTest runs a heavy
+// test as several parts side by side (TAVRO_TEST_PART, tavro_add_test_parts
+// in tests/CMakeLists.txt); run by hand, without it, a test takes them all.
+bool Test_Part(const char *part);
+
 // With TAVRO_TEST_DEFAULT_PRINTER set (the test command's second run of the
 // tests that print), a private print system with a default PDF queue
 // (support/print_server.h) stands under the whole test, as a developer's
