@@ -316,8 +316,10 @@ void SuperPicCtl::resizeEvent(QResizeEvent *)
     const int w = width();
     const int h = height();
     main_->setGeometry(0, 0, w, h);
-    // The bars are placed as the old layout measured them, from the control's
-    // own size and the desktop's frame and border widths.
+    // The bars are measured from the control's whole size less the fixed
+    // frame and border widths, which keeps them inside the main area's border
+    // along the bottom and right edges whatever the style; the horizontal one
+    // stops short of the vertical one.
     hsc_->setGeometry(0, h - hsc_->height() - systemMetric(SystemMetric::CyDlgFrame),
                       w - vsc_->width() - 2 * systemMetric(SystemMetric::CxBorder), hsc_->height());
     hsc_->show();

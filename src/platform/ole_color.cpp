@@ -6,10 +6,12 @@
 namespace {
 
 // The system colours by their index, taken from the desktop's palette where it
-// has a counterpart and otherwise from the classic desktop's values.
+// has a counterpart. The rest have no palette role to follow, so each is a
+// fixed colour, the same on every desktop, that a design naming it looks right
+// with.
 struct System_Colour {
-    int role;     // a QPalette::ColorRole, or -1 for the fixed colour
-    QRgb classic; // used when role is -1
+    int role;    // a QPalette::ColorRole, or -1 for the fixed colour
+    QRgb colour; // used when role is -1
 };
 
 constexpr int k_fixed = -1;
@@ -58,7 +60,7 @@ QColor translateOleColor(quint32 ole)
             return QColor(Qt::black);
         const System_Colour &c = k_system_colours[index];
         if (c.role == k_fixed)
-            return QColor(c.classic);
+            return QColor(c.colour);
         return QGuiApplication::palette().color(QPalette::ColorRole(c.role));
     }
     return QColor(int(ole & 0xFF), int((ole >> 8) & 0xFF), int((ole >> 16) & 0xFF));

@@ -5,9 +5,11 @@
 class QIcon;
 class QSize;
 
-// What a picture handle of the old desktop carried: nothing, a bitmap, or an
-// icon made of a colour bitmap and a mask. The drop-shadow painter tells them
-// apart the way the old handles were told apart.
+// A picture as the drawing routines are handed it: nothing, a bitmap, or an
+// icon made of a colour bitmap and a one-bit mask. The kind travels with the
+// picture because the drop-shadow painter makes the two transparent in
+// different ways: a bitmap where it has the mask colour, an icon where its
+// mask is set.
 class PictureHandle {
 public:
     enum class Kind { None, Bitmap, Icon };

@@ -2,8 +2,8 @@
 
 int systemMetric(SystemMetric metric)
 {
-    // A thin border is one line; a dialog frame three, as on the classic desktop
-    // the layouts were measured on.
+    // A thin border is one line, a dialog frame three: the widths the forms'
+    // designs leave for them.
     switch (metric) {
     case SystemMetric::CxBorder:
     case SystemMetric::CyBorder:

@@ -1,7 +1,8 @@
 #pragma once
 
-// The few window measures of the old desktop that layouts were written
-// against, in pixels.
+// The few frame and border widths, in pixels, that controls place their
+// inner parts by. They are fixed rather than asked of the style, so that the
+// parts stand where the forms' designs put them under every style.
 enum class SystemMetric { CxBorder, CyBorder, CxDlgFrame, CyDlgFrame };
 
 int systemMetric(SystemMetric metric);
