@@ -636,13 +636,17 @@ bool Page_Target::deliver(Job_Result *result)
     // a file: the job takes a numbered name instead. A file the user named
     // is the one meant.
     const bool named_here = file.isEmpty();
-    if (named_here && pdf_namer)
-        file = pdf_namer();
+    qsizetype title_size = -1;
+    if (named_here && pdf_namer) {
+        const Pdf_Name made = pdf_namer();
+        file = made.path;
+        title_size = made.title_size;
+    }
     if (file.isEmpty())
         return failed(QString(), QStringLiteral("No file was named for the PDF."));
     QString error;
     if (named_here) {
-        const QString written = writeNumberedFileSafely(file, pdf, &error);
+        const QString written = writeNumberedFileSafely(file, pdf, &error, title_size);
         if (written.isEmpty())
             return failed(file, error);
         file = written;

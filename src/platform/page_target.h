@@ -130,8 +130,14 @@ public:
     // Where a PDF goes when no file was named: asked at EndDoc. The job
     // never replaces a file there: where the name is taken it is written as
     // "name (2).pdf", "name (3).pdf" ..., and Last_Output and the job's
-    // device tell the name written.
-    std::function<QString()> pdf_namer;
+    // device tell the name written. A name too long for the file system is
+    // shortened in its title only (the name's first title_size characters),
+    // so that the time after it stays whole.
+    struct Pdf_Name {
+        QString path;
+        qsizetype title_size = -1; // -1: all of the name before ".pdf"
+    };
+    std::function<Pdf_Name()> pdf_namer;
     // What the job is called where no report title names it (a PDF's name,
     // the print system's job name); kept for one job, forgotten at EndDoc
     // and KillDoc.

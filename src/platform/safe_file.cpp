@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <climits>
@@ -73,20 +74,22 @@ constexpr qint64 k_max_write = qint64(1) << 30;
 // The numbers a file named by the program tries before it gives up.
 constexpr int k_max_number = 10000;
 
-// name with " (n)" before its extension, shortened where that would make it
-// longer than a file name may be.
-QByteArray numbered_name(const QByteArray &name, int n)
+// The n-th name of a numbered file: the first as it was given, the others
+// with " (n)" before the extension; each fitted to the length a file name may
+// have by shortening its title (its first title_size characters, or all
+// before the extension for -1), never what follows the title.
+QByteArray numbered_name(const QByteArray &name, qsizetype title_size, int n)
 {
     const QString whole = QFile::decodeName(name);
-    const qsizetype dot = whole.lastIndexOf(QLatin1Char('.'));
-    QString stem = dot > 0 ? whole.left(dot) : whole;
-    const QString rest = QStringLiteral(" (%1)").arg(n) + (dot > 0 ? whole.mid(dot) : QString());
-    QByteArray numbered = QFile::encodeName(stem + rest);
-    while (numbered.size() > NAME_MAX && !stem.isEmpty()) {
-        stem.chop(stem.size() > 1 && stem.back().isLowSurrogate() ? 2 : 1);
-        numbered = QFile::encodeName(stem + rest);
-    }
-    return numbered;
+    qsizetype dot = whole.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0 || (title_size >= 0 && dot < title_size))
+        dot = whole.size();
+    const qsizetype title_end = title_size < 0 ? dot : qMin(title_size, whole.size());
+    QString rest = whole.mid(title_end, dot - title_end);
+    if (n > 1)
+        rest += QStringLiteral(" (%1)").arg(n);
+    rest += whole.mid(dot);
+    return QFile::encodeName(fittedFileName(whole.left(title_end), rest));
 }
 
 // Opens a regular file for reading without ever blocking on a special file,
@@ -269,9 +272,9 @@ bool SafeFile::put_in_place()
         return put_in_place_as(name_);
     const QByteArray first = name_;
     for (int n = 1; n <= k_max_number; ++n) {
-        const QByteArray name = n == 1 ? first : numbered_name(first, n);
+        const QByteArray name = numbered_name(first, title_size_, n);
         if (put_in_place_as(name)) {
-            if (n > 1) {
+            if (name != first) {
                 name_ = name;
                 path_ = QFileInfo(path_).dir().filePath(QFile::decodeName(name));
             }
@@ -387,15 +390,38 @@ bool writeFileSafely(const QString &path, QByteArrayView bytes, QString *error)
     return ok;
 }
 
-QString writeNumberedFileSafely(const QString &path, QByteArrayView bytes, QString *error)
+QString writeNumberedFileSafely(const QString &path, QByteArrayView bytes, QString *error,
+                                qsizetype title_size)
 {
     SafeFile file(path);
-    file.setNumberedName(true);
+    file.setNumberedName(true, title_size);
     if (file.open() && file.write(bytes.data(), bytes.size()) == bytes.size() && file.commit())
         return file.fileName();
     if (error)
         *error = file.errorString();
     return {};
+}
+
+QString fittedFileName(const QString &title, const QString &rest)
+{
+    const qsizetype budget = NAME_MAX - QFile::encodeName(rest).size();
+    if (budget < 0 || QFile::encodeName(title).size() <= budget)
+        return title + rest; // fits, or nothing the title gives up could make it fit
+    // Cut between whole letters: an accent or the second half of a surrogate
+    // pair never stays behind without its letter, nor goes with it half.
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, title);
+    qsizetype cut = 0;
+    qsizetype bytes = 0;
+    for (qsizetype from = 0, to = letters.toNextBoundary(); to > 0;
+         from = to, to = letters.toNextBoundary()) {
+        bytes += QFile::encodeName(title.mid(from, to - from)).size();
+        if (bytes > budget)
+            break;
+        cut = to;
+    }
+    while (cut > 0 && title.at(cut - 1).isSpace())
+        --cut;
+    return title.left(cut) + rest;
 }
 
 bool copyFileSafely(const QString &source, const QString &target, QString *error, bool replace)

@@ -48,7 +48,15 @@ public:
     // it is put in place (a second save in the same second, another copy of
     // the program), it takes the first free "name (2).ext", "name (3).ext",
     // ... at that moment. fileName() then tells the name it was given.
-    void setNumberedName(bool on) { numbered_ = on; }
+    // title_size tells how many of the name's first characters are the title
+    // it was made from (-1: all before the extension): where a name, first
+    // or numbered, would be longer than a file name may be, only they are
+    // shortened (fittedFileName), never what follows them (the time).
+    void setNumberedName(bool on, qsizetype title_size = -1)
+    {
+        numbered_ = on;
+        title_size_ = title_size;
+    }
     // On: the file is private to the user (0600) even where the file it
     // replaces was not, for a file that holds secrets.
     void setPrivate(bool on) { private_ = on; }
@@ -81,6 +89,7 @@ private:
     bool failed_ = false;
     bool replace_ = true;
     bool numbered_ = false;
+    qsizetype title_size_ = -1;
     bool private_ = false;
     bool target_existed_ = false;
 };
@@ -88,10 +97,16 @@ private:
 // The whole of bytes as the file at path, through SafeFile.
 bool writeFileSafely(const QString &path, QByteArrayView bytes, QString *error = nullptr);
 // The whole of bytes as a new file at path, or under the first free numbered
-// name beside it (SafeFile::setNumberedName): the path written, or "" with
-// *error.
-QString writeNumberedFileSafely(const QString &path, QByteArrayView bytes,
-                                QString *error = nullptr);
+// name beside it (SafeFile::setNumberedName, title_size as there): the path
+// written, or "" with *error.
+QString writeNumberedFileSafely(const QString &path, QByteArrayView bytes, QString *error = nullptr,
+                                qsizetype title_size = -1);
+// A file name made of a title and what follows it (the time, a number, the
+// extension): title + rest where that fits a file name (NAME_MAX bytes as the
+// system encodes names, so a letter outside ASCII counts for more than one),
+// else the title shortened to fit, by whole letters with their accents, and
+// the blanks the cut leaves at its end dropped. rest is never shortened.
+QString fittedFileName(const QString &title, const QString &rest);
 // A copy of source as target (a new target is private to the user, like any
 // new file).
 // With replace false an existing target is left alone and the copy fails.

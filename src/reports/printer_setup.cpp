@@ -31,7 +31,7 @@ bool read_code(const QString &key, const QString &fallback, int *out)
 }
 
 // With no printer the run goes to a PDF in the documents folder.
-QString documents_pdf()
+Page_Target::Pdf_Name documents_pdf()
 {
     // Named after the job printed: its own title where it gives one (labels,
     // an editor document), else the report's.
@@ -45,11 +45,12 @@ QString documents_pdf()
     QDir().mkpath(folder);
     const QDateTime now = G_Stand_Ins.clock ? G_Stand_Ins.clock() : QDateTime::currentDateTime();
     // Another report of the title in the same second gets a numbered name
-    // as it is written (Page_Target::pdf_namer).
+    // as it is written, and a title too long for a file name is shortened
+    // then (Page_Target::pdf_namer).
     const QString name = title + QLatin1Char(' ') +
                          now.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")) +
                          QStringLiteral(".pdf");
-    return QDir(folder).filePath(name);
+    return {QDir(folder).filePath(name), title.size()};
 }
 
 // Every job of the shared printer ends here: the user is told where a PDF

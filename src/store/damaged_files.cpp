@@ -58,15 +58,16 @@ bool write_allowed(const QString &key)
     return it == damaged().cend() || !it->copy.isEmpty();
 }
 
+// The file's own name, shortened where the time would make it too long for a
+// file name; the time and the number are kept whole.
 QString copy_name(const QFileInfo &source, const QDateTime &when, int n)
 {
-    QString name = source.completeBaseName() + QLatin1Char(' ') +
-                   when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    QString rest = QLatin1Char(' ') + when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
     if (n > 1)
-        name += QStringLiteral(" (%1)").arg(n);
+        rest += QStringLiteral(" (%1)").arg(n);
     if (!source.suffix().isEmpty())
-        name += QLatin1Char('.') + source.suffix();
-    return name;
+        rest += QLatin1Char('.') + source.suffix();
+    return fittedFileName(source.completeBaseName(), rest);
 }
 
 } // namespace

@@ -84,9 +84,10 @@ QString Write_Refusal(const QString &path);
 // Copies the regular file at path byte for byte into back_dir (made when
 // missing) as its own name with the date and time, "Stamps 2026-12-13
 // 17-45-02.zel", never over an existing file: a name taken gets " (2)", " (3)"
-// and so on. Returns the copy's path, empty when no copy could be made;
-// nothing is attempted for anything but a regular file. A file copied may be
-// written from then on.
+// and so on. Where that would be too long for a file name, its own name is
+// shortened, never the date, the time or the number. Returns the copy's path, empty when no copy
+// could be made; nothing is attempted for anything but a regular file. A file copied may be written
+// from then on.
 QString Make_Safety_Copy(const QString &path, const QString &back_dir, const QDateTime &when);
 
 // The copy already made of the file at path as it is now; empty when none.

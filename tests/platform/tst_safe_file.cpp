@@ -177,6 +177,47 @@ private Q_SLOTS:
         QVERIFY(entries(d).filter(".tavro-").isEmpty());
     }
 
+    // A name made from a title and the time that would be longer than a file
+    // name may be (255 bytes) is shortened in its title, by whole letters,
+    // and so are its numbered names; the time, the number and the extension
+    // stay whole, and a blank the cut leaves at the title's end goes.
+    void a_made_name_is_shortened_in_its_title_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("first");  // the title as the first name keeps it
+        QTest::addColumn<QString>("second"); // and as the numbered one does
+        const auto times = [](const QString &s, int n) { return s.repeated(n); };
+        QTest::newRow("fits whole") << "Short"
+                                    << "Short"
+                                    << "Short";
+        QTest::newRow("250 letters") << times("a", 250) << times("a", 231) << times("a", 227);
+        QTest::newRow("accents apart from their letters, 3 bytes each")
+            << times("e\u0301", 90) << times("e\u0301", 77) << times("e\u0301", 75);
+        QTest::newRow("letters of two halves, 4 bytes each")
+            << times(QStringLiteral("\U0001D11E"), 70) << times(QStringLiteral("\U0001D11E"), 57)
+            << times(QStringLiteral("\U0001D11E"), 56);
+        QTest::newRow("a blank at the cut")
+            << times("a", 230) + " bcdefghijklmnopqrstuvwxyz" << times("a", 230) << times("a", 227);
+    }
+
+    void a_made_name_is_shortened_in_its_title()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        const QString time = QStringLiteral(" 2026-12-14 21-40-36");
+        const QString path = d + "/" + title + time + ".pdf";
+        QString error;
+        QCOMPARE(writeNumberedFileSafely(path, "1", &error, title.size()),
+                 d + "/" + first + time + ".pdf");
+        QCOMPARE(error, QString());
+        QCOMPARE(writeNumberedFileSafely(path, "2", &error, title.size()),
+                 d + "/" + second + time + " (2).pdf");
+        QCOMPARE(Read_File(d + "/" + first + time + ".pdf"), QByteArray("1"));
+        QCOMPARE(Read_File(d + "/" + second + time + " (2).pdf"), QByteArray("2"));
+        QCOMPARE(entries(d).size(), 2);
+    }
+
     // Only the writer's own temporary files that nobody writes any more are
     // removed; the user's hidden files that look alike stay, those of the
     // longer form earlier versions used (".name.tavro-" and ten letters) too.

@@ -38,6 +38,8 @@
 #include <QSlider>
 #include <QStandardPaths>
 
+#include <climits>
+
 using namespace report_fixture;
 
 namespace {
@@ -488,30 +490,61 @@ private Q_SLOTS:
 
     // With no printer a print is saved as a PDF named by the title and the
     // time. Three prints of one preview within one second keep three files,
-    // numbered, each named in its own message and holding its own page.
+    // numbered, each named in its own message and holding its own page. A
+    // title that makes the name too long for a file name (255 bytes, so
+    // fewer letters outside ASCII) is shortened, as little as will do; the
+    // time and the number stay whole.
+    void prints_in_one_second_keep_every_file_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("short title") << QStringLiteral("Same Second");
+        QString letters;
+        while (letters.size() < 250)
+            letters += QStringLiteral("Vantrel");
+        letters.truncate(250);
+        QTest::newRow("250 letters") << letters;
+        QTest::newRow("130 accented letters") << QString(130, QChar(0xE9));
+    }
+
     void prints_in_one_second_keep_every_file()
     {
+        QFETCH(QString, title);
         G_Stand_Ins.clock = [] { return QDateTime(QDate(2026, 12, 14), QTime(21, 40, 36)); };
-        G_Report_Title = QStringLiteral("Same Second");
+        G_Report_Title = title;
         auto p = five_pages();
         const int per_page = p->List_Rows;
         const QDir docs(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-        const QString base = docs.filePath("Same Second 2026-12-14 21-40-36");
-        const QStringList files = {base + ".pdf", base + " (2).pdf", base + " (3).pdf"};
+        QStringList files;
         const auto remove = qScopeGuard([&] {
-            for (const QString &f : files)
+            for (const QString &f : std::as_const(files))
                 QFile::remove(f);
         });
-        for (const QString &f : files)
-            QVERIFY(!QFileInfo::exists(f));
+        const QString said = QStringLiteral("No printer is installed.\r\nThe report is saved as ");
         for (int page = 1; page <= 3; ++page) {
             Msg_Script::Reset();
             Msg_Script::Queue({QString::number(page), QString::number(page), "4"});
             p->ZelButton2_MouseUp();
             const QStringList told = Asked_Texts();
             QCOMPARE(told.size(), 3);
-            QCOMPARE(told[2], "No printer is installed.\r\nThe report is saved as " +
-                                  QDir::toNativeSeparators(files[page - 1]));
+            QVERIFY2(told[2].startsWith(said), qPrintable(told[2]));
+            const QString file = QDir::fromNativeSeparators(told[2].mid(said.size()));
+            files << file;
+            QCOMPARE(QFileInfo(file).absolutePath(), docs.absolutePath());
+            const QString name = QFileInfo(file).fileName();
+            const QString tail = QStringLiteral(" 2026-12-14 21-40-36") +
+                                 (page > 1 ? QStringLiteral(" (%1)").arg(page) : QString()) +
+                                 QStringLiteral(".pdf");
+            QVERIFY2(name.endsWith(tail), qPrintable(name));
+            const QString kept = name.chopped(tail.size());
+            QVERIFY2(!kept.isEmpty() && title.startsWith(kept), qPrintable(name));
+            const qsizetype bytes = QFile::encodeName(name).size();
+            QVERIFY2(bytes <= NAME_MAX, qPrintable(name));
+            // Shortened only when the whole title does not fit, and then by
+            // no more than it must.
+            QCOMPARE(kept.size() < title.size(), QFile::encodeName(title + tail).size() > NAME_MAX);
+            if (kept.size() < title.size())
+                QVERIFY2(bytes + QFile::encodeName(title.at(kept.size())).size() > NAME_MAX,
+                         qPrintable(name));
         }
         const auto row = [](int n) {
             return QRegularExpression(QStringLiteral("\\bRow %1\\b").arg(n));

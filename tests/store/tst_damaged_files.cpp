@@ -434,6 +434,15 @@ private Q_SLOTS:
         QVERIFY(Make_Safety_Copy(path, QString(), when).isEmpty());
         QVERIFY(Make_Safety_Copy(dir->path() + "/none.zel", folder, when).isEmpty());
         QCOMPARE(files_in(folder).size(), 2);
+
+        // A file whose name is as long as a name may be: its copies' names
+        // give up the end of its own name to the date and the number.
+        const QString longest = dir->path() + "/" + QString(251, 'n') + ".zel";
+        write_file(longest, "long");
+        QCOMPARE(Make_Safety_Copy(longest, folder, when),
+                 folder + "/" + QString(231, 'n') + " 2026-12-13 17-45-02.zel");
+        QCOMPARE(Make_Safety_Copy(longest, folder, when),
+                 folder + "/" + QString(227, 'n') + " 2026-12-13 17-45-02 (2).zel");
     }
 
     // A damaged file loaded again unchanged keeps its copy; changed, it is
