@@ -150,8 +150,11 @@ void quietBackendNoise()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("qt.multimedia.*.info=false\n"
                                                     "qt.multimedia.*.warning=false"));
-    if (!g_previous_handler)
-        g_previous_handler = qInstallMessageHandler(drop_backend_noise);
+    // Put back on top where another handler came in since (a test library's
+    // takes over at the start of its run), passing the rest on to it.
+    const QtMessageHandler previous = qInstallMessageHandler(drop_backend_noise);
+    if (previous != drop_backend_noise)
+        g_previous_handler = previous;
 }
 
 } // namespace sound_player

@@ -38,7 +38,7 @@ int marginMs();
 
 // Keeps the multimedia backends' chatter (a missing sound server, a sink that
 // cannot connect) off the terminal; their critical messages still show, and
-// QT_LOGGING_RULES can bring the rest back. Call once at start-up.
+// QT_LOGGING_RULES can bring the rest back. Prepare_App calls it at start-up.
 void quietBackendNoise();
 
 } // namespace sound_player

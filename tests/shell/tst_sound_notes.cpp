@@ -346,15 +346,18 @@ private slots:
         QVERIFY(!QFile::exists(marker));
     }
 
-    // Runs last: it quiets the backends for the rest of the run. Their
-    // chatter about a missing sound server is dropped; other warnings pass.
+    // The backends' chatter about a missing sound server is dropped from the
+    // start, as in the program; other warnings pass.
     void only_warnings_a_user_needs_reach_the_terminal()
     {
-        sound_player::quietBackendNoise();
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-        qWarning("PulseAudioService: pa_context_connect() failed");
         const QLoggingCategory player("qt.multimedia.player");
         qCWarning(player) << "Failed to connect: Connection refused";
+        // The server's own line has no category: a message handler drops it,
+        // and the test library put its own over the program's when the run
+        // began, so the program's goes back on top.
+        sound_player::quietBackendNoise();
+        qWarning("PulseAudioService: pa_context_connect() failed");
         QTest::ignoreMessage(QtWarningMsg, "The voice note could not be saved.");
         qWarning("The voice note could not be saved.");
         QTest::ignoreMessage(QtCriticalMsg, "the sound backend broke down");

@@ -334,9 +334,10 @@ private Q_SLOTS:
                      QStringLiteral("True"));
         });
         settings::setValue(QStringLiteral("init"), QStringLiteral("NU"), QStringLiteral("True"));
-        // A reminder today, in the data folder start-up makes.
-        const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-                             QStringLiteral("/data/");
+        // A reminder today, in the data folder start-up makes: the one the
+        // user's files are in, named by the program.
+        const QString data =
+            qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tavro5/data/");
         QVERIFY(QDir().mkpath(data));
         Day_Rec today;
         today.Day = Day_Serial(QDate::currentDate());

@@ -2,10 +2,8 @@
 
 #include "dressing/messages.h"
 #include "dressing/res.h"
-#include "platform/virtual_keys.h"
-#include "platform/window_owner.h"
 #include "print_server.h"
-#include "shell/app_identity.h"
+#include "shell/prepare_app.h"
 #include "store/item_rec.h"
 #include "store/state/report_state.h"
 #include "store/state/reset_globals.h"
@@ -72,11 +70,8 @@ QString Test_Env::renderings_dir()
 
 void Test_Env_Init_App()
 {
-    Init_App_Identity();
-    // The forms' boxes meet the keys as in the program.
-    Install_Alt_Key_Guard();
-    // A window brought back takes the keys, as in the program.
-    Install_Restored_Window_Keys();
+    // The application as the program prepares its own, hook for hook.
+    Prepare_App();
     QStandardPaths::setTestModeEnabled(false);
     Reset_Globals();
 }
