@@ -15,9 +15,13 @@ class Print_Server;
 // Gives one test executable a home of its own (HOME, the XDG folders and
 // TMPDIR), so that no test sees another's settings or data and none writes
 // outside its home and its build folder, and the program's identity.
+// The home goes however the test ends: a watch started beside the test
+// removes it when the test is gone without having removed it (crashed,
+// killed, or ended with exit()).
 class Test_Env {
 public:
     Test_Env();
+    ~Test_Env();
     QString home() const { return dir_.path(); }
     // The folder where tests leave PNG renderings for a person to look at (a
     // folder of its own for each screen but the designed 1280 by 960 one).
@@ -25,6 +29,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    int watch_ = -1; // the test's end of the watch's pipe
 };
 
 // Like QTEST_MAIN, with the private home set up before the application exists
