@@ -59,6 +59,15 @@ class CdAudio::Stream : public QIODevice {
 public:
     Stream(CdIo_t *cdio, qint64 from, qint64 to) : cdio_(cdio), next_(from), end_(to) {}
     bool isSequential() const override { return true; }
+    // Never at its end, as far as the sound output can tell. The PulseAudio
+    // output, run dry after a source at its end, asks the server to drain and
+    // gives it a call back into itself; the answer can come after the output
+    // has been stopped and deleted (playing ends by the position, at about
+    // the moment the output runs dry), and the call then crashes the program.
+    // Nothing is lost: the output asks only once it has nothing left to play,
+    // and it asks from its own thread, which this answer keeps off the
+    // members the reading changes.
+    bool atEnd() const override { return false; }
     bool failed() const { return failed_; }
     qint64 bytesAvailable() const override
     {

@@ -10,6 +10,7 @@
 
 #include <QAudioDevice>
 #include <QMediaDevices>
+#include <QProcess>
 #include <QtEndian>
 
 #include <cdio/cdio.h>
@@ -139,7 +140,9 @@ private slots:
         CdAudio &cd = CdAudio::instance();
         qint64 reached = -1;
         QString error = QStringLiteral("never finished");
-        const auto c = connect(&cd, &CdAudio::finished, this, [&] {
+        // The connection ends with this function, however it ends.
+        QObject scope;
+        connect(&cd, &CdAudio::finished, &scope, [&] {
             reached = cd.positionMs();
             error = cd.errorString();
         });
@@ -149,11 +152,41 @@ private slots:
         QVERIFY(!ended);
         QVERIFY(cd.isPlaying());
         QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
-        disconnect(c);
         QCOMPARE(error, QString());
         QCOMPARE(reached, end);
         QVERIFY(!cd.isOpen()); // closed again, as the routine ends with Stop_CD
         QVERIFY(Msg_Script::Asked_List().isEmpty());
+    }
+
+    // On a busy machine the sound server's answers come late, after the
+    // track has ended and its sound output has been stopped and deleted.
+    // The tracks play in a child whose server answers the output's drains
+    // 300 ms late, with freed memory filled, so that an answer that reaches
+    // a deleted output fails the child every time.
+    void late_answers_of_the_sound_server_reach_no_deleted_output()
+    {
+        TAVRO_NEEDS_SERVICE(has_output(), "no sound output here: " + server_->reason());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TAVRO_LATE_SOUND_ANSWERS));
+        env.insert(QStringLiteral("GLIBC_TUNABLES"),
+                   QStringLiteral("glibc.malloc.tcache_count=0:glibc.malloc.perturb=85"));
+        // The same under the address sanitizer, which also takes a preloaded
+        // library after its own.
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) +
+                       QStringLiteral(":verify_asan_link_order=0:max_free_fill_size=4096:"
+                                      "free_fill_byte=85"));
+        env.remove(QStringLiteral("PULSE_SERVER"));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("play_track_to_the_next_start")});
+        QVERIFY(child.waitForFinished(60000));
+        const QString said = QString::fromLocal8Bit(child.readAll());
+        QVERIFY2(said.contains(QStringLiteral("answers drains late")), qPrintable(said));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 qPrintable(said));
     }
 
     void track_outside_the_disc_returns_at_once_data()
@@ -222,7 +255,8 @@ private slots:
         CdAudio &cd = CdAudio::instance();
         cd.setStallMs(500);
         qint64 reached = -1;
-        connect(&cd, &CdAudio::finished, this, [&] { reached = cd.positionMs(); });
+        QObject scope;
+        connect(&cd, &CdAudio::finished, &scope, [&] { reached = cd.positionMs(); });
         bool ended = false;
         Play_CDTrack(2, 2, [&] { ended = true; });
         // Once playing has begun.
