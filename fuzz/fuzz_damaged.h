@@ -5,10 +5,12 @@
 // memo colour, a long text), writes one or two stretches of it over with
 // zeros, 0xFF, random bytes or bytes copied from elsewhere in the file (one
 // input in sixteen leaves it unchanged), reads it as the program does and
-// checks (record_damage.h) that every record wholly outside the changed
-// bytes comes back, in order, that no record comes back that was not in the
-// file, that the stretches named lie at the change, that a save writes back
-// every record read, and that an unchanged file reads whole.
+// checks what the bytes can decide (record_damage.h): the reading weighs no
+// more than the true one (every record wholly outside the changed bytes at
+// its place, the rest unread) and is the best of every way, weighed plainly;
+// no record comes back that was not in the file but at the change; the
+// stretches named lie at the change; a save writes back every record read;
+// and an unchanged file reads whole.
 
 #include "fuzz_support.h"
 #include "record_damage.h"

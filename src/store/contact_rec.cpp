@@ -4,6 +4,7 @@
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 #include "store/record_file_load.h"
+#include "store/record_rules.h"
 
 #include <algorithm>
 #include <utility>
@@ -40,17 +41,30 @@ bool kept(const Contact_Rec &c)
 
 } // namespace
 
-bool Contact_As_Written(Record_Reader &in)
+namespace {
+
+// Contact_As_Written for the reading past damage: a contact starts with a
+// text, its id.
+struct Contact_Found {
+    static constexpr bool starts_with_text = true;
+    Record_Found operator()(Record_Reader &in) const { return Contact_As_Written(in); }
+};
+
+} // namespace
+
+Record_Found Contact_As_Written(Record_Reader &in)
 {
     // The book gives every contact its number; "*" (deleted) is never
-    // written. A contact without an id, which nothing makes, is damage too: a
-    // reading shifted by a text or made of zeros would pass for one.
+    // written, but the loading has always passed over one. A contact without
+    // an id, which nothing makes, is damage: a reading shifted by a text or
+    // made of zeros would pass for one.
     const QByteArrayView id = in.text_bytes();
     const bool numbered = !id.isEmpty() && std::all_of(id.cbegin(), id.cend(), [](char ch) {
         return ch >= '0' && ch <= '9';
     });
-    if (!numbered)
-        return false;
+    const bool deleted = id == QByteArrayView("*");
+    if (!numbered && !deleted)
+        return Record_Found::None;
     for (qsizetype i = 1; i < k_head_texts && in.ok(); ++i)
         in.skip_text();
     bool ticks = true;
@@ -61,7 +75,9 @@ bool Contact_As_Written(Record_Reader &in)
     for (qsizetype i = 0;
          i < 2 + qsizetype(std::tuple_size_v<decltype(Contact_Rec::More)>) && in.ok() && ticks; ++i)
         in.skip_text();
-    return in.ok() && ticks;
+    if (!in.ok() || !ticks)
+        return Record_Found::None;
+    return deleted ? Record_Found::Skipped : Record_Found::Kept;
 }
 
 bool Read_Contact(Record_Reader &in, Contact_Rec *rec)
@@ -89,6 +105,11 @@ void Write_Contact(Record_Writer &out, const Contact_Rec &rec)
         out.text(m);
 }
 
+Record_Rule Contact_Rule()
+{
+    return {Contact_As_Written, k_smallest_contact};
+}
+
 QString Contacts_Path()
 {
     return Path_In(G_Adr_Dir, QStringLiteral("Students.zel"));
@@ -97,10 +118,10 @@ QString Contacts_Path()
 int Load_Contacts(Load_Report *report)
 {
     G_Contacts.clear();
-    // Every contact read is numbered (Contact_As_Written): one marked "*" or
-    // without an id is damage, left out with the damage's bytes.
+    // Every contact read is numbered (Contact_As_Written): one marked "*" is
+    // passed over, one without an id is damage, left out with its bytes.
     const Load_Report found = Load_Record_File(Contacts_Path(), &G_Contacts, Read_Contact, kept,
-                                               Contact_As_Written, k_smallest_contact);
+                                               Contact_Found{}, k_smallest_contact);
     if (report)
         *report = found;
     G_Adr_Last = int(G_Contacts.size()) - 1;

@@ -59,14 +59,16 @@ Q_DECLARE_TYPEINFO(Contact_Rec, Q_RELOCATABLE_TYPE);
 
 class Record_Reader;
 class Record_Writer;
+enum class Record_Found; // store/record_io.h
 struct Load_Report;
 
 bool Read_Contact(Record_Reader &in, Contact_Rec *rec);
-// Passes over one contact without decoding it; true when it is as the book
-// writes it: numbered by its index (never "*" or without an id), each flag a
-// tick box's -1 or 0 (1 from older files). Every contact read from the file
-// must be one: any other is damage.
-bool Contact_As_Written(Record_Reader &in);
+// Passes over one contact without decoding it and tells what it is: Kept
+// when it is as the book writes it, numbered by its index, each flag a tick
+// box's -1 or 0 (1 from older files); Skipped for one so in every other way
+// but marked deleted ("*"), which the loading leaves out; None for any other
+// (one without an id is damage: nothing makes it).
+Record_Found Contact_As_Written(Record_Reader &in);
 // The smallest contact the book writes: numbered, every text else empty.
 inline constexpr qsizetype k_smallest_contact = (20 + 2 + 11) * 2 + 6 * 2 + 1;
 void Write_Contact(Record_Writer &out, const Contact_Rec &rec);
@@ -74,10 +76,10 @@ void Write_Contact(Record_Writer &out, const Contact_Rec &rec);
 // The contacts file in the address folder.
 QString Contacts_Path();
 
-// G_Contacts gets the file's contacts in file order (one marked "*" or
-// without an id is damage, see Contact_As_Written); G_Adr_Last (returned) their last index, -1 for
-// none. Damage in the file is read past (record_file_load.h); *report tells whether the file was
-// read whole, where not, and how many contacts were.
+// G_Contacts gets the file's contacts in file order (one marked "*" is left
+// out, one without an id is damage, see Contact_As_Written); G_Adr_Last
+// (returned) their last index, -1 for none. Damage in the file is read past (record_file_load.h);
+// *report tells whether the file was read whole, where not, and how many contacts were.
 int Load_Contacts(Load_Report *report = nullptr);
 
 // Writes G_Contacts(0..G_Adr_Last) but those marked "*", in index order,

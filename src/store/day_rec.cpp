@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "store/state/shell_state.h"
 #include "store/record_file_load.h"
+#include "store/record_rules.h"
 #include "platform/values.h"
 
 #include <cmath>
@@ -82,6 +83,13 @@ bool every_day(const Day_Rec &)
 constexpr qsizetype k_smallest_day = 4 + 2 * qsizetype(std::tuple_size_v<decltype(Day_Rec::cells)>);
 
 } // namespace
+
+Record_Rule Day_Rule()
+{
+    return {
+        [](Record_Reader &in) { return written_day(in) ? Record_Found::Kept : Record_Found::None; },
+        k_smallest_day};
+}
 
 QList<Day_Rec> Days_From_Bytes(const QByteArray &bytes, bool *whole)
 {

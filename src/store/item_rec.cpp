@@ -6,6 +6,7 @@
 #include "store/damaged_files.h"
 #include "store/record_file_load.h"
 #include "store/record_io.h"
+#include "store/record_rules.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -14,6 +15,7 @@
 #include <QThreadPool>
 #include <cmath>
 #include <cstring>
+#include <vector>
 #include <utility>
 
 bool Read_Item(Record_Reader &in, Item_Rec *rec)
@@ -81,16 +83,18 @@ bool written_date(double d)
 constexpr qsizetype k_not_written = -1;
 constexpr qsizetype k_runs_past = -2; // the bytes end inside the record
 
-// The end of the item at from when it is as a save writes it: live (a save
-// writes live records only), every other flag -1 or 0 (a mark, or one with no
-// meaning left 0; 1 is taken too, as a tick box of older files), every date
-// none (0) or a day, and no text holding a NUL or written in the long form
-// though short. A reading that starts some bytes early, in the zero flags
-// ending the record before, reads them as empty texts and finds a date's or
-// an amount's bytes where the flags and dates lie; one over a block of zeros
-// finds Live 0. Walked without decoding: this runs at every place of a
-// damaged file.
-qsizetype item_end(const QByteArray &bytes, qsizetype from, Nul_Finder *nuls)
+// The end of the item at from when it is as a save writes it: every flag but
+// Live -1 or 0 (a mark, or one with no meaning left 0; 1 is taken too, as a
+// tick box of older files), every date none (0) or a day, and no text
+// holding a NUL or written in the long form though short. Live is -1 (a save
+// writes live records only); a record marked deleted (0) or not live (1)
+// that passes every other check is one the loading skips (*live false). A
+// reading that starts some bytes early, in the zero flags ending the record
+// before, reads them as empty texts and finds a date's or an amount's bytes
+// where the flags and dates lie; one over a block of zeros finds every text
+// empty and Live 0, and is none. Walked without decoding: this runs at
+// every place of a damaged file.
+qsizetype item_end(const QByteArray &bytes, qsizetype from, Nul_Finder *nuls, bool *live)
 {
     const char *const d = bytes.constData();
     const qsizetype n = bytes.size();
@@ -134,28 +138,36 @@ qsizetype item_end(const QByteArray &bytes, qsizetype from, Nul_Finder *nuls)
     const char *const flags = d + p + k_item_numbers - qsizetype(sizeof(Item_Rec::Flags));
     for (size_t i = 0; i < std::tuple_size_v<decltype(Item_Rec::Flags)>; ++i) {
         const qint16 f = qFromLittleEndian<qint16>(flags + 2 * i);
-        if (i == size_t(Item_Flag::Live) ? f != -1 : f < -1 || f > 1)
+        if (f < -1 || f > 1)
             return k_not_written;
     }
+    *live = qFromLittleEndian<qint16>(flags + 2 * Item_Flag::Live) == -1;
     return p + k_item_numbers;
 }
 
-// Passes over one item without decoding it; true when it is as a save writes
-// it (item_end). A record that runs past the bytes' end leaves the reader
-// failed (not ok), as one read field by field would.
-bool item_as_written(Record_Reader &in)
+// Passes over one item without decoding it and tells what it is (item_end).
+// A record that runs past the bytes' end leaves the reader failed (not ok),
+// as one read field by field would.
+Record_Found item_found(Record_Reader &in)
 {
     const qsizetype from = in.pos();
-    const qsizetype end = item_end(in.bytes(), from, in.nuls());
+    bool live = false;
+    const qsizetype end = item_end(in.bytes(), from, in.nuls(), &live);
     if (end == k_runs_past) {
         in.skip(in.bytes().size() - from + 1);
-        return false;
+        return Record_Found::None;
     }
     if (end < 0)
-        return false;
+        return Record_Found::None;
     in.skip(end - from);
-    return true;
+    return live ? Record_Found::Kept : Record_Found::Skipped;
 }
+
+// item_found for the reading past damage: an item starts with a text.
+struct Item_Found {
+    static constexpr bool starts_with_text = true;
+    Record_Found operator()(Record_Reader &in) const { return item_found(in); }
+};
 
 // What the collection file is read in: the file is never held whole, only
 // the pieces being made records and the record that runs over a piece's end.
@@ -188,15 +200,32 @@ void decode_items(const QByteArray &bytes, qsizetype count, Item_Rec *out, qsize
         Read_Item(in, out + i);
 }
 
+// Records back to back: count of them in the bytes [from, end).
+struct Item_Run {
+    qsizetype from = 0;
+    qsizetype end = 0;
+    qsizetype count = 0;
+};
+
+// Decodes the runs' records, one after another, into out.
+void decode_runs(const QByteArray &bytes, const std::vector<Item_Run> &runs, Item_Rec *out)
+{
+    for (const Item_Run &run : runs) {
+        decode_items(bytes, run.count, out, run.from);
+        out += run.count;
+    }
+}
+
 // Reads the file a piece at a time into *records. Each piece is walked once
 // for its whole records as written, which are then decoded on the decode
 // pool, straight into their places in the array, while the next piece is
-// read. The array is sized once from the first piece's records and grown
-// only when that guess falls short. At the first damage (a record cut short
-// at the end, or one no save writes) the file is read whole and read the
-// best way past its damage (Read_Record_Spans), whose stretches go to
-// *damage; the records decoded already that the best way reads too are kept.
-// False when the file could not be read.
+// read; a record the loading skips (not live) is passed over. The array is
+// sized once from the first piece's records and grown only when that guess
+// falls short. At the first damage (a record cut short at the end, or one no
+// save writes) the file is read whole and read the best way past its damage
+// (Read_Record_Spans), whose stretches go to *damage; the records decoded
+// already that the best way reads too are kept. False when the file could
+// not be read.
 bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *damage)
 {
     QSemaphore finished;
@@ -214,7 +243,7 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
     const qsizetype first = records->size();
     qsizetype filled = first; // records placed so far
     QByteArray carry;         // the start of a record that ran over the last piece
-    qint64 consumed = 0;      // bytes of the file made records
+    qint64 consumed = 0;      // bytes of the file walked
     bool damaged = false;
     damage->clear();
     for (;;) {
@@ -229,19 +258,26 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
         const bool eof = got == 0;
 
         Record_Reader in(piece);
+        std::vector<Item_Run> runs;
         qsizetype count = 0;
         qsizetype end = 0;
         bool bad = false;
         while (!in.at_end()) {
-            const bool as_written = item_as_written(in);
+            const Record_Found found = item_found(in);
             // A record that runs over the piece's end is read with the next.
             if (!in.ok())
                 break;
-            if (!as_written) {
+            if (found == Record_Found::None) {
                 bad = true;
                 break;
             }
-            ++count;
+            if (found == Record_Found::Kept) {
+                if (runs.empty() || runs.back().end != end)
+                    runs.push_back({end, end, 0});
+                runs.back().end = in.pos();
+                ++runs.back().count;
+                ++count;
+            }
             end = in.pos();
         }
         // Whatever is left at the end could not make a whole record.
@@ -260,12 +296,12 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
             }
             Item_Rec *out = records->data() + filled;
             if (eof && started == 0) {
-                decode_items(piece, count, out); // one piece: no thread needed
+                decode_runs(piece, runs, out); // one piece: no thread needed
             } else {
                 room.acquire();
                 ++started;
-                decode_pool().start([piece, count, out, &finished, &room] {
-                    decode_items(piece, count, out);
+                decode_pool().start([piece, runs = std::move(runs), out, &finished, &room] {
+                    decode_runs(piece, runs, out);
                     room.release();
                     finished.release();
                 });
@@ -284,9 +320,9 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
     if (!damaged)
         return true;
 
-    // The whole file, read the best way past its damage. The records before
-    // the damage that it reads in the same places are decoded already: the
-    // walk from the file's start is the same.
+    // The whole file, read the best way past its damage. The records it
+    // reads in step from the file's start, within what the walk passed, are
+    // decoded already: the walk from the start read the same.
     QByteArray bytes;
     if (!file.seek(0))
         return false;
@@ -294,27 +330,37 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
     if (bytes.size() != total)
         return false;
     QList<Record_Span> spans;
-    *damage = Read_Record_Spans(bytes, &spans, item_as_written, k_smallest_item);
-    qsizetype kept = 0;
-    while (kept < spans.size() && kept < filled - first && spans[kept].end <= consumed &&
-           spans[kept].start == (kept == 0 ? 0 : spans[kept - 1].end))
-        ++kept;
-    records->resize(first + spans.size());
-    Item_Rec *const out = records->data() + first;
-    for (qsizetype i = kept; i < spans.size();) {
-        qsizetype j = i + 1;
-        while (j < spans.size() && spans[j].start == spans[j - 1].end &&
-               spans[j].end - spans[i].start <= k_read_piece)
-            ++j;
+    *damage = Read_Record_Spans(bytes, &spans, Item_Found{}, k_smallest_item);
+    qsizetype in_step = 0; // spans read as the walk read them
+    qsizetype decoded = 0; // of which kept
+    while (in_step < spans.size() && spans[in_step].end <= consumed &&
+           spans[in_step].start == (in_step == 0 ? 0 : spans[in_step - 1].end) &&
+           decoded + spans[in_step].kept <= filled - first)
+        decoded += spans[in_step++].kept;
+    std::vector<Item_Run> runs;
+    qsizetype count = decoded;
+    for (qsizetype i = in_step; i < spans.size(); ++i) {
+        if (!spans[i].kept)
+            continue;
+        // A run holds records back to back, up to a piece's worth of bytes.
+        if (runs.empty() || runs.back().end != spans[i].start ||
+            spans[i].end - runs.back().from > k_read_piece)
+            runs.push_back({spans[i].start, spans[i].start, 0});
+        runs.back().end = spans[i].end;
+        ++runs.back().count;
+        ++count;
+    }
+    records->resize(first + count);
+    Item_Rec *out = records->data() + first + decoded;
+    for (const Item_Run &run : runs) {
         room.acquire();
         ++started;
-        decode_pool().start(
-            [bytes, from = spans[i].start, count = j - i, to = out + i, &finished, &room] {
-                decode_items(bytes, count, to, from);
-                room.release();
-                finished.release();
-            });
-        i = j;
+        decode_pool().start([bytes, run, to = out, &finished, &room] {
+            decode_items(bytes, run.count, to, run.from);
+            room.release();
+            finished.release();
+        });
+        out += run.count;
     }
     wait_all();
     return true;
@@ -342,18 +388,22 @@ bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records)
     // Walked for its records as the load walks a file past damage, then
     // decoded: one reading, one rule for where records lie.
     QList<Record_Span> spans;
-    const bool whole = Read_Record_Spans(bytes, &spans, item_as_written, k_smallest_item).isEmpty();
-    const qsizetype first = records->size();
-    records->resize(first + spans.size());
-    for (qsizetype i = 0; i < spans.size(); ++i)
-        decode_items(bytes, 1, records->data() + first + i, spans[i].start);
+    const bool whole = Read_Record_Spans(bytes, &spans, Item_Found{}, k_smallest_item).isEmpty();
+    for (const Record_Span &s : std::as_const(spans))
+        if (s.kept)
+            decode_items(bytes, 1, &records->emplaceBack(), s.start);
     return whole;
+}
+
+Record_Rule Item_Rule()
+{
+    return {item_found, k_smallest_item};
 }
 
 bool Item_Bytes_As_Written(const QByteArray &bytes)
 {
     Record_Reader in(bytes);
-    return item_as_written(in) && in.ok() && in.at_end();
+    return item_found(in) == Record_Found::Kept && in.ok() && in.at_end();
 }
 
 int Load_Records(const QString &path, Load_Report *report)

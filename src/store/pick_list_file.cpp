@@ -9,6 +9,7 @@
 #include "store/damaged_files.h"
 #include "store/record_file_load.h"
 #include "store/record_io.h"
+#include "store/record_rules.h"
 
 namespace {
 
@@ -49,6 +50,14 @@ bool line_as_written(Record_Reader &in)
 }
 
 } // namespace
+
+Record_Rule Pick_List_Rule()
+{
+    return {[](Record_Reader &in) {
+                return line_as_written(in) ? Record_Found::Kept : Record_Found::None;
+            },
+            1};
+}
 
 bool Pick_List_Blank(const QString &line)
 {

@@ -7,9 +7,13 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QtEndian>
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
+#include <set>
+#include <type_traits>
 #include <vector>
 
 // The reading of a file of records back to back (collection, contacts,
@@ -19,93 +23,172 @@
 // writes, no NUL in a text, a long text's length in its long form only,
 // every length within the bytes, a numbered contact, a track of a named disc
 // numbered 1 to 999, a whole day): a record that fails one is damage,
-// wherever it stands, and so is a record of nothing but zero bytes.
+// wherever it stands, and so is a record of nothing but zero bytes. A record
+// that fails only because the loading leaves it out (a collection record not
+// live, a contact marked deleted) is passed over without a word, as the
+// loading always has: written says so (Record_Found::Skipped).
 //
-// A file is walked once, record after record, from its start. Where that
-// walk meets damage (a lost disk block, zeros a crash left, bytes of another
-// file, bytes inserted or copied over others), every way of reading the rest
-// as records and stretches left unread is weighed, and the way that leaves
-// the least unread wins: its unread bytes, each stretch counted as one byte
-// less than the smallest record a save writes (a way that splits the damage
-// into one place more must read at least a record more). Of two ways that
-// leave as much, the one that read on further wins, then the one whose
-// unread bytes come later. When some way's last record ends where the file
-// does, the way read must end so too (or in the zero bytes ending it). A
-// reading out of step (shifted by some empty texts made of the zero flags
-// ending the record before) leaves a stretch more, at the file's end; a
-// record made of a damaged record's bytes and the start of the intact one
-// after it leaves that one's end unread: both lose to the true reading. A
-// record as written that another, starting a few bytes later, nearly
-// matches (ending as many bytes later) is that one read early, and is not
-// read: taking in the last bytes before it, it may read a byte or two more.
+// A file that walks whole, record after record, is read so. Any other is
+// weighed: of every way of reading it as records and stretches left unread,
+// the one that leaves the least unread wins. A way weighs its unread bytes,
+// each stretch one byte less than the smallest record a save writes more (a
+// way that splits the damage into one place more must read at least a record
+// more), and nothing for the zero bytes ending the file (zeros a crash
+// appended after the records: they are still named as unread, but leaving
+// them so costs nothing). A record the loading skips weighs as its bytes
+// left unread would, but makes no stretch and is not named: it is read only
+// where a record read, or the file's start, comes right before it (inside
+// damage its bytes are unread like any), and a reading out of step made of
+// such records gains nothing. Of two ways as light, the one whose last
+// record ends further on wins, then the one whose unread bytes come earlier:
+// damage most often comes before what it puts out of step (bytes inserted,
+// zeros read as a record's first empty texts), so a reading that takes it
+// in and leaves the end of the intact record after it unread is the later
+// one.
 //
-// The records the walk read before the damage are kept, but the last few
-// are weighed again when a record as written starts inside one of them and
-// records follow one another from it to the file's end (a damaged record, as
-// it now reads, may run into the intact one after it). A record that takes
-// nothing but zero bytes of them, and starts with two, is not read: the zero
-// flags and empty texts ending a record read as empty texts too, so a
-// damaged record read from there (its first bytes made zeros, most often)
-// would cost the intact one the walk read in step. The walk may also have read out of step
-// without noticing, since some bytes inserted before the damage: when it ends short of the file's
-// end by less than a record, or when a record as written starts a few bytes after one of its
-// records (the shifted records of a collection pass every check where the memo colour puts -1 under
-// Live and no record holds a date). Then every way is weighed from the file's start.
+// Two refusals narrow the records a way may read. A record read early: a
+// record as written that another, starting one to eight bytes later, nearly
+// matches (kept by the loading, ending one to eight bytes after it, at most
+// two bytes shorter, with records going on where it ends) is that one read
+// early: taking in
+// the last bytes before the true record (the zero flags of the one before,
+// or damage) and leaving out its last field, it would read a byte or two
+// more and win. And a record starting in the zeros ending one in step: where
+// a record as written starts at the file's start or where another ends, its
+// last fields (zero flags, empty texts) read as empty texts just as well,
+// and a record starting there, at least two zero bytes before its end (and
+// not where a record ends), is not read: made of them and of the damage
+// after, it would cost the intact record it starts in.
 //
-// No text is decoded while the ways are weighed: every place of a damaged
+// The weighing is exact: every way over every byte place. Its shortcuts
+// (below, each with why it drops no lighter way) keep it to one pass over
+// the bytes, and no text is decoded while it runs: every place of a damaged
 // stretch is tried, and one record can hold a text of megabytes.
 
-// Where one record lies in the bytes.
+// Where one record lies in the bytes; kept false for one the loading skips.
 struct Record_Span {
     qsizetype start = 0;
     qsizetype end = 0;
+    bool kept = true;
 };
 
 namespace record_file_detail {
 
-// The end of the record as written at from; -1 for none. A record of
-// nothing but zero bytes is none: it is what a block of zeros reads as (a
-// lost disk block, a file a crash extended).
-template <class Written>
-qsizetype written_end(const QByteArray &bytes, qsizetype from, Written &written, Nul_Finder &nuls)
+// A written that knows its record starts with a text says so
+// (starts_with_text): no record starts where that text's length runs past
+// the next NUL, and the weighing passes such places without a look.
+template <class Written> constexpr bool starts_with_text()
 {
-    Record_Reader in(bytes, from, Record_Reader::Nul_Texts::Damage, &nuls);
-    const bool as_written = written(in);
-    if (!as_written || !in.ok() || in.pos() == from)
-        return -1;
-    const bool zeros = std::all_of(bytes.constData() + from, bytes.constData() + in.pos(),
-                                   [](char c) { return c == 0; });
-    return zeros ? -1 : in.pos();
+    if constexpr (requires { Written::starts_with_text; })
+        return Written::starts_with_text;
+    else
+        return false;
 }
 
-// The last records of the walk that are weighed again with the damage after
-// them, when another record crosses one of them (see Read_Record_Spans).
-inline constexpr qsizetype k_reread = 3;
+template <class Written> Record_Found found_by(Written &written, Record_Reader &in)
+{
+    if constexpr (std::is_same_v<std::invoke_result_t<Written &, Record_Reader &>, bool>)
+        return written(in) ? Record_Found::Kept : Record_Found::None;
+    else
+        return written(in);
+}
 
-// What a way of reading has left unread so far, weighed (see above): the
-// least is the best reading.
-struct Unread {
-    qint64 weight = 0;       // its bytes, and a smallest record less one a stretch
-    qsizetype last_end = -1; // where its last record read ends
-    quint64 places = 0;      // the sum of the places of its unread bytes
+// The record as written at a place: its end (-1 for none) and whether the
+// loading keeps it.
+struct Found {
+    qsizetype end = -1;
+    bool kept = false;
+};
 
-    // Of two ways as light, the one that read on further, then the one whose
-    // unread bytes come later (in step from the start the longer), wins.
-    bool operator<(const Unread &o) const
+// The record as written at from. A record of nothing but zero bytes is none:
+// it is what a block of zeros reads as (a lost disk block, a file a crash
+// extended).
+template <class Written>
+Found found_at(const QByteArray &bytes, qsizetype from, Written &written, Nul_Finder &nuls)
+{
+    Record_Reader in(bytes, from, Record_Reader::Nul_Texts::Damage, &nuls);
+    const Record_Found what = found_by(written, in);
+    if (what == Record_Found::None || !in.ok() || in.pos() <= from)
+        return {};
+    if (std::all_of(bytes.constData() + from, bytes.constData() + in.pos(),
+                    [](char c) { return c == 0; }))
+        return {};
+    return {in.pos(), what == Record_Found::Kept};
+}
+
+// The records as written at places of the bytes, each place looked at once
+// however often it is asked about: the weighing passes the places in order
+// and looks a little ahead (where a record ends, the few places after its
+// start, the records following one another from a place).
+template <class Written> class Places {
+public:
+    Places(const QByteArray &bytes, Written &written) : bytes_(bytes), written_(written) {}
+
+    // keep: the place is kept for when the weighing gets there (a place
+    // looked at from afar, by a run of records, is not).
+    Found at(qsizetype p, bool keep = true)
+    {
+        if (p >= bytes_.size())
+            return {};
+        if (!ahead_.empty())
+            if (const auto have = ahead_.find(p); have != ahead_.end())
+                return have->second;
+        const Found f = found_at(bytes_, p, written_, nuls_);
+        if (keep && p > at_)
+            ahead_.emplace(p, f);
+        return f;
+    }
+
+    // The weighing stands at p: what was kept for the places before goes.
+    void stand_at(qsizetype p)
+    {
+        at_ = p;
+        while (!ahead_.empty() && ahead_.begin()->first < p)
+            ahead_.erase(ahead_.begin());
+    }
+
+private:
+    const QByteArray &bytes_;
+    Written &written_;
+    Nul_Finder nuls_;
+    std::map<qsizetype, Found> ahead_;
+    qsizetype at_ = -1;
+};
+
+// A way of reading the bytes up to some place, and what it has left unread
+// so far (see above).
+struct Way {
+    qint64 weight = 0;   // its unread bytes, and a smallest record less one a stretch
+    quint64 places = 0;  // the sum of the places of its unread bytes
+    qsizetype last = -1; // its last record: an index into the records taken, -1 for none
+};
+
+// Of two ways that stand alike at a place (both after a record, or both in
+// a stretch left unread), the one that goes on: whatever follows, it ends
+// at least as well. How far a way's last record ends does not tell here:
+// the next record read sets it anew for both, and a way that reads no more
+// is weighed whole where its last record ended (Whole_Way).
+inline bool goes_on(const Way &a, const Way &b)
+{
+    return a.weight != b.weight ? a.weight < b.weight : a.places < b.places;
+}
+
+// A way of reading all the bytes, in the full order: the least weight, then
+// the last record ending furthest on, then the unread bytes coming earliest.
+struct Whole_Way {
+    qint64 weight = 0;
+    qsizetype last_end = -1; // -1: no record read
+    quint64 places = 0;
+    qsizetype last = -1;
+
+    bool better_than(const Whole_Way &o) const
     {
         if (weight != o.weight)
             return weight < o.weight;
         if (last_end != o.last_end)
             return last_end > o.last_end;
-        return places > o.places;
+        return places < o.places;
     }
-};
-
-// A way of reading up to some place: what it left unread and the last record
-// it read (an index into the records taken; -1 for none).
-struct Way {
-    Unread unread;
-    qsizetype last = -1;
 };
 
 struct Taken {
@@ -113,331 +196,284 @@ struct Taken {
     qsizetype before = -1; // the record read before it, -1 for none
 };
 
-inline void keep_better(std::optional<Way> *have, const Way &way)
+// The sum of the places from..to-1.
+inline quint64 places_between(qsizetype from, qsizetype to)
 {
-    if (!*have || way.unread < (*have)->unread)
-        *have = way;
+    return to <= from ? 0 : quint64(from + to - 1) * quint64(to - from) / 2;
 }
 
-// How far records as written follow one another from a place: the end of
-// the last of them (the place itself when no record starts there),
-// remembered for every place a walk passed, so that each run of records is
-// walked once however often its places are asked about.
-template <class Written> class Runs {
-public:
-    Runs(const QByteArray &bytes, Written &written, Nul_Finder &nuls)
-        : bytes_(bytes), written_(written), nuls_(nuls)
-    {
-    }
-
-    qsizetype from(qsizetype p)
-    {
-        std::vector<qsizetype> passed;
-        qsizetype reach = p;
-        for (;;) {
-            if (const auto known = known_.constFind(reach); known != known_.cend()) {
-                reach = *known;
-                break;
-            }
-            const qsizetype next = written_end(bytes_, reach, written_, nuls_);
-            if (next < 0)
-                break;
-            passed.push_back(reach);
-            reach = next;
-        }
-        for (qsizetype q : passed)
-            known_.insert(q, reach);
-        return reach;
-    }
-
-private:
-    const QByteArray &bytes_;
-    Written &written_;
-    Nul_Finder &nuls_;
-    QHash<qsizetype, qsizetype> known_;
-};
-
-// True when the walk could have gone out of step without noticing: a record
-// as written starts two, four or six bytes after the start of one of its
-// records (the walk then read one to three empty texts made of zeros
-// inserted before the true record: in a collection whose memo colour puts -1
-// under Live and whose records hold no dates, such a reading passes every
-// check). A few walks a record, and only for a damaged file.
+// Reads the bytes the best way (see above) and appends its records to
+// *spans; returns the stretches left unread, placed from base.
 template <class Written>
-bool reads_out_of_step(const QByteArray &bytes, const QList<Record_Span> &spans, qsizetype first,
-                       Written &written, Nul_Finder &nuls)
-{
-    for (qsizetype i = first; i < spans.size(); ++i)
-        for (qsizetype later : {2, 4, 6})
-            if (spans[i].start + later < spans[i].end &&
-                written_end(bytes, spans[i].start + later, written, nuls) >= 0)
-                return true;
-    return false;
-}
-
-// True when a record as written starts too within eight bytes after from:
-// which of the two is in step only the rest of the bytes can tell (a record
-// read some bytes early takes in the last bytes of the one before, zero flags
-// or damage).
-template <class Written>
-bool shifted_too(const QByteArray &bytes, qsizetype from, Written &written, Nul_Finder &nuls)
-{
-    for (qsizetype later = 1; later <= 8 && from + later < bytes.size(); ++later)
-        if (written_end(bytes, from + later, written, nuls) >= 0)
-            return true;
-    return false;
-}
-
-// True when the record as written at [from, end) is a record read early: another
-// starts one to eight bytes later and ends one to eight bytes after it,
-// no more than two bytes shorter. The earlier reading takes in the last
-// bytes before the true record (the empty texts ending the record before it,
-// or damage) and leaves out its last field, so it reads about as many bytes
-// and can win by a byte or two. Lines have no fields: a pick list has none.
-template <class Written>
-bool read_early(const QByteArray &bytes, qsizetype from, qsizetype end, Written &written,
-                qsizetype smallest, Nul_Finder &nuls)
-{
-    if (smallest <= 1)
-        return false;
-    for (qsizetype later = 1; later <= 8 && from + later < bytes.size(); ++later) {
-        const qsizetype other = written_end(bytes, from + later, written, nuls);
-        if (other > end && other - end <= 8 && (other - from - later) + 2 >= end - from)
-            return true;
-    }
-    return false;
-}
-
-// True when p lies inside one of the walk's records (weighed again), every
-// byte from p to that record's end is zero and so are the first two from p.
-// A record's last fields (zero flags, empty texts) read as empty texts just
-// as well: a record starting there takes them for its first texts, and its
-// start tells nothing. The walk read that record in step with the ones
-// before it: it keeps them. (A lone zero byte before one that is not zero
-// is more often the first byte of a record the walk's last one, damaged, now
-// runs into: a day's number.)
-inline bool in_zeros_ending(const QByteArray &bytes, const QList<Record_Span> &walked, qsizetype p)
-{
-    return std::any_of(walked.cbegin(), walked.cend(), [&](const Record_Span &w) {
-        const qsizetype zeros_to = std::min(bytes.size(), std::max(w.end, p + 2));
-        return w.start < p && p < w.end &&
-               std::all_of(bytes.constData() + p, bytes.constData() + zeros_to,
-                           [](char c) { return c == 0; });
-    });
-}
-
-// Reads bytes[from, end of the bytes) the best way (see above) and appends its
-// records to *spans and its unread stretches to *damage. The ways are weighed
-// place by place until one where no record read so far runs on past it and
-// records as written follow one another from it to the end of the bytes:
-// every reading goes on from there alike, so it is read plainly.
-//
-// When some way's last record ends where the bytes do, a way must read on to
-// there: its last record ends at the end or in the zero bytes ending the
-// bytes (zeros a crash appended, which a record may take in at its end). A
-// record made of a damaged record's bytes and the start of the intact one
-// after it leaves the rest of that one unread: it loses to the true one.
-// walked: the records of the walk weighed again (in_zeros_ending).
-template <class Written>
-qsizetype read_best_way(const QByteArray &bytes, qsizetype from, qsizetype failed,
-                        bool take_up_again, Written &written, qsizetype smallest, Nul_Finder &nuls,
-                        QList<Record_Span> *spans, QList<Damage_Stretch> *damage, qint64 base,
-                        const QList<Record_Span> &walked = {})
+QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, qsizetype smallest,
+                                    QList<Record_Span> *spans, qint64 base)
 {
     const qint64 stretch = std::max<qint64>(0, smallest - 1);
     const qsizetype n = bytes.size();
-    // Where the zero bytes ending the bytes begin.
+    // Where the zero bytes ending the bytes begin: no record starts there
+    // (one of zero bytes is none), and leaving them unread costs nothing.
     qsizetype zeros = n;
-    while (zeros > from && bytes[zeros - 1] == 0)
+    while (zeros > 0 && bytes[zeros - 1] == 0)
         --zeros;
+    // What bytes [from, to) weigh left unread, not counting their stretch.
+    const auto unread_weight = [&](qsizetype from, qsizetype to) {
+        return qint64(std::max<qsizetype>(0, std::min(to, zeros) - from));
+    };
+    const auto new_stretch_cost = [&](qsizetype p) { return p < zeros ? stretch : qint64(0); };
 
-    quint64 places_after = 0; // the sum of the places from here to the end
-    for (qsizetype q = from; q < n; ++q)
-        places_after += quint64(q);
+    Places<Written> places(bytes, written);
+    // A record read early (see above) is not read.
+    const auto followed = [&](qsizetype end, bool keep) {
+        return end >= zeros || places.at(end, keep).end >= 0;
+    };
+    const auto read_early = [&](qsizetype p, const Found &f, bool keep) {
+        if (smallest <= 1) // lines have no fields to leave out
+            return false;
+        for (qsizetype later = 1; later <= 8; ++later) {
+            const Found g = places.at(p + later, keep);
+            if (g.kept && g.end > f.end && g.end - f.end <= 8 &&
+                (g.end - p - later) + 2 >= f.end - p && followed(g.end, keep))
+                return true;
+        }
+        return false;
+    };
+    // Where records kept by the loading and not read early follow one
+    // another from p: the end of the last (p when none starts there),
+    // remembered for every place such a run passed. (Each starts where
+    // another ends: none is refused as starting in the zeros ending one.)
+    QHash<qsizetype, qsizetype> runs;
+    const auto run_from = [&](qsizetype p) {
+        std::vector<qsizetype> passed;
+        qsizetype reach = p;
+        for (;;) {
+            if (const auto known = runs.constFind(reach); known != runs.cend()) {
+                reach = *known;
+                break;
+            }
+            const Found f = places.at(reach, false);
+            if (f.end < 0 || !f.kept || read_early(reach, f, false))
+                break;
+            passed.push_back(reach);
+            reach = f.end;
+        }
+        for (qsizetype q : passed)
+            runs.insert(q, reach);
+        return reach;
+    };
 
-    Runs<Written> runs(bytes, written, nuls);
+    // The places ahead where a record as written ends, and the stretches
+    // ahead ending records in step with zero bytes (see above): [from, to)
+    // of the places a record starting in them is not read at.
+    std::set<qsizetype> ends;
+    std::vector<Record_Span> zero_ends;
+
     std::vector<Taken> taken;
-    std::map<qsizetype, Way> by_record; // ways arriving by a record ending at the key
-    // The bytes before from may be a stretch left unread already: leaving
-    // more unread then makes no stretch more.
-    const bool unread_before =
-        !damage->isEmpty() && damage->last().at + damage->last().length == base + from;
-    std::optional<Way> at_record;
-    std::optional<Way> unread_byte; // the way arriving by leaving the byte before unread
-    (unread_before ? unread_byte : at_record) = Way{};
-    std::optional<Way> best;
-    std::optional<Way> to_end; // the best way whose last record ends in the zeros
-    bool at_end = false;       // some way's last record ends where the bytes do
-    qsizetype p = from;
-    qsizetype plain_from = n;
-    for (;; ++p) {
-        if (p > from) {
+    // The ways whose last record ends at the key, a place still ahead.
+    std::map<qsizetype, Way> by_record;
+    std::optional<Way> at_record = Way{}; // the way arriving at p by a record (or the start)
+    std::optional<Way> unread;            // the way arriving at p with byte p - 1 unread
+    std::optional<Whole_Way> best;
+    const auto keep_whole = [&best](const Whole_Way &w) {
+        if (!best || w.better_than(*best))
+            best = w;
+    };
+    // Where the next NUL at or after a place lies, asked of places further
+    // and further on.
+    qsizetype nul = -1;
+    const auto next_nul = [&](qsizetype from) {
+        if (nul < from) {
+            const void *found = std::memchr(bytes.constData() + from, 0, size_t(n - from));
+            nul = found ? static_cast<const char *>(found) - bytes.constData() : n;
+        }
+        return nul;
+    };
+    // False where no record can start: in the zeros ending the bytes, or
+    // where a record's first text would hold a NUL or run past the end.
+    const auto may_start = [&](qsizetype p) {
+        if (p >= zeros)
+            return false;
+        if constexpr (starts_with_text<Written>()) {
+            if (n - p < 2)
+                return false;
+            const qsizetype length = qFromLittleEndian<quint16>(bytes.constData() + p);
+            return length == 0 || length == 0xFFFF || p + 2 + length <= next_nul(p + 2);
+        }
+        return true;
+    };
+    for (qsizetype p = 0;;) {
+        places.stand_at(p);
+        if (p > 0) {
             at_record.reset();
             if (!by_record.empty() && by_record.begin()->first == p) {
                 at_record = by_record.begin()->second;
                 by_record.erase(by_record.begin());
             }
         }
-        if (at_record && at_record->last >= 0 && p >= zeros) {
-            keep_better(&to_end, Way{{at_record->unread.weight + (n - p) + (p < n ? stretch : 0), p,
-                                      at_record->unread.places + places_after},
-                                     at_record->last});
-            at_end = at_end || p == n;
-        }
-        best.reset();
+        // A way that reads no more leaves the rest unread: weighed whole
+        // here, where its last record ended. (A way in a stretch reads no
+        // more just as the way it left a record's end from does.)
         if (at_record)
-            keep_better(&best, *at_record);
-        if (unread_byte)
-            keep_better(&best, *unread_byte);
-        if (p == n) {
-            if (at_end)
-                best = to_end;
+            keep_whole({at_record->weight + unread_weight(p, n) + (p < zeros ? stretch : 0),
+                        at_record->last >= 0 ? p : -1, at_record->places + places_between(p, n),
+                        at_record->last});
+        if (p == n)
             break;
-        }
-        places_after -= quint64(p);
-        qsizetype end = written_end(bytes, p, written, nuls);
-        if (end >= 0 && (in_zeros_ending(bytes, walked, p) ||
-                         read_early(bytes, p, end, written, smallest, nuls)))
-            end = -1;
-        if (end >= 0) {
-            // Past the damage, where no record read so far runs on past this
-            // place: every way goes on from here alike, to the end of the
-            // bytes, or (taking up again) as the walk reads.
-            const qsizetype reach = runs.from(p);
-            if (by_record.empty() && p > failed &&
-                (reach == n || (take_up_again && !shifted_too(bytes, p, written, nuls)))) {
-                plain_from = p;
+        // A way in a stretch that leaves as much as the way at a record's end
+        // would leave by starting one here drops out: whatever follows, the
+        // other does as well. (It may read a record here; that way may too,
+        // at no more weight.)
+        if (at_record && unread &&
+            !goes_on(*unread, Way{at_record->weight + new_stretch_cost(p), at_record->places}))
+            unread.reset();
+
+        // With no way but the one at this record's start (none crossing this
+        // place, none in a stretch lighter than it), the rest is read as the
+        // walk reads it when records kept by the loading follow one another
+        // from here into the zeros ending the bytes, if any: that reads the
+        // rest leaving nothing to weigh, and any other way from here leaves
+        // some byte before those zeros unread or reads one the loading skips.
+        // The ways that stopped earlier are weighed whole already.
+        if (at_record && !unread && by_record.empty() && p < zeros) {
+            const qsizetype reach = run_from(p);
+            if (reach > p && reach >= zeros) {
+                qsizetype last = at_record->last;
+                for (qsizetype q = p; q < reach;) {
+                    const Found f = places.at(q, false);
+                    taken.push_back({{q, f.end, true}, last});
+                    last = qsizetype(taken.size()) - 1;
+                    q = f.end;
+                }
+                keep_whole(
+                    {at_record->weight, reach, at_record->places + places_between(reach, n), last});
                 break;
             }
-            // Records follow one another from here to the end (or into the
-            // zeros ending the bytes): a record that runs on into this one by
-            // less than the part of it before this place, and whose reading
-            // stops short of there, is not read (a damaged record that now
-            // reads on into this intact one, or one made of damage and its
-            // start). One crossing its last six bytes only may be this
-            // record's neighbour, and this its successor read out of step; one
-            // starting a little before this may be this read out of step: the
-            // weighing tells.
-            if (reach >= zeros)
-                for (auto it = by_record.begin(); it != by_record.end();) {
-                    const qsizetype start = taken[size_t(it->second.last)].span.start;
-                    const bool runs_into = it->first > p + 6 && p - start > it->first - p;
-                    it = runs_into && runs.from(it->first) < zeros ? by_record.erase(it)
-                                                                   : std::next(it);
+        }
+
+        if (p < zeros) {
+            const Found f = places.at(p);
+            bool record_ends = p == 0;
+            while (!ends.empty() && *ends.begin() <= p) {
+                record_ends = record_ends || *ends.begin() == p;
+                ends.erase(ends.begin());
+            }
+            bool in_zero_end = false;
+            if (!zero_ends.empty()) {
+                std::erase_if(zero_ends, [p](const Record_Span &z) { return z.end <= p; });
+                in_zero_end =
+                    !record_ends && std::any_of(zero_ends.cbegin(), zero_ends.cend(),
+                                                [p](const Record_Span &z) { return z.start <= p; });
+            }
+            if (f.end >= 0) {
+                ends.insert(f.end);
+                if (record_ends) {
+                    qsizetype z = f.end;
+                    while (z > p + 1 && bytes[z - 1] == 0)
+                        --z;
+                    if (f.end - z >= 2)
+                        zero_ends.push_back({z, f.end - 1});
                 }
-            const auto have = by_record.find(end);
-            if (have == by_record.end() || best->unread < have->second.unread) {
-                taken.push_back({{p, end}, best->last});
-                by_record[end] = Way{{best->unread.weight, end, best->unread.places},
-                                     qsizetype(taken.size()) - 1};
+            }
+            if (f.end >= 0 && !in_zero_end && !read_early(p, f, true)) {
+                std::optional<Way> from;
+                if (f.kept) {
+                    if (at_record)
+                        from = *at_record;
+                    if (unread && (!from || goes_on(*unread, *from)))
+                        from = *unread;
+                } else if (at_record) {
+                    // One the loading skips weighs as its bytes unread, and
+                    // is read only in step with the record before it.
+                    from = Way{at_record->weight + unread_weight(p, f.end),
+                               at_record->places + places_between(p, f.end), at_record->last};
+                }
+                if (from) {
+                    const auto have = by_record.find(f.end);
+                    if (have == by_record.end() || goes_on(*from, have->second)) {
+                        taken.push_back({{p, f.end, f.kept}, from->last});
+                        by_record[f.end] =
+                            Way{from->weight, from->places, qsizetype(taken.size()) - 1};
+                    }
+                }
             }
         }
+
+        // Byte p left unread: a stretch starts here or goes on.
         std::optional<Way> next;
         if (at_record)
-            next = Way{{at_record->unread.weight + 1 + stretch, at_record->unread.last_end,
-                        at_record->unread.places + quint64(p)},
-                       at_record->last};
-        if (unread_byte)
-            keep_better(&next, Way{{unread_byte->unread.weight + 1, unread_byte->unread.last_end,
-                                    unread_byte->unread.places + quint64(p)},
-                                   unread_byte->last});
-        unread_byte = next;
+            next = Way{at_record->weight + unread_weight(p, p + 1) + new_stretch_cost(p),
+                       at_record->places + quint64(p), at_record->last};
+        if (unread) {
+            const Way on{unread->weight + unread_weight(p, p + 1), unread->places + quint64(p),
+                         unread->last};
+            if (!next || goes_on(on, *next))
+                next = on;
+        }
+        unread = next;
+
+        // The places after this one where no record starts and no way's
+        // record ends pass only bytes left unread: all at once.
+        qsizetype to = p + 1;
+        const qsizetype until = by_record.empty() ? n : by_record.begin()->first;
+        while (to < until && !may_start(to))
+            ++to;
+        if (unread) {
+            unread->weight += unread_weight(p + 1, to);
+            unread->places += places_between(p + 1, to);
+        }
+        p = to;
     }
 
-    // The records of the best way, back to front, and the stretches between;
-    // the walk goes on from where it was stopped.
-    QList<Record_Span> read;
+    // The records of the best way, back to front, and the stretches between.
+    const qsizetype first = spans->size();
     for (qsizetype i = best->last; i >= 0; i = taken[size_t(i)].before)
-        read.append(taken[size_t(i)].span);
-    std::reverse(read.begin(), read.end());
-    qsizetype after = from;
-    const auto unread = [&](qsizetype to) {
-        if (to <= after)
-            return;
-        if (!damage->isEmpty() && damage->last().at + damage->last().length == base + after)
-            damage->last().length += to - after;
-        else
-            damage->append({base + after, to - after});
+        spans->append(taken[size_t(i)].span);
+    std::reverse(spans->begin() + first, spans->end());
+    QList<Damage_Stretch> damage;
+    qsizetype after = 0;
+    const auto unread_to = [&](qsizetype to) {
+        if (to > after)
+            damage.append({base + after, to - after});
     };
-    for (const Record_Span &s : std::as_const(read)) {
-        unread(s.start);
-        spans->append(s);
-        after = s.end;
+    for (qsizetype i = first; i < spans->size(); ++i) {
+        unread_to((*spans)[i].start);
+        after = (*spans)[i].end;
     }
-    unread(plain_from);
-    return plain_from;
+    unread_to(n);
+    return damage;
 }
 
 } // namespace record_file_detail
 
-// Appends where the records of bytes lie to *spans, read the best way past
-// any damage (see above), and returns the stretches left unread (none when
-// the bytes read whole), their places counted from base (where bytes stand in
-// their file). smallest: the fewest bytes a record as written takes.
+// Appends where the records of bytes lie to *spans (those the loading skips
+// too, marked), read the best way past any damage (see above), and returns
+// the stretches left unread (none when the bytes read whole), their places
+// counted from base (where bytes stand in their file). smallest: the fewest
+// bytes a record as written takes.
 template <class Written>
 QList<Damage_Stretch> Read_Record_Spans(const QByteArray &bytes, QList<Record_Span> *spans,
                                         Written written, qsizetype smallest, qint64 base = 0)
 {
     using namespace record_file_detail;
-    QList<Damage_Stretch> damage;
+    // The walk, record after record: a file that reads whole is read so.
     Nul_Finder nuls;
-    Runs<Written> runs(bytes, written, nuls);
+    const qsizetype first = spans->size();
     const qsizetype n = bytes.size();
-    for (qsizetype p = 0;;) {
-        // The walk, from the start or from where the reading took up again.
-        const qsizetype walked = spans->size();
-        const qsizetype walk_from = p;
-        while (p < n) {
-            const qsizetype end = written_end(bytes, p, written, nuls);
-            if (end < 0)
-                break;
-            spans->append({p, end});
-            p = end;
+    for (qsizetype p = 0; p < n;) {
+        const Found f = found_at(bytes, p, written, nuls);
+        if (f.end < 0) {
+            spans->resize(first);
+            return read_best_way(bytes, written, smallest, spans, base);
         }
-        if (p == n)
-            return damage;
-        const qsizetype failed = p;
-        if ((walk_from == 0 && n - p < smallest) ||
-            reads_out_of_step(bytes, *spans, walked, written, nuls)) {
-            // Perhaps out of step since some place before: every way from
-            // where the walk began is weighed, to the end (or to a run of
-            // records that reaches it).
-            spans->resize(walked);
-            p = read_best_way(bytes, walk_from, walk_from - 1, false, written, smallest, nuls,
-                              spans, &damage, base);
-            if (p == n)
-                return damage;
-            continue;
-        }
-        // A damaged record as it now reads may run on into the intact one
-        // after it, and the walk stop inside that: the last records are
-        // weighed again when a record as written starts inside one of them
-        // and another follows it, or records follow one another from it to
-        // the end of the bytes.
-        qsizetype from = p;
-        qsizetype again = spans->size();
-        QList<Record_Span> weighed_again;
-        for (qsizetype i = spans->size() - 1; i >= std::max(walked, spans->size() - k_reread); --i)
-            for (qsizetype q = (*spans)[i].start + 1; q < (*spans)[i].end && again > i; ++q) {
-                const qsizetype end = written_end(bytes, q, written, nuls);
-                if (end >= 0 && (written_end(bytes, end, written, nuls) >= 0 || runs.from(q) == n))
-                    again = i;
-            }
-        if (again < spans->size()) {
-            from = (*spans)[again].start;
-            weighed_again = spans->mid(again);
-            spans->resize(again);
-        }
-        p = read_best_way(bytes, from, failed, true, written, smallest, nuls, spans, &damage, base,
-                          weighed_again);
-        if (p == n)
-            return damage;
+        spans->append({p, f.end, f.kept});
+        p = f.end;
     }
+    return {};
 }
 
-// Appends the records of bytes to *records, read the best way past any
-// damage, and returns the stretches left unread (see Read_Record_Spans).
-// read_one(in, &rec) decodes one record that written found as written.
+// Appends the records of bytes that the loading keeps to *records, read the
+// best way past any damage, and returns the stretches left unread (see
+// Read_Record_Spans). read_one(in, &rec) decodes one record that written
+// found as written.
 template <class Rec, class Read, class Written>
 QList<Damage_Stretch> Parse_Records(const QByteArray &bytes, QList<Rec> *records, Read read_one,
                                     Written written, qsizetype smallest, qint64 base = 0)
@@ -446,6 +482,8 @@ QList<Damage_Stretch> Parse_Records(const QByteArray &bytes, QList<Rec> *records
     const QList<Damage_Stretch> damage = Read_Record_Spans(bytes, &spans, written, smallest, base);
     records->reserve(records->size() + spans.size());
     for (const Record_Span &s : std::as_const(spans)) {
+        if (!s.kept)
+            continue;
         Record_Reader in(bytes, s.start);
         Rec rec;
         read_one(in, &rec);

@@ -9,6 +9,11 @@
 
 enum class FileReadStatus; // platform/safe_file.h
 
+// What a place of a record file holds: no record as a save writes it, one
+// that is, or one the loading skips (a collection record not live, a contact
+// marked deleted) that is so in every other check.
+enum class Record_Found { None, Kept, Skipped };
+
 // The record file rule shared by every data file: records back to back, each
 // text a 16-bit little-endian byte count and its Windows-1252 bytes, numbers
 // raw and little-endian. A text of 65,535 bytes or more is stored as the count

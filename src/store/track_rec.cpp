@@ -7,6 +7,7 @@
 #include "store/kind_slots.h"
 #include "store/record_file_load.h"
 #include "store/record_io.h"
+#include "store/record_rules.h"
 
 #include <QDir>
 #include <algorithm>
@@ -57,6 +58,8 @@ QString without_controls(const QString &text)
 // texts are looked through once for control characters, however many places
 // of a damaged file start a reading inside them.
 struct As_Written {
+    // A track starts with a text, its disc's name.
+    static constexpr bool starts_with_text = true;
     Nul_Finder controls{control_character};
 
     bool operator()(Record_Reader &in)
@@ -77,12 +80,12 @@ struct As_Written {
     }
 };
 
+// The smallest track a save writes: its disc's name, every other text empty.
+constexpr qsizetype k_smallest_track = 5 * 2 + 1 + 2 + 4;
+
 Load_Report read_all_tracks(const QString &path, QList<Track_Rec> *tracks)
 {
-    // The smallest track a save writes: its disc's name, every other text
-    // empty.
-    constexpr qsizetype smallest = 5 * 2 + 1 + 2 + 4;
-    return Load_Record_File(path, tracks, Read_Track, live, As_Written{}, smallest);
+    return Load_Record_File(path, tracks, Read_Track, live, As_Written{}, k_smallest_track);
 }
 
 bool same_disc(const QString &stored, const QString &wanted)
@@ -91,6 +94,15 @@ bool same_disc(const QString &stored, const QString &wanted)
 }
 
 } // namespace
+
+Record_Rule Track_Rule()
+{
+    // The rule keeps its own finder of control characters, as a load does.
+    return {[written = As_Written{}](Record_Reader &in) mutable {
+                return written(in) ? Record_Found::Kept : Record_Found::None;
+            },
+            k_smallest_track};
+}
 
 bool Read_Track(Record_Reader &in, Track_Rec *rec)
 {

@@ -7,6 +7,7 @@
 
 #include "test_env.h"
 
+#include "damaged_cases.h"
 #include "record_damage.h"
 #include "store/state/reset_globals.h"
 
@@ -111,6 +112,19 @@ QList<Change> changes_of(const QString &name, const Record_File &f)
     qFatal("no such case");
 }
 
+// Random case seed of a kind, as the random damage test makes and checks it:
+// what went wrong, empty when nothing did. Every twentieth file is left
+// unchanged, and every eighth reading saved (a save waits for the disk).
+QString random_case(File_Kind kind, quint32 seed, const QString &folder)
+{
+    Source source(seed * 7919u + quint32(kind));
+    const QString fault = Damage_And_Check(kind, source, folder, seed % 20 == 0, seed % 8 == 0);
+    return fault.isEmpty() ? fault
+                           : QStringLiteral("case %1 (run it alone with TAVRO_DAMAGE_CASE=%1): %2")
+                                 .arg(seed)
+                                 .arg(fault);
+}
+
 } // namespace
 
 class Tst_Damaged_Readings : public QObject {
@@ -128,6 +142,8 @@ private Q_SLOTS:
 
     void record_shaped_damage_keeps_every_record_outside_it_data()
     {
+        if (!Test_Part("tables"))
+            QSKIP("run by the part of the tables");
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("yellow");
         QTest::addColumn<QString>("damage");
@@ -184,7 +200,7 @@ private Q_SLOTS:
         const QList<Change> changes = changes_of(damage, f);
         const Reading reading =
             Read_As_The_Program_Does(File_Kind(kind), Apply(f.bytes, changes), dir->path());
-        const QString fault = Check(f, changes, reading);
+        const QString fault = Check(f, changes, reading, Strictness::Strict);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         // A change is found and named; an unchanged file raises no alarm.
         // Lines copied or cut short are lines still: a pick list reads them.
@@ -200,37 +216,102 @@ private Q_SLOTS:
         }
     }
 
-    // Several hundred random damages of each kind: random place and length,
+    // Files users had damaged (tests/store/damaged): every intact record is
+    // read, the stretches named lie at the damage, and the reading is the
+    // best of every way.
+    void damaged_files_of_users_read_every_intact_record_data()
+    {
+        if (!Test_Part("tables"))
+            QSKIP("run by the part of the tables");
+        QTest::addColumn<QString>("name");
+        for (const char *name :
+             {"contacts_random_bytes_then_zeros_inserted", "contacts_inserted_copy_holding_a_head",
+              "contacts_head_copied_over_its_record", "contacts_overwritten_then_cut_short",
+              "contacts_inserted_copy_then_overwritten", "contacts_damaged_then_zeros_appended",
+              "contacts_damaged_then_zeros_appended_2",
+              "tracks_bytes_inserted_then_zeros_appended"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void damaged_files_of_users_read_every_intact_record()
+    {
+        QFETCH(QString, name);
+        const QList<Damaged_Case> cases = Damaged_Cases();
+        const auto c = std::find_if(cases.cbegin(), cases.cend(),
+                                    [&](const Damaged_Case &d) { return d.name == name; });
+        QVERIFY2(c != cases.cend(), "the case's files are missing");
+        const Reading reading = Read_As_The_Program_Does(c->kind, c->damaged, dir->path());
+        QVERIFY(reading.report.Is_Damaged());
+        // Into one file a copy of contacts 1 to 3 was inserted: the lightest
+        // reading reads the copy of contact 2 and, of the copy of contact
+        // 3's head and the first bytes of the intact contact 2 after it, a
+        // contact 3 as far as it could be read; the end of that contact 2
+        // is named with the damaged contact 3 after it. Nothing is lost.
+        const Strictness strictness = name == "contacts_inserted_copy_then_overwritten"
+                                          ? Strictness::Every_Record
+                                          : Strictness::Strict;
+        const QString fault = Check(c->file, c->changes, reading, strictness);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        const QString best = Check_Against_Every_Way(c->file, c->changes, reading);
+        QVERIFY2(best.isEmpty(), qPrintable(best));
+    }
+
+    // Two thousand random damages of each kind: random place and length,
     // zeros, 0xFF, random bytes, copies of other stretches, bytes inserted,
-    // two stretches, a cut; a few undamaged files too. A failing case is
-    // printed with the way to run it alone.
+    // two stretches, a cut; a few undamaged files too. Each reading is also
+    // held against the plain weighing of every way. A failing case is
+    // printed with the way to run it alone. CTest runs each kind's cases as
+    // a part of its own, side by side.
     void random_damage_keeps_every_record_outside_it_data()
     {
         QTest::addColumn<int>("kind");
+        bool any = false;
         for (File_Kind kind : All_Kinds())
-            QTest::addRow("%s", Kind_Name(kind)) << int(kind);
+            if (Test_Part(qPrintable(QStringLiteral("random %1").arg(Kind_Name(kind))))) {
+                QTest::addRow("%s", Kind_Name(kind)) << int(kind);
+                any = true;
+            }
+        if (!any)
+            QSKIP("run by the parts of the random damages");
     }
 
     void random_damage_keeps_every_record_outside_it()
     {
         QFETCH(int, kind);
         // TAVRO_DAMAGE_CASE=<seed> runs that case alone; TAVRO_DAMAGE_CASES=<n>
-        // runs n cases instead of 400, for a longer search.
+        // runs n cases instead of 2000, for a longer search.
         const int asked = qEnvironmentVariableIntValue("TAVRO_DAMAGE_CASES");
-        const quint32 cases = asked > 0 ? quint32(asked) : 400;
+        const quint32 cases = asked > 0 ? quint32(asked) : 2000;
         const QByteArray only = qgetenv("TAVRO_DAMAGE_CASE");
         const quint32 first = only.isEmpty() ? 1 : only.toUInt();
         const quint32 last = only.isEmpty() ? cases : first;
         for (quint32 seed = first; seed <= last; ++seed) {
-            Source source(seed * 7919u + quint32(kind));
-            // Every eighth case is saved too (a save waits for the disk).
-            const QString fault = Damage_And_Check(File_Kind(kind), source, dir->path(),
-                                                   seed % 20 == 0, seed % 8 == 0);
-            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("case %1 (run it alone with "
-                                                                "TAVRO_DAMAGE_CASE=%1): %2")
-                                                     .arg(seed)
-                                                     .arg(fault)));
+            const QString fault = random_case(File_Kind(kind), seed, dir->path());
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
+    }
+
+    // Random cases, found among many thousands, in which the weight of a
+    // stretch decides: a way that leaves fewer bytes unread in more places
+    // is the heavier, and a way inside a stretch is dropped only where the
+    // way at a record's end would leave as little, that weight counted.
+    void damages_where_a_stretch_weighs_data()
+    {
+        if (!Test_Part("tables"))
+            QSKIP("run by the part of the tables");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("collection") << int(File_Kind::Collection) << 972u;
+        QTest::newRow("contacts") << int(File_Kind::Contacts) << 2529u;
+        QTest::newRow("days") << int(File_Kind::Days) << 5301u;
+    }
+
+    void damages_where_a_stretch_weighs()
+    {
+        QFETCH(int, kind);
+        QFETCH(quint32, seed);
+        const QString fault = random_case(File_Kind(kind), seed, dir->path());
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 };
 

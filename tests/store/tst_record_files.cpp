@@ -134,8 +134,8 @@ private Q_SLOTS:
             r.Live() = qint16(live);
             recs.append(r);
         }
-        // Loading drops the records whose Live is 1 or 0: no save writes
-        // one, so they are damage, named at their places...
+        // Loading passes over the records whose Live is 1 or 0 without a
+        // word, as it always has...
         QByteArray file;
         for (const Item_Rec &r : recs)
             file += Item_To_Bytes(r);
@@ -147,11 +147,10 @@ private Q_SLOTS:
         for (const Item_Rec &r : G_Records)
             refs << r.Fields[0];
         QCOMPARE(refs, QStringList({"b", "a", "b"}));
-        const qint64 each = Item_To_Bytes(recs[0]).size();
-        QCOMPARE(report.stretches, (QList<Damage_Stretch>{{each, each}, {3 * each, each}}));
+        QCOMPARE(int(report.state), int(Load_Report::State::Whole));
+        QCOMPARE(report.records, 3);
 
         // ...and saving leaves them out.
-        QVERIFY(!Make_Safety_Copy(path, dir + "/back", QDateTime::currentDateTime()).isEmpty());
         G_Records = recs;
         QVERIFY(Save_Records(path, 4));
         QCOMPARE(G_Records.size(), 1);
@@ -168,15 +167,14 @@ private Q_SLOTS:
         QVERIFY(G_Records.isEmpty());
         write_file(path, QByteArray());
         QCOMPARE(Load_Records(path), -1);
-        // No save writes a deleted record: a file of them is damaged.
+        // A file of deleted records holds none to load, and is no damage.
         Item_Rec dead = live_rec("gone");
         dead.Live() = 0;
         write_file(path, Item_To_Bytes(dead) + Item_To_Bytes(dead));
         Load_Report report;
         QCOMPARE(Load_Records(path, &report), -1);
         QCOMPARE(G_Rec_Last, -1);
-        QVERIFY(report.Is_Damaged());
-        QVERIFY(!Make_Safety_Copy(path, dir + "/back", QDateTime::currentDateTime()).isEmpty());
+        QCOMPARE(int(report.state), int(Load_Report::State::Whole));
         // Upper -1 replaces the file with an empty one.
         G_Records = {live_rec("z")};
         QVERIFY(Save_Records(path, -1));
@@ -402,13 +400,11 @@ private Q_SLOTS:
             r.Fields[12] = QString(growing ? i * 60 : (300 - i) * 60, QLatin1Char('m'));
             if (i == 150)
                 r.Fields[40] = QString(long_text, QLatin1Char('x'));
-            const QByteArray bytes = Item_To_Bytes(r);
-            if (deleted && i % 7 == 3) {
+            // A deleted record is passed over, and is no damage.
+            if (deleted && i % 7 == 3)
                 r.Live() = 0;
-                unread.append({file.size(), bytes.size()});
-            } else {
+            else
                 live << r;
-            }
             file += Item_To_Bytes(r);
         }
         if (cut_short) {

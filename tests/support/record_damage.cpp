@@ -573,21 +573,324 @@ Reading Read_As_The_Program_Does(File_Kind kind, const QByteArray &bytes, const 
     return r;
 }
 
+Record_Rule Rule_Of(File_Kind kind)
+{
+    switch (kind) {
+    case File_Kind::Collection:
+        return Item_Rule();
+    case File_Kind::Contacts:
+        return Contact_Rule();
+    case File_Kind::Tracks:
+        return Track_Rule();
+    case File_Kind::Days:
+        return Day_Rule();
+    case File_Kind::Pick_List:
+        return Pick_List_Rule();
+    }
+    return {};
+}
+
+bool Weight::Better_Than(const Weight &o) const
+{
+    if (weight != o.weight)
+        return weight < o.weight;
+    if (last_end != o.last_end)
+        return last_end > o.last_end;
+    return places < o.places;
+}
+
+QString Weight::Describe() const
+{
+    return QStringLiteral("weight %1, last record ending at %2, unread places summing to %3")
+        .arg(weight)
+        .arg(last_end)
+        .arg(places);
+}
+
 namespace {
 
-struct Range {
-    qsizetype from = 0;
-    qsizetype to = 0; // past the end
-};
-
-bool overlaps(const Range &a, const Range &b)
+// Where the zero bytes ending the bytes begin.
+qsizetype zeros_ending(const QByteArray &bytes)
 {
-    return a.from < b.to && b.from < a.to;
+    qsizetype z = bytes.size();
+    while (z > 0 && bytes[z - 1] == 0)
+        --z;
+    return z;
 }
 
 } // namespace
 
-QString Check(const Record_File &file, const QList<Change> &changes, const Reading &reading)
+Weight Weigh(File_Kind kind, const QByteArray &bytes, const QList<Damage_Stretch> &unread)
+{
+    Record_Rule rule = Rule_Of(kind);
+    const qsizetype n = bytes.size();
+    const qsizetype z = zeros_ending(bytes);
+    Weight w;
+    // Bytes left unread, or read as a record the loading skips (no stretch).
+    const auto weigh = [&](qsizetype from, qsizetype to, bool stretch) {
+        if (std::min(to, z) > from)
+            w.weight +=
+                std::min(to, z) - from + (stretch ? std::max<qsizetype>(0, rule.smallest - 1) : 0);
+        for (qsizetype q = from; q < to; ++q)
+            w.places += quint64(q);
+    };
+    qsizetype p = 0;
+    const auto read_to = [&](qsizetype to) {
+        while (p < to) {
+            Record_Reader in(bytes, p);
+            const Record_Found found = rule.found(in);
+            const qsizetype end = in.ok() && in.pos() > p ? std::min(in.pos(), to) : to;
+            if (found == Record_Found::Skipped)
+                weigh(p, end, false);
+            p = end;
+        }
+    };
+    for (const Damage_Stretch &d : unread) {
+        read_to(qsizetype(d.at));
+        weigh(qsizetype(d.at), qsizetype(d.at + d.length), true);
+        p = qsizetype(d.at + d.length);
+    }
+    read_to(n);
+    if (n > 0)
+        w.last_end = !unread.isEmpty() && unread.last().at + unread.last().length == n
+                         ? qsizetype(unread.last().at)
+                         : n;
+    if (w.last_end == 0)
+        w.last_end = -1;
+    return w;
+}
+
+Best_Reading Weigh_Every_Way(File_Kind kind, const QByteArray &bytes)
+{
+    Record_Rule rule = Rule_Of(kind);
+    const qsizetype n = bytes.size();
+    const qsizetype z = zeros_ending(bytes);
+    const qint64 stretch = std::max<qsizetype>(0, rule.smallest - 1);
+
+    // The record as written at every place, by the kind's rule; one of
+    // nothing but zero bytes is none.
+    struct At {
+        qsizetype end = -1;
+        bool kept = false;
+    };
+    std::vector<At> at(size_t(n) + 1);
+    Nul_Finder nuls;
+    for (qsizetype p = 0; p < n; ++p) {
+        Record_Reader in(bytes, p, Record_Reader::Nul_Texts::Damage, &nuls);
+        const Record_Found found = rule.found(in);
+        if (found == Record_Found::None || !in.ok() || in.pos() <= p)
+            continue;
+        bool all_zero = true;
+        for (qsizetype q = p; q < in.pos() && all_zero; ++q)
+            all_zero = bytes[q] == 0;
+        if (!all_zero)
+            at[size_t(p)] = {in.pos(), found == Record_Found::Kept};
+    }
+    // A record read early is none: another, kept by the loading, starting
+    // one to eight bytes later ends one to eight bytes after it, is at most
+    // two bytes shorter, and records go on where that one ends.
+    const auto followed = [&](qsizetype end) { return end >= z || at[size_t(end)].end >= 0; };
+    std::vector<bool> early(size_t(n) + 1, false);
+    for (qsizetype p = 0; p < n && rule.smallest > 1; ++p) {
+        const qsizetype e = at[size_t(p)].end;
+        if (e < 0)
+            continue;
+        for (qsizetype k = 1; k <= 8 && p + k < n; ++k) {
+            const At &other = at[size_t(p + k)];
+            if (other.kept && other.end > e && other.end - e <= 8 &&
+                other.end - (p + k) + 2 >= e - p && followed(other.end))
+                early[size_t(p)] = true;
+        }
+    }
+    std::vector<bool> refused = early;
+
+    // A record starting in the zeros ending one in step is none: one starts
+    // at the file's start or where another ends, its last bytes (two at
+    // least) are zero, and this one starts among them, not where a record
+    // ends.
+    std::vector<bool> record_ends(size_t(n) + 1, false);
+    record_ends[0] = true;
+    for (qsizetype p = 0; p < n; ++p)
+        if (at[size_t(p)].end >= 0)
+            record_ends[size_t(at[size_t(p)].end)] = true;
+    for (qsizetype s = 0; s < n; ++s) {
+        const qsizetype e = at[size_t(s)].end;
+        if (e < 0 || !record_ends[size_t(s)])
+            continue;
+        for (qsizetype p = e - 2; p > s && bytes[p] == 0 && bytes[p + 1] == 0; --p)
+            if (!record_ends[size_t(p)])
+                refused[size_t(p)] = true;
+    }
+
+    // The best rest of a reading from every place, back to front: after a
+    // record (or at the start), and inside a stretch left unread. A rest
+    // that reads no record leaves the last record where it was, before the
+    // place: any record read ends further on.
+    struct Rest {
+        Weight w;
+        bool reads = false; // its first step reads the record at its place
+    };
+    const auto better = [](const Weight &a, const Weight &b) { return a.Better_Than(b); };
+    std::vector<Rest> after_record(size_t(n) + 1), in_stretch(size_t(n) + 1);
+    for (qsizetype p = n - 1; p >= 0; --p) {
+        const qint64 byte = p < z ? 1 : 0;
+        const Weight &on = in_stretch[size_t(p) + 1].w;
+        after_record[size_t(p)].w = {on.weight + byte + (p < z ? stretch : 0), on.last_end,
+                                     on.places + quint64(p)};
+        in_stretch[size_t(p)].w = {on.weight + byte, on.last_end, on.places + quint64(p)};
+        const At &r = at[size_t(p)];
+        if (r.end < 0 || refused[size_t(p)])
+            continue;
+        // One the loading skips weighs as its bytes unread (but makes no
+        // stretch), and is read only right after a record.
+        qint64 skipped = 0;
+        quint64 skipped_places = 0;
+        for (qsizetype q = p; q < r.end && !r.kept; ++q) {
+            skipped += q < z ? 1 : 0;
+            skipped_places += quint64(q);
+        }
+        const Weight &then = after_record[size_t(r.end)].w;
+        const Weight read{then.weight + skipped, then.last_end >= 0 ? then.last_end : r.end,
+                          then.places + skipped_places};
+        if (better(read, after_record[size_t(p)].w))
+            after_record[size_t(p)] = {read, true};
+        if (r.kept && better(read, in_stretch[size_t(p)].w))
+            in_stretch[size_t(p)] = {read, true};
+    }
+
+    Best_Reading best;
+    best.weight = after_record[0].w;
+    bool stretch_open = false;
+    for (qsizetype p = 0; p < n;) {
+        const Rest &rest = stretch_open ? in_stretch[size_t(p)] : after_record[size_t(p)];
+        if (rest.reads) {
+            p = at[size_t(p)].end;
+            stretch_open = false;
+            continue;
+        }
+        if (stretch_open)
+            ++best.unread.last().length;
+        else
+            best.unread.append({p, 1});
+        stretch_open = true;
+        ++p;
+    }
+    return best;
+}
+
+namespace {
+
+bool overlaps(const Place &a, const Place &b)
+{
+    return a.from < b.to && b.from < a.to;
+}
+
+// Where the reading's records lie: the bytes between the stretches it named
+// unread, walked by the kind's rule.
+QList<Place> read_spans(File_Kind kind, const QByteArray &bytes,
+                        const QList<Damage_Stretch> &unread)
+{
+    Record_Rule rule = Rule_Of(kind);
+    QList<Place> spans;
+    qsizetype p = 0;
+    const auto walk_to = [&](qsizetype to) {
+        while (p < to) {
+            Record_Reader in(bytes, p);
+            rule.found(in);
+            const qsizetype end = in.ok() && in.pos() > p ? std::min(in.pos(), to) : to;
+            spans << Place{p, end};
+            p = end;
+        }
+    };
+    for (const Damage_Stretch &d : unread) {
+        walk_to(qsizetype(d.at));
+        p = qsizetype(d.at + d.length);
+    }
+    walk_to(bytes.size());
+    return spans;
+}
+
+} // namespace
+
+Changed_Places Places_Of(const Record_File &file, const QList<Change> &changes)
+{
+    const qsizetype n = file.records.size();
+    const qsizetype size = Apply(file.bytes, changes).size();
+    // Where inserted bytes put a place of the unchanged file.
+    const auto moved = [&](qsizetype p, bool end) {
+        qsizetype q = p;
+        for (const Change &c : changes)
+            if (c.type == Change::Type::Insert && (end ? c.at < p : c.at <= p))
+                q += c.bytes.size();
+        return q;
+    };
+    Changed_Places at;
+    at.touched = QList<bool>(n, false);
+    qsizetype shift = 0;
+    for (const Change &c : changes) {
+        Place ch{c.at + shift, c.at + shift + c.bytes.size()};
+        if (c.type == Change::Type::Cut)
+            ch = {c.at + shift, size};
+        Place hull = ch;
+        for (qsizetype i = 0; i < n; ++i) {
+            const qsizetype b = file.end_of(i);
+            // A line has no length of its own: the line end before it is where
+            // it starts, and bytes put there become part of it.
+            const qsizetype a = file.starts[i] - (file.kind == File_Kind::Pick_List);
+            bool hit = false;
+            switch (c.type) {
+            case Change::Type::Over:
+                hit = c.at < b && a < c.at + c.bytes.size();
+                break;
+            case Change::Type::Insert:
+                hit = a < c.at && c.at < b;
+                break;
+            case Change::Type::Cut:
+                hit = b > c.at;
+                break;
+            }
+            if (!hit)
+                continue;
+            at.touched[i] = true;
+            hull.from = std::min(hull.from, moved(file.starts[i], false));
+            hull.to = std::max(hull.to, std::min(moved(b, true), size));
+        }
+        at.changed << ch;
+        at.hulls << hull;
+        if (c.type == Change::Type::Insert)
+            shift += c.bytes.size();
+    }
+    for (qsizetype i = 0; i < n; ++i)
+        if (!at.touched[i])
+            at.untouched << Place{moved(file.starts[i], false),
+                                  moved(file.starts[i], false) + file.end_of(i) - file.starts[i]};
+    return at;
+}
+
+Record_File File_Of(File_Kind kind, const QByteArray &bytes)
+{
+    Record_File file;
+    file.kind = kind;
+    file.bytes = bytes;
+    Record_Rule rule = Rule_Of(kind);
+    for (qsizetype p = 0; p < bytes.size();) {
+        Record_Reader in(bytes, p);
+        rule.found(in);
+        const qsizetype end = in.ok() && in.pos() > p ? in.pos() : bytes.size();
+        file.starts << p;
+        // A line is given back without its end.
+        qsizetype text_end = end;
+        while (kind == File_Kind::Pick_List && text_end > p &&
+               (bytes[text_end - 1] == '\r' || bytes[text_end - 1] == '\n'))
+            --text_end;
+        file.records << bytes.sliced(p, text_end - p);
+        p = end;
+    }
+    return file;
+}
+
+QString Check(const Record_File &file, const QList<Change> &changes, const Reading &reading,
+              Strictness strictness)
 {
     const QByteArray damaged = Apply(file.bytes, changes);
     const qsizetype n = file.records.size();
@@ -609,51 +912,10 @@ QString Check(const Record_File &file, const QList<Change> &changes, const Readi
     if (!reading.failure.isEmpty())
         return failed(reading.failure);
 
-    // Where inserted bytes put a place of the unchanged file.
-    const auto moved = [&](qsizetype p, bool end) {
-        qsizetype q = p;
-        for (const Change &c : changes)
-            if (c.type == Change::Type::Insert && (end ? c.at < p : c.at <= p))
-                q += c.bytes.size();
-        return q;
-    };
-    QList<Range> changed; // in the damaged file
-    QList<Range> hulls;   // the changed bytes with every record they touch
-    QList<bool> touched(n, false);
-    qsizetype shift = 0;
-    for (const Change &c : changes) {
-        Range ch{c.at + shift, c.at + shift + c.bytes.size()};
-        if (c.type == Change::Type::Cut)
-            ch = {c.at + shift, damaged.size()};
-        Range hull = ch;
-        for (qsizetype i = 0; i < n; ++i) {
-            const qsizetype b = file.end_of(i);
-            // A line has no length of its own: the line end before it is where
-            // it starts, and bytes put there become part of it.
-            const qsizetype a = file.starts[i] - (file.kind == File_Kind::Pick_List);
-            bool hit = false;
-            switch (c.type) {
-            case Change::Type::Over:
-                hit = c.at < b && a < c.at + c.bytes.size();
-                break;
-            case Change::Type::Insert:
-                hit = a < c.at && c.at < b;
-                break;
-            case Change::Type::Cut:
-                hit = b > c.at;
-                break;
-            }
-            if (!hit)
-                continue;
-            touched[i] = true;
-            hull.from = std::min(hull.from, moved(file.starts[i], false));
-            hull.to = std::max(hull.to, std::min(moved(b, true), damaged.size()));
-        }
-        changed << ch;
-        hulls << hull;
-        if (c.type == Change::Type::Insert)
-            shift += c.bytes.size();
-    }
+    const Changed_Places at = Places_Of(file, changes);
+    const QList<Place> &changed = at.changed;
+    const QList<Place> &hulls = at.hulls;
+    const QList<bool> &touched = at.touched;
 
     if (damaged == file.bytes) {
         if (reading.report.state != Load_Report::State::Whole || reading.records != file.records)
@@ -666,25 +928,70 @@ QString Check(const Record_File &file, const QList<Change> &changes, const Readi
                           .arg(reading.records.size())
                           .arg(reading.report.records));
 
-    // Every record wholly outside the changes, in order.
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (touched[i])
-            continue;
-        while (next < reading.records.size() && reading.records[next] != file.records[i])
+    // The true reading: every record outside the changes at its place, the
+    // rest unread. The reading weighs no more.
+    const QList<Place> &true_spans = at.untouched;
+    QList<Damage_Stretch> true_unread;
+    qsizetype after = 0;
+    for (const Place &r : std::as_const(true_spans)) {
+        if (r.from > after)
+            true_unread.append({after, r.from - after});
+        after = r.to;
+    }
+    if (damaged.size() > after)
+        true_unread.append({after, damaged.size() - after});
+    const Weight chosen = Weigh(file.kind, damaged, reading.report.stretches);
+    const Weight truth = Weigh(file.kind, damaged, true_unread);
+    if (chosen.weight > truth.weight)
+        return failed(QStringLiteral("the reading leaves more unread (%1) than reading every "
+                                     "record outside the changes (%2)")
+                          .arg(chosen.Describe(), truth.Describe()));
+
+    // Where the reading differs from the true one, from the changes on
+    // without a break: a reading out of step there is the change's.
+    const QList<Place> spans = read_spans(file.kind, damaged, reading.report.stretches);
+    QList<Place> at_change = hulls;
+    if (strictness != Strictness::Strict) {
+        const auto owner = [](const QList<Place> &of, qsizetype q) {
+            const auto it = std::upper_bound(
+                of.cbegin(), of.cend(), q, [](qsizetype v, const Place &r) { return v < r.from; });
+            return it != of.cbegin() && q < std::prev(it)->to ? *std::prev(it) : Place{-1, -1};
+        };
+        const auto differs = [&](qsizetype q) {
+            const Place a = owner(spans, q), b = owner(true_spans, q);
+            return a.from != b.from || a.to != b.to;
+        };
+        for (Place &r : at_change) {
+            while (r.from > 0 && differs(r.from - 1))
+                --r.from;
+            while (r.to < damaged.size() && differs(r.to))
+                ++r.to;
+        }
+    }
+
+    if (strictness != Strictness::By_The_Bytes) {
+        // Every record wholly outside the changes, in order.
+        qsizetype next = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (touched[i])
+                continue;
+            while (next < reading.records.size() && reading.records[next] != file.records[i])
+                ++next;
+            if (next == reading.records.size())
+                return failed(QStringLiteral("record %1 (bytes %2 to %3), outside the changes, "
+                                             "was not read in its order")
+                                  .arg(i)
+                                  .arg(file.starts[i])
+                                  .arg(file.end_of(i) - 1));
             ++next;
-        if (next == reading.records.size())
-            return failed(QStringLiteral("record %1 (bytes %2 to %3), outside the changes, was "
-                                         "not read in its order")
-                              .arg(i)
-                              .arg(file.starts[i])
-                              .arg(file.end_of(i) - 1));
-        ++next;
+        }
     }
 
     // No record that was not in the file: one of its records, or bytes that
-    // stand over the changes (a record the damage touched, as it now reads).
+    // stand over the changes (a record the damage touched, as it now reads,
+    // or, by the bytes, one read out of step from the change on).
     const QSet<QByteArray> known(file.records.cbegin(), file.records.cend());
+    const QList<Place> &over = strictness == Strictness::Strict ? changed : at_change;
     for (qsizetype j = 0; j < reading.records.size(); ++j) {
         const QByteArray &rec = reading.records[j];
         if (known.contains(rec))
@@ -695,7 +1002,7 @@ QString Check(const Record_File &file, const QList<Change> &changes, const Readi
         bool over_change = false;
         for (qsizetype at = damaged.indexOf(rec); at >= 0 && !over_change;
              at = damaged.indexOf(rec, at + 1))
-            for (const Range &ch : std::as_const(changed))
+            for (const Place &ch : over)
                 over_change = over_change || overlaps({at - before, at + rec.size() + end}, ch) ||
                               (ch.from == ch.to && at < ch.from && at + rec.size() >= ch.from);
         if (!over_change)
@@ -705,17 +1012,17 @@ QString Check(const Record_File &file, const QList<Change> &changes, const Readi
                               .arg(QString::fromLatin1(rec.left(24).toHex(' '))));
     }
 
-    // The stretches named lie where the changes are.
+    // The stretches named lie at the changes.
     for (const Damage_Stretch &s : reading.report.stretches) {
-        const Range r{qsizetype(s.at), qsizetype(s.at + s.length)};
-        const bool placed = std::any_of(hulls.cbegin(), hulls.cend(), [&](const Range &h) {
+        const Place r{qsizetype(s.at), qsizetype(s.at + s.length)};
+        const bool placed = std::any_of(at_change.cbegin(), at_change.cend(), [&](const Place &h) {
             return h.from <= r.from && r.to <= h.to;
         });
-        // Two hulls that meet hold a stretch across both.
+        // Two places that meet hold a stretch across both.
         bool across = false;
-        for (qsizetype i = 0; i + 1 < hulls.size() && !placed; ++i)
-            across = across || (hulls[i].from <= r.from && r.to <= hulls[i + 1].to &&
-                                hulls[i].to >= hulls[i + 1].from);
+        for (qsizetype i = 0; i + 1 < at_change.size() && !placed; ++i)
+            across = across || (at_change[i].from <= r.from && r.to <= at_change[i + 1].to &&
+                                at_change[i].to >= at_change[i + 1].from);
         if (!placed && !across)
             return failed(QStringLiteral("bytes %1 to %2 were named unread, away from the changes")
                               .arg(r.from)
@@ -732,6 +1039,32 @@ QString Check(const Record_File &file, const QList<Change> &changes, const Readi
     return {};
 }
 
+QString Check_Against_Every_Way(const Record_File &file, const QList<Change> &changes,
+                                const Reading &reading)
+{
+    if (!reading.failure.isEmpty() || reading.report.state == Load_Report::State::Unreadable)
+        return {};
+    const QByteArray damaged = Apply(file.bytes, changes);
+    const Weight chosen = Weigh(file.kind, damaged, reading.report.stretches);
+    const Best_Reading best = Weigh_Every_Way(file.kind, damaged);
+    if (chosen == best.weight)
+        return {};
+    QStringList unread;
+    for (const Damage_Stretch &d : best.unread)
+        unread << QStringLiteral("%1 to %2").arg(d.at).arg(d.at + d.length - 1);
+    QStringList named;
+    for (const Damage_Stretch &d : reading.report.stretches)
+        named << QStringLiteral("%1 to %2").arg(d.at).arg(d.at + d.length - 1);
+    return QStringLiteral("%1 file of %2 bytes, %3: the reading (%4; bytes named unread: %5) is "
+                          "not the best one (%6; bytes unread: %7)")
+        .arg(QLatin1String(Kind_Name(file.kind)))
+        .arg(damaged.size())
+        .arg(Describe(changes), chosen.Describe(),
+             named.isEmpty() ? QStringLiteral("none") : named.join(QStringLiteral(", ")),
+             best.weight.Describe(),
+             unread.isEmpty() ? QStringLiteral("none") : unread.join(QStringLiteral(", ")));
+}
+
 namespace {
 
 Record_File shaped_file(File_Kind kind, Source &source)
@@ -743,14 +1076,20 @@ Record_File shaped_file(File_Kind kind, Source &source)
     return Make_File(kind, source, shape);
 }
 
+QString check_both(const Record_File &file, const QList<Change> &changes, const Reading &reading)
+{
+    const QString fault = Check(file, changes, reading);
+    return fault.isEmpty() ? Check_Against_Every_Way(file, changes, reading) : fault;
+}
+
 } // namespace
 
 QString Overwrite_And_Check(File_Kind kind, Source &source, const QString &folder, bool unchanged)
 {
     const Record_File file = shaped_file(kind, source);
     const QList<Change> changes = unchanged ? QList<Change>() : Overwrites(file, source);
-    return Check(file, changes,
-                 Read_As_The_Program_Does(kind, Apply(file.bytes, changes), folder, true));
+    return check_both(file, changes,
+                      Read_As_The_Program_Does(kind, Apply(file.bytes, changes), folder, true));
 }
 
 QString Damage_And_Check(File_Kind kind, Source &source, const QString &folder, bool unchanged,
@@ -760,7 +1099,7 @@ QString Damage_And_Check(File_Kind kind, Source &source, const QString &folder, 
     const QList<Change> changes = unchanged ? QList<Change>() : Random_Damage(file, source);
     const Reading reading =
         Read_As_The_Program_Does(kind, Apply(file.bytes, changes), folder, save);
-    return Check(file, changes, reading);
+    return check_both(file, changes, reading);
 }
 
 } // namespace record_damage

@@ -1,12 +1,25 @@
 #pragma once
 
 // Record files of every kind made as the program writes them, damage done to
-// them, and the check that the program's reading of the damaged file keeps
-// what it must: every record wholly outside the changed bytes is read, in
-// order; no record is read that was not in the file (one the damage touched
-// may be read as it now stands); the stretches named as unread lie where the
-// change is; and the records read are written back whole by a save (after
-// the file's copy) and read back the same. An unchanged file reads whole.
+// them, the checks of the program's reading of the damaged file, and a
+// plain weighing of every way to read a file, to hold the reader's own
+// against.
+//
+// What a reading must keep, checked three ways. By the bytes (what they can
+// decide): the reading weighs no more than the true one (every record wholly
+// outside the changed bytes at its place, the rest unread); no record is read
+// that was not in the file, but for bytes at the change (one the damage
+// touched, as it now stands, or a reading out of step from the change on);
+// the stretches named as unread lie at the change (within the changed bytes
+// and the records they touch, or in bytes read otherwise than the file was
+// written that run on from there unbroken). Every record (a case whose
+// lightest reading holds every record's bytes): besides, every record wholly
+// outside the changed bytes is read, in order. Strictly (a case whose true
+// reading is the lightest): besides, no record is read that was not in the
+// file but over the changed bytes, and the stretches named lie within the
+// changed bytes and the records they touch. All three: the records read are
+// written back whole by a save (after the file's copy) and read back the
+// same, and an unchanged file reads whole.
 //
 // A pick list's line has no length of its own: a change to the line end
 // before it (or bytes inserted there) touches it too.
@@ -15,6 +28,7 @@
 // QtTest): every check answers with what went wrong, empty when nothing did.
 
 #include "store/damaged_files.h"
+#include "store/record_rules.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -96,6 +110,24 @@ struct Change {
 QByteArray Apply(const QByteArray &bytes, const QList<Change> &changes);
 QString Describe(const QList<Change> &changes);
 
+// Where changes lie in the changed file: [from, to) of each change (a cut
+// to the end), of each with every record it touches (its hull), and which
+// records of the file they touch; and where every untouched record stands.
+struct Place {
+    qsizetype from = 0;
+    qsizetype to = 0; // past the end
+};
+struct Changed_Places {
+    QList<Place> changed;
+    QList<Place> hulls;
+    QList<bool> touched;
+    QList<Place> untouched; // in file order, in the changed file
+};
+Changed_Places Places_Of(const Record_File &file, const QList<Change> &changes);
+
+// The file of a kind as it was written, read whole: where its records lie.
+Record_File File_Of(File_Kind kind, const QByteArray &bytes);
+
 // One or two stretches of random place and length: zeros, 0xFF, random bytes,
 // a copy of another stretch of the file, bytes inserted, the file cut short,
 // a text length or a record's start set to 0xFF.
@@ -118,7 +150,46 @@ Reading Read_As_The_Program_Does(File_Kind kind, const QByteArray &bytes, const 
 
 // Empty when the reading keeps what it must (see above); otherwise what it
 // did not keep, with the changes that were made.
-QString Check(const Record_File &file, const QList<Change> &changes, const Reading &reading);
+enum class Strictness { By_The_Bytes, Every_Record, Strict };
+QString Check(const Record_File &file, const QList<Change> &changes, const Reading &reading,
+              Strictness strictness = Strictness::By_The_Bytes);
+
+// The rule the program reads a kind's file by.
+Record_Rule Rule_Of(File_Kind kind);
+
+// A reading of a whole file, weighed as the reader weighs it: its unread
+// bytes and those of the records the loading skips (nothing for the zero
+// bytes ending the file) and a smallest record less one byte a stretch;
+// where its last record ends (-1 for none); the sum of the places of those
+// bytes. Of two readings, the lighter is the better, then the one whose last
+// record ends further on, then the one whose unread bytes come earlier.
+struct Weight {
+    qint64 weight = 0;
+    qsizetype last_end = -1;
+    quint64 places = 0;
+
+    bool operator==(const Weight &) const = default;
+    bool Better_Than(const Weight &o) const;
+    QString Describe() const;
+};
+
+// The reading of bytes as a file of the kind that leaves the stretches
+// unread (in order, none overlapping), weighed.
+Weight Weigh(File_Kind kind, const QByteArray &bytes, const QList<Damage_Stretch> &unread);
+
+// The best reading of bytes by the rules the program reads a kind's file
+// by, found by weighing every way over every byte place, with no shortcut:
+// its weight, and the stretches it leaves unread.
+struct Best_Reading {
+    Weight weight;
+    QList<Damage_Stretch> unread;
+};
+Best_Reading Weigh_Every_Way(File_Kind kind, const QByteArray &bytes);
+
+// Empty when the reading's stretches weigh as the best reading does (see
+// Weigh_Every_Way); otherwise both, with the changes.
+QString Check_Against_Every_Way(const Record_File &file, const QList<Change> &changes,
+                                const Reading &reading);
 
 // One or two stretches of random place and length written over with zeros,
 // 0xFF, random bytes or a copy of another stretch of the file: the damage a

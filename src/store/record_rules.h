@@ -1,0 +1,21 @@
+#pragma once
+
+#include "store/record_io.h"
+
+#include <functional>
+
+// How a kind of record file tells a record as written: what passes over one
+// record without decoding it and tells what it is, and the fewest bytes a
+// record as written takes. The loaders read their files by these rules
+// (record_file_load.h); whoever weighs a reading of a damaged file
+// otherwise needs the same.
+struct Record_Rule {
+    std::function<Record_Found(Record_Reader &)> found;
+    qsizetype smallest = 1;
+};
+
+Record_Rule Item_Rule();      // a collection file
+Record_Rule Contact_Rule();   // the contacts file
+Record_Rule Track_Rule();     // the music-track file
+Record_Rule Day_Rule();       // the calendar's day file
+Record_Rule Pick_List_Rule(); // a pick list, a line a record

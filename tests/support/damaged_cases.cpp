@@ -1,0 +1,111 @@
+#include "damaged_cases.h"
+
+#include <QFile>
+
+using namespace record_damage;
+
+namespace {
+
+QByteArray read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+Change over(qsizetype at, const QByteArray &bytes)
+{
+    return {Change::Type::Over, at, bytes};
+}
+
+Change inserted(qsizetype at, const QByteArray &bytes)
+{
+    return {Change::Type::Insert, at, bytes};
+}
+
+Change cut(qsizetype at)
+{
+    return {Change::Type::Cut, at, {}};
+}
+
+} // namespace
+
+QList<Damaged_Case> Damaged_Cases()
+{
+    // Each case's changes, placed in the file as written; the bytes they put
+    // there are taken from the damaged file (d), at the place given.
+    struct Made {
+        const char *name;
+        File_Kind kind;
+        std::function<QList<Change>(const QByteArray &d)> changes;
+    };
+    const Made made[] = {
+        // 6 random bytes in contact 5; 56 zero bytes inserted between 8 and 9.
+        {"contacts_random_bytes_then_zeros_inserted", File_Kind::Contacts,
+         [](const QByteArray &d) {
+             return QList<Change>{over(688, d.sliced(688, 6)),
+                                  inserted(1265, QByteArray(56, '\0'))};
+         }},
+        // 211 bytes of the file inserted inside contact 6, holding contact
+        // 8's head; 24 zero bytes over the start of contact 8.
+        {"contacts_inserted_copy_holding_a_head", File_Kind::Contacts,
+         [](const QByteArray &d) {
+             return QList<Change>{inserted(1196, d.sliced(1196, 211)),
+                                  over(1331, QByteArray(24, '\0'))};
+         }},
+        // 26 bytes inside contact 9, a copy of its own first 26; 3 bytes
+        // over contact 11's id.
+        {"contacts_head_copied_over_its_record", File_Kind::Contacts,
+         [](const QByteArray &d) {
+             return QList<Change>{over(1362, d.sliced(1362, 26)), over(1602, d.sliced(1602, 3))};
+         }},
+        // 59 bytes over contacts 2 and 3; the file cut inside contact 5.
+        {"contacts_overwritten_then_cut_short", File_Kind::Contacts,
+         [](const QByteArray &d) {
+             return QList<Change>{over(410, d.sliced(410, 59)), cut(790)};
+         }},
+        // 291 bytes of the file inserted between contacts 1 and 2; 40 bytes
+        // over contact 3.
+        {"contacts_inserted_copy_then_overwritten", File_Kind::Contacts,
+         [](const QByteArray &d) {
+             return QList<Change>{inserted(290, d.sliced(290, 291)), over(411, d.sliced(702, 40))};
+         }},
+        // Bytes changed in the last contact but one; 56 zero bytes appended.
+        {"contacts_damaged_then_zeros_appended", File_Kind::Contacts,
+         [](const QByteArray &d) {
+             return QList<Change>{over(1243, d.sliced(1243, 9)),
+                                  inserted(1437, QByteArray(56, '\0'))};
+         }},
+        {"contacts_damaged_then_zeros_appended_2", File_Kind::Contacts,
+         [](const QByteArray &d) {
+             return QList<Change>{over(893, d.sliced(893, 2)),
+                                  inserted(1176, QByteArray(56, '\0'))};
+         }},
+        // 44 random bytes inserted before the one track; 3 zero bytes
+        // appended.
+        {"tracks_bytes_inserted_then_zeros_appended", File_Kind::Tracks,
+         [](const QByteArray &d) {
+             return QList<Change>{inserted(0, d.sliced(0, 44)), inserted(58, QByteArray(3, '\0'))};
+         }},
+    };
+    QList<Damaged_Case> cases;
+    const QString folder = QStringLiteral(TAVRO_TEST_SOURCE_DIR "/store/damaged/");
+    for (const Made &m : made) {
+        Damaged_Case c;
+        c.name = QString::fromLatin1(m.name);
+        c.kind = m.kind;
+        const QByteArray written = read(folder + c.name + QStringLiteral("/written.zel"));
+        c.damaged = read(folder + c.name + QStringLiteral("/damaged.zel"));
+        if (written.isEmpty() || c.damaged.isEmpty()) {
+            qWarning("%s: its files are missing", m.name);
+            continue;
+        }
+        c.file = File_Of(m.kind, written);
+        c.changes = m.changes(c.damaged);
+        if (Apply(written, c.changes) != c.damaged) {
+            qWarning("%s: the changes do not make the damaged file", m.name);
+            continue;
+        }
+        cases << c;
+    }
+    return cases;
+}
