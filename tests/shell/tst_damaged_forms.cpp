@@ -9,6 +9,8 @@
 #include "test_env.h"
 #include "test_files.h"
 
+#include "damaged_cases.h"
+
 #include "collections/collection_form_base.h"
 #include "collections/collection_opener.h"
 #include "controls/zel_button.h"
@@ -1072,6 +1074,116 @@ private Q_SLOTS:
         QVERIFY2(messages()[0].startsWith("The document could not be saved"),
                  qPrintable(messages()[0]));
         QCOMPARE(Read_File(path), QByteArray("plain wishes"));
+    }
+
+    // Files users had damaged (tests/store/damaged), met by the contacts book
+    // and the music form: every intact record is on show and in the file
+    // after a save, none is shown that was not in the file but those the
+    // damage touched, and the message names the damage's places.
+    void damaged_files_of_users_show_every_intact_record_data()
+    {
+        if (!Test_Part("other_files"))
+            QSKIP("run by the part of the other files");
+        QTest::addColumn<QString>("name");
+        for (const char *name :
+             {"contacts_random_bytes_then_zeros_inserted", "contacts_inserted_copy_holding_a_head",
+              "contacts_head_copied_over_its_record", "contacts_overwritten_then_cut_short",
+              "contacts_inserted_copy_then_overwritten", "contacts_damaged_then_zeros_appended",
+              "contacts_damaged_then_zeros_appended_2",
+              "tracks_bytes_inserted_then_zeros_appended"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void damaged_files_of_users_show_every_intact_record()
+    {
+        QFETCH(QString, name);
+        const QList<Damaged_Case> cases = Damaged_Cases();
+        const auto c = std::find_if(cases.cbegin(), cases.cend(),
+                                    [&](const Damaged_Case &d) { return d.name == name; });
+        QVERIFY2(c != cases.cend(), "the case's files are missing");
+        const bool contacts = c->kind == record_damage::File_Kind::Contacts;
+        Record_Form k = record_form(contacts ? "contacts" : "tracks");
+        if (!contacts) {
+            // The file's one disc on show.
+            k.open = [this] {
+                G_Records = {Item_Rec()};
+                G_Records[0].Fields[7] = "Disc 0";
+                G_Cur_Rec = 0;
+                music = std::make_unique<Music>();
+                music->Form_Load();
+            };
+            k.on_show = [](const QString &) { return true; };
+        }
+        // Each record's key, as the form shows it.
+        QStringList keys;
+        for (const QByteArray &rec : c->file.records)
+            keys << k.keys(rec).value(0);
+        const record_damage::Changed_Places at = record_damage::Places_Of(c->file, c->changes);
+        QStringList wanted;
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            if (!at.touched[i])
+                wanted << keys[i];
+        const qsizetype touched = std::count(at.touched.cbegin(), at.touched.cend(), true);
+
+        const QStringList said = open_on(k, c->damaged);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].contains(k.path() + "\r\nis damaged. "), qPrintable(said[0]));
+        const auto stretches = named_stretches(said[0]);
+        QVERIFY2(!stretches.isEmpty(), qPrintable(said[0]));
+        // In one file, the lightest reading names the end of an intact
+        // contact with the damaged one after it (see the damaged readings'
+        // test): its places are checked there.
+        if (name != "contacts_inserted_copy_then_overwritten")
+            for (const auto &[from, upto] : stretches)
+                QVERIFY2(std::any_of(at.hulls.cbegin(), at.hulls.cend(),
+                                     [&](const record_damage::Place &h) {
+                                         return from >= h.from && upto <= h.to;
+                                     }),
+                         qPrintable(said[0]));
+        const QStringList shown = k.shown();
+        QVERIFY2(contains_all(shown, wanted), qPrintable(shown.join(", ")));
+        QVERIFY(unknown(shown, keys) <= touched);
+        saves_keep(k, c->damaged, wanted, keys, touched);
+    }
+
+    // A file holding a record the loading skips (a stamp marked deleted, a
+    // contact marked "*") opens without a word and without a copy, shows
+    // every other record, and a save leaves the skipped one out.
+    void records_the_loading_skips_open_without_a_word_data()
+    {
+        if (!Test_Part("other_files"))
+            QSKIP("run by the part of the other files");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("stamps") << "stamps";
+        QTest::newRow("contacts") << "contacts";
+    }
+
+    void records_the_loading_skips_open_without_a_word()
+    {
+        QFETCH(QString, kind);
+        const Record_Form k = record_form(kind);
+        const Record_File &f = k.file;
+        Record_Writer skipped;
+        if (kind == "stamps") {
+            Item_Rec r = item(QStringLiteral("DELETED"), 7, QStringLiteral("Sort 00003"));
+            r.Live() = 0;
+            Write_Item(skipped, r);
+        } else {
+            Contact_Rec c;
+            c.Contact_Id = QStringLiteral("*");
+            c.Surname = QStringLiteral("Deleted");
+            Write_Contact(skipped, c);
+        }
+        QByteArray bytes = f.bytes;
+        bytes.insert(f.starts[3], skipped.bytes());
+
+        QCOMPARE(open_on(k, bytes), QStringList());
+        QVERIFY(files_in(G_Back_Dir).isEmpty());
+        QCOMPARE(k.shown(), f.keys);
+        saves_keep(k, bytes, f.keys, f.keys, 0);
+        QCOMPARE(k.keys(Read_File(k.path())), f.keys);
     }
 };
 

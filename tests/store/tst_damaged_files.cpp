@@ -415,6 +415,75 @@ private Q_SLOTS:
         QCOMPARE(got.mid(got.size() - 32), records.mid(8));
     }
 
+    // A record the loading skips (a collection record deleted or not live, a
+    // contact marked deleted) is passed over as the loading always has: a
+    // file holding one reads whole; with damage elsewhere it is not named;
+    // right after damage its bytes are the damage's.
+    void records_the_loading_skips_are_no_damage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("where");
+        for (const char *kind : {"collection", "contacts"})
+            for (const char *where :
+                 {"in a whole file", "with damage at the end", "right after damage"})
+                QTest::addRow("%s, %s", kind, where) << kind << where;
+    }
+
+    void records_the_loading_skips_are_no_damage()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, where);
+        const bool items = kind == "collection";
+        // Records 0, 2 and 3 are kept, record 1 is skipped.
+        const auto record = [&](int i) {
+            Record_Writer w;
+            if (items) {
+                Item_Rec r;
+                r.Live() = i == 1 ? 0 : -1;
+                r.Fields[7] = QStringLiteral("Country %1").arg(i);
+                Write_Item(w, r);
+            } else {
+                Contact_Rec c;
+                c.Contact_Id = i == 1 ? QStringLiteral("*") : QString::number(i);
+                c.Surname = QStringLiteral("Surname %1").arg(i);
+                Write_Contact(w, c);
+            }
+            return w.bytes();
+        };
+        const QByteArray junk(30, '\xEE');
+        QByteArray bytes = record(0);
+        if (where == "right after damage")
+            bytes += junk;
+        bytes += record(1) + record(2) + record(3);
+        if (where == "with damage at the end")
+            bytes += junk.left(7);
+        const QString path = items ? dir->path() + "/Stamps.zel" : Contacts_Path();
+        write_file(path, bytes);
+
+        Load_Report report;
+        QStringList read;
+        if (items) {
+            Load_Records(path, &report);
+            for (const Item_Rec &r : std::as_const(G_Records))
+                read << r.Fields[7];
+        } else {
+            Load_Contacts(&report);
+            for (const Contact_Rec &c : std::as_const(G_Contacts))
+                read << c.Surname;
+        }
+        const QString name = items ? "Country %1" : "Surname %1";
+        QCOMPARE(read, QStringList({name.arg(0), name.arg(2), name.arg(3)}));
+        QCOMPARE(report.records, 3);
+        QList<Damage_Stretch> unread;
+        if (where == "with damage at the end")
+            unread = {{bytes.size() - 7, 7}};
+        else if (where == "right after damage")
+            unread = {{record(0).size(), junk.size() + record(1).size()}};
+        QCOMPARE(report.stretches, unread);
+        QCOMPARE(int(report.state),
+                 int(unread.isEmpty() ? Load_Report::State::Whole : Load_Report::State::Damaged));
+    }
+
     void safety_copy_is_named_by_the_date_and_never_overwrites()
     {
         const QString path = dir->path() + "/Stamps.zel";
