@@ -91,11 +91,11 @@ void BM_Load_Records_First(benchmark::State &state)
 }
 
 // A damaged file of n records: what reading it past its damage costs, every
-// way of reading it weighed. Case 0: cut short inside its last record (a
-// crash); 1: 4 KB of zeros over records in the middle; 2: every record of
-// yellow memo colour and without dates, six zero bytes inserted between two
-// records near the start (every record after it can be read six bytes early,
-// so the ways are weighed to the file's end).
+// way of reading it weighed from its start. Case 0: cut short inside its
+// last record (a crash: weighed to the end); 1: 4 KB of zeros over records
+// in the middle; 2: every record of yellow memo colour and without dates,
+// six zero bytes inserted between two records near the start (every record
+// after it can be read six bytes early).
 void BM_Load_Damaged_Records(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -193,6 +193,7 @@ BENCHMARK(BM_Cat_File)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond)->Us
 BENCHMARK(BM_Load_Records)
     ->Arg(1000)
     ->Arg(30000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 BENCHMARK(BM_Load_Records_First)
