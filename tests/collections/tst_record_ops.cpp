@@ -118,8 +118,8 @@ private Q_SLOTS:
         QVERIFY(Msg_Script::Asked_List().isEmpty());
     }
 
-    // A file of deleted records loads as -1 (no save writes a deleted
-    // record: the file is damaged); once copied, New_File replaces it.
+    // A file of deleted records loads as -1, whole: the loading passes over
+    // a record marked deleted without a word. New_File replaces it.
     void new_file_replaces_a_file_of_deleted_records()
     {
         Item_Rec dead = live("gone");
@@ -131,10 +131,7 @@ private Q_SLOTS:
         G_Kind = "S";
         Load_Report report;
         QCOMPARE(Load_Records(data_path("Stamps.zel"), &report), -1);
-        QVERIFY(report.Is_Damaged());
-        QVERIFY(!Make_Safety_Copy(data_path("Stamps.zel"), dir->path() + "/back",
-                                  QDateTime::currentDateTime())
-                     .isEmpty());
+        QCOMPARE(report.state, Load_Report::State::Whole);
         New_File(*form);
         QCOMPARE(Read_File(data_path("Stamps.zel")).size(), 282);
         QCOMPARE(G_Records[0].Fields[4], QString("Blank Record"));

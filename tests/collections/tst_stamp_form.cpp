@@ -166,25 +166,20 @@ private Q_SLOTS:
         QVERIFY(Msg_Script::Asked_List().isEmpty());
     }
 
-    // A file whose records are all marked deleted opens as a first start.
-    // No save writes a deleted record, so the file is damaged: the user is
-    // told, and the file is copied before the blank record replaces it.
+    // A file whose records are all marked deleted opens as a first start,
+    // without a word: the loading passes over deleted records, so the file
+    // is not damaged and gets no copy; the blank record replaces it.
     void a_file_of_deleted_records_opens_blank()
     {
         G_Back_Dir = dir->path() + "/back/";
         Item_Rec gone = stamp("Spain", "1");
         gone.Live() = 0;
         Write_Records(data_path("Stamps.zel"), {gone, gone});
-        const QByteArray before = Read_File(data_path("Stamps.zel"));
-        Msg_Script::Queue({"4"});
         QVERIFY(open());
-        QCOMPARE(Msg_Script::Asked_List().size(), 1);
-        QVERIFY(Msg_Script::Asked_List()[0].text.contains("is damaged. No record could be read."));
+        QVERIFY(Msg_Script::Asked_List().isEmpty());
         QCOMPARE(record_box(), QString("1 of 1"));
         QCOMPARE(Read_File(data_path("Stamps.zel")).size(), 282);
-        const QStringList copies = QDir(G_Back_Dir).entryList(QDir::Files);
-        QCOMPARE(copies.size(), 1);
-        QCOMPARE(Read_File(G_Back_Dir + copies[0]), before);
+        QVERIFY(QDir(G_Back_Dir).entryList(QDir::Files).isEmpty());
     }
 
     // Country then value as text, case ignored: "10" comes before "9".
@@ -588,8 +583,7 @@ private Q_SLOTS:
         QVERIFY(form->Menu_Item("mnu_Accounts")->menu());
         QCOMPARE(form->Menu_Item("pi")->menu()->actions().size(), 8);
         // Nothing pretends to work before its target exists.
-        for (const char *item :
-             {"mnu_Gallery", "mnu_InsVal", "mnu_Slideshow", "mnu_PicPrint"})
+        for (const char *item : {"mnu_Gallery", "mnu_InsVal", "mnu_Slideshow", "mnu_PicPrint"})
             QVERIFY2(!form->Menu_Item(item)->isEnabled(), item);
         QVERIFY(form->Menu_Item("mnu_Mail")->isEnabled()); // the mail routines are built
         QVERIFY(form->Menu_Item("mnu_CG")->isEnabled());   // a sub-menu opens
