@@ -1085,22 +1085,15 @@ private Q_SLOTS:
         if (!Test_Part("other_files"))
             QSKIP("run by the part of the other files");
         QTest::addColumn<QString>("name");
-        for (const char *name :
-             {"contacts_random_bytes_then_zeros_inserted", "contacts_inserted_copy_holding_a_head",
-              "contacts_head_copied_over_its_record", "contacts_overwritten_then_cut_short",
-              "contacts_inserted_copy_then_overwritten", "contacts_damaged_then_zeros_appended",
-              "contacts_damaged_then_zeros_appended_2",
-              "tracks_bytes_inserted_then_zeros_appended"})
-            QTest::newRow(name) << QString::fromLatin1(name);
+        for (const QString &name : Damaged_Case_Names())
+            QTest::newRow(qPrintable(name)) << name;
     }
 
     void damaged_files_of_users_show_every_intact_record()
     {
         QFETCH(QString, name);
-        const QList<Damaged_Case> cases = Damaged_Cases();
-        const auto c = std::find_if(cases.cbegin(), cases.cend(),
-                                    [&](const Damaged_Case &d) { return d.name == name; });
-        QVERIFY2(c != cases.cend(), "the case's files are missing");
+        const std::optional<Damaged_Case> c = Damaged_Case_Named(name);
+        QVERIFY2(c, "the case's files are missing or do not match its changes");
         const bool contacts = c->kind == record_damage::File_Kind::Contacts;
         Record_Form k = record_form(contacts ? "contacts" : "tracks");
         if (!contacts) {

@@ -224,22 +224,15 @@ private Q_SLOTS:
         if (!Test_Part("tables"))
             QSKIP("run by the part of the tables");
         QTest::addColumn<QString>("name");
-        for (const char *name :
-             {"contacts_random_bytes_then_zeros_inserted", "contacts_inserted_copy_holding_a_head",
-              "contacts_head_copied_over_its_record", "contacts_overwritten_then_cut_short",
-              "contacts_inserted_copy_then_overwritten", "contacts_damaged_then_zeros_appended",
-              "contacts_damaged_then_zeros_appended_2",
-              "tracks_bytes_inserted_then_zeros_appended"})
-            QTest::newRow(name) << QString::fromLatin1(name);
+        for (const QString &name : Damaged_Case_Names())
+            QTest::newRow(qPrintable(name)) << name;
     }
 
     void damaged_files_of_users_read_every_intact_record()
     {
         QFETCH(QString, name);
-        const QList<Damaged_Case> cases = Damaged_Cases();
-        const auto c = std::find_if(cases.cbegin(), cases.cend(),
-                                    [&](const Damaged_Case &d) { return d.name == name; });
-        QVERIFY2(c != cases.cend(), "the case's files are missing");
+        const std::optional<Damaged_Case> c = Damaged_Case_Named(name);
+        QVERIFY2(c, "the case's files are missing or do not match its changes");
         const Reading reading = Read_As_The_Program_Does(c->kind, c->damaged, dir->path());
         QVERIFY(reading.report.Is_Damaged());
         // Into one file a copy of contacts 1 to 3 was inserted: the lightest

@@ -27,18 +27,17 @@ Change cut(qsizetype at)
     return {Change::Type::Cut, at, {}};
 }
 
-} // namespace
+// Each case's changes, placed in the file as written; the bytes they put
+// there are taken from the damaged file (d), at the place given.
+struct Made {
+    const char *name;
+    File_Kind kind;
+    std::function<QList<Change>(const QByteArray &d)> changes;
+};
 
-QList<Damaged_Case> Damaged_Cases()
+const std::vector<Made> &made_cases()
 {
-    // Each case's changes, placed in the file as written; the bytes they put
-    // there are taken from the damaged file (d), at the place given.
-    struct Made {
-        const char *name;
-        File_Kind kind;
-        std::function<QList<Change>(const QByteArray &d)> changes;
-    };
-    const Made made[] = {
+    static const std::vector<Made> made = {
         // 6 random bytes in contact 5; 56 zero bytes inserted between 8 and 9.
         {"contacts_random_bytes_then_zeros_inserted", File_Kind::Contacts,
          [](const QByteArray &d) {
@@ -87,25 +86,41 @@ QList<Damaged_Case> Damaged_Cases()
              return QList<Change>{inserted(0, d.sliced(0, 44)), inserted(58, QByteArray(3, '\0'))};
          }},
     };
-    QList<Damaged_Case> cases;
-    const QString folder = QStringLiteral(TAVRO_TEST_SOURCE_DIR "/store/damaged/");
-    for (const Made &m : made) {
-        Damaged_Case c;
-        c.name = QString::fromLatin1(m.name);
-        c.kind = m.kind;
-        const QByteArray written = read(folder + c.name + QStringLiteral("/written.zel"));
-        c.damaged = read(folder + c.name + QStringLiteral("/damaged.zel"));
-        if (written.isEmpty() || c.damaged.isEmpty()) {
-            qWarning("%s: its files are missing", m.name);
-            continue;
-        }
-        c.file = File_Of(m.kind, written);
-        c.changes = m.changes(c.damaged);
-        if (Apply(written, c.changes) != c.damaged) {
-            qWarning("%s: the changes do not make the damaged file", m.name);
-            continue;
-        }
-        cases << c;
+    return made;
+}
+
+} // namespace
+
+QStringList Damaged_Case_Names()
+{
+    QStringList names;
+    for (const Made &m : made_cases())
+        names << QString::fromLatin1(m.name);
+    return names;
+}
+
+std::optional<Damaged_Case> Damaged_Case_Named(const QString &name)
+{
+    const auto &made = made_cases();
+    const auto m = std::find_if(made.cbegin(), made.cend(),
+                                [&](const Made &c) { return name == QLatin1String(c.name); });
+    if (m == made.cend())
+        return std::nullopt;
+    const QString folder = QStringLiteral(TAVRO_TEST_SOURCE_DIR "/store/damaged/") + name;
+    Damaged_Case c;
+    c.name = name;
+    c.kind = m->kind;
+    const QByteArray written = read(folder + QStringLiteral("/written.zel"));
+    c.damaged = read(folder + QStringLiteral("/damaged.zel"));
+    if (written.isEmpty() || c.damaged.isEmpty()) {
+        qWarning("%s: its files are missing", m->name);
+        return std::nullopt;
     }
-    return cases;
+    c.file = File_Of(m->kind, written);
+    c.changes = m->changes(c.damaged);
+    if (Apply(written, c.changes) != c.damaged) {
+        qWarning("%s: the changes do not make the damaged file", m->name);
+        return std::nullopt;
+    }
+    return c;
 }

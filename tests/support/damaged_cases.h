@@ -8,6 +8,8 @@
 
 #include "record_damage.h"
 
+#include <optional>
+
 struct Damaged_Case {
     QString name;
     record_damage::File_Kind kind = record_damage::File_Kind::Contacts;
@@ -16,6 +18,8 @@ struct Damaged_Case {
     QByteArray damaged;                   // the damaged file's bytes
 };
 
-// Every case; a case whose files are missing or whose changes do not make
-// the damaged file is left out with a warning, so that its test fails.
-QList<Damaged_Case> Damaged_Cases();
+QStringList Damaged_Case_Names();
+
+// The case of that name; none, with a warning, when its files are missing or
+// its changes do not make the damaged file.
+std::optional<Damaged_Case> Damaged_Case_Named(const QString &name);
