@@ -33,6 +33,25 @@ bool Read_Item(Record_Reader &in, Item_Rec *rec)
     return in.ok();
 }
 
+bool Read_Item_Texts(Record_Reader &in, Item_Rec *rec, const std::function<bool(int slot)> &decode)
+{
+    for (int slot = 0; slot < int(rec->Fields.size()); ++slot) {
+        if (decode(slot))
+            rec->Fields[size_t(slot)] = in.text();
+        else
+            in.skip_text();
+    }
+    for (Money &a : rec->Amounts)
+        a = in.i64();
+    for (double &d : rec->Dates)
+        d = in.f64();
+    for (qint32 &n : rec->Numbers)
+        n = in.i32();
+    for (qint16 &f : rec->Flags)
+        f = in.i16();
+    return in.ok();
+}
+
 void Write_Item(Record_Writer &out, const Item_Rec &rec)
 {
     for (const QString &f : rec.Fields)
@@ -375,6 +394,30 @@ void dispose_later(QList<Item_Rec> &&records)
 }
 
 } // namespace
+
+bool Append_Record_Bytes(const QString &path, const QList<QByteArray> &records, QString *why)
+{
+    const QString file = Resolve_Path(path);
+    Load_Records(file);
+    if (!Write_Allowed_Resolved(file)) {
+        if (why)
+            *why = Write_Refusal(file);
+        return false;
+    }
+    const bool written = Write_File_Safely(
+        file, G_Records.size(),
+        [](Record_Writer &out, qsizetype i) {
+            const Item_Rec &rec = std::as_const(G_Records)[i];
+            if (rec.Is_Live())
+                Write_Item(out, rec);
+        },
+        records, why);
+    if (!written)
+        return false;
+    dispose_later(std::exchange(G_Records, {}));
+    G_Records.emplaceBack();
+    return true;
+}
 
 void Finish_Record_Threads()
 {

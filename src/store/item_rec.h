@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <functional>
 
 // Where the members every kind shares lie in their arrays, for tables and
 // routines that take a member by its place. The accessors of Item_Rec read
@@ -161,6 +162,10 @@ struct Load_Report;
 // One record in the file layout; false when the bytes ran out before its end
 // or a text holds a NUL (no save writes one).
 bool Read_Item(Record_Reader &in, Item_Rec *rec);
+// The same, decoding only the texts whose slot `decode` names (the others
+// are passed over and left empty): a look at a large record that does not
+// hold its texts a second time.
+bool Read_Item_Texts(Record_Reader &in, Item_Rec *rec, const std::function<bool(int slot)> &decode);
 void Write_Item(Record_Writer &out, const Item_Rec &rec);
 
 // The record as the e-mail exchange and the files carry it.
@@ -192,6 +197,16 @@ int Read_Records(const QString &path, QList<Item_Rec> *records);
 bool Save_Records(const QString &path, int upper, QString *why = nullptr);
 // The same for the path of a file already looked up (Path_In, Resolve_Path).
 bool Save_Records_Resolved(const QString &file, int upper, QString *why = nullptr);
+
+// Adds records that came as their bytes (each one record as a save writes
+// it: Item_Bytes_As_Written) to the end of the collection file at path, in
+// order: the file is loaded as Load_Records loads it and written, as
+// Save_Records writes it, with these bytes as they are after its records,
+// so that adding many records costs one load and one save of the file. On
+// success G_Records is left as Save_Records leaves it (callers reload);
+// false as Save_Records.
+bool Append_Record_Bytes(const QString &path, const QList<QByteArray> &records,
+                         QString *why = nullptr);
 
 // Waits for the threads that decode and free records to finish their work
 // and lets them go. A process that forks must have none waiting: the child

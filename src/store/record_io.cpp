@@ -233,6 +233,13 @@ bool Write_File_Safely(const QString &path, qsizetype count,
                        const std::function<void(Record_Writer &out, qsizetype i)> &write_one,
                        QString *why)
 {
+    return Write_File_Safely(path, count, write_one, {}, why);
+}
+
+bool Write_File_Safely(const QString &path, qsizetype count,
+                       const std::function<void(Record_Writer &out, qsizetype i)> &write_one,
+                       const QList<QByteArray> &after, QString *why)
+{
     SafeFile file(path);
     const auto failed = [&] {
         if (why)
@@ -253,7 +260,12 @@ bool Write_File_Safely(const QString &path, qsizetype count,
         if (bytes.size() >= k_piece && !pass_on())
             return failed(); // the file drops what it has
     }
-    return (pass_on() && file.commit()) || failed();
+    if (!pass_on())
+        return failed();
+    for (const QByteArray &piece : after)
+        if (file.write(piece) != piece.size())
+            return failed();
+    return file.commit() || failed();
 }
 
 bool Read_Whole_File(const QString &path, QByteArray *bytes, FileReadStatus *status)

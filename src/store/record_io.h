@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -134,6 +135,11 @@ bool Write_File_Safely(const QString &path, const QByteArray &bytes, QString *wh
 bool Write_File_Safely(const QString &path, qsizetype count,
                        const std::function<void(Record_Writer &out, qsizetype i)> &write_one,
                        QString *why = nullptr);
+// The same, then each of `after` as it is: bytes the caller holds already
+// (records received whole) go to the file without a second copy of them.
+bool Write_File_Safely(const QString &path, qsizetype count,
+                       const std::function<void(Record_Writer &out, qsizetype i)> &write_one,
+                       const QList<QByteArray> &after, QString *why = nullptr);
 
 // Reads a whole regular file; false when it is missing or cannot be read.
 // *status tells which, and tells a folder, pipe or device in the file's place

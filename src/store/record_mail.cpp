@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/values.h"
 #include "store/contact_rec.h"
+#include "store/kind_slots.h"
 #include "store/record_file_load.h"
 #include "store/record_io.h"
 #include "store/state/store_state.h"
@@ -129,6 +130,37 @@ bool Parse_Received_Record(const QByteArray &bytes, const Mail_Kind &kind, Item_
             return false;
     }
     *rec = std::move(got);
+    return true;
+}
+
+bool Check_Received_Record(const QByteArray &bytes, const Mail_Kind &kind, Item_Rec *facts)
+{
+    if (!Item_Bytes_As_Written(bytes))
+        return false;
+    const QList<int> pictures = Mail_Pic_Slots(kind.matched_pics);
+    const bool videos = QLatin1String(kind.code) == QLatin1String("V");
+    Record_Reader in(bytes);
+    Item_Rec got;
+    Read_Item_Texts(in, &got, [&](int slot) {
+        return (videos && slot == Video_Field::Title) || pictures.contains(slot);
+    });
+    for (int slot : pictures) {
+        const QString &name = got.Fields[size_t(slot)];
+        if (!name.isEmpty() && !Is_Bare_File_Name(name))
+            return false;
+    }
+    *facts = std::move(got);
+    return true;
+}
+
+bool Check_Received_Tracks(const QByteArray &bytes)
+{
+    Record_Reader in(bytes);
+    while (!in.at_end()) {
+        Track_Rec t;
+        if (!Read_Track(in, &t))
+            return false;
+    }
     return true;
 }
 

@@ -73,6 +73,15 @@ bool Parse_Received_Record(const QByteArray &bytes, const Mail_Kind &kind, Item_
 // as a save writes it (numbered from 1, no NUL in a text).
 bool Parse_Received_Tracks(const QByteArray &bytes, QList<Track_Rec> *tracks);
 
+// The checks of Parse_Received_Record, and of Parse_Received_Tracks, without
+// holding the texts: the import keeps a received record and its tracks as
+// the bytes they came as (a save writes those bytes), so that a record of
+// tens of megabytes is never held a second time as text. facts gets the
+// record's numbers, flags and dates and, of its texts, only the picture
+// names of the row and the title (a music disc's name).
+bool Check_Received_Record(const QByteArray &bytes, const Mail_Kind &kind, Item_Rec *facts);
+bool Check_Received_Tracks(const QByteArray &bytes);
+
 // The record picker's table of the contacts, one row each in the given order:
 // column 1 the name ("Surname First_Name", trimmed), 2 the organisation, 3 the
 // e-mail address, 6 the row number (the key the picker answers). Fills

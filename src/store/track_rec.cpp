@@ -10,6 +10,7 @@
 #include "store/record_rules.h"
 
 #include <QDir>
+#include <QHash>
 #include <algorithm>
 
 namespace {
@@ -197,4 +198,57 @@ bool Save_Tracks(QString *why)
         if (live(G_Tracks[i]))
             Write_Track(out, G_Tracks[i]);
     return Write_File_Safely(path, out.bytes(), why);
+}
+
+bool Save_Received_Tracks(const QList<Received_Disc> &discs, QString *why)
+{
+    const auto refused = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    const QString path = Tracks_Path();
+    QList<Track_Rec> all;
+    if (read_all_tracks(path, &all).state == Load_Report::State::Unreadable) {
+        QByteArray unread;
+        QString error;
+        readRegularFile(path, &unread, &error);
+        return refused(error);
+    }
+    if (!Write_Allowed_Resolved(path))
+        return refused(Write_Refusal(path));
+    // The last disc of each name, as discs are matched (trimmed).
+    QHash<QString, qsizetype> last;
+    for (qsizetype i = 0; i < discs.size(); ++i)
+        last.insert(discs[i].name.trimmed(), i);
+    // A received track stays unless a disc of its name comes after its own;
+    // runs of those that stay are written as they came.
+    QList<QByteArray> received;
+    for (qsizetype i = 0; i < discs.size(); ++i) {
+        const QByteArray &bytes = discs[i].tracks;
+        Record_Reader in(bytes);
+        qsizetype run = 0;
+        while (!in.at_end()) {
+            const qsizetype at = in.pos();
+            Track_Rec t;
+            if (!Read_Track(in, &t))
+                return refused(QDir::toNativeSeparators(path) +
+                               QStringLiteral(": a received track file is not whole"));
+            if (last.value(t.Disc_Name.trimmed(), -1) > i) {
+                if (at > run)
+                    received << QByteArray::fromRawData(bytes.constData() + run, at - run);
+                run = in.pos();
+            }
+        }
+        if (bytes.size() > run)
+            received << QByteArray::fromRawData(bytes.constData() + run, bytes.size() - run);
+    }
+    return Write_File_Safely(
+        path, all.size(),
+        [&](Record_Writer &out, qsizetype i) {
+            const Track_Rec &t = all[i];
+            if (live(t) && !last.contains(t.Disc_Name.trimmed()))
+                Write_Track(out, t);
+        },
+        received, why);
 }

@@ -59,3 +59,16 @@ int Load_Tracks_Of(const QString &disc_name, Load_Report *report = nullptr);
 // only in part and has no copy, see Write_Allowed) or the new one not written;
 // *why then tells why, naming the file.
 bool Save_Tracks(QString *why = nullptr);
+
+// A music disc that came by mail: its name (the title of its record) and its
+// track file's bytes, whole tracks as a save writes them (Read_Track takes
+// each).
+struct Received_Disc {
+    QString name;
+    QByteArray tracks;
+};
+// Rewrites the track file once for many discs, as Save_Tracks saving each of
+// them in turn would: a disc's tracks take the place of every track of its
+// name, in the file or received before it, and come after the others as
+// they came. Refuses as Save_Tracks does.
+bool Save_Received_Tracks(const QList<Received_Disc> &discs, QString *why = nullptr);
