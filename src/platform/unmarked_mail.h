@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <functional>
+
+// The messages imports saved (their records on disk) without seeing them
+// marked read, as the file of them keeps them: a line each, the account (its
+// key, Unmarked_Account_Key), the inbox's UIDVALIDITY, the message's UID and,
+// where the message carries it, what names it whatever its UID (its
+// Message-ID, else its date and sender: Carried_Word). An import marks such
+// a message where it is still unread and never takes it again; after the
+// server has given the inbox a new UIDVALIDITY (a restore, a rebuild) it
+// finds it by what it carries.
+//
+// A list of any size is read and settled in one pass over its bytes: a line
+// of another account is kept as it is, a line that is no such line is
+// dropped.
+class Unmarked_Mail {
+public:
+    Unmarked_Mail() = default;
+    // The list as its file holds it, for the account of that key. Nothing is
+    // read of it until it is settled.
+    Unmarked_Mail(QByteArray file, QByteArray account_key);
+
+    // The account's lines against the inbox as listed now, under its
+    // UIDVALIDITY: those of it whose message is listed and unread (unread
+    // tells) are answered, to be marked and never taken; the others of it are
+    // done with. Lines of another UIDVALIDITY wait to be found by what their
+    // message carries (Find); those that carry nothing cannot be and are done
+    // with, counted by Unknown().
+    QList<qulonglong> Settle(const QByteArray &uid_validity,
+                             const std::function<bool(qulonglong uid)> &unread);
+    // A message of the inbox (under the UIDVALIDITY settled) that carries
+    // `carried`: true when an earlier import saved it under another
+    // UIDVALIDITY; its line now names it by uid, to be marked.
+    bool Find(const QByteArray &carried, qulonglong uid);
+    // Every message the import could take has been looked at: the lines of
+    // another UIDVALIDITY not found are done with (their messages are gone,
+    // or read).
+    void All_Looked_At();
+    // A message saved now, under the UIDVALIDITY settled.
+    void Add(qulonglong uid, const QByteArray &carried);
+    // Messages now seen marked read: done with.
+    void Marked(const QList<qulonglong> &uids);
+
+    // The lines done with that carried nothing to find their message by:
+    // records saved before that may be imported again.
+    int Unknown() const { return unknown_; }
+    // Whether the account's lines are other than the file held.
+    bool Changed() const { return changed_; }
+    // Whether a line names the message uid (under the UIDVALIDITY settled).
+    bool Holds(qulonglong uid) const { return index_.contains(uid); }
+    // The file as it is to be written now: the other accounts' lines, then
+    // the account's.
+    QByteArray File() const;
+
+private:
+    struct Line {
+        QByteArray uid_validity;
+        qulonglong uid = 0;
+        QByteArray carried;
+    };
+    QByteArray file_;
+    QByteArray account_;
+    bool settled_ = false;
+    bool changed_ = false;
+    QByteArray validity_;
+    QByteArray others_; // the other accounts' lines, as read
+    QList<Line> lines_; // the account's, of the UIDVALIDITY settled; uid 0: done with
+    QHash<qulonglong, qsizetype> index_;   // of lines_ by UID
+    QList<Line> waiting_;                  // the account's, of another UIDVALIDITY, carrying a word
+    QHash<QByteArray, qsizetype> carried_; // of waiting_ by what they carry
+    int unknown_ = 0;
+};
+
+// The key of an account's lines: its login and the server's name, whatever
+// port and security reach it (the login's letter case counts, the name's
+// not).
+QByteArray Unmarked_Account_Key(const QString &login, const QString &host);
+
+// What a message carries that names it whatever its UID, as a word of the
+// list: its Message-ID, else its date and sender (both needed); empty when
+// it has neither.
+QByteArray Carried_Word(const QString &message_id, const QString &date, const QString &from);
