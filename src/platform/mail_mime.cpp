@@ -42,8 +42,9 @@ QString decode_header_text(const QByteArray &raw)
     return out;
 }
 
-// The decoded bytes of a part, read in pieces into one buffer of the encoded
-// size (decoding never makes them longer): no second buffer of the whole
+// The decoded bytes of a part, read in pieces into one buffer as large as
+// they can be (base64 decodes to three quarters of its size at most, the
+// other encodings to no more than their size): no second buffer of the whole
 // part, and none that grows by copying itself.
 QByteArray part_bytes(GMimePart *part)
 {
@@ -51,12 +52,15 @@ QByteArray part_bytes(GMimePart *part)
     GMimeStream *source = content ? g_mime_data_wrapper_get_stream(content) : nullptr;
     if (!source)
         return {};
+    const GMimeContentEncoding encoding = g_mime_data_wrapper_get_encoding(content);
+    gint64 room = qBound(gint64(0), g_mime_stream_length(source), gint64(G_MAXINT));
+    if (encoding == GMIME_CONTENT_ENCODING_BASE64)
+        room = room / 4 * 3 + 3;
     QByteArray bytes;
-    bytes.reserve(qsizetype(qBound(gint64(0), g_mime_stream_length(source), gint64(G_MAXINT))));
+    bytes.reserve(qsizetype(room));
     g_mime_stream_reset(source);
     GMimeStream *decoded = g_mime_stream_filter_new(source);
-    GMimeFilter *decoder =
-        g_mime_filter_basic_new(g_mime_data_wrapper_get_encoding(content), FALSE);
+    GMimeFilter *decoder = g_mime_filter_basic_new(encoding, FALSE);
     g_mime_stream_filter_add(GMIME_STREAM_FILTER(decoded), decoder);
     g_object_unref(decoder);
     char piece[64 * 1024];
@@ -521,9 +525,9 @@ bool Parse_Mail(QByteArray mime, Received_Mail *mail, Mail_Reading reading)
 Mail_Header_Fields Header_Fields_Of(const QByteArray &header)
 {
     Init_Mail_Mime();
-    QByteArray raw[3];
+    QByteArray raw[4];
     int in = -1;
-    static const char *const names[3] = {"subject:", "from:", "date:"};
+    static const char *const names[4] = {"subject:", "from:", "date:", "message-id:"};
     for (const QByteArray &line : header.split('\n')) {
         const QByteArray l = line.endsWith('\r') ? line.chopped(1) : line;
         if (in >= 0 && !l.isEmpty() && (l[0] == ' ' || l[0] == '\t')) {
@@ -531,7 +535,7 @@ Mail_Header_Fields Header_Fields_Of(const QByteArray &header)
             continue;
         }
         in = -1;
-        for (int f = 0; f < 3; ++f) {
+        for (int f = 0; f < 4; ++f) {
             const qsizetype n = qstrlen(names[f]);
             if (l.size() >= n && qstrnicmp(l.constData(), names[f], n) == 0) {
                 raw[f] = l.mid(n).trimmed();
@@ -544,5 +548,6 @@ Mail_Header_Fields Header_Fields_Of(const QByteArray &header)
     fields.subject = shown_text(decode_header_text(raw[0].trimmed()));
     fields.from = shown_text(decode_header_text(raw[1].trimmed()));
     fields.date = shown_text(QString::fromUtf8(raw[2].trimmed()));
+    fields.message_id = shown_text(QString::fromUtf8(raw[3].trimmed()));
     return fields;
 }

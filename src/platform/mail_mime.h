@@ -80,13 +80,15 @@ enum class Mail_Reading {
 bool Parse_Mail(QByteArray mime, Received_Mail *mail,
                 Mail_Reading reading = Mail_Reading::Note_And_Parts);
 
-// The header fields an import shows of a message, from the header block the
-// server sends (folded lines joined, encoded words decoded, and line breaks
-// and other control characters turned into blanks).
+// The header fields an import shows of a message, and its Message-ID, from
+// the header block the server sends (folded lines joined, encoded words
+// decoded but in the Message-ID, and line breaks and other control
+// characters turned into blanks).
 struct Mail_Header_Fields {
     QString subject;
     QString from;
     QString date;
+    QString message_id;
 };
 Mail_Header_Fields Header_Fields_Of(const QByteArray &header);
 
