@@ -348,6 +348,9 @@ public:
     // Whether the last perform sent a command holding text (never the log-in).
     bool sent(const char *text) const { return sent_commands_.contains(text); }
     CURLcode last_code() const { return last_code_; }
+    // Whether the last perform found its connection closed by libcurl for
+    // having been unused too long (and opened another).
+    bool dropped_as_idle() const { return dropped_as_idle_; }
 
     // Runs the transfer set up on the handle; the received bytes are in
     // received(). The error text prefers the server's own reply.
@@ -358,6 +361,7 @@ public:
         sent_commands_.clear();
         last_reply_.clear();
         logging_out_ = false;
+        dropped_as_idle_ = false;
         errbuf_[0] = 0;
         answer_bytes_ = 0;
         stopped_ = false;
@@ -480,9 +484,13 @@ private:
             if (session->answer_bytes_ > k_mail_answer_limit)
                 session->stop(Stop::Too_Large);
         }
-        if (type == CURLINFO_TEXT &&
-            QByteArray::fromRawData(data, qsizetype(size)).contains("Excessive server response"))
-            session->stop(Stop::Long_Line);
+        if (type == CURLINFO_TEXT) {
+            const QByteArray text = QByteArray::fromRawData(data, qsizetype(size));
+            if (text.contains("Excessive server response"))
+                session->stop(Stop::Long_Line);
+            if (text.startsWith("Too old connection"))
+                session->dropped_as_idle_ = true;
+        }
         // libcurl hands over each reply line whole, with its line end.
         if (type == CURLINFO_HEADER_IN) {
             qsizetype line = qsizetype(size);
@@ -600,6 +608,7 @@ private:
     QString upload_status_;
     QString last_reply_;
     bool logging_out_ = false; // the goodbye was said in this perform
+    bool dropped_as_idle_ = false;
     std::mutex sockets_mutex_;
     QList<curl_socket_t> sockets_; // open, of this session's connections
     bool waking_ = true;           // the multi handle may be woken
@@ -865,21 +874,22 @@ QByteArray writable_inbox(const QByteArray &server, const QByteArray &uid_validi
     return url;
 }
 
-// How a mark of a message ended.
-enum class Mark { Done, Not_Done, Not_Known };
+// How a mark of messages ended.
+enum class Mark { Done, Refused, Not_Done, Not_Known };
 
-// Marks the message read, on a session whose URL is the writable inbox.
-Mark store_seen(Curl_Session &session, qulonglong uid, QString *failure)
+// Marks the messages of an IMAP set read, on a session whose URL is the
+// writable inbox.
+Mark store_seen(Curl_Session &session, const QByteArray &uids, QString *failure)
 {
-    const QByteArray command = "UID STORE " + QByteArray::number(uid) + " +FLAGS.SILENT (\\Seen)";
+    const QByteArray command = "UID STORE " + uids + " +FLAGS.SILENT (\\Seen)";
     curl_easy_setopt(session.handle(), CURLOPT_CUSTOMREQUEST, command.constData());
     if (session.perform(failure))
         return Mark::Done;
-    // Sent, the server may have marked it whatever became of its answer,
+    // Sent, the server may have marked them whatever became of its answer,
     // unless it answered with a refusal.
     if (!session.sent(" UID STORE "))
         return Mark::Not_Done;
-    return session.last_code() == CURLE_QUOTE_ERROR && !session.stopped() ? Mark::Not_Done
+    return session.last_code() == CURLE_QUOTE_ERROR && !session.stopped() ? Mark::Refused
                                                                           : Mark::Not_Known;
 }
 
@@ -901,6 +911,10 @@ QByteArray uid_set(const QList<qulonglong> &uids)
     return set;
 }
 
+// The marks of many messages go in commands of at most so many bytes of
+// UIDs, far below the line any server takes.
+constexpr qsizetype k_marks_at_once = 4000;
+
 // How much of a header is read with many others at once, and how many
 // messages at once. libcurl takes at most 300 KB of reply lines to one
 // command, as it counts them: the bytes that follow each response in its
@@ -911,20 +925,22 @@ QByteArray uid_set(const QList<qulonglong> &uids)
 // its own, to 64 KB.
 constexpr qsizetype k_header_piece = 512;
 constexpr qsizetype k_headers_at_once = 28;
+// The fields read of a header, and how much of them at most.
+constexpr const char *k_header_fields = "SUBJECT FROM DATE MESSAGE-ID";
+constexpr qsizetype k_header_limit = 64 * 1024;
 static_assert(k_headers_at_once * (k_headers_at_once - 1) / 2 * (k_header_piece + 120) <
               300 * 1024);
 static_assert(k_header_piece < k_mail_line_limit);
 
 } // namespace
 
-bool Read_Inbox(const Mail_Account &account, bool unread_only,
-                const std::function<bool(const QString &subject)> &wanted,
-                const std::function<bool(Received_Mail &mail)> &take, QString *error,
+bool Read_Inbox(const Mail_Account &account, const Inbox_Import &inbox_import, QString *error,
                 bool *login_refused, const Mail_Watch &watch, Inbox_Marks *marks)
 {
     Inbox_Marks counted;
     if (marks)
-        counted.unmarked = marks->unmarked;
+        counted.unmarked = std::move(marks->unmarked);
+    Unmarked_Mail &list = counted.unmarked;
     const QString host = account.imap_host.trimmed();
     const bool ok = run_session(
         QStringLiteral("Reading the inbox at %1").arg(host), account, Mail_Server::Imap,
@@ -963,7 +979,10 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
                 curl_easy_getinfo(h, CURLINFO_NUM_CONNECTS, &connects);
                 if (connects == 0)
                     return true;
-                *failure = QStringLiteral("The mail server closed the connection");
+                *failure = session.dropped_as_idle()
+                               ? QStringLiteral("The program closed its connection to the mail "
+                                                "server, unused for too long")
+                               : QStringLiteral("The mail server closed the connection");
                 return false;
             };
 
@@ -1036,159 +1055,261 @@ bool Read_Inbox(const Mail_Account &account, bool unread_only,
             // or marked: a server that refuses it ends the import before a
             // record is saved, never with a record saved that the next
             // import would bring again.
-            const auto open_marker = [&] {
-                if (marker)
-                    return true;
+            bool marker_open = false;
+            const auto open_marker = [&](QString *why) {
+                if (marker) {
+                    if (!marker_open)
+                        *why = QStringLiteral("The mail server could not be reached");
+                    return marker_open;
+                }
                 marker.emplace(account, account.imap_port, session.transfer());
                 if (!marker->handle()) {
-                    *failure = QStringLiteral("The mail library could not start");
+                    *why = QStringLiteral("The mail library could not start");
                     return false;
                 }
                 apply_security(marker->handle(), account.imap_security);
                 const QByteArray url = writable_inbox(server, validity);
                 curl_easy_setopt(marker->handle(), CURLOPT_URL, url.constData());
                 curl_easy_setopt(marker->handle(), CURLOPT_CUSTOMREQUEST, "NOOP");
-                return marker->perform(failure);
+                marker_open = marker->perform(why);
+                return marker_open;
             };
 
-            // Messages taken before and not seen marked are marked now where
-            // still unread, and never handed over again; those of another
-            // UIDVALIDITY, read or gone are done with.
-            QList<qulonglong> to_mark;
-            for (qsizetype i = 0; i < counted.unmarked.size();) {
-                const Taken_Mail &t = counted.unmarked[i];
-                const auto m = listed.constFind(t.uid);
-                if (t.uid_validity == validity && m != listed.cend() && !m->seen) {
-                    to_mark << t.uid;
-                    ++i;
-                } else {
-                    counted.unmarked.removeAt(i);
-                }
-            }
-            for (const qulonglong uid : std::as_const(to_mark)) {
-                if (!open_marker() || store_seen(*marker, uid, failure) != Mark::Done)
-                    return false;
-                counted.unmarked.removeOne(Taken_Mail{validity, uid});
-            }
-            for (const Imap_Listed &m : std::as_const(listed))
-                if ((!unread_only || !m.seen) && !to_mark.contains(m.uid))
-                    uids << m.uid; // in order, each once: a map's keys
-
-            // The headers many at a time (the first half kilobyte of each one's
-            // subject, sender and date), a longer one again on its own (to
-            // 64 KB: the rest tells the user nothing and could be more than
-            // an answer may be); for a wanted one (within the limit) the
-            // whole message, handed over and marked read where asked before
-            // the next is read.
-            for (qsizetype first = 0; first < uids.size(); first += k_headers_at_once) {
-                const QList<qulonglong> piece = uids.mid(first, k_headers_at_once);
-                session.transfer().Set_Status(QStringLiteral("Reading message %1 of %2 at %3")
-                                                  .arg(first + 1)
-                                                  .arg(uids.size())
-                                                  .arg(host));
-                const QByteArray headers = "UID FETCH " + uid_set(piece) +
-                                           " (UID BODY.PEEK[HEADER.FIELDS (SUBJECT FROM DATE)]<0." +
-                                           QByteArray::number(k_header_piece) + ">)";
-                curl_easy_setopt(h, CURLOPT_URL, inbox.constData());
-                curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, headers.constData());
-                session.Capture_Replies(true);
-                const bool read = session.perform(failure);
-                session.Capture_Replies(false);
-                if (!read || !same_connection())
-                    return false;
-                QMap<qulonglong, QByteArray> header_of;
-                for (Imap_Header &got : Imap_Header_List(session.replies()))
-                    header_of.insert(got.uid, std::move(got.header));
-
-                for (qsizetype n = 0; n < piece.size(); ++n) {
-                    const qulonglong uid = piece[n];
-                    const QByteArray message = inbox + ";UID=" + QByteArray::number(uid);
-                    QByteArray header = header_of.value(uid);
-                    if (header.size() >= k_header_piece) {
-                        session.transfer().Set_Status(
-                            QStringLiteral("Reading message %1 of %2 at %3")
-                                .arg(first + n + 1)
-                                .arg(uids.size())
-                                .arg(host));
-                        const QByteArray whole_header =
-                            message + ";SECTION=HEADER.FIELDS%20(SUBJECT%20FROM%20DATE);"
-                                      "PARTIAL=0.65536";
-                        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
-                        curl_easy_setopt(h, CURLOPT_URL, whole_header.constData());
-                        if (!session.perform(failure) || !same_connection())
-                            return false;
-                        header = std::move(session.received());
-                    }
-                    const Mail_Header_Fields fields = Header_Fields_Of(header);
-                    if (!wanted(fields.subject))
-                        continue;
-                    if (!open_marker())
+            // Marks messages read, many to a command. Those saved now
+            // (`fresh`) are counted; a refusal leaves them in the list and
+            // the import goes on; any other failure ends it.
+            const auto mark = [&](QList<qulonglong> to_mark, bool fresh, QString *failed) {
+                std::sort(to_mark.begin(), to_mark.end());
+                for (qsizetype first = 0; first < to_mark.size();) {
+                    qsizetype end = first;
+                    qsizetype bytes = 0;
+                    while (end < to_mark.size() && bytes < k_marks_at_once)
+                        bytes += QByteArray::number(to_mark[end++]).size() + 1;
+                    const QList<qulonglong> piece = to_mark.mid(first, end - first);
+                    QString why;
+                    const Mark done = open_marker(&why) ? store_seen(*marker, uid_set(piece), &why)
+                                                        : Mark::Not_Done;
+                    switch (done) {
+                    case Mark::Done:
+                        list.Marked(piece);
+                        if (fresh)
+                            counted.marked += int(piece.size());
+                        break;
+                    case Mark::Refused:
+                        counted.refused += int(piece.size());
+                        counted.refusal = why;
+                        break;
+                    case Mark::Not_Done:
+                    case Mark::Not_Known: {
+                        if (fresh) {
+                            // This piece's answer is what is not known; the
+                            // rest were never sent.
+                            const int rest = int(to_mark.size() - end);
+                            (done == Mark::Not_Done ? counted.not_marked : counted.not_known) +=
+                                int(piece.size());
+                            counted.not_marked += rest;
+                        }
+                        *failed = why;
                         return false;
-
-                    Received_Mail mail;
-                    mail.size = listed.value(uid).size;
-                    mail.too_large = mail.size > k_mail_message_limit;
-                    if (!mail.too_large) {
-                        session.transfer().Set_Status(
-                            QStringLiteral("Reading message %1 of %2 at %3")
-                                .arg(first + n + 1)
-                                .arg(uids.size())
-                                .arg(host));
-                        // A size the server did not state is found out by
-                        // fetching at most a byte more than a message may have.
-                        QByteArray url = message;
-                        if (mail.size < 0)
-                            url += ";PARTIAL=0." + QByteArray::number(k_mail_message_limit + 1);
-                        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
-                        curl_easy_setopt(h, CURLOPT_URL, url.constData());
-                        if (!session.perform(failure) || !same_connection())
-                            return false;
-                        mail.too_large = session.received().size() > k_mail_message_limit;
-                        if (mail.too_large)
-                            session.received() = QByteArray();
-                        else // handed over, so that only the parsed message is held
-                            Parse_Mail(std::move(session.received()), &mail, Mail_Reading::Parts);
                     }
-                    mail.subject = fields.subject;
-                    mail.from = fields.from;
-                    mail.date = fields.date;
-                    mail.uid = uid;
-                    mail.uid_validity = validity;
-                    // Cancel comes on the program's thread: checked there, no
-                    // record is saved once the marks have stopped.
-                    bool mark = false;
+                    }
+                    first = end;
+                }
+                return true;
+            };
+
+            // Messages saved before and not seen marked are marked now where
+            // still unread, and never handed over again; the others of this
+            // UIDVALIDITY are done with, and those of another one are looked
+            // for by what they carry.
+            const QList<qulonglong> to_mark = list.Settle(validity, [&](qulonglong uid) {
+                const auto m = listed.constFind(uid);
+                return m != listed.cend() && !m->seen;
+            });
+            for (const Imap_Listed &m : std::as_const(listed))
+                if ((!inbox_import.unread_only || !m.seen) && !list.Holds(m.uid))
+                    uids << m.uid; // in order, each once: a map's keys
+            if (!mark(to_mark, false, failure))
+                return false;
+
+            // The records held and what each message carries; the messages
+            // of the list found anew, to be marked with them.
+            QList<std::pair<qulonglong, QByteArray>> held;
+            QList<qulonglong> found;
+            // Saves what is held (never after Cancel), notes the list with
+            // it, then marks.
+            const auto save_held = [&](QString *why) {
+                QList<qulonglong> saved;
+                if (!held.isEmpty()) {
                     bool cancelled = false;
                     on_program_thread([&] {
                         cancelled = session.transfer().Cancelled();
                         if (!cancelled)
-                            mark = take(mail);
+                            saved = inbox_import.save();
                     });
-                    mail = Received_Mail();
                     if (cancelled) {
-                        *failure = QString::fromLatin1(k_mail_cancelled);
+                        held.clear();
+                        *why = QString::fromLatin1(k_mail_cancelled);
                         return false;
                     }
-                    if (!mark)
-                        continue;
-                    switch (store_seen(*marker, uid, failure)) {
-                    case Mark::Done:
-                        ++counted.marked;
-                        continue;
-                    case Mark::Not_Done:
-                        ++counted.not_marked;
-                        break;
-                    case Mark::Not_Known:
-                        ++counted.not_known;
-                        break;
-                    }
-                    counted.unmarked << Taken_Mail{validity, uid};
-                    return false;
+                    QHash<qulonglong, QByteArray> carried;
+                    for (const auto &[uid, word] : std::as_const(held))
+                        carried.insert(uid, word);
+                    held.clear();
+                    for (const qulonglong uid : std::as_const(saved))
+                        list.Add(uid, carried.value(uid));
+                    if (!saved.isEmpty() && inbox_import.note)
+                        on_program_thread([&] { inbox_import.note(list); });
                 }
+                return mark(saved, true, why) && mark(std::exchange(found, {}), false, why);
+            };
+
+            const auto read_messages = [&] {
+                // The headers many at a time (the first half kilobyte of each
+                // one's subject, sender, date and Message-ID), a longer one
+                // again on its own (to 64 KB: the rest tells the user nothing
+                // and could be more than an answer may be); where even that is
+                // cut off, each field that it may not hold on its own. For a
+                // wanted one (within the limit) the whole message, handed
+                // over before the next is read.
+                for (qsizetype first = 0; first < uids.size(); first += k_headers_at_once) {
+                    const QList<qulonglong> piece = uids.mid(first, k_headers_at_once);
+                    session.transfer().Set_Status(QStringLiteral("Reading message %1 of %2 at %3")
+                                                      .arg(first + 1)
+                                                      .arg(uids.size())
+                                                      .arg(host));
+                    const QByteArray headers = "UID FETCH " + uid_set(piece) +
+                                               " (UID BODY.PEEK[HEADER.FIELDS (" + k_header_fields +
+                                               ")]<0." + QByteArray::number(k_header_piece) + ">)";
+                    curl_easy_setopt(h, CURLOPT_URL, inbox.constData());
+                    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, headers.constData());
+                    session.Capture_Replies(true);
+                    const bool read = session.perform(failure);
+                    session.Capture_Replies(false);
+                    if (!read || !same_connection())
+                        return false;
+                    QMap<qulonglong, QByteArray> header_of;
+                    for (Imap_Header &got : Imap_Header_List(session.replies()))
+                        header_of.insert(got.uid, std::move(got.header));
+
+                    for (qsizetype n = 0; n < piece.size(); ++n) {
+                        const qulonglong uid = piece[n];
+                        const QByteArray message = inbox + ";UID=" + QByteArray::number(uid);
+                        // A section of the message's header to 64 KB.
+                        const auto header_section = [&](const QByteArray &fields, QByteArray *got) {
+                            QByteArray url = message + ";SECTION=HEADER.FIELDS%20(" + fields +
+                                             ");PARTIAL=0." + QByteArray::number(k_header_limit);
+                            url.replace(' ', "%20");
+                            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
+                            curl_easy_setopt(h, CURLOPT_URL, url.constData());
+                            if (!session.perform(failure) || !same_connection())
+                                return false;
+                            *got = std::move(session.received());
+                            return true;
+                        };
+                        QByteArray header = header_of.value(uid);
+                        if (header.size() >= k_header_piece) {
+                            session.transfer().Set_Status(
+                                QStringLiteral("Reading message %1 of %2 at %3")
+                                    .arg(first + n + 1)
+                                    .arg(uids.size())
+                                    .arg(host));
+                            if (!header_section(k_header_fields, &header))
+                                return false;
+                        }
+                        Mail_Header_Fields fields = Header_Fields_Of(header);
+                        if (header.size() >= k_header_limit) {
+                            // A long field before the others pushed them out.
+                            QByteArray alone;
+                            if (!header_section("SUBJECT", &alone))
+                                return false;
+                            fields.subject = Header_Fields_Of(alone).subject;
+                            if (!header_section("DATE", &alone))
+                                return false;
+                            fields.date = Header_Fields_Of(alone).date;
+                            if (!header_section("MESSAGE-ID", &alone))
+                                return false;
+                            fields.message_id = Header_Fields_Of(alone).message_id;
+                        }
+                        const QByteArray carried =
+                            Carried_Word(fields.message_id, fields.date, fields.from);
+                        if (list.Find(carried, uid)) {
+                            found << uid;
+                            continue;
+                        }
+                        if (!inbox_import.wanted(fields.subject))
+                            continue;
+                        if (!open_marker(failure))
+                            return false;
+
+                        Received_Mail mail;
+                        mail.size = listed.value(uid).size;
+                        mail.too_large = mail.size > k_mail_message_limit;
+                        if (!mail.too_large) {
+                            session.transfer().Set_Status(
+                                QStringLiteral("Reading message %1 of %2 at %3")
+                                    .arg(first + n + 1)
+                                    .arg(uids.size())
+                                    .arg(host));
+                            // A size the server did not state is found out by
+                            // fetching at most a byte more than a message may
+                            // have.
+                            QByteArray url = message;
+                            if (mail.size < 0)
+                                url += ";PARTIAL=0." + QByteArray::number(k_mail_message_limit + 1);
+                            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
+                            curl_easy_setopt(h, CURLOPT_URL, url.constData());
+                            if (!session.perform(failure) || !same_connection())
+                                return false;
+                            mail.too_large = session.received().size() > k_mail_message_limit;
+                            if (mail.too_large)
+                                session.received() = QByteArray();
+                            else // handed over, so that only the parsed message is held
+                                Parse_Mail(std::move(session.received()), &mail,
+                                           Mail_Reading::Parts);
+                        }
+                        mail.subject = fields.subject;
+                        mail.from = fields.from;
+                        mail.date = fields.date;
+                        mail.uid = uid;
+                        mail.uid_validity = validity;
+                        // Cancel comes on the program's thread: checked there,
+                        // nothing is taken once it came.
+                        Mail_Take taken = Mail_Take::Left;
+                        bool cancelled = false;
+                        on_program_thread([&] {
+                            cancelled = session.transfer().Cancelled();
+                            if (!cancelled)
+                                taken = inbox_import.take(mail);
+                        });
+                        mail = Received_Mail();
+                        if (cancelled) {
+                            *failure = QString::fromLatin1(k_mail_cancelled);
+                            return false;
+                        }
+                        if (taken == Mail_Take::Left)
+                            continue;
+                        held.append({uid, carried});
+                        if (taken == Mail_Take::Save_Now && !save_held(failure))
+                            return false;
+                    }
+                }
+                list.All_Looked_At();
+                return true;
+            };
+
+            if (read_messages())
+                return save_held(failure);
+            // What was fetched whole is saved and marked as far as the
+            // server lets it be; after Cancel nothing more is done.
+            if (!held.isEmpty() && !session.transfer().Cancelled()) {
+                QString ignored;
+                save_held(&ignored);
             }
-            return true;
+            return false;
         },
         error, login_refused, watch);
     if (marks)
-        *marks = counted;
+        *marks = std::move(counted);
     return ok;
 }

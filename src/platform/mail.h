@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/mail_mime.h"
+#include "platform/unmarked_mail.h"
 
 #include <QByteArray>
 #include <QList>
@@ -120,55 +121,81 @@ using Mail_Watch = std::function<void(Mail_Transfer &transfer)>;
 bool Send_Mail(const Mail_Account &account, const QString &to, const QByteArray &mime,
                QString *error, bool *login_refused = nullptr, const Mail_Watch &watch = {});
 
-// A message an import took (its record saved) without seeing it marked read:
-// by the inbox's UIDVALIDITY and the message's UID.
-struct Taken_Mail {
-    QByteArray uid_validity;
-    qulonglong uid = 0;
-    bool operator==(const Taken_Mail &) const = default;
-};
-
 // The marks of one import.
 struct Inbox_Marks {
-    // In: the messages earlier imports took without seeing them marked.
-    // Out: those still not seen marked, and any this import took so.
-    QList<Taken_Mail> unmarked;
-    int marked = 0; // messages handed over and marked read
-    // A message handed over whose mark failed, ending the import: whether the
-    // mark can have reached the server (it was sent and its answer never
-    // came), or surely did not (never sent, or refused).
+    // In: the list of messages earlier imports saved without seeing them
+    // marked read. Out: as it stands after this import (those still not seen
+    // marked, and any this import saved so).
+    Unmarked_Mail unmarked;
+    int marked = 0; // messages handed over, saved and marked read
+    // Messages saved whose mark failed, ending the import: whether the mark
+    // can have reached the server (it was sent and its answer never came),
+    // or surely did not (never sent).
     int not_marked = 0;
     int not_known = 0;
+    // Messages saved (now or by an earlier import) whose mark the server
+    // refused, with its answer: they stay in the list and are never taken
+    // again, and the import goes on.
+    int refused = 0;
+    QString refusal;
+};
+
+// What an import does with the record mails of the inbox.
+enum class Mail_Take {
+    Left,     // nothing of the message was taken: it stays as it was
+    Held,     // its record is held, to be saved with the next ones
+    Save_Now, // held, and what is held is to be saved before the next is fetched
+};
+struct Inbox_Import {
+    // Every message, or the unread ones only.
+    bool unread_only = true;
+    // On the transfer's thread, looking only at the text: whether a message
+    // of this subject is one to fetch.
+    std::function<bool(const QString &subject)> wanted;
+    // On the program's thread: takes a fetched message (and may let go of
+    // what it has used of it).
+    std::function<Mail_Take(Received_Mail &mail)> take;
+    // On the program's thread: saves the records held; answers the UIDs of
+    // the messages whose records are now on disk, which are to be marked.
+    std::function<QList<qulonglong>()> save;
+    // On the program's thread: the list of marks not seen as it stands just
+    // before marks are sent for records saved, to be kept where the next
+    // import finds it, so that a cut between the save and the marks brings
+    // no record twice.
+    std::function<void(const Unmarked_Mail &list)> note;
 };
 
 // Reads the record mails of the inbox one at a time, so that what an import
-// holds is one message whatever the inbox holds. The inbox is read without
-// changing it (opened read-only: nothing is marked read, moved or deleted)
-// but for the marks `take` asks for. For each unread message (or each
-// message), the first 64 KB of its subject, sender and date are read (the
-// headers of many messages at a time, each as far as 512 bytes, and a longer one
-// again on its own; its size comes with the list of the inbox); each whose
-// subject `wanted` accepts (it runs on the transfer's thread and must only
-// look at the text) is handed to `take` on the program's thread (which may
-// let go of what it has used), before the next is read:
+// holds is one message (and the records taken so far) whatever the inbox
+// holds. The inbox is read without changing it (opened read-only: nothing is
+// marked read, moved or deleted) but for the marks of records saved. For
+// each unread message (or each message), the first 64 KB of its subject,
+// sender, date and Message-ID are read (the headers of many messages at a
+// time, each as far as 512 bytes, and a longer one again on its own; where
+// that is cut off, each of the fields that it may not hold again on its own;
+// its size comes with the list of the inbox); each whose subject `wanted`
+// accepts is fetched and handed to `take`, before the next is read:
 // - a message the server states larger than k_mail_message_limit is handed
 //   over with too_large set, its header only (its body is never fetched);
 //   one whose size the server does not state is fetched no further than
 //   the limit, and handed over so when it is larger;
 // - any other is handed over with its parts (never its note), or with whole
 //   false when it is no message GMime can read.
-// When take answers true the message is marked read (the IMAP flag \Seen)
-// at once, before the next one is fetched, on a connection opened and
-// checked before the first message is handed over; marks counts those marks.
-// A message of marks->unmarked is never handed over: it is marked read where
-// it is still unread.
+// The records held are saved (`save`) when take asks for it and once the
+// inbox has been read, then the list of marks not seen is noted with them,
+// then their messages are marked read (the IMAP flag \Seen), many to a
+// command, on a connection opened and checked before the first message is
+// handed over; marks->marked counts those marks. When the reading fails the
+// records held are saved and marked as far as the server lets them be;
+// after Cancel they are not saved (their messages stay unread).
+// A message of the list is never handed over: it is marked read where it is
+// still unread, found under a new UIDVALIDITY by what it carries. A mark the
+// server refuses leaves its messages in the list and the import goes on.
 // False with the reason when the server cannot be reached, refuses the
 // log-in, a read or a mark fails, its list of the inbox misses a message
 // (then nothing is handed over) or the transfer is cancelled; the messages
-// taken and marked before stay so. Both connections say their goodbye at
+// saved and marked before stay so. Both connections say their goodbye at
 // once, so a server silent there holds the import for one stall limit.
-bool Read_Inbox(const Mail_Account &account, bool unread_only,
-                const std::function<bool(const QString &subject)> &wanted,
-                const std::function<bool(Received_Mail &mail)> &take, QString *error,
+bool Read_Inbox(const Mail_Account &account, const Inbox_Import &inbox_import, QString *error,
                 bool *login_refused = nullptr, const Mail_Watch &watch = {},
                 Inbox_Marks *marks = nullptr);

@@ -23,7 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
 
@@ -112,54 +111,30 @@ Mail_Watch watch_over(QWidget *owner)
     return [owner](Mail_Transfer &transfer) { Mail_Transfer_Form::Watch(owner, transfer); };
 }
 
-// The messages imports took (their records saved) without seeing them
-// marked read, kept beside the collections so that the next import marks
-// them instead of saving their records again: a line each, the account (its
-// user name and server, whatever port and security reach it), the inbox's
-// UIDVALIDITY and the message's UID.
+// The messages imports saved without seeing them marked read
+// (platform/unmarked_mail.h), kept beside the collections so that the next
+// import marks them instead of saving their records again.
 const QString k_unmarked_file = QStringLiteral("Unmarked_Mail.txt");
 
-QByteArray account_key(const Mail_Account &account)
-{
-    return account.login.trimmed().toUtf8().toPercentEncoding() + '@' +
-           account.imap_host.trimmed().toLower().toUtf8().toPercentEncoding();
-}
-
-// The account's messages of the file; the other accounts' lines in others.
-QList<Taken_Mail> read_unmarked(const Mail_Account &account, QList<QByteArray> *others)
-{
-    QList<Taken_Mail> taken;
-    QByteArray bytes;
-    if (!Read_Whole_File(Path_In(G_Data_Dir, k_unmarked_file), &bytes))
-        return taken;
-    const QByteArray key = account_key(account);
-    for (const QByteArray &line : bytes.split('\n')) {
-        const QList<QByteArray> words = line.trimmed().split(' ');
-        bool number = false;
-        const qulonglong uid = words.value(2).toULongLong(&number);
-        if (words.size() != 3 || !number)
-            continue;
-        if (words[0] == key)
-            taken << Taken_Mail{words[1], uid};
-        else
-            *others << line.trimmed();
-    }
-    return taken;
-}
-
-bool write_unmarked(const Mail_Account &account, const QList<Taken_Mail> &taken,
-                    const QList<QByteArray> &others, QString *why)
+// The list as it is to be kept; a list of nothing is no file.
+bool write_unmarked(const QByteArray &bytes)
 {
     const QString path = Path_In(G_Data_Dir, k_unmarked_file);
-    QByteArray bytes;
-    for (const QByteArray &line : others)
-        bytes += line + '\n';
-    for (const Taken_Mail &t : taken)
-        bytes +=
-            account_key(account) + ' ' + t.uid_validity + ' ' + QByteArray::number(t.uid) + '\n';
     if (bytes.isEmpty())
         return !File_Exists(path) || QFile::remove(path);
-    return Write_File_Safely(path, bytes, why);
+    return Write_File_Safely(path, bytes);
+}
+
+// A file made at path holding bytes, synced once; a file already there is
+// never replaced.
+bool write_new_file(const QString &path, const QByteArray &bytes, QString *why)
+{
+    SafeFile file(path);
+    file.setReplaceExisting(false);
+    if (file.open() && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    *why = file.errorString();
+    return false;
 }
 
 // A received attachment's name as a file name of our own: its last part,
@@ -472,104 +447,112 @@ void Mail_Record(Collection_Form &form)
                  k_icon_done, k_layout_ok);
 }
 
-bool Mail_Attachments(Received_Mail &mail, const QString &temp_folder, Mail_Import_Result *result)
+Mail_Take Import_Batch::Take(Received_Mail &mail)
 {
     const Mail_Kind *kind = Mail_Kind_Of_Subject(mail.subject);
     if (!kind)
-        return false;
-    const auto fail = [result](const QString &text) {
-        if (result->failure.isEmpty())
-            result->failure = text;
-    };
+        return Mail_Take::Left;
     const auto leave_out = [&] {
-        result->left_out << Left_Out_Mail{mail.from, mail.date, mail.subject, mail.size,
-                                          mail.too_large};
-        return false;
+        result_->left_out << Left_Out_Mail{mail.from, mail.date, mail.subject, mail.size,
+                                           mail.too_large};
+        return Mail_Take::Left;
     };
-    Item_Rec rec;
+    Item_Rec facts;
     if (!mail.whole || mail.attachments.isEmpty() ||
-        !Parse_Received_Record(mail.attachments[0].bytes, *kind, &rec))
+        !Check_Received_Record(mail.attachments[0].bytes, *kind, &facts))
         return leave_out();
     const qsizetype count = mail.attachments.size();
-    QList<Track_Rec> tracks;
     const bool music =
-        QLatin1String(kind->code) == QLatin1String("V") && rec.Media_Type() == 2 && count > 1;
-    if (music && !Parse_Received_Tracks(mail.attachments[count - 1].bytes, &tracks))
+        QLatin1String(kind->code) == QLatin1String("V") && facts.Media_Type() == 2 && count > 1;
+    if (music && !Check_Received_Tracks(mail.attachments[count - 1].bytes))
         return leave_out();
 
-    // Each attachment in a folder of its own, under its own name; all of
-    // them gone once the message is done.
-    const QString message_folder = QDir(temp_folder).filePath(QString::number(result->taken++));
-    struct Remove_Folder {
-        QString path;
-        ~Remove_Folder() { QDir(path).removeRecursively(); }
-    } remove_after{message_folder};
-    QStringList saved;
-    QString why;
-    bool stored = true;
-    for (qsizetype k = 0; k < count && stored; ++k) {
-        const QString folder = QDir(message_folder).filePath(QString::number(k));
-        const QString path = QDir(folder).filePath(saved_name(mail.attachments[k].file_name));
-        stored = made(folder, &why) && writeFileSafely(path, mail.attachments[k].bytes, &why);
-        saved << path;
-    }
-    if (!stored) {
-        fail(QStringLiteral("A received attachment could not be saved: ") + why);
-        return false;
-    }
-    // Saved, the bytes are let go before the record is: a record's long text
-    // is held once more as the file is written.
-    for (Mail_Part &part : mail.attachments)
-        part.bytes = QByteArray();
-
-    // The record's pictures and tracks are saved before the record, and
-    // the message is marked read only once all are: a message left unread
-    // comes whole at the next import, and these steps give the same files
-    // again. Pictures are named exactly as the record names them; one
-    // already in the folder is kept.
+    // The record's pictures are saved before its record, each written
+    // straight into the kind's picture folder, and the message is marked
+    // read only once its record is on disk: a message left unread comes
+    // whole at the next import, and these steps give the same files again.
+    // Pictures are named exactly as the record names them; one already in
+    // the folder is kept.
     const QString pictures = picture_folder(*kind);
     for (qsizetype k = 1; k < count; ++k) {
-        const QString name = QFileInfo(saved[k]).fileName();
+        const QString name = saved_name(mail.attachments[k].file_name);
         for (int slot : Mail_Pic_Slots(kind->matched_pics)) {
-            const QString &wanted = rec.Fields[size_t(slot)];
+            const QString &wanted = facts.Fields[size_t(slot)];
             if (wanted.isEmpty() || name.compare(wanted, Qt::CaseInsensitive) != 0)
                 continue;
-            // Copied, not renamed: the temporary folder may be on another
-            // file system than the pictures.
-            const QString target = pictures + wanted;
+            QString why;
             if (!File_Exists(Path_In(pictures, wanted)) &&
-                !(made(pictures, &why) && copyFileSafely(saved[k], target, &why, false))) {
-                fail(QStringLiteral("A received picture could not be saved: ") + why);
-                return false;
+                !(made(pictures, &why) &&
+                  write_new_file(pictures + wanted, mail.attachments[k].bytes, &why))) {
+                if (result_->failure.isEmpty())
+                    result_->failure =
+                        QStringLiteral("A received picture could not be saved: ") + why;
+                return Mail_Take::Left;
             }
             break;
         }
+        if (!music || k < count - 1)
+            mail.attachments[k].bytes = QByteArray();
     }
 
+    Held_Record held;
+    held.kind = kind;
+    held.uid = mail.uid;
+    held.record = std::move(mail.attachments[0].bytes);
+    held.record.squeeze();
+    held.music = music;
     if (music) {
-        G_Records = {rec};
-        G_Cur_Rec = 0;
-        G_Tracks = QList<Track_Rec>(1) + tracks;
-        G_Cd_Tracks = int(tracks.size());
-        const bool tracks_saved = Save_Tracks(&why);
-        G_Cd_Tracks = 0;
-        if (!tracks_saved) {
-            fail(QStringLiteral("The tracks could not be saved: ") + why);
-            return false;
-        }
+        held.disc.name = facts.Fields[Video_Field::Title];
+        held.disc.tracks = std::move(mail.attachments[count - 1].bytes);
+        held.disc.tracks.squeeze();
     }
+    bytes_ += held.record.size() + held.disc.tracks.size();
+    held_ << std::move(held);
+    return bytes_ >= k_held_bytes ? Mail_Take::Save_Now : Mail_Take::Held;
+}
 
-    const QString file = Path_In(G_Data_Dir, QLatin1String(kind->file));
-    G_Rec_Last = Load_Records(file) + 1;
-    G_Records.resize(G_Rec_Last + 1);
-    G_Cur_Rec = G_Rec_Last;
-    G_Records[G_Cur_Rec] = rec;
-    if (!Save_Records(file, G_Rec_Last, &why)) {
-        fail(QStringLiteral("The records could not be saved: ") + why);
-        return false;
+QList<qulonglong> Import_Batch::Save()
+{
+    QList<qulonglong> saved;
+    const auto fail = [this](const QString &text) {
+        if (result_->failure.isEmpty())
+            result_->failure = text;
+    };
+    // A music disc's tracks are saved before its record.
+    QList<Received_Disc> discs;
+    for (const Held_Record &h : std::as_const(held_))
+        if (h.music)
+            discs << h.disc;
+    bool tracks_saved = true;
+    if (!discs.isEmpty()) {
+        QString why;
+        tracks_saved = Save_Received_Tracks(discs, &why);
+        if (!tracks_saved)
+            fail(QStringLiteral("The tracks could not be saved: ") + why);
     }
-    ++result->imported;
-    return true;
+    // Each kind's file loaded and written once, its new records in the
+    // order they came.
+    for (const Mail_Kind &kind : k_mail_kinds) {
+        QList<QByteArray> records;
+        QList<qulonglong> uids;
+        for (const Held_Record &h : std::as_const(held_))
+            if (h.kind == &kind && (!h.music || tracks_saved)) {
+                records << h.record;
+                uids << h.uid;
+            }
+        if (records.isEmpty())
+            continue;
+        if (QString why;
+            !Append_Record_Bytes(Path_In(G_Data_Dir, QLatin1String(kind.file)), records, &why)) {
+            fail(QStringLiteral("The records could not be saved: ") + why);
+            continue;
+        }
+        result_->imported += int(records.size());
+        saved += uids;
+    }
+    held_.clear();
+    bytes_ = 0;
+    return saved;
 }
 
 QString Left_Out_Text(const QList<Left_Out_Mail> &left_out)
@@ -638,36 +621,54 @@ void Mail_Import(Collection_Form &form)
         G_Rec_Last = Load_Records(file);
     }
 
-    QTemporaryDir temp;
-    if (!temp.isValid()) {
-        Show_MsgL(owner,
-                  QStringLiteral("Error No temporary folder could be made: ") + temp.errorString(),
-                  k_icon_stop, k_layout_ok);
-        return;
-    }
-    // One message at a time: fetched, its record saved and marked read
-    // before the next is fetched. Those an earlier import saved without
-    // seeing them marked are marked, never saved again.
+    // One message at a time: fetched and its record held; the records held
+    // saved together, then their messages marked read. Those an earlier
+    // import saved without seeing them marked are marked, never saved again.
     Mail_Import_Result result;
+    Import_Batch batch(&result);
     bool refused = false;
     Inbox_Marks marks;
-    QList<QByteArray> other_accounts;
-    marks.unmarked = read_unmarked(account, &other_accounts);
-    const QList<Taken_Mail> unmarked_before = marks.unmarked;
-    const bool read = Read_Inbox(
-        account, unread_only,
-        [](const QString &subject) { return Mail_Kind_Of_Subject(subject) != nullptr; },
-        [&](Received_Mail &mail) { return Mail_Attachments(mail, temp.path(), &result); }, &error,
-        &refused, watch_over(owner), &marks);
-    const bool noted = marks.unmarked == unmarked_before ||
-                       write_unmarked(account, marks.unmarked, other_accounts, nullptr);
+    QByteArray listed_before;
+    Read_Whole_File(Path_In(G_Data_Dir, k_unmarked_file), &listed_before);
+    marks.unmarked = Unmarked_Mail(std::move(listed_before),
+                                   Unmarked_Account_Key(account.login, account.imap_host));
+    // Whether the list as it stands is on disk: the marks not seen are
+    // made by the next import.
+    bool noted = true;
+    Inbox_Import inbox;
+    inbox.unread_only = unread_only;
+    inbox.wanted = [](const QString &subject) { return Mail_Kind_Of_Subject(subject) != nullptr; };
+    inbox.take = [&](Received_Mail &mail) { return batch.Take(mail); };
+    inbox.save = [&] { return batch.Save(); };
+    inbox.note = [&](const Unmarked_Mail &list) { noted = write_unmarked(list.File()); };
+    const bool read = Read_Inbox(account, inbox, &error, &refused, watch_over(owner), &marks);
+    if (marks.unmarked.Changed() && write_unmarked(marks.unmarked.File()))
+        noted = true;
     if (const Mail_Kind *open = Mail_Kind_Of_Code(open_kind))
         G_Rec_Last = Load_Records(Path_In(G_Data_Dir, QLatin1String(open->file)));
+    // What a server that refuses the marks, and an inbox renumbered since
+    // an earlier import, mean for the records.
+    QStringList told;
+    if (marks.refused > 0)
+        told << QStringLiteral(
+                    "The mail server refused to mark %1 imported message(s) read (\"%2\"). "
+                    "Their records are saved, and later imports leave these messages "
+                    "out while they stay unread. To have them marked read, mark them "
+                    "in another mail program, or ask whoever keeps the mail server to "
+                    "let this account mark its messages.")
+                    .arg(marks.refused)
+                    .arg(marks.refusal);
+    if (marks.unmarked.Unknown() > 0)
+        told << QStringLiteral("The mail server has numbered the inbox anew since an earlier "
+                               "import saved %1 record(s) whose messages it did not see marked "
+                               "read, and those messages carry nothing to know them by: records "
+                               "saved earlier may have come again.")
+                    .arg(marks.unmarked.Unknown());
     if (!read) {
         if (refused)
             G_Mail_Password.clear();
-        // What is known of the mark of a record saved: not made, or sent
-        // with its answer cut off.
+        // What is known of the marks of records saved: not made, or sent
+        // with their answer cut off.
         QString unmarked;
         if (marks.not_marked > 0)
             unmarked = noted ? QStringLiteral("\r\n%1 imported message(s) could not be marked "
@@ -686,11 +687,14 @@ void Mail_Import(Collection_Form &form)
         if (!unmarked.isEmpty())
             unmarked = unmarked.arg(marks.not_marked + marks.not_known);
         Show_MsgL(owner, QStringLiteral("Error ") + error + unmarked, k_icon_stop, k_layout_ok);
-        if (result.imported == 0 && result.left_out.isEmpty() && result.failure.isEmpty())
+        if (result.imported == 0 && result.left_out.isEmpty() && result.failure.isEmpty() &&
+            told.isEmpty())
             return;
     }
     if (!result.failure.isEmpty())
         Show_MsgL(owner, QStringLiteral("Error ") + result.failure, k_icon_stop, k_layout_ok);
+    for (const QString &text : std::as_const(told))
+        Show_MsgL(owner, text, k_icon_stop, k_layout_ok);
     if (result.imported > 0)
         Show_MsgL(owner,
                   QString::number(result.imported) + QStringLiteral(" Record(s) now Imported"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/mail.h"
+#include "store/track_rec.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,7 @@
 
 class Collection_Form;
 class QWidget;
+struct Mail_Kind;
 
 // Sending the record on show, or a quotation for it, to a contact, and
 // importing the records other installations sent (the collection forms'
@@ -61,23 +63,50 @@ struct Left_Out_Mail {
 };
 
 // What an import has done so far: the records imported, the messages left
-// out, the first failure to write a file, and how many messages it was
-// handed (each one's attachments get a folder of that number).
+// out and the first failure to write a file.
 struct Mail_Import_Result {
     int imported = 0;
     QList<Left_Out_Mail> left_out;
     QString failure;
-    int taken = 0;
 };
-// Takes one received message: when it is a record mail, appends its record
-// to its kind's file, copies its pictures into the kind's picture folder
-// (the attachments are first saved in a folder of their own below
-// temp_folder, removed afterwards) and merges a music disc's tracks. True
-// when its record was saved, so that its message may be marked read; a
-// message too large to be fetched, one that could not be read and one whose
-// files could not be written give false and are told in result. The
-// attachments' bytes are let go once they are saved.
-bool Mail_Attachments(Received_Mail &mail, const QString &temp_folder, Mail_Import_Result *result);
+
+// The records an import has taken and not saved yet: each received record
+// mail's record is held as the bytes it came as (with a music disc's
+// tracks), its pictures already written into the kind's picture folder;
+// the records held are saved together, each kind's file loaded and written
+// once for all of them, so that the cost of a record does not grow with the
+// collection.
+class Import_Batch {
+public:
+    explicit Import_Batch(Mail_Import_Result *result) : result_(result) {}
+    // Takes one received message: when it is a record mail whose record
+    // (and tracks) can be read and whose pictures could be saved, holds its
+    // record; a message too large to be fetched, one that could not be read
+    // and one whose pictures could not be written are told in the result.
+    // Its attachments' bytes are let go (the record's are held). Save_Now
+    // once the records held take k_held_bytes.
+    Mail_Take Take(Received_Mail &mail);
+    // Saves the records held (a music disc's tracks before its record) and
+    // lets them go: the UIDs of the messages whose records are on disk now.
+    // A file that cannot be written keeps its records out, told in the
+    // result.
+    QList<qulonglong> Save();
+
+    // What the records held may take before they are saved.
+    static constexpr qsizetype k_held_bytes = 8 * 1024 * 1024;
+
+private:
+    struct Held_Record {
+        const Mail_Kind *kind = nullptr;
+        qulonglong uid = 0;
+        QByteArray record;
+        bool music = false;
+        Received_Disc disc;
+    };
+    Mail_Import_Result *result_;
+    QList<Held_Record> held_;
+    qsizetype bytes_ = 0;
+};
 
 // The closing message of an import for the messages it left out (empty for
 // none): each named by its sender, date, subject and size, and why.
