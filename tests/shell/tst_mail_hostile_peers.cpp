@@ -43,7 +43,10 @@
 // Mail servers that go silent in a phase where the transfer's own loop does
 // not run (the answer to the final dot, the goodbye, the name look-up), or
 // answer without end: each transfer ends by the stall limit or at once by
-// Cancel, or by the limits on what a server may send, with a message.
+// Cancel, or by the limits on what a server may send, with a message. And
+// imports whose marks a server cuts off or refuses, or whose list of marks
+// not seen is long or outdated. Run as two parts side by side: the
+// transfers, and the marks.
 
 namespace {
 
@@ -124,6 +127,34 @@ class tst_mail_hostile_peers : public QObject, public Mail_Fixture {
             record_mail(QStringLiteral("S"), Titled_Record(QStringLiteral("Mauritius")));
         for (int n = 0; n < copies; ++n)
             deliver(m);
+    }
+
+    // An import whose mark of the record mail's message is cut off (the
+    // server says nothing at it and the user cancels): the record is saved,
+    // the message stays unread and is kept in the list of marks not seen.
+    // Through the server of the account as it stands, its port aside.
+    void import_with_a_cut_mark(Fake_Collection_Form &form)
+    {
+        Hostile_Mail_Server silent(servers_->imap_port(), "UID STORE", Hostile_Mail_Server::Silent);
+        QVERIFY(silent.ok());
+        connect(&silent, &Hostile_Mail_Server::Misbehaving, this, click_cancel);
+        settings::setValue(QStringLiteral("Mail"), QStringLiteral("IMAP_Port"),
+                           QString::number(silent.port()));
+        settings::setValue(QStringLiteral("Mail"), QStringLiteral("Stall_Seconds"),
+                           QStringLiteral("600"));
+        {
+            const Hang_Watch hang(QStringLiteral("the import"), 45000, [&] { silent.Abort_All(); });
+            Msg_Script::Reset();
+            Msg_Script::Queue({QStringLiteral("1")});
+            Mail_Import(form);
+            QVERIFY(!hang.Fired());
+        }
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("1 Record(s) now Imported"));
+        QCOMPARE(silent.Triggered(), 1);
+        QCOMPARE(servers_->Unread_Count(), 1);
+        QVERIFY(QFile::exists(G_Data_Dir + QStringLiteral("Unmarked_Mail.txt")));
+        settings::setValue(QStringLiteral("Mail"), QStringLiteral("IMAP_Port"),
+                           QString::number(servers_->imap_port()));
     }
 
     // The record on show mailed to the contact, through the send window.
@@ -235,6 +266,8 @@ private slots:
     // One Cancel ends every connection of a transfer.
     void silent_in_libcurls_own_waits_data()
     {
+        if (!Test_Part("transfers"))
+            QSKIP("run by the part of the transfers");
         QTest::addColumn<bool>("import");
         QTest::addColumn<QByteArray>("trigger");
         QTest::addColumn<bool>("cancel");
@@ -321,6 +354,8 @@ private slots:
     // ends it: bytes keep coming.
     void endless_answer_data()
     {
+        if (!Test_Part("transfers"))
+            QSKIP("run by the part of the transfers");
         QTest::addColumn<bool>("import");
         QTest::addColumn<QByteArray>("trigger");
         QTest::addColumn<int>("misdeed");
@@ -388,6 +423,8 @@ private slots:
     // said meanwhile that it waits for the server to accept it.
     void final_dot_answered_after_the_stall_limit()
     {
+        if (!Test_Part("transfers"))
+            QSKIP("run by the part of the transfers");
         if (!need_servers())
             MAIL_SERVERS_MISSING(servers_->reason());
         use_installation(QStringLiteral("late"));
@@ -426,6 +463,8 @@ private slots:
     // the program's words.
     void reply_lines_at_the_limit_and_cut_messages_data()
     {
+        if (!Test_Part("transfers"))
+            QSKIP("run by the part of the transfers");
         QTest::addColumn<bool>("import");
         QTest::addColumn<int>("misdeed");
         QTest::addColumn<int>("line");
@@ -489,6 +528,8 @@ private slots:
     // so and takes and marks nothing.
     void incomplete_inbox_list_imports_nothing()
     {
+        if (!Test_Part("marks"))
+            QSKIP("run by the part of the marks");
         if (!need_servers())
             MAIL_SERVERS_MISSING(servers_->reason());
         use_installation(QStringLiteral("incomplete"));
@@ -519,6 +560,8 @@ private slots:
     // a field.
     void message_of_many_parts_is_left_out_data()
     {
+        if (!Test_Part("transfers"))
+            QSKIP("run by the part of the transfers");
         QTest::addColumn<QByteArray>("body");
         const QByteArray head = "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n";
         QTest::newRow("200,000 parts side by side")
@@ -594,6 +637,8 @@ private slots:
     // of the program's own with a hundred attachments is read, each in order.
     void message_of_a_hundred_attachments_is_read()
     {
+        if (!Test_Part("transfers"))
+            QSKIP("run by the part of the transfers");
         Mail_Outgoing m;
         m.from = QStringLiteral("bob@example.org");
         m.to = QStringLiteral("ann@example.org");
@@ -613,6 +658,252 @@ private slots:
         QCOMPARE(mail.attachments[99].bytes, QByteArray("99"));
     }
 
+    // A list of marks not seen whose one line the import acts on is followed
+    // by 400,000 lines of the account under another UIDVALIDITY (an inbox
+    // numbered anew, again and again): it is settled at once, and Cancel,
+    // clicked at the mark that one line asks for, ends the import well within
+    // the stall limit (the default 20 seconds). The lines that carry nothing
+    // to find their messages by are dropped, and the words say that their
+    // records may have come again.
+    void long_list_of_marks_not_seen_holds_no_import()
+    {
+        if (!Test_Part("marks"))
+            QSKIP("run by the part of the marks");
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        use_installation(QStringLiteral("long-list"));
+        open_stamps();
+        deliver_record();
+        use_account(600, nullptr, nullptr);
+        Fake_Collection_Form form;
+        import_with_a_cut_mark(form);
+        if (QTest::currentTestFailed())
+            return;
+        const QString path = G_Data_Dir + QStringLiteral("Unmarked_Mail.txt");
+        const QByteArray kept = Read_File(path);
+        QCOMPARE(kept.count('\n'), 1);
+        const QByteArray account = kept.left(kept.indexOf(' '));
+        QByteArray dropped;
+        for (int n = 1; n <= 400000; ++n)
+            dropped += account + " 1 " + QByteArray::number(n) + '\n';
+        Write_Bytes(path, kept + dropped);
+
+        Hostile_Mail_Server silent(servers_->imap_port(), "UID STORE", Hostile_Mail_Server::Silent);
+        QVERIFY(silent.ok());
+        connect(&silent, &Hostile_Mail_Server::Misbehaving, this, click_cancel);
+        use_account(20, nullptr, &silent);
+        {
+            const Hang_Watch hang(QStringLiteral("the import"), 20000, [&] { silent.Abort_All(); });
+            Msg_Script::Reset();
+            Msg_Script::Queue({QStringLiteral("1")});
+            Mail_Import(form);
+            if (hang.Fired())
+                return;
+        }
+        QCOMPARE(Asked_Texts().value(1), QStringLiteral("Error USER CANCELLED PROCESS"));
+        QVERIFY2(Asked_Texts().value(2).startsWith(
+                     QStringLiteral("The mail server has numbered the inbox anew since an earlier "
+                                    "import saved 400000 record(s)")),
+                 qPrintable(Asked_Texts().value(2)));
+        QCOMPARE(silent.Triggered(), 1);
+        QCOMPARE(Read_File(path), kept);
+        QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 2);
+        QCOMPARE(servers_->Unread_Count(), 1);
+    }
+
+    // A server that refuses every mark (NO [NOPERM]), imported three times,
+    // a record mail coming before each of the first two: each record is
+    // saved once, every later record mail is imported, and the words say
+    // that the server refuses the marks and what can be done.
+    void refused_marks_block_no_import()
+    {
+        if (!Test_Part("marks"))
+            QSKIP("run by the part of the marks");
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        use_installation(QStringLiteral("refused-marks"));
+        open_stamps();
+        clear_inbox();
+        Hostile_Mail_Server refusing(servers_->imap_port(), "UID STORE",
+                                     Hostile_Mail_Server::Refuse);
+        QVERIFY(refusing.ok());
+        use_account(600, nullptr, &refusing);
+        const QString stamps = G_Data_Dir + QStringLiteral("Stamps.zel");
+        const auto refusal = [](int messages) {
+            return QStringLiteral("The mail server refused to mark %1 imported message(s) read "
+                                  "(\"NO [NOPERM] Permission denied\"). Their records are saved, "
+                                  "and later imports leave these messages out while they stay "
+                                  "unread. To have them marked read, mark them in another mail "
+                                  "program, or ask whoever keeps the mail server to let this "
+                                  "account mark its messages.")
+                .arg(messages);
+        };
+        const QString one = QStringLiteral("1 Record(s) now Imported");
+        const QString none = QStringLiteral("No Record available to import");
+        const QList<std::pair<QString, QStringList>> rounds = {
+            {QStringLiteral("Mauritius"), {refusal(1), one}},
+            {QStringLiteral("Penny Red"), {refusal(2), one}},
+            {QString(), {refusal(2), none}}};
+        Fake_Collection_Form form;
+        int round = 0;
+        for (const auto &[title, told] : rounds) {
+            ++round;
+            if (!title.isEmpty())
+                deliver(record_mail(QStringLiteral("S"), Titled_Record(title)));
+            Msg_Script::Reset();
+            Msg_Script::Queue({QStringLiteral("1")});
+            Mail_Import(form);
+            QCOMPARE(Asked_Texts(),
+                     QStringList{QStringLiteral("Import newly received Records Only?")} + told);
+            QCOMPARE(record_count(stamps), 1 + qMin(round, 2));
+            QCOMPARE(servers_->Unread_Count(), qMin(round, 2));
+        }
+        QStringList titles;
+        for (const Item_Rec &r : Records_In(stamps))
+            titles << r.Fields[3];
+        QCOMPARE(titles, (QStringList{QStringLiteral("Penny Black"), QStringLiteral("Mauritius"),
+                                      QStringLiteral("Penny Red")}));
+    }
+
+    // The server gives the inbox a new UIDVALIDITY (a restore, a rebuild)
+    // after an import whose mark was cut off: the next import finds the
+    // message saved by what it carries (its Message-ID, else its date and
+    // sender) and marks it without importing it again; one that carries
+    // neither is imported again, and the words say so.
+    void new_uid_validity_after_a_cut_mark_data()
+    {
+        if (!Test_Part("marks"))
+            QSKIP("run by the part of the marks");
+        QTest::addColumn<QList<QByteArray>>("left_out"); // header fields taken out
+        QTest::addColumn<bool>("found");
+        QTest::newRow("by its Message-ID") << QList<QByteArray>{} << true;
+        QTest::newRow("by its date and sender") << QList<QByteArray>{"Message-Id"} << true;
+        QTest::newRow("carrying neither") << QList<QByteArray>{"Message-Id", "Date"} << false;
+    }
+    void new_uid_validity_after_a_cut_mark()
+    {
+        QFETCH(QList<QByteArray>, left_out);
+        QFETCH(bool, found);
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        use_installation(QStringLiteral("renumbered"));
+        open_stamps();
+        clear_inbox();
+        QByteArray mime;
+        QString error;
+        QVERIFY2(
+            Build_Mail(record_mail(QStringLiteral("S"), Titled_Record(QStringLiteral("Zanzibar"))),
+                       &mime, &error),
+            qPrintable(error));
+        for (const QByteArray &field : left_out) {
+            mime.prepend("\r\n");
+            const qsizetype at = mime.indexOf("\r\n" + field + ": ");
+            QVERIFY2(at >= 0, field.constData());
+            mime.remove(at, mime.indexOf("\r\n", at + 2) - at);
+            mime.remove(0, 2);
+        }
+        QVERIFY(!servers_->Deliver(mime).isEmpty());
+        use_account(600, nullptr, nullptr);
+        Fake_Collection_Form form;
+        import_with_a_cut_mark(form);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!servers_->Renumber_Inbox().isEmpty());
+
+        Msg_Script::Reset();
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        const QString stamps = G_Data_Dir + QStringLiteral("Stamps.zel");
+        if (found) {
+            QCOMPARE(Asked_Texts().last(), QStringLiteral("No Record available to import"));
+            QCOMPARE(record_count(stamps), 2);
+        } else {
+            QCOMPARE(Asked_Texts(),
+                     (QStringList{QStringLiteral("Import newly received Records Only?"),
+                                  QStringLiteral("The mail server has numbered the inbox anew "
+                                                 "since an earlier import saved 1 record(s) whose "
+                                                 "messages it did not see marked read, and those "
+                                                 "messages carry nothing to know them by: records "
+                                                 "saved earlier may have come again."),
+                                  QStringLiteral("1 Record(s) now Imported")}));
+            QCOMPARE(record_count(stamps), 3);
+        }
+        QCOMPARE(servers_->Unread_Count(), 0);
+        QVERIFY(!QFile::exists(G_Data_Dir + QStringLiteral("Unmarked_Mail.txt")));
+    }
+
+    // The list of marks not seen holds lines of other accounts: another
+    // login, another server, and the letter case of either changed. None
+    // of them names a message of this account: its record mail is imported
+    // and marked, and every one of those lines is kept as it was.
+    void other_accounts_lines_are_not_used()
+    {
+        if (!Test_Part("marks"))
+            QSKIP("run by the part of the marks");
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        use_installation(QStringLiteral("other-accounts"));
+        open_stamps();
+        deliver_record();
+        use_account(600, nullptr, nullptr);
+        // The account's server by a name (whose letter case can change).
+        settings::setValue(QStringLiteral("Mail"), QStringLiteral("IMAP_Host"),
+                           QStringLiteral("localhost"));
+        Fake_Collection_Form form;
+        import_with_a_cut_mark(form);
+        if (QTest::currentTestFailed())
+            return;
+        const QString path = G_Data_Dir + QStringLiteral("Unmarked_Mail.txt");
+        const QByteArray line = Read_File(path);
+        QVERIFY2(line.startsWith("collector@localhost ") && line.count('\n') == 1,
+                 line.constData());
+        const QByteArray rest = line.mid(line.indexOf(' '));
+        const QByteArray others = "Collector@localhost" + rest + "collector@LOCALHOST" + rest +
+                                  "dave@localhost" + rest + "collector@127.0.0.1" + rest;
+        Write_Bytes(path, others);
+
+        Msg_Script::Reset();
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("1 Record(s) now Imported"));
+        QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 3);
+        QCOMPARE(servers_->Unread_Count(), 0);
+        QCOMPARE(Read_File(path), others);
+    }
+
+    // Thirty messages whose subject, sender and date run to 4 KB each, then
+    // a record mail: their headers are read many at a time no further than
+    // a piece each, which keeps the replies to one command within what
+    // libcurl takes, and the record is imported.
+    void long_headers_before_a_record_mail()
+    {
+        if (!Test_Part("marks"))
+            QSKIP("run by the part of the marks");
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        use_installation(QStringLiteral("long-headers"));
+        open_stamps();
+        clear_inbox();
+        // Folded, as a mail program writes a long field.
+        const QByteArray words =
+            QByteArray(" word word word word word word word word word word word word\r\n")
+                .repeated(4096 / 62);
+        for (int n = 0; n < 30; ++n)
+            QVERIFY(!servers_
+                         ->Deliver("Subject: Note " + QByteArray::number(n) + words +
+                                   "From: carol@example.org" + words + "Date:" + words +
+                                   "\r\nNothing to import.\r\n")
+                         .isEmpty());
+        deliver(record_mail(QStringLiteral("S"), Titled_Record(QStringLiteral("Mauritius"))));
+        use_account(600, nullptr, nullptr);
+        Fake_Collection_Form form;
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        QCOMPARE(Asked_Texts(), (QStringList{QStringLiteral("Import newly received Records Only?"),
+                                             QStringLiteral("1 Record(s) now Imported")}));
+        QCOMPARE(servers_->Unread_Count(), 30);
+    }
+
     // The import's second connection, on which the marks go, cannot be
     // had: a server that takes one connection at a time refuses it, or the
     // inbox has another UIDVALIDITY there (the UIDs read would name other
@@ -621,6 +912,8 @@ private slots:
     // that can mark it.
     void marking_connection_refused_saves_nothing_data()
     {
+        if (!Test_Part("marks"))
+            QSKIP("run by the part of the marks");
         QTest::addColumn<int>("misdeed");
         QTest::addColumn<QByteArray>("trigger");
         QTest::addColumn<QString>("message");
@@ -677,6 +970,8 @@ private slots:
     // record once, each message marked.
     void mark_not_seen_is_made_by_the_next_import_data()
     {
+        if (!Test_Part("marks"))
+            QSKIP("run by the part of the marks");
         QTest::addColumn<int>("misdeed");
         QTest::addColumn<QByteArray>("trigger");
         QTest::addColumn<bool>("cancel");
@@ -755,32 +1050,61 @@ private slots:
     //   fetched no further than the limit;
     // - its header past the answer limit (a sender's field folded over 68
     //   MB): the header is read to 64 KB, enough for its subject, and the
-    //   message, larger than a message may be, is never fetched.
+    //   message, larger than a message may be, is never fetched;
+    // - its subject and date past 64 KB of header fields (a sender's field
+    //   of 70 KB before them): they are read on their own.
+    // The named line starts and ends as given, the sender as far as the
+    // first 64 KB of the header hold it.
     void message_past_a_limit_is_named_data()
     {
+        if (!Test_Part("marks"))
+            QSKIP("run by the part of the marks");
         QTest::addColumn<QByteArray>("message");
         QTest::addColumn<bool>("sizes_stated");
-        QTest::addColumn<QString>("named");
-        const QByteArray lines = (QByteArray(998, 'x') + "\r\n").repeated(68 * 1024);
+        QTest::addColumn<QString>("starts");
+        QTest::addColumn<QString>("ends");
+        QLocale in_bytes = QLocale::c();
+        in_bytes.setNumberOptions(QLocale::DefaultNumberOptions);
+        const QByteArray line = QByteArray(998, 'x') + "\r\n";
+        const QByteArray lines = line.repeated(68 * 1024);
+        const QString no_size =
+            QStringLiteral("\"Dave is sending you a Stamp Record\" from dave@example.org, (no "
+                           "date), size unknown: "
+                           "larger than the 67,076,096 bytes a message may have");
         QTest::newRow("no size stated")
             << "From: dave@example.org\r\nSubject: Dave is sending you a Stamp Record\r\n\r\n" +
                    lines
-            << false
-            << QStringLiteral("\"Dave is sending you a Stamp Record\" from dave@example.org, (no "
-                              "date), size unknown: larger than the 67,076,096 bytes a message "
-                              "may have");
+            << false << no_size << no_size;
+        const QString long_sender =
+            QStringLiteral("\"Dave is sending you a Stamp Record\" from dave@example.org (xxx");
         QByteArray folded = lines;
         folded.replace("\r\nx", "\r\n x");
+        const QByteArray huge = "Subject: Dave is sending you a Stamp Record\r\nFrom: "
+                                "dave@example.org (x" +
+                                folded + ")\r\n\r\nA note.\r\n";
         QTest::newRow("a header past the answer limit")
-            << "Subject: Dave is sending you a Stamp Record\r\nFrom: dave@example.org (x" + folded +
-                   ")\r\n\r\nA note.\r\n"
-            << true << QString();
+            << huge << true << long_sender
+            << QStringLiteral(", (no date), %1 bytes: larger than the 67,076,096 bytes a message "
+                              "may have")
+                   .arg(in_bytes.toString(huge.size()));
+        QByteArray folded_70 = line.repeated(70);
+        folded_70.replace("\r\nx", "\r\n x");
+        const QByteArray late_subject =
+            "From: dave@example.org (x" + folded_70 +
+            ")\r\nDate: Mon, 7 Dec 2026 10:00:00 +0000\r\nSubject: Dave is sending you a Stamp "
+            "Record\r\n\r\nA note.\r\n";
+        QTest::newRow("a subject past 64 KB of header fields")
+            << late_subject << true << long_sender
+            << QStringLiteral(", Mon, 7 Dec 2026 10:00:00 +0000, %1: its record could not be read")
+                   .arg(QLocale::c().formattedDataSize(late_subject.size(), 1,
+                                                       QLocale::DataSizeTraditionalFormat));
     }
     void message_past_a_limit_is_named()
     {
         QFETCH(QByteArray, message);
         QFETCH(bool, sizes_stated);
-        QFETCH(QString, named);
+        QFETCH(QString, starts);
+        QFETCH(QString, ends);
         if (!need_servers())
             MAIL_SERVERS_MISSING(servers_->reason());
         use_installation(QStringLiteral("over-the-limit"));
@@ -806,23 +1130,9 @@ private slots:
         const QString left_out = Asked_Texts().value(2);
         const QString head = QStringLiteral("1 received message(s) that look like record mails "
                                             "were not imported and stay unread:\r\n");
-        if (!named.isEmpty()) {
-            QCOMPARE(left_out, head + named);
-        } else {
-            // The sender as far as the first 64 KB of the header hold it.
-            QLocale in_bytes = QLocale::c();
-            in_bytes.setNumberOptions(QLocale::DefaultNumberOptions);
-            const QString tail =
-                QStringLiteral(", (no date), %1 bytes: larger than the 67,076,096 bytes a "
-                               "message may have")
-                    .arg(in_bytes.toString(message.size()));
-            QVERIFY2(
-                left_out.startsWith(head + QStringLiteral("\"Dave is sending you a Stamp "
-                                                          "Record\" from dave@example.org "
-                                                          "(xxx")) &&
-                    left_out.endsWith(tail) && left_out.size() < 64 * 1024 + 300,
-                qPrintable(left_out.left(300) + QStringLiteral(" ... ") + left_out.right(200)));
-        }
+        QVERIFY2(left_out.startsWith(head + starts) && left_out.endsWith(ends) &&
+                     left_out.size() < 64 * 1024 + 300,
+                 qPrintable(left_out.left(300) + QStringLiteral(" ... ") + left_out.right(200)));
         QCOMPARE(hostile.Triggered(), sizes_stated ? 0 : 1);
         QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 2);
         QCOMPARE(servers_->Unread_Count(), 1);
@@ -834,6 +1144,8 @@ private slots:
     // says that the message was not sent.
     void server_that_stops_taking_the_message()
     {
+        if (!Test_Part("transfers"))
+            QSKIP("run by the part of the transfers");
         if (!need_servers())
             MAIL_SERVERS_MISSING(servers_->reason());
         use_installation(QStringLiteral("deaf"));
@@ -870,6 +1182,8 @@ private slots:
     // and so does Cancel, at once.
     void name_look_up_that_never_answers()
     {
+        if (!Test_Part("transfers"))
+            QSKIP("run by the part of the transfers");
         if (qEnvironmentVariableIsSet(qPrintable(k_name_child))) {
             look_up_in_namespace();
             return;

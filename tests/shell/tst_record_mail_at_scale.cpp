@@ -28,6 +28,39 @@
 // Against the tests' own Dovecot, as tst_record_mail; apart from it so that
 // each stays well within the test runner's time.
 
+namespace {
+
+// Bytes as quoted-printable (RFC 2045): printable letters as they are, the
+// rest as "=XX", lines of at most 76 letters ended by a soft break. A blank
+// never ends a line, which a reader may drop.
+QByteArray quoted_printable(const QByteArray &bytes)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    out.reserve(bytes.size() * 9 / 8);
+    qsizetype column = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar c = uchar(bytes[i]);
+        const bool plain = (c >= 33 && c <= 126 && c != '=') || (c == ' ' && column + 4 < 75);
+        const qsizetype width = plain ? 1 : 3;
+        if (column + width > 75) {
+            out += "=\r\n";
+            column = 0;
+        }
+        if (plain) {
+            out += char(c);
+        } else {
+            out += '=';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+        column += width;
+    }
+    return out;
+}
+
+} // namespace
+
 class tst_record_mail_at_scale : public QObject, public Mail_Fixture {
     Q_OBJECT
 
@@ -118,14 +151,23 @@ private slots:
     // after its last.
     void import_memory_stays_within_one_message_data()
     {
-        if (!Test_Part("memory"))
-            QSKIP("run by the part of the memory");
+        // Two parts of the table, run side by side.
+        const bool parts = Test_Part("memory");
+        const bool records = Test_Part("records");
+        if (!parts && !records)
+            QSKIP("run by the parts of the memory");
         QTest::addColumn<QString>("shape");
-        QTest::newRow("pictures, three of 54 MB") << QStringLiteral("pictures");
-        QTest::newRow("the note, 63 MB") << QStringLiteral("note");
-        QTest::newRow("text before the first part, 63 MB") << QStringLiteral("before");
-        QTest::newRow("text after the last part, 63 MB") << QStringLiteral("after");
-        QTest::newRow("a record of a long text, 63 MB") << QStringLiteral("record");
+        if (parts) {
+            QTest::newRow("pictures, three of 54 MB") << QStringLiteral("pictures");
+            QTest::newRow("the note, 63 MB") << QStringLiteral("note");
+            QTest::newRow("text before the first part, 63 MB") << QStringLiteral("before");
+        }
+        if (records) {
+            QTest::newRow("text after the last part, 63 MB") << QStringLiteral("after");
+            QTest::newRow("a record of a long text, 63 MB") << QStringLiteral("record");
+            QTest::newRow("a record of a long text, quoted-printable, 62 MB")
+                << QStringLiteral("record-qp");
+        }
     }
     void import_memory_stays_within_one_message()
     {
@@ -163,10 +205,15 @@ private slots:
             const QByteArray line("A line of text that a collector typed, and typed again.\r\n");
             const QByteArray text = line.repeated(63 * 1024 * 1024 / line.size());
             // The record's own text as long as the message may carry it
-            // (its file goes as base64, a third larger).
+            // (its file goes as base64, a third larger; quoted-printable,
+            // as another mail program may send a file of mostly text, an
+            // eighth larger here).
+            const bool qp = shape == QLatin1String("record-qp");
             Item_Rec stamp = Titled_Record(QStringLiteral("Stamp 0"));
             if (shape == QLatin1String("record"))
                 stamp.Fields[12] = QString::fromLatin1(text.left(text.size() * 3 / 4));
+            if (qp)
+                stamp.Fields[12] = QString::fromLatin1(text.left(text.size() * 7 / 8));
             const QByteArray record = Item_To_Bytes(stamp);
             const QByteArray mime =
                 "From: bob@example.org\r\nTo: ann@example.org\r\nSubject: Bob is sending you a "
@@ -176,10 +223,10 @@ private slots:
                 "--b\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" +
                 (shape == QLatin1String("note") ? text : QByteArray("A note.\r\n")) +
                 "\r\n--b\r\nContent-Type: application/octet-stream\r\nContent-Disposition: "
-                "attachment; filename=\"temp_1_.zel\"\r\nContent-Transfer-Encoding: "
-                "base64\r\n\r\n" +
-                record.toBase64(QByteArray::Base64Encoding) + "\r\n--b--\r\n" +
-                (shape == QLatin1String("after") ? text : QByteArray());
+                "attachment; filename=\"temp_1_.zel\"\r\nContent-Transfer-Encoding: " +
+                (qp ? "quoted-printable\r\n\r\n" + quoted_printable(record)
+                    : "base64\r\n\r\n" + record.toBase64(QByteArray::Base64Encoding)) +
+                "\r\n--b--\r\n" + (shape == QLatin1String("after") ? text : QByteArray());
             QVERIFY(mime.size() < k_mail_message_limit);
             QVERIFY(!servers_->Deliver(mime).isEmpty());
             largest = mime.size();
@@ -210,9 +257,8 @@ private slots:
 
     // 1,000 record mails in an inbox of 2,000 messages: every one imported
     // is marked read, so a second import brings no record twice. They are
-    // of the twelve kinds in turn (each record saved appends to its kind's
-    // file, read and written whole, so one kind's thousand would cost the
-    // test far more than the import).
+    // of the twelve kinds in turn, each kind's records saved together in
+    // its own file.
     void import_marks_every_one_of_a_thousand_record_mails()
     {
         if (!Test_Part("counts"))

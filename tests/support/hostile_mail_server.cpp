@@ -177,6 +177,24 @@ void Hostile_Mail_Server::from_client(Link *link)
     if (link->bad && misdeed_ == Deaf)
         return;
     const QByteArray got = link->client->readAll();
+    if (misdeed_ == Refuse) {
+        link->line += got;
+        qsizetype end;
+        while ((end = link->line.indexOf('\n')) >= 0) {
+            const QByteArray line = link->line.left(end + 1);
+            link->line.remove(0, end + 1);
+            if (!line.contains(trigger_)) {
+                link->upstream->write(line);
+                continue;
+            }
+            link->client->write(line.left(line.indexOf(' ')) +
+                                " NO [NOPERM] Permission denied\r\n");
+            closed_at_triggers_ << closed_;
+            ++triggered_;
+            emit Misbehaving();
+        }
+        return;
+    }
     if (link->bad) {
         if (misdeed_ == Lose_A_Listing || misdeed_ == No_Sizes || misdeed_ == New_Validity ||
             misdeed_ == Close_After_Answer || misdeed_ == Lose_Answer)

@@ -43,6 +43,9 @@ public:
                             // that goes away
         Lose_Answer,        // passes the trigger's command on, leaves the server's answer to
                             // it out and closes the connection once the answer is complete
+        Refuse,             // talks on, but answers every command line holding the trigger
+                            // itself with "NO [NOPERM]", never passing it on, on every
+                            // connection
     };
     Hostile_Mail_Server(int upstream_port, const QByteArray &trigger, Misdeed misdeed);
     ~Hostile_Mail_Server() override;
@@ -77,6 +80,7 @@ private:
         QByteArray held;   // the client's bytes held back while late
         bool over = false; // the misdeed is done: the talk passes on as it is
         QByteArray tag;    // of the client's command that held the trigger
+        QByteArray line;   // the client's unfinished line while commands are refused
     };
     void answered(Link *link);
     void accept_client();

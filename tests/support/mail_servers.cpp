@@ -296,3 +296,32 @@ int Mail_Servers::Unread_Count() const
     }
     return n;
 }
+
+QByteArray Mail_Servers::Renumber_Inbox() const
+{
+    // Dovecot keeps the UIDs and the UIDVALIDITY ("3 V<validity> N<next>
+    // ...") in the Maildir's dovecot-uidlist, and caches them in its index
+    // files.
+    const QDir box(maildir());
+    QFile list(box.filePath(QStringLiteral("dovecot-uidlist")));
+    if (!list.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> head = list.readLine().trimmed().split(' ');
+    list.close();
+    QByteArray old;
+    for (const QByteArray &word : head)
+        if (word.startsWith('V'))
+            old = word.mid(1);
+    bool number = false;
+    const qulonglong validity = old.toULongLong(&number);
+    if (!number)
+        return {};
+    for (const QString &name : box.entryList({QStringLiteral("dovecot.index*")}, QDir::Files))
+        if (!QFile::remove(box.filePath(name)))
+            return {};
+    const QByteArray renewed = QByteArray::number(validity + 1000);
+    if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        list.write("3 V" + renewed + " N1\n") < 0)
+        return {};
+    return renewed;
+}

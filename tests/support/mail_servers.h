@@ -48,6 +48,10 @@ public:
     // How many messages are still unread (in new/, or in cur/ without the
     // seen flag).
     int Unread_Count() const;
+    // The inbox made anew, as a restore or a rebuild makes it: the IMAP
+    // server forgets its UIDs and gives it another UIDVALIDITY (returned;
+    // empty when the inbox had none yet or its files could not be changed).
+    QByteArray Renumber_Inbox() const;
 
 private:
     bool start_smtp();
