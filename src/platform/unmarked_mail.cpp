@@ -1,6 +1,7 @@
 #include "platform/unmarked_mail.h"
 
 #include <QString>
+#include <QtNumeric>
 
 #include <cstring>
 
@@ -18,15 +19,114 @@ bool read_uid(const char *from, const char *to, qulonglong *uid)
         return false;
     qulonglong n = 0;
     for (const char *p = from; p < to; ++p) {
-        if (*p < '0' || *p > '9')
+        const unsigned digit = unsigned(uchar(*p)) - '0';
+        if (digit > 9 || qMulOverflow(n, 10ULL, &n) || qAddOverflow(n, qulonglong(digit), &n))
             return false;
-        const qulonglong digit = qulonglong(*p - '0');
-        if (n > (~0ULL - digit) / 10)
-            return false;
-        n = n * 10 + digit;
     }
     *uid = n;
     return true;
+}
+
+// A line of the list, trimmed: its words, the account, the UIDVALIDITY, the
+// UID and perhaps what the message carries, one blank between each.
+struct Words {
+    bool line = false;    // it is a line of the list
+    bool mine = false;    // of the account
+    bool current = false; // of the account, under the UIDVALIDITY settled
+    QByteArrayView validity;
+    qulonglong uid = 0;
+    QByteArrayView carried;
+};
+
+// The words from the UID on, up to to: false unless they are a UID and
+// perhaps one word more.
+bool split_tail(const char *from, const char *to, Words *words)
+{
+    const char *blank = static_cast<const char *>(memchr(from, ' ', size_t(to - from)));
+    if (!read_uid(from, blank ? blank : to, &words->uid))
+        return false;
+    if (!blank)
+        return true;
+    const char *carried = blank + 1;
+    if (carried == to || memchr(carried, ' ', size_t(to - carried)))
+        return false;
+    words->carried = QByteArrayView(carried, to - carried);
+    return true;
+}
+
+// Reads a line: the account's lines (nearly all of a long list) are told
+// by their start, the UIDVALIDITY settled by its bytes.
+Words split_line(const char *from, const char *to, const char *key, qsizetype key_size,
+                 const char *current, qsizetype current_size)
+{
+    Words words;
+    const qsizetype size = to - from;
+    words.mine =
+        size > key_size && memcmp(from, key, size_t(key_size)) == 0 && from[key_size] == ' ';
+    const char *validity = from;
+    if (words.mine) {
+        validity = from + key_size + 1;
+    } else {
+        const char *blank = static_cast<const char *>(memchr(from, ' ', size_t(size)));
+        if (!blank || blank == from)
+            return words;
+        validity = blank + 1;
+    }
+    const char *validity_end =
+        to - validity > current_size && memcmp(validity, current, size_t(current_size)) == 0 &&
+                validity[current_size] == ' '
+            ? validity + current_size
+            : static_cast<const char *>(memchr(validity, ' ', size_t(to - validity)));
+    if (!validity_end || validity_end == validity)
+        return words;
+    words.current = words.mine && validity_end - validity == current_size &&
+                    memcmp(validity, current, size_t(current_size)) == 0;
+    words.validity = QByteArrayView(validity, validity_end - validity);
+    words.line = split_tail(validity_end + 1, to, &words);
+    return words;
+}
+
+// Whether n bytes are the same, a word at a time.
+bool same_bytes(const char *a, const char *b, qsizetype n)
+{
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        quint64 x;
+        quint64 y;
+        memcpy(&x, a, 8);
+        memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; n > 0; --n)
+        if (*a++ != *b++)
+            return false;
+    return true;
+}
+
+// The start of the next line when the one at p is the account's as the
+// file writes it, its words read into *words: the key, a UIDVALIDITY of
+// digits and a UID of at most 19 digits, a blank after each but the last,
+// then the line's end; else null.
+const char *plain_line(const char *p, const char *end, const char *key, qsizetype key_size,
+                       Words *words)
+{
+    if (end - p <= key_size || p[key_size] != ' ' || !same_bytes(p, key, key_size))
+        return nullptr;
+    const char *q = p + key_size + 1;
+    const char *const validity = q;
+    while (q < end && unsigned(*q - '0') <= 9)
+        ++q;
+    if (q == validity || q == end || *q != ' ')
+        return nullptr;
+    words->validity = QByteArrayView(validity, q - validity);
+    const char *const uid = ++q;
+    qulonglong n = 0;
+    for (unsigned digit; q < end && (digit = unsigned(*q - '0')) <= 9; ++q)
+        n = n * 10 + digit;
+    if (q == uid || q - uid > 19 || (q < end && *q != '\n'))
+        return nullptr;
+    words->uid = n;
+    return q < end ? q + 1 : q;
 }
 
 } // namespace
@@ -44,85 +144,79 @@ QList<qulonglong> Unmarked_Mail::Settle(const QByteArray &uid_validity,
     validity_ = uid_validity;
     const char *p = file_.constData();
     const char *const end = p + file_.size();
+    const char *const key = account_.constData();
     const qsizetype key_size = account_.size();
+    const char *const current = validity_.constData();
+    const qsizetype current_size = validity_.size();
     // Lines of one UIDVALIDITY share its bytes.
     QByteArray last_validity;
+    const auto take = [&](const Words &words) {
+        if (words.current) {
+            // Of this inbox as it is: still to be marked, or done with.
+            if (index_.contains(words.uid) || !unread(words.uid)) {
+                changed_ = true;
+                return;
+            }
+            index_.insert(words.uid, lines_.size());
+            lines_.append(Line{validity_, words.uid, words.carried.toByteArray()});
+            to_mark << words.uid;
+            return;
+        }
+        // Of the inbox as it was: found again by what its message carries,
+        // or never.
+        changed_ = true;
+        if (words.carried.isEmpty()) {
+            ++unknown_;
+            return;
+        }
+        if (last_validity != words.validity)
+            last_validity = words.validity.toByteArray();
+        QByteArray carried = words.carried.toByteArray();
+        if (carried_.contains(carried))
+            return;
+        carried_.insert(carried, waiting_.size());
+        waiting_.append(Line{last_validity, words.uid, std::move(carried)});
+    };
     while (p < end) {
+        // The account's lines as the file writes them, a UID and nothing
+        // after it (nearly all of a long list), are read in one step.
+        Words words;
+        if (const char *next = plain_line(p, end, key, key_size, &words)) {
+            words.mine = true;
+            words.current = words.validity.size() == current_size &&
+                            same_bytes(words.validity.data(), current, current_size);
+            take(words);
+            p = next;
+            continue;
+        }
         const char *eol = static_cast<const char *>(memchr(p, '\n', size_t(end - p)));
         if (!eol)
             eol = end;
         const char *from = p;
         const char *to = eol;
         p = eol + 1;
-        while (from < to && is_space(*from))
-            ++from;
-        while (to > from && is_space(to[-1]))
-            --to;
+        // The file's own lines have no blanks around them.
+        if (from < to && (is_space(*from) || is_space(to[-1]))) {
+            while (from < to && is_space(*from))
+                ++from;
+            while (to > from && is_space(to[-1]))
+                --to;
+        }
         if (from == to) {
             changed_ = true; // an empty line is not written back
             continue;
         }
-        // Its words: the account, the UIDVALIDITY, the UID and perhaps what
-        // the message carries, one blank between each.
-        const char *word[5];
-        const char *word_end[5];
-        int words = 0;
-        const char *w = from;
-        for (;;) {
-            const char *blank = static_cast<const char *>(memchr(w, ' ', size_t(to - w)));
-            if (words == 4) {
-                words = 5;
-                break;
-            }
-            word[words] = w;
-            word_end[words] = blank ? blank : to;
-            ++words;
-            if (!blank)
-                break;
-            w = blank + 1;
-        }
-        qulonglong uid = 0;
-        if ((words != 3 && words != 4) || !read_uid(word[2], word_end[2], &uid) ||
-            word_end[0] == word[0] || word_end[1] == word[1] ||
-            (words == 4 && word_end[3] == word[3])) {
+        words = split_line(from, to, key, key_size, current, current_size);
+        if (!words.line) {
             changed_ = true; // no line of the list: dropped
             continue;
         }
-        if (word_end[0] - word[0] != key_size ||
-            memcmp(word[0], account_.constData(), size_t(key_size)) != 0) {
+        if (!words.mine) {
             others_.append(from, to - from);
             others_.append('\n');
             continue;
         }
-        const qsizetype validity_size = word_end[1] - word[1];
-        const QByteArrayView validity(word[1], validity_size);
-        const QByteArrayView carried =
-            words == 4 ? QByteArrayView(word[3], word_end[3] - word[3]) : QByteArrayView();
-        if (validity == QByteArrayView(validity_)) {
-            // Of this inbox as it is: still to be marked, or done with.
-            if (index_.contains(uid) || !unread(uid)) {
-                changed_ = true;
-                continue;
-            }
-            index_.insert(uid, lines_.size());
-            lines_.append(Line{validity_, uid, carried.toByteArray()});
-            to_mark << uid;
-            continue;
-        }
-        // Of the inbox as it was: found again by what its message carries,
-        // or never.
-        changed_ = true;
-        if (carried.isEmpty()) {
-            ++unknown_;
-            continue;
-        }
-        if (last_validity != validity)
-            last_validity = validity.toByteArray();
-        const QByteArray word_carried = carried.toByteArray();
-        if (carried_.contains(word_carried))
-            continue;
-        carried_.insert(word_carried, waiting_.size());
-        waiting_.append(Line{last_validity, uid, word_carried});
+        take(words);
     }
     return to_mark;
 }
