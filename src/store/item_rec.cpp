@@ -398,6 +398,38 @@ void dispose_later(QList<Item_Rec> &&records)
 bool Append_Record_Bytes(const QString &path, const QList<QByteArray> &records, QString *why)
 {
     const QString file = Resolve_Path(path);
+    // A file read whole, live records as a save writes them to its end (the
+    // file the program keeps), is written again as it is with the new
+    // records after it: what a load and a save would write, without making
+    // and unmaking every record's texts. One holding records the loading
+    // skips goes the long way, so that they are left out as a save leaves
+    // them out.
+    QByteArray bytes;
+    const FileReadStatus status = readRegularFile(file, &bytes);
+    if (status == FileReadStatus::Read || status == FileReadStatus::Missing) {
+        Record_Reader in(bytes);
+        int count = 0;
+        while (!in.at_end() && item_found(in) == Record_Found::Kept && in.ok())
+            ++count;
+        if (in.at_end()) {
+            Load_Report read;
+            read.state = status == FileReadStatus::Read ? Load_Report::State::Whole
+                                                        : Load_Report::State::Missing;
+            read.records = count;
+            Note_Load(file, read);
+            if (!Write_Allowed_Resolved(file)) {
+                if (why)
+                    *why = Write_Refusal(file);
+                return false;
+            }
+            if (!Write_File_Safely(file, 0, {}, QList<QByteArray>{bytes} + records, why))
+                return false;
+            dispose_later(std::exchange(G_Records, {}));
+            G_Records.emplaceBack();
+            return true;
+        }
+    }
+    bytes = QByteArray();
     Load_Records(file);
     if (!Write_Allowed_Resolved(file)) {
         if (why)

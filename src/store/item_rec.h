@@ -200,9 +200,10 @@ bool Save_Records_Resolved(const QString &file, int upper, QString *why = nullpt
 
 // Adds records that came as their bytes (each one record as a save writes
 // it: Item_Bytes_As_Written) to the end of the collection file at path, in
-// order: the file is loaded as Load_Records loads it and written, as
-// Save_Records writes it, with these bytes as they are after its records,
-// so that adding many records costs one load and one save of the file. On
+// order, so that adding many records costs one reading and one writing of
+// the file: a file read whole is written as it is with these bytes after
+// it; any other is loaded as Load_Records loads it (its damage noted) and
+// written as Save_Records writes it, these bytes after its records. On
 // success G_Records is left as Save_Records leaves it (callers reload);
 // false as Save_Records.
 bool Append_Record_Bytes(const QString &path, const QList<QByteArray> &records,
