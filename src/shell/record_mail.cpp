@@ -605,8 +605,9 @@ void Mail_Import(Collection_Form &form)
     const bool unread_only = G_Answer == k_yes;
 
     // Nothing typed is lost: the open collection is written first, as
-    // "Save All" writes it, since the import reloads it from its file. It is
-    // the form's own collection, whatever another window left in G_Kind.
+    // "Save All" writes it, since the import reloads it from its file once
+    // it is done. It is the form's own collection, whatever another window
+    // left in G_Kind.
     const QString open_kind = form.Kind_Code();
     if (const Mail_Kind *open = Mail_Kind_Of_Code(open_kind)) {
         const QString file = Path_In(G_Data_Dir, QLatin1String(open->file));
@@ -618,7 +619,6 @@ void Mail_Import(Collection_Form &form)
                       k_icon_stop, k_layout_ok);
             return;
         }
-        G_Rec_Last = Load_Records(file);
     }
 
     // One message at a time: fetched and its record held; the records held
