@@ -1,0 +1,103 @@
+// The list of marks not seen as its file holds it: which lines an import acts
+// on, which it keeps as they are, which it drops and what it writes back, for
+// the lines the program writes and for lines a hand or another version left
+// there; and a message of an inbox numbered anew found by what it carries.
+
+#include "test_env.h"
+
+#include "platform/unmarked_mail.h"
+
+namespace {
+
+const QByteArray k_account = "ann@mail.example";
+
+} // namespace
+
+class tst_unmarked_mail : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Settled under UIDVALIDITY 77, the messages of `unread` unread.
+    void settled_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QList<qulonglong>>("unread");
+        QTest::addColumn<QList<qulonglong>>("to_mark");
+        QTest::addColumn<int>("unknown");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<bool>("changed");
+        const QByteArray mine = "ann@mail.example 77 5\nann@mail.example 77 6 id%20x\n";
+        QTest::newRow("the account's lines, to be marked")
+            << mine << QList<qulonglong>{5, 6} << QList<qulonglong>{5, 6} << 0 << mine << false;
+        QTest::newRow("one read or gone, done with")
+            << mine << QList<qulonglong>{6} << QList<qulonglong>{6} << 0
+            << QByteArray("ann@mail.example 77 6 id%20x\n") << true;
+        const QByteArray others = "Ann@mail.example 77 5\nann@MAIL.example 77 5\n"
+                                  "bob@mail.example 76 5 id%20x\n";
+        QTest::newRow("other accounts' lines, kept as they are")
+            << others << QList<qulonglong>{5} << QList<qulonglong>{} << 0 << others << false;
+        QTest::newRow("another UIDVALIDITY: waiting, or unknown")
+            << QByteArray("ann@mail.example 76 5\nann@mail.example 76 6 id%20x\n")
+            << QList<qulonglong>{5, 6} << QList<qulonglong>{} << 1
+            << QByteArray("ann@mail.example 76 6 id%20x\n") << true;
+        QTest::newRow("what is no line, dropped; blanks around a line, trimmed")
+            << QByteArray("garbage\n\nann@mail.example 77\nann@mail.example 77 x5\n"
+                          "ann@mail.example 77 5 a b\nann@mail.example  77 5\n"
+                          "ann@mail.example 77 18446744073709551616\n"
+                          " ann@mail.example 77 5\r\n")
+            << QList<qulonglong>{5} << QList<qulonglong>{5} << 0
+            << QByteArray("ann@mail.example 77 5\n") << true;
+        QTest::newRow("a line twice, once")
+            << QByteArray("ann@mail.example 77 5\nann@mail.example 77 5") << QList<qulonglong>{5}
+            << QList<qulonglong>{5} << 0 << QByteArray("ann@mail.example 77 5\n") << true;
+    }
+    void settled()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QList<qulonglong>, unread);
+        QFETCH(QList<qulonglong>, to_mark);
+        QFETCH(int, unknown);
+        QFETCH(QByteArray, written);
+        QFETCH(bool, changed);
+        Unmarked_Mail list(file, k_account);
+        QCOMPARE(list.File(), file);
+        QCOMPARE(list.Settle("77", [&](qulonglong uid) { return unread.contains(uid); }), to_mark);
+        QCOMPARE(list.Unknown(), unknown);
+        QCOMPARE(list.Changed(), changed);
+        QCOMPARE(list.File(), written);
+    }
+
+    // Saved under UIDVALIDITY 76 and not seen marked, two messages wait to be
+    // found in the inbox numbered anew (77): the one found takes its new UID
+    // until its mark is seen; the one not found is done with once every
+    // message has been looked at.
+    void found_by_what_the_message_carries()
+    {
+        const QByteArray x = Carried_Word(QStringLiteral("<x@mail.example>"), {}, {});
+        const QByteArray y = Carried_Word({}, QStringLiteral("Mon, 7 Dec 2026 10:00:00 +0000"),
+                                          QStringLiteral("Bob <bob@example.org>"));
+        QVERIFY(!x.isEmpty() && !y.isEmpty() && x != y);
+        QVERIFY(!x.contains(' ') && !y.contains(' ') && !y.contains('\n'));
+        QCOMPARE(Carried_Word({}, QStringLiteral("Mon, 7 Dec 2026"), {}), QByteArray());
+        QCOMPARE(Unmarked_Account_Key(QStringLiteral(" Ann "), QStringLiteral("Mail.Example ")),
+                 QByteArray("Ann@mail.example"));
+
+        Unmarked_Mail list("ann@mail.example 76 6 " + x + "\nann@mail.example 76 7 " + y + '\n',
+                           k_account);
+        QCOMPARE(list.Settle("77", [](qulonglong) { return true; }), QList<qulonglong>{});
+        QVERIFY(list.Find(x, 12));
+        QVERIFY(!list.Find(x, 13));
+        QVERIFY(!list.Find(QByteArray(), 14));
+        QVERIFY(list.Holds(12));
+        list.Add(20, QByteArray());
+        QCOMPARE(list.File(), "ann@mail.example 77 12 " + x + "\nann@mail.example 77 20\n" +
+                                  "ann@mail.example 76 7 " + y + '\n');
+        list.Marked({12});
+        list.All_Looked_At();
+        QCOMPARE(list.File(), QByteArray("ann@mail.example 77 20\n"));
+        QCOMPARE(list.Unknown(), 0);
+    }
+};
+
+TAVRO_TEST_MAIN(tst_unmarked_mail)
+#include "tst_unmarked_mail.moc"
