@@ -208,6 +208,42 @@ private Q_SLOTS:
         QCOMPARE(Read_File(path), track_bytes({track("C", "c1", 1), track("B", "b1", 1)}));
     }
 
+    // Discs that came by mail, saved in one writing of the track file, leave
+    // it as saving each in turn leaves it: a disc's tracks replace every
+    // track of its name (trimmed), in the file or received before it, a
+    // received track filed under another name included.
+    void received_discs_saved_at_once_as_one_by_one()
+    {
+        const QString path = dir + "/musik.zel";
+        const QByteArray before =
+            track_bytes({track("Other", "x", 1), track("Blue", "old", 1), track("Red", "keep", 1)});
+        const QList<Received_Disc> discs = {
+            {"Blue", track_bytes({track("Blue ", "one", 1), track("Green", "stray", 2)})},
+            {"Red", track_bytes({track("Red", "new", 1)})},
+            {" Green", track_bytes({track("Green", "g", 1)})},
+            {"Blue", track_bytes({track("Blue", "three", 1)})}};
+        write_file(path, before);
+        G_Records = {Item_Rec()};
+        G_Cur_Rec = 0;
+        for (const Received_Disc &disc : discs) {
+            G_Records[0].Fields[7] = disc.name;
+            QList<Track_Rec> tracks;
+            Record_Reader in(disc.tracks);
+            for (Track_Rec t; !in.at_end() && Read_Track(in, &t);)
+                tracks << t;
+            G_Tracks = QList<Track_Rec>(1) + tracks;
+            G_Cd_Tracks = int(tracks.size());
+            QVERIFY(Save_Tracks());
+        }
+        const QByteArray one_by_one = Read_File(path);
+        QCOMPARE(titles_in_file(path),
+                 QStringList({"Other:x", "Red:new", "Green:g", "Blue:three"}));
+
+        write_file(path, before);
+        QVERIFY(Save_Received_Tracks(discs));
+        QCOMPARE(Read_File(path), one_by_one);
+    }
+
     void disc_names_match_trimmed_and_case_sensitive()
     {
         write_file(dir + "/Musik.zel", track_bytes({track("Blue ", "x", 1), track("blue", "y", 1),

@@ -454,6 +454,62 @@ private Q_SLOTS:
         QCOMPARE(G_Records.last().Fields[0], QStringLiteral("REF-9"));
     }
 
+    // Records that came as their bytes go to the end of their file in one
+    // writing of it: a file read whole keeps its bytes as they are, with
+    // the new ones after them, but for a deleted record, which a save leaves
+    // out; a damaged one (a record inside it with a flag no save writes) is
+    // left as it is until it has its safety copy, then written as a save
+    // writes what was read of it, the new ones after; a folder in the
+    // file's place is never written.
+    void records_added_as_their_bytes_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // the file's bytes; null for none
+        QTest::addColumn<bool>("copied");       // a safety copy made of it first
+        QTest::addColumn<QByteArray>("after");  // null: refused, left as it was
+        const QByteArray a = Item_To_Bytes(live_rec(QStringLiteral("A")));
+        const QByteArray b = Item_To_Bytes(live_rec(QStringLiteral("B")));
+        Item_Rec deleted = live_rec(QStringLiteral("X"));
+        deleted.Live() = 0;
+        Item_Rec odd = live_rec(QStringLiteral("Y"));
+        odd.Flags[Item_Flag::Show_Mark] = 7;
+        const QByteArray damaged = a + Item_To_Bytes(odd) + b;
+        const QByteArray added = Item_To_Bytes(live_rec(QStringLiteral("C"))) +
+                                 Item_To_Bytes(live_rec(QStringLiteral("D")));
+        QTest::newRow("read whole") << a + b << false << a + b + added;
+        QTest::newRow("a deleted record inside")
+            << a + Item_To_Bytes(deleted) + b << false << a + b + added;
+        QTest::newRow("no file") << QByteArray() << false << added;
+        QTest::newRow("damaged, without its copy") << damaged << false << QByteArray();
+        QTest::newRow("damaged, with its copy") << damaged << true << a + b + added;
+        QTest::newRow("a folder in its place") << QByteArray("folder") << false << QByteArray();
+    }
+    void records_added_as_their_bytes()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(bool, copied);
+        QFETCH(QByteArray, after);
+        const QString path = dir + "/Stamps.zel";
+        if (before == "folder")
+            QVERIFY(QDir().mkpath(path));
+        else if (!before.isNull())
+            write_file(path, before);
+        if (copied) {
+            Load_Records(path);
+            QVERIFY(!Make_Safety_Copy(path, dir + "/back", QDateTime::currentDateTime()).isEmpty());
+        }
+        const QList<QByteArray> records = {Item_To_Bytes(live_rec(QStringLiteral("C"))),
+                                           Item_To_Bytes(live_rec(QStringLiteral("D")))};
+        QString why;
+        QCOMPARE(Append_Record_Bytes(path, records, &why), !after.isNull());
+        if (after.isNull()) {
+            QVERIFY2(why.contains(QDir::toNativeSeparators(path)), qPrintable(why));
+            if (before != "folder")
+                QCOMPARE(Read_File(path), before);
+        } else {
+            QCOMPARE(Read_File(path), after);
+        }
+    }
+
     // A child forked after the program's worker threads ran (a collection
     // of several pieces decoded on every core, a picture read ahead) loads
     // and reads ahead too: it waits for no thread it does not have.
