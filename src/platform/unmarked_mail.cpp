@@ -86,40 +86,74 @@ Words split_line(const char *from, const char *to, const char *key, qsizetype ke
     return words;
 }
 
-// Whether n bytes are the same, a word at a time.
+// Whether n bytes are the same, a word at a time (the last word, where n is
+// no multiple of eight, overlapping the one before).
 bool same_bytes(const char *a, const char *b, qsizetype n)
 {
-    for (; n >= 8; a += 8, b += 8, n -= 8) {
+    const auto word = [](const char *at) {
         quint64 x;
-        quint64 y;
-        memcpy(&x, a, 8);
-        memcpy(&y, b, 8);
-        if (x != y)
-            return false;
+        memcpy(&x, at, 8);
+        return x;
+    };
+    if (n < 8) {
+        for (; n > 0; --n)
+            if (*a++ != *b++)
+                return false;
+        return true;
     }
-    for (; n > 0; --n)
-        if (*a++ != *b++)
+    for (qsizetype i = 0; i + 8 < n; i += 8)
+        if (word(a + i) != word(b + i))
             return false;
-    return true;
+    return word(a + n - 8) == word(b + n - 8);
+}
+
+// Whether the n bytes at q (1 to 16, the 16 bytes from q readable) are all
+// decimal digits, eight at a time.
+bool digits_only(const char *q, qsizetype n)
+{
+    constexpr quint64 zeros = 0x3030303030303030ULL;
+    const auto eight = [](quint64 x) {
+        return (x & 0xF0F0F0F0F0F0F0F0ULL) == zeros &&
+               (((x & 0x0F0F0F0F0F0F0F0FULL) + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) == 0;
+    };
+    // The bytes past n are taken as digits.
+    const auto part = [&](const char *at, qsizetype bytes) {
+        quint64 x;
+        memcpy(&x, at, 8);
+        if (bytes < 8) {
+            const quint64 kept = (quint64(1) << (8 * bytes)) - 1;
+            x = (x & kept) | (zeros & ~kept);
+        }
+        return eight(x);
+    };
+    return n <= 8 ? part(q, n) : part(q, 8) && part(q + 8, n - 8);
 }
 
 // The start of the next line when the one at p is the account's as the
 // file writes it, its words read into *words: the key, a UIDVALIDITY of
 // digits and a UID of at most 19 digits, a blank after each but the last,
-// then the line's end; else null.
+// then the line's end; else null. `last` is the start of the last such line
+// up to its UID (most lines start as the line before).
 const char *plain_line(const char *p, const char *end, const char *key, qsizetype key_size,
-                       Words *words)
+                       QByteArrayView last, Words *words)
 {
-    if (end - p <= key_size || p[key_size] != ' ' || !same_bytes(p, key, key_size))
-        return nullptr;
-    const char *q = p + key_size + 1;
-    const char *const validity = q;
-    while (q < end && unsigned(*q - '0') <= 9)
+    const char *q = p;
+    if (!last.isEmpty() && end - p > last.size() && same_bytes(p, last.data(), last.size())) {
+        q += last.size();
+        words->validity = QByteArrayView(p + key_size + 1, last.size() - key_size - 2);
+    } else {
+        if (end - p <= key_size || p[key_size] != ' ' || !same_bytes(p, key, key_size))
+            return nullptr;
+        q += key_size + 1;
+        const char *const validity = q;
+        while (q < end && unsigned(*q - '0') <= 9)
+            ++q;
+        if (q == validity || q == end || *q != ' ')
+            return nullptr;
+        words->validity = QByteArrayView(validity, q - validity);
         ++q;
-    if (q == validity || q == end || *q != ' ')
-        return nullptr;
-    words->validity = QByteArrayView(validity, q - validity);
-    const char *const uid = ++q;
+    }
+    const char *const uid = q;
     qulonglong n = 0;
     for (unsigned digit; q < end && (digit = unsigned(*q - '0')) <= 9; ++q)
         n = n * 10 + digit;
@@ -150,6 +184,8 @@ QList<qulonglong> Unmarked_Mail::Settle(const QByteArray &uid_validity,
     const qsizetype current_size = validity_.size();
     // Lines of one UIDVALIDITY share its bytes.
     QByteArray last_validity;
+    QByteArrayView last_plain; // the start of the last plain line, to its UID
+    bool last_plain_current = false;
     const auto take = [&](const Words &words) {
         if (words.current) {
             // Of this inbox as it is: still to be marked, or done with.
@@ -178,13 +214,29 @@ QList<qulonglong> Unmarked_Mail::Settle(const QByteArray &uid_validity,
         waiting_.append(Line{last_validity, words.uid, std::move(carried)});
     };
     while (p < end) {
+        // A line of another UIDVALIDITY that starts as the last one read and
+        // has a UID and nothing after it (how a long list of them is made)
+        // is only counted: its UID is never used.
+        if (!last_plain.isEmpty() && !last_plain_current && end - p >= last_plain.size() + 16) {
+            const char *eol = static_cast<const char *>(memchr(p, '\n', size_t(end - p)));
+            const qsizetype tail = (eol ? eol : end) - p - last_plain.size();
+            if (tail >= 1 && tail <= 16 && same_bytes(p, last_plain.data(), last_plain.size()) &&
+                digits_only(p + last_plain.size(), tail)) {
+                changed_ = true;
+                ++unknown_;
+                p = eol ? eol + 1 : end;
+                continue;
+            }
+        }
         // The account's lines as the file writes them, a UID and nothing
         // after it (nearly all of a long list), are read in one step.
         Words words;
-        if (const char *next = plain_line(p, end, key, key_size, &words)) {
+        if (const char *next = plain_line(p, end, key, key_size, last_plain, &words)) {
+            last_plain = QByteArrayView(p, words.validity.end() + 1 - p);
             words.mine = true;
             words.current = words.validity.size() == current_size &&
                             same_bytes(words.validity.data(), current, current_size);
+            last_plain_current = words.current;
             take(words);
             p = next;
             continue;
