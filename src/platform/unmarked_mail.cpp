@@ -207,11 +207,17 @@ QList<qulonglong> Unmarked_Mail::Settle(const QByteArray &uid_validity,
         }
         if (last_validity != words.validity)
             last_validity = words.validity.toByteArray();
+        const qsizetype before = waiting_uids_.size();
+        waiting_uids_.insert(last_validity + ' ' + QByteArray::number(words.uid));
+        if (waiting_uids_.size() == before)
+            return; // the same line again
+        // Messages that carry the same word (a sender's two mails of one
+        // second, neither with a Message-ID) are each found in turn.
         QByteArray carried = words.carried.toByteArray();
-        if (carried_.contains(carried))
-            return;
+        const auto same = carried_.constFind(carried);
+        const qsizetype next = same == carried_.cend() ? -1 : *same;
         carried_.insert(carried, waiting_.size());
-        waiting_.append(Line{last_validity, words.uid, std::move(carried)});
+        waiting_.append(Line{last_validity, words.uid, std::move(carried), next});
     };
     while (p < end) {
         // A line of another UIDVALIDITY that starts as the last one read and
@@ -281,7 +287,10 @@ bool Unmarked_Mail::Find(const QByteArray &carried, qulonglong uid)
     if (at == carried_.cend())
         return false;
     Line &found = waiting_[*at];
-    carried_.erase(at);
+    if (found.same_word >= 0)
+        carried_[carried] = found.same_word;
+    else
+        carried_.erase(at);
     index_.insert(uid, lines_.size());
     lines_.append(Line{validity_, uid, found.carried});
     found.carried.clear(); // done with
@@ -295,6 +304,7 @@ void Unmarked_Mail::All_Looked_At()
         changed_ = true;
     carried_.clear();
     waiting_.clear();
+    waiting_uids_.clear();
 }
 
 void Unmarked_Mail::Add(qulonglong uid, const QByteArray &carried)

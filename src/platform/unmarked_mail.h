@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <functional>
 
 // The messages imports saved (their records on disk) without seeing them
@@ -61,6 +62,7 @@ private:
         QByteArray uid_validity;
         qulonglong uid = 0;
         QByteArray carried;
+        qsizetype same_word = -1; // of waiting_: the next line carrying the same word
     };
     QByteArray file_;
     QByteArray account_;
@@ -71,7 +73,8 @@ private:
     QList<Line> lines_; // the account's, of the UIDVALIDITY settled; uid 0: done with
     QHash<qulonglong, qsizetype> index_;   // of lines_ by UID
     QList<Line> waiting_;                  // the account's, of another UIDVALIDITY, carrying a word
-    QHash<QByteArray, qsizetype> carried_; // of waiting_ by what they carry
+    QHash<QByteArray, qsizetype> carried_; // of waiting_ by what they carry (the rest by same_word)
+    QSet<QByteArray> waiting_uids_;        // of waiting_: their UIDVALIDITY and UID
     int unknown_ = 0;
 };
 

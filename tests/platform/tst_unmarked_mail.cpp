@@ -96,6 +96,19 @@ private slots:
         list.All_Looked_At();
         QCOMPARE(list.File(), QByteArray("ann@mail.example 77 20\n"));
         QCOMPARE(list.Unknown(), 0);
+
+        // Two messages saved that carry the same date and sender are each
+        // found once; a line written twice names one message.
+        Unmarked_Mail twice("ann@mail.example 76 6 " + y + "\nann@mail.example 76 7 " + y +
+                                "\nann@mail.example 76 6 " + y + '\n',
+                            k_account);
+        QCOMPARE(twice.Settle("77", [](qulonglong) { return true; }), QList<qulonglong>{});
+        QVERIFY(twice.Find(y, 12));
+        QVERIFY(twice.Find(y, 13));
+        QVERIFY(!twice.Find(y, 14));
+        twice.All_Looked_At();
+        QCOMPARE(twice.File(),
+                 "ann@mail.example 77 12 " + y + "\nann@mail.example 77 13 " + y + '\n');
     }
 };
 
