@@ -1,13 +1,16 @@
 // The global text search: the excerpt around a hit, the pass over each kind's
 // members, and the results window driven as a user does.
 
+#include "kinds_fixture.h"
 #include "modal_driver.h"
 #include "test_env.h"
 
 #include "controls/zel_slider.h"
 #include "platform/ole_color.h"
 #include "platform/persistent_canvas.h"
+#include "platform/cp1252.h"
 #include "platform/plain_text_cache.h"
+#include "platform/rtf_reader.h"
 #include "platform/twips.h"
 #include "printtools/g_grid.h"
 #include "printtools/text_search.h"
@@ -17,6 +20,8 @@
 #include "store/state/start_state.h"
 #include "store/state/store_state.h"
 #include "wiring.h"
+
+#include <QRandomGenerator>
 
 namespace {
 
@@ -55,6 +60,221 @@ bool dark_in_row(const QImage &img, const Grid &g, int r)
             if (img.pixelColor(x, y).lightness() < 100)
                 return true;
     return false;
+}
+
+// What a plain case-blind search of each field finds: for every live record,
+// every searched member that is not empty, the first place of the text in
+// the member's plain text, and the excerpt there. Rows "record|title|caption|
+// excerpt". plains holds each record's plain texts by member, made once.
+QStringList plain_search(const QList<Item_Rec> &recs, const QList<QStringList> &plains,
+                         const QString &kind, const QString &text)
+{
+    const Search_Block *block = Search_Block_Of(kind);
+    QStringList rows;
+    for (int i = 0; i < recs.size(); ++i) {
+        if (!recs[i].Is_Live())
+            continue;
+        for (int k = 0; k < block->members.size(); ++k) {
+            if (recs[i].Fields[size_t(block->members[k].field)].isEmpty())
+                continue;
+            const QString &plain = plains[i][k];
+            const qsizetype at = plain.indexOf(text, 0, Qt::CaseInsensitive);
+            if (at >= 0)
+                rows << QStringLiteral("%1|%2|%3|%4")
+                            .arg(i)
+                            .arg(Search_Title(*block, recs[i]),
+                                 QLatin1String(block->members[k].caption),
+                                 Text_Find(text, plain, int(at)));
+        }
+    }
+    return rows;
+}
+
+QList<QStringList> plain_texts_of(const QList<Item_Rec> &recs, const QString &kind)
+{
+    QList<QStringList> plains;
+    for (const Item_Rec &r : recs) {
+        QStringList p;
+        for (const Search_Member &m : Search_Block_Of(kind)->members)
+            p << rtf::plainText(r.Fields[size_t(m.field)]);
+        plains << p;
+    }
+    return plains;
+}
+
+QStringList program_search(const QList<Item_Rec> &recs, const QString &kind, const QString &text)
+{
+    QStringList rows;
+    for (const Search_Hit &h : Search_Records(recs, int(recs.size()) - 1, kind, text))
+        rows << QStringLiteral("%1|%2|%3|%4").arg(h.record).arg(h.title, h.caption, h.excerpt);
+    return rows;
+}
+
+// The text with every character outside printable ASCII as \uXXXX.
+QString spelled(const QString &text)
+{
+    QString out;
+    for (const QChar c : text)
+        out += c.unicode() >= 0x20 && c.unicode() < 0x7F
+                   ? QString(c)
+                   : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    return out;
+}
+
+// Empty when the program finds what the plain search finds, else what differs.
+QString difference(const QList<Item_Rec> &recs, const QList<QStringList> &plains,
+                   const QString &kind, const QString &text)
+{
+    const QStringList want = plain_search(recs, plains, kind, text);
+    const QStringList got = program_search(recs, kind, text);
+    if (got == want)
+        return QString();
+    qsizetype i = 0;
+    while (i < got.size() && i < want.size() && got[i] == want[i])
+        ++i;
+    return QStringLiteral("kind %1, text \"%2\": row %3 is \"%4\", a plain search has \"%5\" "
+                          "(%6 rows, %7 wanted)")
+        .arg(kind, spelled(text))
+        .arg(i)
+        .arg(spelled(got.value(i, QStringLiteral("(none)"))),
+             spelled(want.value(i, QStringLiteral("(none)"))))
+        .arg(got.size())
+        .arg(want.size());
+}
+
+QString rich(const QString &body)
+{
+    return QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs20 ") +
+           body + QStringLiteral("\\par}");
+}
+
+// Texts a collector types: accented letters of the code page in both cases,
+// characters it lacks (stored as "&#N;"), letters whose folding is not one
+// to one, ligatures, typed escapes, '&' and '#', controls, rich texts with
+// the code page's and other characters, and a long text.
+QStringList text_pool()
+{
+    QStringList pool;
+    for (const char *t : {"Élan de l'ÉTÉ, un café CAFÉ crème",
+                          "Šárka and ŠÁRKA, Žena ŽENA",
+                          "žluť ŽLUŤOUČKÝ kůň",
+                          "ÿ and Ÿ, œuvre ŒUVRE, Œil",
+                          "Straße STRASSE strasse",
+                          "Große ẞ Straße",
+                          "µ-metre and micro",
+                          "μ the Greek mu, Μ its capital",
+                          "300 \u212A on the Kelvin scale",
+                          "ſ long s in Poſt, the ﬁ ligature, fine",
+                          "İstanbul, ıspanak, ISTANBUL, istanbul",
+                          "Smith & Sons #12, 50 % off",
+                          "typed &#233; and &#1234; and &#38;#1234; as such",
+                          "emoji 😀 and 𐐀𐐨 Deseret",
+                          "tab\there\r\nline two\r\nthree",
+                          "Ångström Å \u212B",
+                          "€ ‚ ƒ „ … † ‡ ˆ ‰ Š ‹ Œ Ž ‘ ’ “ ” • – — ˜ ™ š › œ ž Ÿ",
+                          "undefined \u0081 \u008D byte",
+                          "a",
+                          "Ab",
+                          "ΑΒΓ αβγ Σσς",
+                          "e\u0301 combining and é composed",
+                          "ǅ ǆ Ǆ titlecase"})
+        pool << QString::fromUtf8(t);
+    pool << rich(QString::fromUtf8(
+        "Caf\\'e9 au lait, \\b CAF\\'c9\\b0  noir\\par Second line \\'9f and \\'ff"));
+    pool << rich(
+        QString::fromUtf8("\\u352?\\u225?rka \\u283?tina \\u8490?elvin\\tab tab\\line line"));
+    pool << rich(QString::fromUtf8("{\\i Stra\\'dfe} & #5 \\{braces\\} \\u7838?"));
+    pool << rich(QString::fromUtf8("Plain words only, a well kept copy in its original binding"));
+    QString long_text;
+    for (int i = 0; long_text.size() < 1500; ++i)
+        long_text += QStringLiteral("word%1 Wörter%2 ÉCRIT écrit ").arg(i).arg(i % 7);
+    pool << long_text
+         << rich(QString(long_text)
+                     .replace(QChar(0xF6), QStringLiteral("\\'f6"))
+                     .replace(QChar(0xC9), QStringLiteral("\\'c9"))
+                     .replace(QChar(0xE9), QStringLiteral("\\u233?")));
+    return pool;
+}
+
+// Every kind's fixture records, each copied so that the searched members
+// hold the pool's texts (some left empty, some the fixture's own), a few
+// deleted.
+QList<Item_Rec> pool_records(const QString &kind, const QStringList &pool, QRandomGenerator &rng,
+                             int count)
+{
+    const QList<Item_Rec> fixture = kinds_fixture::Kind_Records(kind);
+    QList<Item_Rec> recs;
+    for (int n = 0; n < count; ++n) {
+        Item_Rec r = fixture[n % fixture.size()];
+        r.Live() = rng.bounded(8) == 0 ? 0 : -1;
+        for (const Search_Member &m : Search_Block_Of(kind)->members) {
+            const int pick = int(rng.bounded(pool.size() + 3));
+            if (pick < pool.size())
+                r.Fields[size_t(m.field)] = pool[pick];
+            else if (pick == pool.size())
+                r.Fields[size_t(m.field)].clear();
+        }
+        recs << r;
+    }
+    return recs;
+}
+
+QString flip_cases(QString text, QRandomGenerator &rng)
+{
+    for (QChar &c : text)
+        if (rng.bounded(2))
+            c = c.isUpper() ? c.toLower() : c.toUpper();
+    return text;
+}
+
+// A query as a collector might type it, or one made to probe the edges: a
+// piece of a member's text in any case, the whole of a member, the end of
+// one member with the start of the next, one letter, a few letters of the
+// code page or outside it, a letter swapped for one outside the code page
+// that folds alike.
+QString random_query(QRandomGenerator &rng, const QList<QStringList> &plains)
+{
+    static const QString letters = QString::fromUtf8(
+        "aAeEiIkKsSzZyYoO0123456789&#; \t\r\néÉèàÀçÇñÑöÖüÜåÅæÆøØþÞðÐßÿŸšŠœŒžŽƒµ€™…–—“”"
+        "\u212A\u017F\u03BC\u039C\u212B\u1E9E\u0131\u0130\uFB01\u011B\u011A\u0191\u03C3\u03C2"
+        "\u01C5\u0301😀");
+    const QStringList &rec = plains[rng.bounded(plains.size())];
+    const QString &member = rec[rng.bounded(rec.size())];
+    switch (rng.bounded(7)) {
+    case 0:
+    case 1:
+        if (!member.isEmpty()) {
+            const int at = int(rng.bounded(member.size()));
+            const int length = 1 + int(rng.bounded(std::min<qsizetype>(12, member.size() - at)));
+            return flip_cases(member.mid(at, length), rng);
+        }
+        break;
+    case 2:
+        return flip_cases(member, rng);
+    case 3: {
+        const int k = int(rng.bounded(rec.size() - 1));
+        const int n = 1 + int(rng.bounded(4));
+        return rec[k].right(n) + rec[k + 1].left(n);
+    }
+    case 4:
+        return letters.at(rng.bounded(letters.size()));
+    case 5: {
+        QString q;
+        for (int n = 1 + int(rng.bounded(4)); n > 0; --n)
+            q += letters.at(rng.bounded(letters.size()));
+        return q;
+    }
+    default:
+        break;
+    }
+    QString q = member.mid(int(rng.bounded(std::max<qsizetype>(1, member.size()))), 6);
+    static const std::pair<char16_t, char16_t> alike[] = {
+        {u'k', 0x212A}, {u's', 0x017F}, {0x00B5, 0x03BC}, {0x00E5, 0x212B}, {0x00DF, 0x1E9E}};
+    for (QChar &c : q)
+        for (const auto &[in, out] : alike)
+            if (c.toLower() == QChar(in))
+                c = QChar(out);
+    return q;
 }
 
 } // namespace
@@ -272,6 +492,104 @@ private Q_SLOTS:
         QCOMPARE(G_Col_X[1], 0.0);
         QCOMPARE((QList<double>{G_Col_X[2], G_Col_X[3], G_Col_X[4], G_Col_X[5]}), places);
         QCOMPARE(G_Answer, QString());
+    }
+
+    // Over every kind's records, a few hundred queries find exactly what a
+    // plain case-blind search of each member finds, while the texts are
+    // edited, deleted, reordered and reloaded between searches.
+    void search_as_a_plain_search_of_each_field()
+    {
+        QRandomGenerator rng(20250611);
+        const QStringList pool = text_pool();
+        for (const QString &kind : kinds_fixture::All_Kinds()) {
+            QList<Item_Rec> recs = pool_records(kind, pool, rng, 40);
+            for (int round = 0; round < 4; ++round) {
+                if (round == 1) {
+                    // Edits: replaced, changed in place, deleted and back.
+                    for (int n = 0; n < recs.size(); n += 3) {
+                        const auto &members = Search_Block_Of(kind)->members;
+                        const int a = members[rng.bounded(members.size())].field;
+                        const int b = members[rng.bounded(members.size())].field;
+                        recs[n].Fields[size_t(a)] = pool[rng.bounded(pool.size())];
+                        recs[n].Fields[size_t(b)].append(QString::fromUtf8(" added Été"));
+                        recs[n].Live() = recs[n].Is_Live() ? 0 : -1;
+                    }
+                } else if (round == 2) {
+                    std::reverse(recs.begin(), recs.end());
+                } else if (round == 3) {
+                    // Read again: every text in storage of its own.
+                    for (Item_Rec &r : recs)
+                        for (QString &f : r.Fields)
+                            f = QString(f.constData(), f.size());
+                }
+                const QList<QStringList> plains = plain_texts_of(recs, kind);
+                for (int q = 0; q < 100; ++q) {
+                    const QString text = random_query(rng, plains);
+                    const QString diff = difference(recs, plains, kind, text);
+                    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+                }
+            }
+        }
+    }
+
+    // Each character (every code unit of the basic plane) alone, and with the
+    // character after or before its first place, finds what a plain search
+    // finds in a text of every character of the code page and in one that
+    // holds a character the code page lacks.
+    void every_character_folds_as_a_plain_search_folds_it()
+    {
+        QString all;
+        for (int b = 1; b < 256; ++b)
+            all += QChar(cp1252::byte_to_unicode(uchar(b)));
+        Item_Rec r = live_rec();
+        r.Fields[7] = QStringLiteral("every character");
+        r.Fields[10] = all;
+        r.Fields[5] = all.right(128) + all.left(127);
+        r.Fields[0] = QString(all).replace(QLatin1Char('x'), QChar(0x0101));
+        const QList<Item_Rec> recs{r};
+        const QString kind = QStringLiteral("P");
+        const QList<QStringList> plains = plain_texts_of(recs, kind);
+        for (int c = 0; c <= 0xFFFF; ++c) {
+            const QString one{QChar(char16_t(c))};
+            QStringList texts{one};
+            const qsizetype at = all.indexOf(one, 0, Qt::CaseInsensitive);
+            if (at > 0)
+                texts << (all.at(at - 1).toUpper() + one);
+            if (at >= 0 && at + 1 < all.size())
+                texts << (one + all.at(at + 1).toUpper());
+            for (const QString &text : texts) {
+                const QString diff = difference(recs, plains, kind, text);
+                QVERIFY2(diff.isEmpty(), qPrintable(diff));
+            }
+        }
+    }
+
+    // A collection read again and again with long texts: the plain texts
+    // left behind are let go, and every search still finds what a plain
+    // search finds.
+    void search_after_many_reloads()
+    {
+        const QStringList pool = text_pool();
+        QList<Item_Rec> recs;
+        for (int n = 0; n < 200; ++n) {
+            Item_Rec b = live_rec();
+            b.Fields[7] = QStringLiteral("Book %1").arg(n);
+            b.Fields[13] = pool[pool.size() - 1 - n % 2] + QString::number(n);
+            b.Fields[12] = pool[n % pool.size()];
+            recs << b;
+        }
+        const QString kind = QStringLiteral("B");
+        for (int round = 0; round < 6; ++round) {
+            for (Item_Rec &r : recs)
+                for (QString &f : r.Fields)
+                    f = QString(f.constData(), f.size());
+            recs[round].Fields[13] = QString::fromUtf8("changed ÉCRIT %1").arg(round);
+            const QList<QStringList> plains = plain_texts_of(recs, kind);
+            for (const char *text : {"écrit", "WORD12 w", "book 1", "ÖRTER3", "changed", "ſ"}) {
+                const QString diff = difference(recs, plains, kind, QString::fromUtf8(text));
+                QVERIFY2(diff.isEmpty(), qPrintable(diff));
+            }
+        }
     }
 
     void titles_joined_by_a_blank()
