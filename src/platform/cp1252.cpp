@@ -15,16 +15,6 @@ constexpr std::array<char16_t, 32> k_high = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-int unicode_to_byte(char32_t cp)
-{
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
-        return int(cp);
-    for (int i = 0; i < 32; ++i)
-        if (k_high[size_t(i)] == cp)
-            return 0x80 + i;
-    return -1;
-}
-
 // The character an escape "#N;" at text[at] (just after its '&') stands for,
 // or 0 when the text there is no such escape. Only characters the code page
 // lacks are escaped, so only those are read as one: "&#233;" stays as typed,
@@ -76,6 +66,35 @@ template <typename Text> bool reads_as_escape(const Text &text, qsizetype at)
 }
 
 } // namespace
+
+int unicode_to_byte(char32_t cp)
+{
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return int(cp);
+    for (int i = 0; i < 32; ++i)
+        if (k_high[size_t(i)] == cp)
+            return 0x80 + i;
+    return -1;
+}
+
+bool to_single_bytes(QStringView text, char *out)
+{
+    const char16_t *const units = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = units[i];
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out[i] = char(c);
+            continue;
+        }
+        // A surrogate is never one of the code page's characters.
+        const int b = unicode_to_byte(c);
+        if (b < 0)
+            return false;
+        out[i] = char(b);
+    }
+    return true;
+}
 
 char16_t byte_to_unicode(unsigned char byte)
 {
