@@ -1,8 +1,11 @@
 #include "printtools/text_search.h"
 
+#include "platform/cp1252.h"
+#include "platform/folded_search.h"
 #include "platform/plain_text_cache.h"
-#include "platform/rtf_reader.h"
 #include "store/state/store_state.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -83,32 +86,83 @@ QString Search_Title(const Search_Block &block, const Item_Rec &rec)
            rec.Fields[size_t(block.title_second)];
 }
 
-QString Text_Find(const QString &s, const QString &orig, int zf)
+namespace {
+
+// Where the excerpt of a text around a hit at zf (0-based) lies: from start
+// (0-based), length characters or fewer at the text's end. Unit is a
+// character or a byte of the code page, whose blank is the same.
+struct Cut {
+    qsizetype start;
+    qsizetype length;
+};
+
+template <typename Unit> Cut excerpt_cut(const Unit *text, qsizetype size, int zf)
 {
-    Q_UNUSED(s);
-    const QChar blank(QLatin1Char(' '));
+    const Unit blank = Unit(' ');
     // Positions below count from 1, 0 meaning "none".
-    auto first_blank_from = [&](int pos) {
-        return pos > orig.size() ? 0 : int(orig.indexOf(blank, pos - 1)) + 1;
+    const auto first_blank_from = [&](qsizetype pos) -> qsizetype {
+        if (pos > size)
+            return 0;
+        for (qsizetype i = std::max<qsizetype>(pos - 1, 0); i < size; ++i)
+            if (text[i] == blank)
+                return i + 1;
+        return 0;
     };
-    int start = 1;
-    int length = 50;
+    const auto last_blank_to = [&](qsizetype pos) -> qsizetype {
+        for (qsizetype i = std::min(pos, size) - 1; i >= 0; --i)
+            if (text[i] == blank)
+                return i + 1;
+        return 0;
+    };
+    qsizetype start = 1;
+    qsizetype length = 50;
     if (zf <= 20) {
-        const int q = first_blank_from(50);
+        const qsizetype q = first_blank_from(50);
         length = q <= 75 ? 50 : 75;
     } else {
-        const int from = zf - 15;
-        const int a = from > orig.size() ? 0 : int(orig.lastIndexOf(blank, from - 1)) + 1;
-        const int b = first_blank_from(zf + 40);
+        const qsizetype from = zf - 15;
+        const qsizetype a = from > size ? 0 : last_blank_to(from);
+        const qsizetype b = first_blank_from(zf + 40);
         start = a > 0 ? a : 1;
         length = b - a <= 75 ? 50 : 75;
     }
-    QString cut = orig.mid(start - 1, length);
-    // Line breaks and tabs show as blanks in the one-line cell.
-    for (QChar &c : cut)
-        if (c.unicode() < 32)
-            c = blank;
-    return cut;
+    return {start - 1, std::max<qsizetype>(0, std::min(length, size - (start - 1)))};
+}
+
+// Line breaks and tabs show as blanks in the one-line cell.
+QChar shown(char16_t c)
+{
+    return QChar(c < 32 ? char16_t(' ') : c);
+}
+
+QString excerpt_of(QStringView text, int zf)
+{
+    const Cut cut = excerpt_cut(text.utf16(), text.size(), zf);
+    QString out(cut.length, Qt::Uninitialized);
+    QChar *d = out.data();
+    for (qsizetype i = 0; i < cut.length; ++i)
+        d[i] = shown(text.utf16()[cut.start + i]);
+    return out;
+}
+
+// Only the excerpt of a text held as bytes is decoded.
+QString excerpt_of(QByteArrayView bytes, int zf)
+{
+    const auto *text = reinterpret_cast<const unsigned char *>(bytes.data());
+    const Cut cut = excerpt_cut(text, bytes.size(), zf);
+    QString out(cut.length, Qt::Uninitialized);
+    QChar *d = out.data();
+    for (qsizetype i = 0; i < cut.length; ++i)
+        d[i] = shown(cp1252::byte_to_unicode(text[cut.start + i]));
+    return out;
+}
+
+} // namespace
+
+QString Text_Find(const QString &s, const QString &orig, int zf)
+{
+    Q_UNUSED(s);
+    return excerpt_of(QStringView(orig), zf);
 }
 
 QList<Search_Hit> Search_Records(const QList<Item_Rec> &records, int rec_last, const QString &kind,
@@ -126,6 +180,7 @@ QList<Search_Hit> Search_Records(const QList<Item_Rec> &records, int rec_last, c
     QStringList captions;
     for (const Search_Member &m : block->members)
         captions << QString::fromLatin1(m.caption);
+    const Folded_Search folded(find_text);
     for (int i = 0; i <= last; ++i) {
         const Item_Rec &rec = records[i];
         if (!rec.Is_Live())
@@ -136,15 +191,22 @@ QList<Search_Hit> Search_Records(const QList<Item_Rec> &records, int rec_last, c
             if (member.isEmpty())
                 continue;
             // The plain text, paragraphs as CR LF, so positions count as the
-            // rich-text box counts them. A rich text is converted once and
-            // kept: converting is most of a search's work.
-            const QString &plain =
-                rtf::isRtf(member) ? plain_texts.plain(i * members + k, member) : member;
-            const qsizetype at = plain.indexOf(find_text, 0, Qt::CaseInsensitive);
-            if (at < 0)
-                continue;
-            hits.append(
-                {i, Search_Title(*block, rec), captions[k], Text_Find(find_text, plain, int(at))});
+            // rich-text box counts them; searched as the code page's bytes
+            // unless it holds a character the code page lacks.
+            const Plain_Text_Cache::Text &text = plain_texts.text(i * members + k, member);
+            QString excerpt;
+            if (text.inBytes()) {
+                const qsizetype at = folded.indexIn(text.bytes());
+                if (at < 0)
+                    continue;
+                excerpt = excerpt_of(text.bytes(), int(at));
+            } else {
+                const qsizetype at = text.chars().indexOf(find_text, 0, Qt::CaseInsensitive);
+                if (at < 0)
+                    continue;
+                excerpt = excerpt_of(text.chars(), int(at));
+            }
+            hits.append({i, Search_Title(*block, rec), captions[k], std::move(excerpt)});
         }
     }
     return hits;
