@@ -4,6 +4,7 @@
 #include "platform/rtf_reader.h"
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -13,19 +14,15 @@ constexpr int k_misses_before_lookup = 32;
 
 constexpr size_t k_block_size = size_t(1) << 18;
 
+constexpr qsizetype k_longest_kept = std::numeric_limits<qint32>::max();
+
 } // namespace
 
-size_t Plain_Text_Cache::Collection::stored_size(const Text &e)
+size_t Plain_Text_Cache::Collection::stored_size(const Place &p)
 {
-    switch (e.form_) {
-    case Text::Form::Bytes:
-        return size_t(e.length_);
-    case Text::Form::Chars:
-        return size_t(e.length_) * sizeof(char16_t);
-    case Text::Form::Source:
-        break;
-    }
-    return 0;
+    if (!p.data)
+        return 0;
+    return p.length >= 0 ? size_t(p.length) : size_t(~p.length) * sizeof(char16_t);
 }
 
 void *Plain_Text_Cache::Collection::take(size_t bytes, size_t align)
@@ -50,13 +47,13 @@ void Plain_Text_Cache::Collection::compact()
     const std::vector<Block> old = std::move(blocks_);
     blocks_.clear();
     taken_ = 0;
-    for (Text &e : places_) {
-        const size_t n = stored_size(e);
+    for (Place &p : places_) {
+        const size_t n = stored_size(p);
         if (n == 0)
             continue;
-        void *to = take(n, e.form_ == Text::Form::Chars ? sizeof(char16_t) : 1);
-        std::memcpy(to, e.data_, n);
-        e.data_ = to;
+        void *to = take(n, p.length >= 0 ? 1 : sizeof(char16_t));
+        std::memcpy(to, p.data, n);
+        p.data = to;
     }
     live_ = taken_;
 }
@@ -66,42 +63,54 @@ void Plain_Text_Cache::Collection::start(qsizetype places)
     for (size_t p = size_t(places); p < places_.size(); ++p)
         live_ -= stored_size(places_[p]);
     places_.resize(size_t(places));
+    sources_.resize(size_t(places));
     moved_.clear();
     misses_ = 0;
     moved_made_ = false;
+    unkept_.clear();
     // Texts edited or reloaded leave their old plain texts behind.
     if (taken_ > 2 * live_ + k_block_size)
         compact();
 }
 
-const Plain_Text_Cache::Text &Plain_Text_Cache::Collection::remake(Text &e, const QString &text)
+Plain_Text_Cache::Text Plain_Text_Cache::Collection::remake(size_t place, const QString &text)
 {
-    live_ -= stored_size(e);
+    Place &p = places_[place];
+    live_ -= stored_size(p);
     if (!moved_made_ && ++misses_ > k_misses_before_lookup) {
         moved_made_ = true;
         moved_.reserve(qsizetype(places_.size()));
-        for (const Text &kept : std::as_const(places_))
-            if (!kept.source_.isNull())
-                moved_.insert(kept.source_.constData(), kept);
+        for (size_t i = 0; i < places_.size(); ++i)
+            if (!sources_[i].isNull())
+                moved_.insert(places_[i].source, {places_[i], sources_[i]});
     }
     if (moved_made_) {
         const auto it = moved_.constFind(text.constData());
-        if (it != moved_.cend() && it->source_.size() == text.size()) {
-            e = *it;
-            live_ += stored_size(e);
-            return e;
+        if (it != moved_.cend() && it->place.source_size == text.size()) {
+            p = it->place;
+            sources_[place] = it->source;
+            live_ += stored_size(p);
+            return text_of(p, text);
         }
     }
     const bool rich = rtf::isRtf(text);
-    const QString plain = rich ? rtf::plainText(text) : QString();
+    QString plain = rich ? rtf::plainText(text) : QString();
     const QStringView chars = rich ? QStringView(plain) : QStringView(text);
+    if (text.size() > k_longest_kept || chars.size() > k_longest_kept) {
+        // Made afresh at every search.
+        p = Place{};
+        sources_[place] = QString();
+        unkept_ = rich ? std::move(plain) : text;
+        return {unkept_.constData(), unkept_.size(), false};
+    }
     const size_t n = size_t(chars.size());
-    e.source_ = text;
-    e.length_ = chars.size();
+    p.source = text.constData();
+    p.source_size = qint32(text.size());
+    sources_[place] = text;
     auto *bytes = static_cast<char *>(take(n, 1));
     if (cp1252::to_single_bytes(chars, bytes)) {
-        e.data_ = bytes;
-        e.form_ = Text::Form::Bytes;
+        p.data = bytes;
+        p.length = qint32(n);
     } else {
         // Given back: the bytes were the last taken.
         blocks_.back().used -= n;
@@ -109,15 +118,15 @@ const Plain_Text_Cache::Text &Plain_Text_Cache::Collection::remake(Text &e, cons
         if (rich) {
             void *units = take(n * sizeof(char16_t), sizeof(char16_t));
             std::memcpy(units, chars.utf16(), n * sizeof(char16_t));
-            e.data_ = units;
-            e.form_ = Text::Form::Chars;
+            p.data = units;
+            p.length = ~qint32(n);
         } else {
-            e.data_ = nullptr;
-            e.form_ = Text::Form::Source;
+            p.data = nullptr;
+            p.length = 0;
         }
     }
-    live_ += stored_size(e);
-    return e;
+    live_ += stored_size(p);
+    return text_of(p, text);
 }
 
 Plain_Text_Cache::Collection &Plain_Text_Cache::collection(const QString &kind, qsizetype places)

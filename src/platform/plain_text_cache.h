@@ -22,44 +22,50 @@
 // place (the records were sorted) is found again by its storage.
 class Plain_Text_Cache {
 public:
-    class Collection;
+    // A plain text as kept: code-page bytes, or characters.
     class Text {
     public:
-        // True when the plain text is held as code-page bytes; else chars()
-        // holds it.
-        bool inBytes() const { return form_ == Form::Bytes; }
+        bool inBytes() const { return in_bytes_; }
         QByteArrayView bytes() const { return {static_cast<const char *>(data_), length_}; }
-        QStringView chars() const
-        {
-            return form_ == Form::Source
-                       ? QStringView(source_)
-                       : QStringView(static_cast<const char16_t *>(data_), length_);
-        }
+        QStringView chars() const { return {static_cast<const char16_t *>(data_), length_}; }
 
     private:
-        friend class Collection;
-        // Source: a text that is no rich text, searched as it is.
-        enum class Form : unsigned char { Source, Bytes, Chars };
-        QString source_;             // holds the storage the check compares with
-        const void *data_ = nullptr; // in the collection's store
-        qsizetype length_ = 0;       // in characters
-        Form form_ = Form::Source;
+        friend class Plain_Text_Cache;
+        Text(const void *data, qsizetype length, bool in_bytes)
+            : data_(data), length_(length), in_bytes_(in_bytes)
+        {
+        }
+        const void *data_;
+        qsizetype length_;
+        bool in_bytes_;
     };
 
     class Collection {
     public:
         // The plain text of text, the text now at place (below the count the
         // collection was taken with). It holds until the next call.
-        const Text &text(qsizetype place, const QString &text)
+        Text text(qsizetype place, const QString &text)
         {
-            Text &e = places_[size_t(place)];
-            if (e.source_.constData() == text.constData() && e.source_.size() == text.size())
-                return e;
-            return remake(e, text);
+            const Place &p = places_[size_t(place)];
+            if (p.source == text.constData() && p.source_size == text.size())
+                return text_of(p, text);
+            return remake(size_t(place), text);
         }
 
     private:
         friend class Plain_Text_Cache;
+        // What a search reads of each place, kept small: the records it
+        // walks are most of what it reads.
+        struct Place {
+            const QChar *source = nullptr; // the storage of the text it was made from
+            const void *data = nullptr;    // nullptr: the text itself is its plain text
+            qint32 source_size = 0;
+            qint32 length = 0; // in bytes; ~length characters when not bytes
+        };
+        struct Kept {
+            Place place;
+            QString source;
+        };
         // The plain texts lie in a few large blocks, in the order they were
         // made, so that a search reads them as one stream.
         struct Block {
@@ -67,21 +73,32 @@ public:
             size_t size = 0;
             size_t used = 0;
         };
+        static Text text_of(const Place &p, const QString &text)
+        {
+            if (!p.data)
+                return {text.constData(), text.size(), false};
+            return p.length >= 0 ? Text(p.data, p.length, true) : Text(p.data, ~p.length, false);
+        }
+        static size_t stored_size(const Place &p);
         void start(qsizetype places);
-        const Text &remake(Text &e, const QString &text);
+        Text remake(size_t place, const QString &text);
         void *take(size_t bytes, size_t align);
         void compact();
-        static size_t stored_size(const Text &e);
 
-        std::vector<Text> places_;
+        std::vector<Place> places_;
+        // The text of each place: it holds the storage the check compares
+        // with, so that no other text is ever made in it.
+        std::vector<QString> sources_;
         std::vector<Block> blocks_;
         size_t taken_ = 0; // bytes taken from the blocks since they were made
         size_t live_ = 0;  // of them, those of the texts at places
         // The texts of every place by their storage, made once a pass finds
         // many texts out of place.
-        QHash<const QChar *, Text> moved_;
+        QHash<const QChar *, Kept> moved_;
         int misses_ = 0;
         bool moved_made_ = false;
+        // The plain text of a text too long to keep.
+        QString unkept_;
     };
 
     // The texts of the collection named kind, with room for places texts
