@@ -4,7 +4,11 @@
 
 #include <QChar>
 
-#include <cstring>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -32,7 +36,7 @@ const Fold_Table &fold_table()
 
 } // namespace
 
-Folded_Search::Folded_Search(QStringView needle)
+Folded_Search::Folded_Search(QStringView needle) : rep_(fold_table().rep.data())
 {
     const Fold_Table &t = fold_table();
     needle_.reserve(size_t(needle.size()));
@@ -53,28 +57,13 @@ Folded_Search::Folded_Search(QStringView needle)
         }
         needle_.push_back(t.rep[size_t(b)]);
     }
-    if (needle_.empty())
-        return;
-    for (int b = 0; b < 256; ++b)
-        if (t.rep[size_t(b)] == needle_[0]) {
-            if (first_count_ == k_max_first) {
-                // No letter of the code page has so many forms; should one,
-                // the search below compares every byte instead.
-                first_count_ = 0;
-                break;
-            }
-            first_[size_t(first_count_++)] = uchar(b);
-        }
-}
-
-bool Folded_Search::rest_at(const unsigned char *at) const
-{
-    const std::array<unsigned char, 256> &rep = fold_table().rep;
-    const size_t m = needle_.size();
-    for (size_t i = 1; i < m; ++i)
-        if (rep[at[i]] != needle_[i])
-            return false;
-    return true;
+    for (size_t letter = 0; letter < 2 && letter < needle_.size(); ++letter) {
+        // Both forms are the same byte for a letter of one form.
+        forms_[letter] = {needle_[letter], needle_[letter]};
+        for (int b = 0; b < 256; ++b)
+            if (b != needle_[letter] && t.rep[size_t(b)] == needle_[letter])
+                forms_[letter][1] = uchar(b);
+    }
 }
 
 qsizetype Folded_Search::indexIn(QByteArrayView bytes) const
@@ -86,37 +75,35 @@ qsizetype Folded_Search::indexIn(QByteArrayView bytes) const
         return 0;
     if (bytes.size() < m)
         return -1;
-    const auto *const begin = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const text = reinterpret_cast<const unsigned char *>(bytes.data());
     // The last place a match can start.
-    const unsigned char *const last = begin + (bytes.size() - m);
-    if (first_count_ == 0) {
-        const std::array<unsigned char, 256> &rep = fold_table().rep;
-        for (const unsigned char *at = begin; at <= last; ++at)
-            if (rep[*at] == needle_[0] && rest_at(at))
-                return at - begin;
-        return -1;
-    }
-    // Each form of the first letter found by memchr (which reads many bytes
-    // a step), each resuming after its own last find, so no byte is read
-    // twice by one of them; the rest compared through the table.
-    const auto find = [last](const unsigned char *from, unsigned char c) {
-        return from > last ? nullptr
-                           : static_cast<const unsigned char *>(
-                                 std::memchr(from, c, size_t(last - from) + 1));
+    const qsizetype last = bytes.size() - m;
+    qsizetype at = 0;
+#if defined(__SSE2__)
+    // Sixteen places a step: only those where the first letter stands in
+    // either form, and the second after it, are compared whole. Texts are
+    // mostly short, so one pass over the bytes beats a library search for
+    // each form of the first letter.
+    const auto either = [](__m128i block, const std::array<unsigned char, 2> &forms) {
+        return _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(char(forms[0]))),
+                            _mm_cmpeq_epi8(block, _mm_set1_epi8(char(forms[1]))));
     };
-    std::array<const unsigned char *, k_max_first> next{};
-    for (int j = 0; j < first_count_; ++j)
-        next[size_t(j)] = find(begin, first_[size_t(j)]);
-    for (;;) {
-        int nearest = -1;
-        for (int j = 0; j < first_count_; ++j)
-            if (next[size_t(j)] && (nearest < 0 || next[size_t(j)] < next[size_t(nearest)]))
-                nearest = j;
-        if (nearest < 0)
-            return -1;
-        const unsigned char *const at = next[size_t(nearest)];
-        if (rest_at(at))
-            return at - begin;
-        next[size_t(nearest)] = find(at + 1, first_[size_t(nearest)]);
+    for (; at + 15 <= last; at += 16) {
+        const auto *p = reinterpret_cast<const __m128i *>(text + at);
+        __m128i found = either(_mm_loadu_si128(p), forms_[0]);
+        if (m > 1)
+            found = _mm_and_si128(
+                found, either(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at + 1)),
+                              forms_[1]));
+        for (auto mask = unsigned(_mm_movemask_epi8(found)); mask != 0; mask &= mask - 1) {
+            const qsizetype place = at + std::countr_zero(mask);
+            if (rest_at(text + place))
+                return place;
+        }
     }
+#endif
+    for (; at <= last; ++at)
+        if (rep_[text[at]] == needle_[0] && rest_at(text + at))
+            return at;
+    return -1;
 }

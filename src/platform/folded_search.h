@@ -19,20 +19,24 @@ class Folded_Search {
 public:
     explicit Folded_Search(QStringView needle);
 
-    // False when no text of the code page can hold the needle.
-    bool possible() const { return possible_; }
-
     // The index of the needle's first place in bytes, -1 for none; an empty
     // needle is found at 0.
     qsizetype indexIn(QByteArrayView bytes) const;
 
 private:
-    bool rest_at(const unsigned char *at) const;
+    bool rest_at(const unsigned char *at) const
+    {
+        const size_t m = needle_.size();
+        for (size_t i = 1; i < m; ++i)
+            if (rep_[at[i]] != needle_[i])
+                return false;
+        return true;
+    }
 
-    static constexpr int k_max_first = 4;
+    const unsigned char *rep_;          // the fold table: each byte's first byte folding alike
     std::vector<unsigned char> needle_; // each byte the first of its fold
-    // The bytes that fold as the needle's first.
-    std::array<unsigned char, k_max_first> first_{};
-    int first_count_ = 0;
-    bool possible_ = true;
+    // The bytes that fold as the needle's first and second letters (the
+    // code page has no letter in more than two forms).
+    std::array<std::array<unsigned char, 2>, 2> forms_{};
+    bool possible_ = true; // false when no text of the code page can hold the needle
 };
