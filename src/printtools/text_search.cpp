@@ -6,6 +6,7 @@
 #include "store/state/store_state.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -135,43 +136,69 @@ QChar shown(char16_t c)
     return QChar(c < 32 ? char16_t(' ') : c);
 }
 
-QString excerpt_of(QStringView text, int zf)
+void excerpt_into(QString &out, QStringView text, int zf)
 {
     const Cut cut = excerpt_cut(text.utf16(), text.size(), zf);
-    QString out(cut.length, Qt::Uninitialized);
+    out.resize(cut.length);
     QChar *d = out.data();
     for (qsizetype i = 0; i < cut.length; ++i)
         d[i] = shown(text.utf16()[cut.start + i]);
-    return out;
+}
+
+// Each byte as the excerpt shows it.
+const std::array<char16_t, 256> &shown_bytes()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[size_t(b)] = shown(cp1252::byte_to_unicode(uchar(b))).unicode();
+        return t;
+    }();
+    return table;
 }
 
 // Only the excerpt of a text held as bytes is decoded.
-QString excerpt_of(QByteArrayView bytes, int zf)
+void excerpt_into(QString &out, QByteArrayView bytes, int zf)
 {
     const auto *text = reinterpret_cast<const unsigned char *>(bytes.data());
     const Cut cut = excerpt_cut(text, bytes.size(), zf);
-    QString out(cut.length, Qt::Uninitialized);
+    const std::array<char16_t, 256> &table = shown_bytes();
+    out.resize(cut.length);
     QChar *d = out.data();
     for (qsizetype i = 0; i < cut.length; ++i)
-        d[i] = shown(cp1252::byte_to_unicode(text[cut.start + i]));
-    return out;
+        d[i] = QChar(table[text[cut.start + i]]);
 }
+
+// A record spans many lines of the processor's cache and a search reads a
+// few members of each, which the processor does not foresee: the members of
+// a record further on are asked for while this one is searched.
+constexpr int k_read_ahead = 16;
 
 } // namespace
 
 QString Text_Find(const QString &s, const QString &orig, int zf)
 {
     Q_UNUSED(s);
-    return excerpt_of(QStringView(orig), zf);
+    QString out;
+    excerpt_into(out, QStringView(orig), zf);
+    return out;
 }
 
 QList<Search_Hit> Search_Records(const QList<Item_Rec> &records, int rec_last, const QString &kind,
                                  const QString &find_text)
 {
-    QList<Search_Hit> hits;
+    // Tens of thousands of rows are made again at every search: made in
+    // the storage of the last search's rows, which the caller has let go by
+    // then, they take no memory anew.
+    QList<Search_Hit> &hits = G_Search_Rows;
+    if (!hits.isDetached())
+        hits = QList<Search_Hit>();
+    qsizetype found = 0;
     const Search_Block *block = Search_Block_Of(kind);
-    if (!block)
+    if (!block) {
+        hits.clear();
         return hits;
+    }
     const int last = qMin(rec_last, int(records.size()) - 1);
     const qsizetype members = block->members.size();
     Plain_Text_Cache::Collection &plain_texts =
@@ -181,8 +208,15 @@ QList<Search_Hit> Search_Records(const QList<Item_Rec> &records, int rec_last, c
     for (const Search_Member &m : block->members)
         captions << QString::fromLatin1(m.caption);
     const Folded_Search folded(find_text);
+    const Item_Rec *const recs = records.constData();
     for (int i = 0; i <= last; ++i) {
-        const Item_Rec &rec = records[i];
+        const Item_Rec &rec = recs[i];
+        if (i + k_read_ahead <= last) {
+            const Item_Rec &ahead = recs[i + k_read_ahead];
+            __builtin_prefetch(&ahead.Flags);
+            for (const Search_Member &m : block->members)
+                __builtin_prefetch(&ahead.Fields[size_t(m.field)]);
+        }
         if (!rec.Is_Live())
             continue;
         for (qsizetype k = 0; k < members; ++k) {
@@ -193,21 +227,26 @@ QList<Search_Hit> Search_Records(const QList<Item_Rec> &records, int rec_last, c
             // The plain text, paragraphs as CR LF, so positions count as the
             // rich-text box counts them; searched as the code page's bytes
             // unless it holds a character the code page lacks.
-            const Plain_Text_Cache::Text &text = plain_texts.text(i * members + k, member);
-            QString excerpt;
-            if (text.inBytes()) {
-                const qsizetype at = folded.indexIn(text.bytes());
-                if (at < 0)
-                    continue;
-                excerpt = excerpt_of(text.bytes(), int(at));
-            } else {
-                const qsizetype at = text.chars().indexOf(find_text, 0, Qt::CaseInsensitive);
-                if (at < 0)
-                    continue;
-                excerpt = excerpt_of(text.chars(), int(at));
-            }
-            hits.append({i, Search_Title(*block, rec), captions[k], std::move(excerpt)});
+            const Plain_Text_Cache::Text text = plain_texts.text(i * members + k, member);
+            qsizetype at;
+            if (text.inBytes())
+                at = folded.indexIn(text.bytes());
+            else
+                at = text.chars().indexOf(find_text, 0, Qt::CaseInsensitive);
+            if (at < 0)
+                continue;
+            if (found == hits.size())
+                hits.emplace_back();
+            Search_Hit &h = hits[found++];
+            h.record = i;
+            h.title = Search_Title(*block, rec);
+            h.caption = captions[k];
+            if (text.inBytes())
+                excerpt_into(h.excerpt, text.bytes(), int(at));
+            else
+                excerpt_into(h.excerpt, text.chars(), int(at));
         }
     }
+    hits.resize(found);
     return hits;
 }

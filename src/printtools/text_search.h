@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/item_rec.h"
+#include "store/search_hit.h"
 #include "store/text_table.h"
 
 #include <QList>
@@ -39,11 +40,5 @@ QString Text_Find(const QString &s, const QString &orig, int zf);
 // occurrence per member) in the live records 0..rec_last: one row a hit,
 // columns 1 record index, 2 title, 3 caption, 4 excerpt. An unknown kind
 // gives no rows.
-struct Search_Hit {
-    int record;
-    QString title;
-    QString caption;
-    QString excerpt;
-};
 QList<Search_Hit> Search_Records(const QList<Item_Rec> &records, int rec_last, const QString &kind,
                                  const QString &find_text);

@@ -592,6 +592,42 @@ private Q_SLOTS:
         }
     }
 
+    // Rows a caller still holds, whole or only their texts (as the results
+    // window's table does), stay as they were when the next search runs.
+    void rows_held_stay_as_they_were()
+    {
+        QList<Item_Rec> recs;
+        for (int n = 0; n < 30; ++n) {
+            Item_Rec b = live_rec();
+            b.Fields[7] = QStringLiteral("Book %1").arg(n);
+            b.Fields[13] = QStringLiteral("a whale of a tale, number %1 of the shelf").arg(n);
+            recs << b;
+        }
+        open_collection("B", recs);
+        const auto rows = [](const QList<Search_Hit> &hits) {
+            QStringList out;
+            for (const Search_Hit &h : hits)
+                out << QStringLiteral("%1|%2|%3|%4")
+                           .arg(h.record)
+                           .arg(h.title, h.caption, h.excerpt);
+            return out;
+        };
+        const QList<Search_Hit> whole = Search_Records(G_Records, G_Rec_Last, G_Kind, "whale");
+        const QStringList whole_rows = rows(whole);
+        QCOMPARE(whole_rows.size(), 30);
+        // The texts alone, shared with their rows, and copies of their own.
+        QStringList excerpts, copies;
+        for (const Search_Hit &h : Search_Records(G_Records, G_Rec_Last, G_Kind, "tale")) {
+            excerpts << h.excerpt;
+            copies << QString(h.excerpt.constData(), h.excerpt.size());
+        }
+        QCOMPARE(copies.size(), 30);
+        for (const char *text : {"book 1", "shelf", "number 2"})
+            Search_Records(G_Records, G_Rec_Last, G_Kind, QLatin1String(text));
+        QCOMPARE(rows(whole), whole_rows);
+        QCOMPARE(excerpts, copies);
+    }
+
     void titles_joined_by_a_blank()
     {
         Item_Rec coin = live_rec();

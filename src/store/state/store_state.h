@@ -8,6 +8,7 @@
 #include "store/contact_rec.h"
 #include "store/damaged_files.h"
 #include "store/item_rec.h"
+#include "store/search_hit.h"
 #include "store/text_table.h"
 #include "store/track_rec.h"
 
@@ -51,12 +52,14 @@ using Damaged_Files = QHash<QString, File_Damage>;
     X(Money, G_Sum_Sales, 0)                                                                       \
     X(Money, G_Sum_Value, 0)                                                                       \
     X(Damaged_Files, G_Damaged_Files, {})                                                          \
-    X(std::shared_ptr<Plain_Text_Cache>, G_Plain_Texts, nullptr)
+    X(std::shared_ptr<Plain_Text_Cache>, G_Plain_Texts, nullptr)                                   \
+    X(QList<Search_Hit>, G_Search_Rows, {})
 
 #define TAVRO_DECLARE_GLOBAL(type, name, start) inline type name = start;
 TAVRO_GLOBALS_STORE(TAVRO_DECLARE_GLOBAL)
 #undef TAVRO_DECLARE_GLOBAL
 
-// The plain text of the records' rich texts as the text search last read
-// them, made on first use.
+// The plain text of the records' texts as the text search last read them,
+// made on first use. G_Search_Rows: the rows of its last search, whose
+// storage the next search fills again once the caller has let them go.
 Plain_Text_Cache &Record_Plain_Texts();
