@@ -3,7 +3,9 @@
 #include "platform/cp1252.h"
 #include "platform/rtf_reader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <limits>
 
 namespace {
@@ -17,6 +19,29 @@ constexpr size_t k_block_size = size_t(1) << 18;
 constexpr qsizetype k_longest_kept = std::numeric_limits<qint32>::max();
 
 } // namespace
+
+void Plain_Text_Cache::Collection::Places::resize(size_t n)
+{
+    if (n == size_)
+        return;
+    Place *places = nullptr;
+    QString *sources = nullptr;
+    if (n > 0) {
+        static_assert(sizeof(Place) % alignof(QString) == 0);
+        places = static_cast<Place *>(::operator new((sizeof(Place) + sizeof(QString)) * n));
+        sources = reinterpret_cast<QString *>(places + n);
+        const size_t kept = std::min(n, size_);
+        std::uninitialized_copy_n(places_, kept, places);
+        std::uninitialized_value_construct_n(places + kept, n - kept);
+        std::uninitialized_move_n(sources_, kept, sources);
+        std::uninitialized_value_construct_n(sources + kept, n - kept);
+    }
+    std::destroy_n(sources_, size_);
+    ::operator delete(places_);
+    places_ = places;
+    sources_ = sources;
+    size_ = n;
+}
 
 size_t Plain_Text_Cache::Collection::stored_size(const Place &p)
 {
@@ -47,7 +72,8 @@ void Plain_Text_Cache::Collection::compact()
     const std::vector<Block> old = std::move(blocks_);
     blocks_.clear();
     taken_ = 0;
-    for (Place &p : places_) {
+    for (size_t i = 0; i < places_.size(); ++i) {
+        Place &p = places_[i];
         const size_t n = stored_size(p);
         if (n == 0)
             continue;
@@ -63,7 +89,6 @@ void Plain_Text_Cache::Collection::start(qsizetype places)
     for (size_t p = size_t(places); p < places_.size(); ++p)
         live_ -= stored_size(places_[p]);
     places_.resize(size_t(places));
-    sources_.resize(size_t(places));
     moved_.clear();
     misses_ = 0;
     moved_made_ = false;
@@ -79,16 +104,20 @@ Plain_Text_Cache::Text Plain_Text_Cache::Collection::remake(size_t place, const 
     live_ -= stored_size(p);
     if (!moved_made_ && ++misses_ > k_misses_before_lookup) {
         moved_made_ = true;
-        moved_.reserve(qsizetype(places_.size()));
+        // None on a first search.
+        qsizetype kept = 0;
         for (size_t i = 0; i < places_.size(); ++i)
-            if (!sources_[i].isNull())
-                moved_.insert(places_[i].source, {places_[i], sources_[i]});
+            kept += !places_.source(i).isNull();
+        moved_.reserve(kept);
+        for (size_t i = 0; kept > 0 && i < places_.size(); ++i)
+            if (!places_.source(i).isNull())
+                moved_.insert(places_[i].source, {places_[i], places_.source(i)});
     }
     if (moved_made_) {
         const auto it = moved_.constFind(text.constData());
         if (it != moved_.cend() && it->place.source_size == text.size()) {
             p = it->place;
-            sources_[place] = it->source;
+            places_.source(place) = it->source;
             live_ += stored_size(p);
             return text_of(p, text);
         }
@@ -99,14 +128,14 @@ Plain_Text_Cache::Text Plain_Text_Cache::Collection::remake(size_t place, const 
     if (text.size() > k_longest_kept || chars.size() > k_longest_kept) {
         // Made afresh at every search.
         p = Place{};
-        sources_[place] = QString();
+        places_.source(place) = QString();
         unkept_ = rich ? std::move(plain) : text;
         return {unkept_.constData(), unkept_.size(), false};
     }
     const size_t n = size_t(chars.size());
     p.source = text.constData();
     p.source_size = qint32(text.size());
-    sources_[place] = text;
+    places_.source(place) = text;
     auto *bytes = static_cast<char *>(take(n, 1));
     if (cp1252::to_single_bytes(chars, bytes)) {
         p.data = bytes;

@@ -66,6 +66,28 @@ public:
             Place place;
             QString source;
         };
+        // The places, and after them in the same block of memory the text
+        // of each place, which holds the storage the check compares with so
+        // that no other text is ever made in it. A search reads the places
+        // only; one block for both is taken and given back in one piece.
+        class Places {
+        public:
+            Places() = default;
+            Places(const Places &) = delete;
+            Places &operator=(const Places &) = delete;
+            ~Places() { resize(0); }
+            size_t size() const { return size_; }
+            Place &operator[](size_t i) { return places_[i]; }
+            const Place &operator[](size_t i) const { return places_[i]; }
+            QString &source(size_t i) { return sources_[i]; }
+            // Keeps the places below n; those added are empty.
+            void resize(size_t n);
+
+        private:
+            Place *places_ = nullptr;
+            QString *sources_ = nullptr;
+            size_t size_ = 0;
+        };
         // The plain texts lie in a few large blocks, in the order they were
         // made, so that a search reads them as one stream.
         struct Block {
@@ -85,10 +107,7 @@ public:
         void *take(size_t bytes, size_t align);
         void compact();
 
-        std::vector<Place> places_;
-        // The text of each place: it holds the storage the check compares
-        // with, so that no other text is ever made in it.
-        std::vector<QString> sources_;
+        Places places_;
         std::vector<Block> blocks_;
         size_t taken_ = 0; // bytes taken from the blocks since they were made
         size_t live_ = 0;  // of them, those of the texts at places

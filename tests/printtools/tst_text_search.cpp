@@ -698,6 +698,22 @@ private Q_SLOTS:
                          QStringLiteral("2 Description: round %1 trout").arg(round % 10)) != whale,
                      qPrintable(QString::number(round)));
         }
+        // The same while records are added between searches, each text
+        // replaced twice, so that the second may take the first's storage.
+        for (int round = 0; round < 60; ++round) {
+            G_Records.append(live_rec());
+            G_Rec_Last = int(G_Records.size()) - 1;
+            const int n = round % 3;
+            const bool whale = round / 3 % 2 == 0;
+            G_Records[n].Live() = -1;
+            for (const char *word : {"trout", whale ? "whale" : "trout"})
+                G_Records[n].Fields[13] =
+                    rich(QStringLiteral("turn %1 %2").arg(round % 10).arg(word));
+            QVERIFY2(found("trout").contains(
+                         QStringLiteral("%1 Description: turn %2 trout").arg(n).arg(round % 10)) !=
+                         whale,
+                     qPrintable(QString::number(round)));
+        }
 
         // Every result equals a search that converts every text afresh.
         const QStringList kept = found("a");
