@@ -36,7 +36,8 @@ private:
     const unsigned char *rep_;          // the fold table: each byte's first byte folding alike
     std::vector<unsigned char> needle_; // each byte the first of its fold
     // The bytes that fold as the needle's first and second letters (the
-    // code page has no letter in more than two forms).
-    std::array<std::array<unsigned char, 2>, 2> forms_{};
+    // code page has no letter in more than two forms), each form sixteen
+    // times over, as a step of the search compares them.
+    alignas(16) std::array<std::array<unsigned char, 16>, 4> patterns_{};
     bool possible_ = true; // false when no text of the code page can hold the needle
 };
