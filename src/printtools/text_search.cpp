@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 namespace {
 
@@ -169,6 +170,31 @@ void excerpt_into(QString &out, QByteArrayView bytes, int zf)
         d[i] = QChar(table[text[cut.start + i]]);
 }
 
+// The captions of each block's members, made once: a row whose caption is
+// already the one wanted (the last search's row there) is left as it is.
+const QStringList &captions_of(const Search_Block *block)
+{
+    static const std::map<const Search_Block *, QStringList> made = [] {
+        std::map<const Search_Block *, QStringList> captions;
+        for (const Kind_Block &k : k_blocks) {
+            QStringList &c = captions[k.block];
+            if (c.isEmpty())
+                for (const Search_Member &m : k.block->members)
+                    c << QString::fromLatin1(m.caption);
+        }
+        return captions;
+    }();
+    return made.at(block);
+}
+
+// Assigning a text shared by every search's rows costs two atomic counts
+// on storage far apart; the same text already there is left.
+void keep(QString &to, const QString &from)
+{
+    if (to.constData() != from.constData() || to.size() != from.size())
+        to = from;
+}
+
 // A record spans many lines of the processor's cache and a search reads a
 // few members of each, which the processor does not foresee: the members of
 // a record further on are asked for while this one is searched.
@@ -203,10 +229,7 @@ QList<Search_Hit> Search_Records(const QList<Item_Rec> &records, int rec_last, c
     const qsizetype members = block->members.size();
     Plain_Text_Cache::Collection &plain_texts =
         Record_Plain_Texts().collection(kind, qsizetype(std::max(0, last + 1)) * members);
-    // Made once, shared by every hit.
-    QStringList captions;
-    for (const Search_Member &m : block->members)
-        captions << QString::fromLatin1(m.caption);
+    const QStringList &captions = captions_of(block);
     const Folded_Search folded(find_text);
     const Item_Rec *const recs = records.constData();
     for (int i = 0; i <= last; ++i) {
@@ -239,8 +262,11 @@ QList<Search_Hit> Search_Records(const QList<Item_Rec> &records, int rec_last, c
                 hits.emplace_back();
             Search_Hit &h = hits[found++];
             h.record = i;
-            h.title = Search_Title(*block, rec);
-            h.caption = captions[k];
+            if (block->title_second < 0)
+                keep(h.title, rec.Fields[size_t(block->title_field)]);
+            else
+                h.title = Search_Title(*block, rec);
+            keep(h.caption, captions[k]);
             if (text.inBytes())
                 excerpt_into(h.excerpt, text.bytes(), int(at));
             else
