@@ -1,13 +1,14 @@
 // The global text search over 30,000 book records whose description and
 // contents are rich text (a word in a few records, a word in none, a word in
 // every record), and over 30,000 records of each of the twelve kinds; each
-// beside its reference in the same run: a case-blind byte scan (memchr for
-// the first letter, once through the text for each of its two cases, the
-// rest compared through a fold table)
-// of the same texts as the collection file stores them, in its code page,
-// rich texts as their RTF. A search is timed as the user repeats it on the
-// open collection; the first search, which turns every rich text into plain
-// text once, is timed on its own.
+// beside two case-blind byte scans of the same texts as the collection file
+// stores them, in its code page, rich texts as their RTF, in the same run:
+// memchr for the first letter (once through the text for each of its two
+// cases), and one SSE2 pass over both cases at once, the rest compared
+// through a fold table. Neither is the faster on every case, so a case's
+// reference is the faster of the two. A search is timed as the user repeats
+// it on the open collection; the first search, which turns every rich text
+// into plain text once, is timed on its own.
 #include "platform/cp1252.h"
 #include "platform/plain_text_cache.h"
 #include "printtools/text_search.h"
@@ -16,9 +17,14 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <map>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -140,9 +146,8 @@ const std::array<unsigned char, 256> &fold_table()
 // The needle's first letter found in either case by memchr, the rest
 // compared through the fold table. Each case is scanned once: a memchr
 // resumes after its own last find, so no stretch of text is read twice.
-// (Measured beside it: a plain loop comparing every byte with both cases
-// took 2 to 6 times as long, an SSE2 pass over both cases at once up to
-// twice as long; glibc's memchr reads 32 or 64 bytes a step.)
+// glibc's memchr reads 32 or 64 bytes a step, which pays where the first
+// letter is rare; each find costs a call.
 class Folded_Search {
 public:
     explicit Folded_Search(const QString &text) : fold_(fold_table())
@@ -193,9 +198,68 @@ private:
     unsigned char first_ = 0, first_other_ = 0;
 };
 
-qsizetype byte_scan(const Stored_Texts &texts, const QString &text)
+#if defined(__SSE2__)
+// Sixteen places a step, each compared with both cases of the first letter
+// at once; a place where it stands is compared whole through the fold table.
+// No call for each find, which pays where the first letter is common.
+class One_Pass_Search {
+public:
+    explicit One_Pass_Search(const QString &text) : fold_(fold_table())
+    {
+        for (const char c : cp1252::encode(text))
+            needle_.push_back(fold_[(unsigned char)c]);
+        if (needle_.empty())
+            return;
+        first_ = first_other_ = needle_[0];
+        for (int c = 0; c < 256; ++c)
+            if (c != first_ && fold_[size_t(c)] == first_)
+                first_other_ = (unsigned char)c;
+    }
+
+    bool in(const QByteArray &bytes) const
+    {
+        const qsizetype m = qsizetype(needle_.size());
+        if (m == 0)
+            return true;
+        if (bytes.size() < m)
+            return false;
+        const auto *const text = reinterpret_cast<const unsigned char *>(bytes.constData());
+        const qsizetype last = bytes.size() - m;
+        const __m128i first = _mm_set1_epi8(char(first_));
+        const __m128i other = _mm_set1_epi8(char(first_other_));
+        qsizetype at = 0;
+        for (; at + 15 <= last; at += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at));
+            const __m128i found =
+                _mm_or_si128(_mm_cmpeq_epi8(block, first), _mm_cmpeq_epi8(block, other));
+            for (auto mask = unsigned(_mm_movemask_epi8(found)); mask != 0; mask &= mask - 1)
+                if (rest_at(text + at + std::countr_zero(mask)))
+                    return true;
+        }
+        for (; at <= last; ++at)
+            if (fold_[text[at]] == needle_[0] && rest_at(text + at))
+                return true;
+        return false;
+    }
+
+private:
+    bool rest_at(const unsigned char *at) const
+    {
+        for (size_t i = 1; i < needle_.size(); ++i)
+            if (fold_[at[i]] != needle_[i])
+                return false;
+        return true;
+    }
+
+    const std::array<unsigned char, 256> &fold_;
+    std::vector<unsigned char> needle_;
+    unsigned char first_ = 0, first_other_ = 0;
+};
+#endif
+
+template <typename Search> qsizetype byte_scan(const Stored_Texts &texts, const QString &text)
 {
-    const Folded_Search search(text);
+    const Search search(text);
     qsizetype hits = 0;
     for (const Stored_Record &r : texts) {
         if (!r.live)
@@ -224,12 +288,12 @@ void search(benchmark::State &state, const QString &text)
     state.counters["hits"] = double(hits);
 }
 
-void scan(benchmark::State &state, const QString &text)
+template <typename Search> void scan(benchmark::State &state, const QString &text)
 {
     const Stored_Texts &texts = stored_texts(books(), QStringLiteral("B"));
     qsizetype hits = 0;
     for (auto _ : state) {
-        hits = byte_scan(texts, text);
+        hits = byte_scan<Search>(texts, text);
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = double(hits);
@@ -243,9 +307,17 @@ BENCHMARK(BM_Search_30000_Books_Few_Hits)->Unit(benchmark::kMillisecond);
 
 void BM_Byte_Scan_30000_Books_Few_Hits(benchmark::State &state)
 {
-    scan(state, QStringLiteral("quillfeather"));
+    scan<Folded_Search>(state, QStringLiteral("quillfeather"));
 }
 BENCHMARK(BM_Byte_Scan_30000_Books_Few_Hits)->Unit(benchmark::kMillisecond);
+
+#if defined(__SSE2__)
+void BM_One_Pass_Scan_30000_Books_Few_Hits(benchmark::State &state)
+{
+    scan<One_Pass_Search>(state, QStringLiteral("quillfeather"));
+}
+BENCHMARK(BM_One_Pass_Scan_30000_Books_Few_Hits)->Unit(benchmark::kMillisecond);
+#endif
 
 void BM_Search_30000_Books_No_Hit(benchmark::State &state)
 {
@@ -255,9 +327,17 @@ BENCHMARK(BM_Search_30000_Books_No_Hit)->Unit(benchmark::kMillisecond);
 
 void BM_Byte_Scan_30000_Books_No_Hit(benchmark::State &state)
 {
-    scan(state, QStringLiteral("vellum"));
+    scan<Folded_Search>(state, QStringLiteral("vellum"));
 }
 BENCHMARK(BM_Byte_Scan_30000_Books_No_Hit)->Unit(benchmark::kMillisecond);
+
+#if defined(__SSE2__)
+void BM_One_Pass_Scan_30000_Books_No_Hit(benchmark::State &state)
+{
+    scan<One_Pass_Search>(state, QStringLiteral("vellum"));
+}
+BENCHMARK(BM_One_Pass_Scan_30000_Books_No_Hit)->Unit(benchmark::kMillisecond);
+#endif
 
 void BM_Search_30000_Books_Every_Record(benchmark::State &state)
 {
@@ -267,9 +347,17 @@ BENCHMARK(BM_Search_30000_Books_Every_Record)->Unit(benchmark::kMillisecond);
 
 void BM_Byte_Scan_30000_Books_Every_Record(benchmark::State &state)
 {
-    scan(state, QStringLiteral("gilt"));
+    scan<Folded_Search>(state, QStringLiteral("gilt"));
 }
 BENCHMARK(BM_Byte_Scan_30000_Books_Every_Record)->Unit(benchmark::kMillisecond);
+
+#if defined(__SSE2__)
+void BM_One_Pass_Scan_30000_Books_Every_Record(benchmark::State &state)
+{
+    scan<One_Pass_Search>(state, QStringLiteral("gilt"));
+}
+BENCHMARK(BM_One_Pass_Scan_30000_Books_Every_Record)->Unit(benchmark::kMillisecond);
+#endif
 
 // The first search of the open collection: every rich text turned into
 // plain text.
@@ -302,7 +390,7 @@ void BM_Search_Twelve_Kinds(benchmark::State &state)
 }
 BENCHMARK(BM_Search_Twelve_Kinds)->Unit(benchmark::kMillisecond);
 
-void BM_Byte_Scan_Twelve_Kinds(benchmark::State &state)
+template <typename Search> void scan_twelve_kinds(benchmark::State &state)
 {
     const QString text = QStringLiteral("quillfeather");
     std::vector<const Stored_Texts *> texts;
@@ -312,12 +400,25 @@ void BM_Byte_Scan_Twelve_Kinds(benchmark::State &state)
     for (auto _ : state) {
         hits = 0;
         for (const Stored_Texts *t : texts)
-            hits += byte_scan(*t, text);
+            hits += byte_scan<Search>(*t, text);
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = double(hits);
 }
+
+void BM_Byte_Scan_Twelve_Kinds(benchmark::State &state)
+{
+    scan_twelve_kinds<Folded_Search>(state);
+}
 BENCHMARK(BM_Byte_Scan_Twelve_Kinds)->Unit(benchmark::kMillisecond);
+
+#if defined(__SSE2__)
+void BM_One_Pass_Scan_Twelve_Kinds(benchmark::State &state)
+{
+    scan_twelve_kinds<One_Pass_Search>(state);
+}
+BENCHMARK(BM_One_Pass_Scan_Twelve_Kinds)->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace
 
