@@ -168,6 +168,21 @@ QByteArray owned_stamps(int count)
     return file;
 }
 
+// Before each import: the program as started afresh on an empty data and
+// picture folder, the inbox's record mails unread again.
+void fresh_installation(Inbox &box, const QTemporaryDir &data)
+{
+    Reset_Globals();
+    Msg_Script::Reset();
+    box.servers->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+    unread_records(box);
+    QDir(data.path()).removeRecursively();
+    G_Data_Dir = With_Slash(data.filePath(QStringLiteral("data")));
+    G_Pic_Dir = With_Slash(data.filePath(QStringLiteral("pics")));
+    QDir().mkpath(G_Data_Dir);
+    QDir().mkpath(G_Pic_Dir);
+}
+
 void BM_Import(benchmark::State &state)
 {
     Inbox &box = inbox();
@@ -178,15 +193,7 @@ void BM_Import(benchmark::State &state)
     QTemporaryDir data;
     Fake_Collection_Form form;
     for (auto _ : state) {
-        Reset_Globals();
-        Msg_Script::Reset();
-        box.servers->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
-        unread_records(box);
-        QDir(data.path()).removeRecursively();
-        G_Data_Dir = With_Slash(data.filePath(QStringLiteral("data")));
-        G_Pic_Dir = With_Slash(data.filePath(QStringLiteral("pics")));
-        QDir().mkpath(G_Data_Dir);
-        QDir().mkpath(G_Pic_Dir);
+        fresh_installation(box, data);
         G_Kind = QStringLiteral("S");
         G_Records = {Titled_Record(QStringLiteral("Penny"))};
         G_Rec_Last = 0;
@@ -221,15 +228,7 @@ void import_thousand(benchmark::State &state, int owned, bool stamps_open)
     const QByteArray collection = owned_stamps(owned);
     Fake_Collection_Form form;
     for (auto _ : state) {
-        Reset_Globals();
-        Msg_Script::Reset();
-        box.servers->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
-        unread_records(box);
-        QDir(data.path()).removeRecursively();
-        G_Data_Dir = With_Slash(data.filePath(QStringLiteral("data")));
-        G_Pic_Dir = With_Slash(data.filePath(QStringLiteral("pics")));
-        QDir().mkpath(G_Data_Dir);
-        QDir().mkpath(G_Pic_Dir);
+        fresh_installation(box, data);
         const QString stamps = G_Data_Dir + QStringLiteral("Stamps.zel");
         if (owned > 0) {
             QFile file(stamps);

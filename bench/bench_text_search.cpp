@@ -143,14 +143,10 @@ const std::array<unsigned char, 256> &fold_table()
     return table;
 }
 
-// The needle's first letter found in either case by memchr, the rest
-// compared through the fold table. Each case is scanned once: a memchr
-// resumes after its own last find, so no stretch of text is read twice.
-// glibc's memchr reads 32 or 64 bytes a step, which pays where the first
-// letter is rare; each find costs a call.
-class Folded_Search {
-public:
-    explicit Folded_Search(const QString &text) : fold_(fold_table())
+// A needle folded through the table, with both cases of its first letter
+// (one where the letter has no other case).
+struct Folded_Needle {
+    explicit Folded_Needle(const QString &text) : fold_(fold_table())
     {
         for (const char c : cp1252::encode(text))
             needle_.push_back(fold_[(unsigned char)c]);
@@ -161,6 +157,20 @@ public:
             if (c != first_ && fold_[size_t(c)] == first_)
                 first_other_ = (unsigned char)c;
     }
+
+    const std::array<unsigned char, 256> &fold_;
+    std::vector<unsigned char> needle_;
+    unsigned char first_ = 0, first_other_ = 0;
+};
+
+// The needle's first letter found in either case by memchr, the rest
+// compared through the fold table. Each case is scanned once: a memchr
+// resumes after its own last find, so no stretch of text is read twice.
+// glibc's memchr reads 32 or 64 bytes a step, which pays where the first
+// letter is rare; each find costs a call.
+class Folded_Search : Folded_Needle {
+public:
+    explicit Folded_Search(const QString &text) : Folded_Needle(text) {}
 
     bool in(const QByteArray &bytes) const
     {
@@ -191,30 +201,15 @@ public:
                 other = find(at + 1, first_other_);
         }
     }
-
-private:
-    const std::array<unsigned char, 256> &fold_;
-    std::vector<unsigned char> needle_;
-    unsigned char first_ = 0, first_other_ = 0;
 };
 
 #if defined(__SSE2__)
 // Sixteen places a step, each compared with both cases of the first letter
 // at once; a place where it stands is compared whole through the fold table.
 // No call for each find, which pays where the first letter is common.
-class One_Pass_Search {
+class One_Pass_Search : Folded_Needle {
 public:
-    explicit One_Pass_Search(const QString &text) : fold_(fold_table())
-    {
-        for (const char c : cp1252::encode(text))
-            needle_.push_back(fold_[(unsigned char)c]);
-        if (needle_.empty())
-            return;
-        first_ = first_other_ = needle_[0];
-        for (int c = 0; c < 256; ++c)
-            if (c != first_ && fold_[size_t(c)] == first_)
-                first_other_ = (unsigned char)c;
-    }
+    explicit One_Pass_Search(const QString &text) : Folded_Needle(text) {}
 
     bool in(const QByteArray &bytes) const
     {
@@ -250,10 +245,6 @@ private:
                 return false;
         return true;
     }
-
-    const std::array<unsigned char, 256> &fold_;
-    std::vector<unsigned char> needle_;
-    unsigned char first_ = 0, first_other_ = 0;
 };
 #endif
 

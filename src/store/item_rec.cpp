@@ -18,10 +18,9 @@
 #include <vector>
 #include <utility>
 
-bool Read_Item(Record_Reader &in, Item_Rec *rec)
+// The numbers after an item's texts.
+static bool read_item_numbers(Record_Reader &in, Item_Rec *rec)
 {
-    for (QString &f : rec->Fields)
-        f = in.text();
     for (Money &a : rec->Amounts)
         a = in.i64();
     for (double &d : rec->Dates)
@@ -33,6 +32,13 @@ bool Read_Item(Record_Reader &in, Item_Rec *rec)
     return in.ok();
 }
 
+bool Read_Item(Record_Reader &in, Item_Rec *rec)
+{
+    for (QString &f : rec->Fields)
+        f = in.text();
+    return read_item_numbers(in, rec);
+}
+
 bool Read_Item_Texts(Record_Reader &in, Item_Rec *rec, const std::function<bool(int slot)> &decode)
 {
     for (int slot = 0; slot < int(rec->Fields.size()); ++slot) {
@@ -41,15 +47,7 @@ bool Read_Item_Texts(Record_Reader &in, Item_Rec *rec, const std::function<bool(
         else
             in.skip_text();
     }
-    for (Money &a : rec->Amounts)
-        a = in.i64();
-    for (double &d : rec->Dates)
-        d = in.f64();
-    for (qint32 &n : rec->Numbers)
-        n = in.i32();
-    for (qint16 &f : rec->Flags)
-        f = in.i16();
-    return in.ok();
+    return read_item_numbers(in, rec);
 }
 
 void Write_Item(Record_Writer &out, const Item_Rec &rec)

@@ -89,6 +89,24 @@ Load_Report read_all_tracks(const QString &path, QList<Track_Rec> *tracks)
     return Load_Record_File(path, tracks, Read_Track, live, As_Written{}, k_smallest_track);
 }
 
+// The file's tracks, read to be written back with some changed: false,
+// with the reason in *why, where the file cannot be read or written.
+bool read_tracks_to_rewrite(const QString &path, QList<Track_Rec> *all, QString *why)
+{
+    QString reason;
+    if (read_all_tracks(path, all).state == Load_Report::State::Unreadable) {
+        QByteArray unread;
+        readRegularFile(path, &unread, &reason);
+    } else if (!Write_Allowed_Resolved(path)) {
+        reason = Write_Refusal(path);
+    } else {
+        return true;
+    }
+    if (why)
+        *why = reason;
+    return false;
+}
+
 bool same_disc(const QString &stored, const QString &wanted)
 {
     return stored.trimmed() == wanted.trimmed();
@@ -181,14 +199,8 @@ bool Save_Tracks(QString *why)
     QList<Track_Rec> all;
     // The other discs' tracks are written back as read: a file read only in
     // part is rewritten only once it has its copy.
-    if (read_all_tracks(path, &all).state == Load_Report::State::Unreadable) {
-        QByteArray unread;
-        QString error;
-        readRegularFile(path, &unread, &error);
-        return refused(error);
-    }
-    if (!Write_Allowed_Resolved(path))
-        return refused(Write_Refusal(path));
+    if (!read_tracks_to_rewrite(path, &all, why))
+        return false;
     Record_Writer out;
     for (const Track_Rec &t : std::as_const(all))
         if (!same_disc(t.Disc_Name, disc) && live(t))
@@ -209,14 +221,8 @@ bool Save_Received_Tracks(const QList<Received_Disc> &discs, QString *why)
     };
     const QString path = Tracks_Path();
     QList<Track_Rec> all;
-    if (read_all_tracks(path, &all).state == Load_Report::State::Unreadable) {
-        QByteArray unread;
-        QString error;
-        readRegularFile(path, &unread, &error);
-        return refused(error);
-    }
-    if (!Write_Allowed_Resolved(path))
-        return refused(Write_Refusal(path));
+    if (!read_tracks_to_rewrite(path, &all, why))
+        return false;
     // The last disc of each name, as discs are matched (trimmed).
     QHash<QString, qsizetype> last;
     for (qsizetype i = 0; i < discs.size(); ++i)
