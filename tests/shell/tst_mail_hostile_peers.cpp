@@ -45,8 +45,9 @@
 // answer without end: each transfer ends by the stall limit or at once by
 // Cancel, or by the limits on what a server may send, with a message. And
 // imports whose marks a server cuts off or refuses, or whose list of marks
-// not seen is long or outdated. Run as two parts side by side: the
-// transfers, and the marks.
+// not seen is long or outdated. Run as three parts side by side: the
+// transfers, those that wait out a stall or a look-up (or read a message
+// built to be huge), and the marks.
 
 namespace {
 
@@ -423,8 +424,8 @@ private slots:
     // said meanwhile that it waits for the server to accept it.
     void final_dot_answered_after_the_stall_limit()
     {
-        if (!Test_Part("transfers"))
-            QSKIP("run by the part of the transfers");
+        if (!Test_Part("stalls"))
+            QSKIP("run by the part of the stalls");
         if (!need_servers())
             MAIL_SERVERS_MISSING(servers_->reason());
         use_installation(QStringLiteral("late"));
@@ -560,8 +561,8 @@ private slots:
     // a field.
     void message_of_many_parts_is_left_out_data()
     {
-        if (!Test_Part("transfers"))
-            QSKIP("run by the part of the transfers");
+        if (!Test_Part("stalls"))
+            QSKIP("run by the part of the stalls");
         QTest::addColumn<QByteArray>("body");
         const QByteArray head = "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n";
         QTest::newRow("200,000 parts side by side")
@@ -1144,8 +1145,8 @@ private slots:
     // says that the message was not sent.
     void server_that_stops_taking_the_message()
     {
-        if (!Test_Part("transfers"))
-            QSKIP("run by the part of the transfers");
+        if (!Test_Part("stalls"))
+            QSKIP("run by the part of the stalls");
         if (!need_servers())
             MAIL_SERVERS_MISSING(servers_->reason());
         use_installation(QStringLiteral("deaf"));
@@ -1182,8 +1183,8 @@ private slots:
     // and so does Cancel, at once.
     void name_look_up_that_never_answers()
     {
-        if (!Test_Part("transfers"))
-            QSKIP("run by the part of the transfers");
+        if (!Test_Part("stalls"))
+            QSKIP("run by the part of the stalls");
         if (qEnvironmentVariableIsSet(qPrintable(k_name_child))) {
             look_up_in_namespace();
             return;
