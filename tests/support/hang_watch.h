@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 // Watches work that a fault would leave hanging (a transfer Cancel should
 // end, a goodbye the stall limit should end): when it has not ended within
@@ -34,4 +35,21 @@ public:
 private:
     QTimer timer_;
     bool fired_ = false;
+};
+
+// Watches work that runs on the test's own thread and that no timer can
+// interrupt (a search that loops without end): when it has not ended within
+// limit_ms, the test is ended at once with a message naming the function, the
+// row and what did not return, instead of being killed by the test runner's
+// limit without a word. The work ends when the watch goes.
+class Loop_Watch {
+public:
+    Loop_Watch(const QString &what, int limit_ms);
+    ~Loop_Watch();
+    Loop_Watch(const Loop_Watch &) = delete;
+    Loop_Watch &operator=(const Loop_Watch &) = delete;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };

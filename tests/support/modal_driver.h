@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 #include <functional>
 
@@ -73,6 +75,19 @@ private:
 
     void answer(QWidget *window)
     {
+        // After a failed check, a modal window the routine under test goes
+        // on to show is closed as well: no step of this test waits for it.
+        if (failed_) {
+            if (window->isModal())
+                QMetaObject::invokeMethod(
+                    window,
+                    [form = QPointer<QWidget>(window)] {
+                        if (form && form->isVisible())
+                            close_after_failure(form);
+                    },
+                    Qt::QueuedConnection);
+            return;
+        }
         std::function<void(QWidget *)> act;
         if (!steps_.isEmpty() && steps_.first().fits(window)) {
             act = steps_.takeFirst().act;
@@ -94,12 +109,34 @@ private:
                 if (self && form && form->isVisible()) {
                     ++self->acted_;
                     act(form);
+                    // A check that failed in act returned from it, most
+                    // likely before the form was answered: the form is
+                    // closed here, so that its modal loop ends and the
+                    // failure is reported at once, not after the test's
+                    // time limit.
+                    if (QTest::currentTestFailed()) {
+                        if (self)
+                            self->failed_ = true;
+                        if (form && form->isVisible())
+                            close_after_failure(form);
+                    }
                 }
             },
             Qt::QueuedConnection);
     }
 
+    // Ends the form's modal loop whatever the form would ask first (a
+    // dialog's own done or close may ask about changes, or refuse).
+    static void close_after_failure(QWidget *form)
+    {
+        if (auto *dialog = qobject_cast<QDialog *>(form))
+            dialog->QDialog::done(QDialog::Rejected);
+        else
+            form->hide();
+    }
+
     QList<Step> steps_;
     QList<Step> standing_;
     int acted_ = 0;
+    bool failed_ = false;
 };

@@ -116,6 +116,35 @@ xcb_window_t X_Client::focus() const
     return f ? f->focus : xcb_window_t(XCB_NONE);
 }
 
+bool X_Client::viewable(xcb_window_t w) const
+{
+    settle();
+    const Owned<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(c_.get(), xcb_get_window_attributes(c_.get(), w), nullptr),
+        &free);
+    return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+QImage X_Client::image_of(xcb_window_t w, const QRect &rect) const
+{
+    if (!viewable(w) || rect.isEmpty())
+        return {};
+    const Owned<xcb_get_image_reply_t> image(
+        xcb_get_image_reply(c_.get(),
+                            xcb_get_image(c_.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, w, int16_t(rect.x()),
+                                          int16_t(rect.y()), uint16_t(rect.width()),
+                                          uint16_t(rect.height()), ~0u),
+                            nullptr),
+        &free);
+    // The test's server has 24-bit colour, four bytes a pixel.
+    if (!image || image->depth != 24 ||
+        xcb_get_image_data_length(image.get()) < rect.width() * rect.height() * 4)
+        return {};
+    const QImage view(xcb_get_image_data(image.get()), rect.width(), rect.height(),
+                      rect.width() * 4, QImage::Format_RGB32);
+    return view.copy();
+}
+
 void X_Client::key(xcb_keycode_t code, uint16_t state, bool press) const
 {
     const xcb_window_t to = focus();

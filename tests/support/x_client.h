@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayList>
+#include <QImage>
 #include <QList>
 #include <QRect>
 
@@ -33,6 +34,11 @@ public:
     bool managed(xcb_window_t w) const;
     // The window the X server gives the keys to.
     xcb_window_t focus() const;
+    // True while w is on show (mapped, and its parents too).
+    bool viewable(xcb_window_t w) const;
+    // What w shows inside rect (in w's own coordinates), as the screen has
+    // it: a null image when w is not on show.
+    QImage image_of(xcb_window_t w, const QRect &rect) const;
 
     // A key going down or up on the window with the keyboard focus, with the
     // modifiers held (state) as the X server would report them.
