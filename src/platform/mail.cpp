@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QMap>
 #include <QThread>
@@ -17,6 +19,7 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -351,6 +354,13 @@ public:
     // Whether the last perform found its connection closed by libcurl for
     // having been unused too long (and opened another).
     bool dropped_as_idle() const { return dropped_as_idle_; }
+    // Whether the last perform ended because libcurl took no more reply
+    // lines to its command (as it counts them: see k_header_piece). Besides
+    // its answer a server sends the news of every flag another connection
+    // changed meanwhile (the program's own marks, another mail program's):
+    // many such changes end the next command so, whatever it asked for.
+    // libcurl closes the connection then.
+    bool flooded() const { return flooded_; }
 
     // Runs the transfer set up on the handle; the received bytes are in
     // received(). The error text prefers the server's own reply.
@@ -362,6 +372,7 @@ public:
         last_reply_.clear();
         logging_out_ = false;
         dropped_as_idle_ = false;
+        flooded_ = false;
         errbuf_[0] = 0;
         answer_bytes_ = 0;
         stopped_ = false;
@@ -411,6 +422,7 @@ public:
         if (rc == CURLE_OK)
             return true;
         login_refused_ = rc == CURLE_LOGIN_DENIED;
+        flooded_ = std::strncmp(errbuf_, "Too large response headers", 26) == 0;
         if (error) {
             const QString curl_text = QString::fromUtf8(errbuf_);
             // libcurl's own bound on the reply lines to one command.
@@ -609,6 +621,7 @@ private:
     QString last_reply_;
     bool logging_out_ = false; // the goodbye was said in this perform
     bool dropped_as_idle_ = false;
+    bool flooded_ = false;
     std::mutex sockets_mutex_;
     QList<curl_socket_t> sockets_; // open, of this session's connections
     bool waking_ = true;           // the multi handle may be woken
@@ -915,6 +928,12 @@ QByteArray uid_set(const QList<qulonglong> &uids)
 // UIDs, far below the line any server takes.
 constexpr qsizetype k_marks_at_once = 4000;
 
+// How often one command is tried again on a connection opened afresh after
+// the news of flags changed meanwhile ended it (Curl_Session::flooded): a
+// connection opened afresh has no news waiting, so only another burst of
+// changes within the command's own time ends it again.
+constexpr int k_reopenings = 8;
+
 // How much of a header is read with many others at once, and how many
 // messages at once. libcurl takes at most 300 KB of reply lines to one
 // command, as it counts them: the bytes that follow each response in its
@@ -988,6 +1007,34 @@ bool Read_Inbox(const Mail_Account &account, const Inbox_Import &inbox_import, Q
 
             const qsizetype exists = Imap_Message_Count(session.received());
 
+            // One reading command. Where the news of flags changed meanwhile
+            // ended it, the inbox is opened again on a connection of its own
+            // (read-only, under the same UIDVALIDITY) and the command tried
+            // again: those news tell the import nothing.
+            const auto reopen = [&](QString *why) {
+                curl_easy_setopt(h, CURLOPT_URL, inbox.constData());
+                curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "EXAMINE INBOX");
+                curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+                const bool opened = session.perform(why);
+                curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 0L);
+                if (opened && Imap_Uid_Validity(session.received()) != validity) {
+                    *why = failure_text(CURLE_REMOTE_FILE_NOT_FOUND);
+                    return false;
+                }
+                return opened;
+            };
+            const auto read = [&](const QByteArray &url, const char *command, QString *why) {
+                for (int reopened = 0;; ++reopened) {
+                    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+                    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, command);
+                    if (session.perform(why))
+                        return same_connection();
+                    if (!session.flooded() || reopened == k_reopenings ||
+                        session.transfer().Cancelled() || !reopen(why))
+                        return false;
+                }
+            };
+
             // Every message's UID, flags and size, a short line each, in pieces
             // of fifty messages: libcurl takes only so many reply lines to one
             // command (300 KB as it counts them: about n * n / 2 times the
@@ -1012,8 +1059,7 @@ bool Read_Inbox(const Mail_Account &account, const Inbox_Import &inbox_import, Q
                          n += k_piece)
                         bound_marks += (bound_marks.isEmpty() ? "" : ",") + QByteArray::number(n);
                     const QByteArray marking = "FETCH " + bound_marks + " (UID)";
-                    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, marking.constData());
-                    if (!session.perform(failure) || !same_connection())
+                    if (!read(inbox, marking.constData(), failure))
                         return false;
                     const Imap_Listing at_bounds = Imap_Inbox_List(session.received(), false);
                     for (const Imap_Listed &m : at_bounds.messages)
@@ -1029,8 +1075,7 @@ bool Read_Inbox(const Mail_Account &account, const Inbox_Import &inbox_import, Q
                     const QByteArray listing = "UID FETCH " + QByteArray::number(from) + ':' +
                                                (last ? QByteArray("*") : QByteArray::number(to)) +
                                                " (UID FLAGS RFC822.SIZE)";
-                    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, listing.constData());
-                    if (!session.perform(failure) || !same_connection())
+                    if (!read(inbox, listing.constData(), failure))
                         return false;
                     const Imap_Listing list = Imap_Inbox_List(session.received(), true);
                     expunged += list.expunged;
@@ -1087,8 +1132,24 @@ bool Read_Inbox(const Mail_Account &account, const Inbox_Import &inbox_import, Q
                         bytes += QByteArray::number(to_mark[end++]).size() + 1;
                     const QList<qulonglong> piece = to_mark.mid(first, end - first);
                     QString why;
-                    const Mark done = open_marker(&why) ? store_seen(*marker, uid_set(piece), &why)
-                                                        : Mark::Not_Done;
+                    Mark done = open_marker(&why) ? store_seen(*marker, uid_set(piece), &why)
+                                                  : Mark::Not_Done;
+                    // The news of flags changed meanwhile (another mail
+                    // program's marks) ended the mark's answer: the mark is
+                    // made again on a connection opened afresh, where it
+                    // does what it did, so that what became of it is known.
+                    for (int reopened = 0;
+                         done == Mark::Not_Known && marker->flooded() && reopened < k_reopenings &&
+                         !session.transfer().Cancelled();
+                         ++reopened) {
+                        curl_easy_setopt(marker->handle(), CURLOPT_CUSTOMREQUEST, "NOOP");
+                        curl_easy_setopt(marker->handle(), CURLOPT_FRESH_CONNECT, 1L);
+                        const bool opened = marker->perform(&why);
+                        curl_easy_setopt(marker->handle(), CURLOPT_FRESH_CONNECT, 0L);
+                        if (!opened)
+                            break;
+                        done = store_seen(*marker, uid_set(piece), &why);
+                    }
                     switch (done) {
                     case Mark::Done:
                         list.Marked(piece);
@@ -1136,104 +1197,146 @@ bool Read_Inbox(const Mail_Account &account, const Inbox_Import &inbox_import, Q
             // of the list found anew, to be marked with them.
             QList<std::pair<qulonglong, QByteArray>> held;
             QList<qulonglong> found;
-            // Saves what is held (never after Cancel), notes the list with
-            // it, then marks.
+            // Saves what is held (never after Cancel), then marks. Each
+            // record's message is in the list, noted as being saved, on
+            // disk before the record itself (`ahead`, from the save).
             const auto save_held = [&](QString *why) {
                 QList<qulonglong> saved;
                 if (!held.isEmpty()) {
+                    QHash<qulonglong, QByteArray> carried;
+                    for (const auto &[uid, word] : std::as_const(held))
+                        carried.insert(uid, word);
+                    const Saving_Note ahead =
+                        [&](const QList<std::pair<qulonglong, QByteArray>> &saving,
+                            QString *not_noted) {
+                            for (const auto &[uid, word] : saving)
+                                list.Add(uid, carried.value(uid), word);
+                            return !inbox_import.note || inbox_import.note(list, not_noted);
+                        };
                     bool cancelled = false;
                     on_program_thread([&] {
                         cancelled = session.transfer().Cancelled();
                         if (!cancelled)
-                            saved = inbox_import.save();
+                            saved = inbox_import.save(ahead);
                     });
                     if (cancelled) {
                         held.clear();
                         *why = QString::fromLatin1(k_mail_cancelled);
                         return false;
                     }
-                    QHash<qulonglong, QByteArray> carried;
+                    const QSet<qulonglong> on_disk(saved.cbegin(), saved.cend());
+                    QList<qulonglong> not_saved;
                     for (const auto &[uid, word] : std::as_const(held))
-                        carried.insert(uid, word);
+                        if (!on_disk.contains(uid))
+                            not_saved << uid;
                     held.clear();
+                    list.Saving_Ended(saved, not_saved);
                     for (const qulonglong uid : std::as_const(saved))
                         list.Add(uid, carried.value(uid));
-                    if (!saved.isEmpty() && inbox_import.note)
-                        on_program_thread([&] { inbox_import.note(list); });
                 }
                 return mark(saved, true, why) && mark(std::exchange(found, {}), false, why);
             };
 
+            // The subject, sender, date and Message-ID of each message of
+            // a piece (of at most k_headers_at_once): the first half
+            // kilobyte of each, many at a time, a longer one again on its
+            // own (to 64 KB: the rest tells the user nothing and could be
+            // more than an answer may be); where even that is cut off, each
+            // field that it may not hold on its own.
+            const auto read_fields = [&](const QList<qulonglong> &piece, qsizetype first,
+                                         QHash<qulonglong, Mail_Header_Fields> *fields_of) {
+                const QByteArray headers = "UID FETCH " + uid_set(piece) +
+                                           " (UID BODY.PEEK[HEADER.FIELDS (" + k_header_fields +
+                                           ")]<0." + QByteArray::number(k_header_piece) + ">)";
+                session.Capture_Replies(true);
+                const bool read_all = read(inbox, headers.constData(), failure);
+                session.Capture_Replies(false);
+                if (!read_all)
+                    return false;
+                QMap<qulonglong, QByteArray> header_of;
+                for (Imap_Header &got : Imap_Header_List(session.replies()))
+                    header_of.insert(got.uid, std::move(got.header));
+                for (qsizetype n = 0; n < piece.size(); ++n) {
+                    const qulonglong uid = piece[n];
+                    const QByteArray message = inbox + ";UID=" + QByteArray::number(uid);
+                    // A section of the message's header to 64 KB.
+                    const auto header_section = [&](const QByteArray &fields, QByteArray *got) {
+                        QByteArray url = message + ";SECTION=HEADER.FIELDS%20(" + fields +
+                                         ");PARTIAL=0." + QByteArray::number(k_header_limit);
+                        url.replace(' ', "%20");
+                        if (!read(url, nullptr, failure))
+                            return false;
+                        *got = std::move(session.received());
+                        return true;
+                    };
+                    QByteArray header = header_of.value(uid);
+                    if (header.size() >= k_header_piece) {
+                        session.transfer().Set_Status(
+                            QStringLiteral("Reading message %1 of %2 at %3")
+                                .arg(first + n + 1)
+                                .arg(uids.size())
+                                .arg(host));
+                        if (!header_section(k_header_fields, &header))
+                            return false;
+                    }
+                    Mail_Header_Fields fields = Header_Fields_Of(header);
+                    if (header.size() >= k_header_limit) {
+                        // A long field before the others pushed them out.
+                        QByteArray alone;
+                        if (!header_section("SUBJECT", &alone))
+                            return false;
+                        fields.subject = Header_Fields_Of(alone).subject;
+                        if (!header_section("DATE", &alone))
+                            return false;
+                        fields.date = Header_Fields_Of(alone).date;
+                        if (!header_section("MESSAGE-ID", &alone))
+                            return false;
+                        fields.message_id = Header_Fields_Of(alone).message_id;
+                    }
+                    fields_of->insert(uid, std::move(fields));
+                }
+                return true;
+            };
+
             const auto read_messages = [&] {
-                // The headers many at a time (the first half kilobyte of each
-                // one's subject, sender, date and Message-ID), a longer one
-                // again on its own (to 64 KB: the rest tells the user nothing
-                // and could be more than an answer may be); where even that is
-                // cut off, each field that it may not hold on its own. For a
-                // wanted one (within the limit) the whole message, handed
-                // over before the next is read.
+                // Where a line of the list waits to be found by a date and
+                // sender, every message's fields are read first, so that
+                // how many messages carry each is known (Find).
+                QHash<qulonglong, Mail_Header_Fields> fields_of;
+                QHash<QByteArray, int> carriers;
+                if (list.Waits_For_Date_And_Sender()) {
+                    const QList<qulonglong> all = listed.keys();
+                    for (qsizetype first = 0; first < all.size(); first += k_headers_at_once) {
+                        session.transfer().Set_Status(
+                            QStringLiteral("Reading message %1 of %2 at %3")
+                                .arg(first + 1)
+                                .arg(all.size())
+                                .arg(host));
+                        if (!read_fields(all.mid(first, k_headers_at_once), first, &fields_of))
+                            return false;
+                    }
+                    for (const Mail_Header_Fields &f : std::as_const(fields_of))
+                        ++carriers[Carried_Word(f.message_id, f.date, f.from)];
+                }
+                // For a wanted one (within the limit) the whole message,
+                // handed over before the next is read.
                 for (qsizetype first = 0; first < uids.size(); first += k_headers_at_once) {
                     const QList<qulonglong> piece = uids.mid(first, k_headers_at_once);
                     session.transfer().Set_Status(QStringLiteral("Reading message %1 of %2 at %3")
                                                       .arg(first + 1)
                                                       .arg(uids.size())
                                                       .arg(host));
-                    const QByteArray headers = "UID FETCH " + uid_set(piece) +
-                                               " (UID BODY.PEEK[HEADER.FIELDS (" + k_header_fields +
-                                               ")]<0." + QByteArray::number(k_header_piece) + ">)";
-                    curl_easy_setopt(h, CURLOPT_URL, inbox.constData());
-                    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, headers.constData());
-                    session.Capture_Replies(true);
-                    const bool read = session.perform(failure);
-                    session.Capture_Replies(false);
-                    if (!read || !same_connection())
+                    if (!fields_of.contains(piece.first()) &&
+                        !read_fields(piece, first, &fields_of))
                         return false;
-                    QMap<qulonglong, QByteArray> header_of;
-                    for (Imap_Header &got : Imap_Header_List(session.replies()))
-                        header_of.insert(got.uid, std::move(got.header));
 
                     for (qsizetype n = 0; n < piece.size(); ++n) {
                         const qulonglong uid = piece[n];
                         const QByteArray message = inbox + ";UID=" + QByteArray::number(uid);
-                        // A section of the message's header to 64 KB.
-                        const auto header_section = [&](const QByteArray &fields, QByteArray *got) {
-                            QByteArray url = message + ";SECTION=HEADER.FIELDS%20(" + fields +
-                                             ");PARTIAL=0." + QByteArray::number(k_header_limit);
-                            url.replace(' ', "%20");
-                            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
-                            curl_easy_setopt(h, CURLOPT_URL, url.constData());
-                            if (!session.perform(failure) || !same_connection())
-                                return false;
-                            *got = std::move(session.received());
-                            return true;
-                        };
-                        QByteArray header = header_of.value(uid);
-                        if (header.size() >= k_header_piece) {
-                            session.transfer().Set_Status(
-                                QStringLiteral("Reading message %1 of %2 at %3")
-                                    .arg(first + n + 1)
-                                    .arg(uids.size())
-                                    .arg(host));
-                            if (!header_section(k_header_fields, &header))
-                                return false;
-                        }
-                        Mail_Header_Fields fields = Header_Fields_Of(header);
-                        if (header.size() >= k_header_limit) {
-                            // A long field before the others pushed them out.
-                            QByteArray alone;
-                            if (!header_section("SUBJECT", &alone))
-                                return false;
-                            fields.subject = Header_Fields_Of(alone).subject;
-                            if (!header_section("DATE", &alone))
-                                return false;
-                            fields.date = Header_Fields_Of(alone).date;
-                            if (!header_section("MESSAGE-ID", &alone))
-                                return false;
-                            fields.message_id = Header_Fields_Of(alone).message_id;
-                        }
+                        const Mail_Header_Fields fields = fields_of.take(uid);
                         const QByteArray carried =
                             Carried_Word(fields.message_id, fields.date, fields.from);
-                        if (list.Find(carried, uid)) {
+                        if (list.Find(carried, uid, carriers.value(carried, 1))) {
                             found << uid;
                             continue;
                         }
@@ -1257,9 +1360,7 @@ bool Read_Inbox(const Mail_Account &account, const Inbox_Import &inbox_import, Q
                             QByteArray url = message;
                             if (mail.size < 0)
                                 url += ";PARTIAL=0." + QByteArray::number(k_mail_message_limit + 1);
-                            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
-                            curl_easy_setopt(h, CURLOPT_URL, url.constData());
-                            if (!session.perform(failure) || !same_connection())
+                            if (!read(url, nullptr, failure))
                                 return false;
                             mail.too_large = session.received().size() > k_mail_message_limit;
                             if (mail.too_large)

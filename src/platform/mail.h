@@ -146,6 +146,11 @@ enum class Mail_Take {
     Held,     // its record is held, to be saved with the next ones
     Save_Now, // held, and what is held is to be saved before the next is fetched
 };
+// The messages whose records a save is about to write, each with what
+// tells its record in its file: noted on disk first (true), or not (false,
+// with the reason: then none of them is written).
+using Saving_Note =
+    std::function<bool(const QList<std::pair<qulonglong, QByteArray>> &saving, QString *why)>;
 struct Inbox_Import {
     // Every message, or the unread ones only.
     bool unread_only = true;
@@ -157,12 +162,16 @@ struct Inbox_Import {
     std::function<Mail_Take(Received_Mail &mail)> take;
     // On the program's thread: saves the records held; answers the UIDs of
     // the messages whose records are now on disk, which are to be marked.
-    std::function<QList<qulonglong>()> save;
-    // On the program's thread: the list of marks not seen as it stands just
-    // before marks are sent for records saved, to be kept where the next
-    // import finds it, so that a cut between the save and the marks brings
-    // no record twice.
-    std::function<void(const Unmarked_Mail &list)> note;
+    // Before any record reaches the disk, the save hands `ahead` the
+    // messages whose records it is about to write, each with what tells its
+    // record in its file (Saving_Word); where ahead answers false (the list
+    // could not be noted, *why says why) it writes none of them.
+    std::function<QList<qulonglong>(const Saving_Note &ahead)> save;
+    // On the program's thread: the list of marks not seen as it stands, its
+    // lines of records about to be saved included, to be kept where the
+    // next import finds it before those records are written; false, with
+    // the reason, when it could not be.
+    std::function<bool(const Unmarked_Mail &list, QString *why)> note;
 };
 
 // Reads the record mails of the inbox one at a time, so that what an import
@@ -182,8 +191,10 @@ struct Inbox_Import {
 // - any other is handed over with its parts (never its note), or with whole
 //   false when it is no message GMime can read.
 // The records held are saved (`save`) when take asks for it and once the
-// inbox has been read, then the list of marks not seen is noted with them,
-// then their messages are marked read (the IMAP flag \Seen), many to a
+// inbox has been read, each kind's records only once the list of marks not
+// seen, noting them as being saved, is on disk (so that a program end at
+// any moment of the save brings none twice and loses none), then their
+// messages are marked read (the IMAP flag \Seen), many to a
 // command, on a connection opened and checked before the first message is
 // handed over; marks->marked counts those marks. When the reading fails the
 // records held are saved and marked as far as the server lets them be;

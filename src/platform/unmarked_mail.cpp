@@ -7,6 +7,12 @@
 
 namespace {
 
+// A line whose message's record is being saved starts so (never an
+// account's key: those are percent-encoded), then what tells the record.
+const QByteArray k_saving = QByteArrayLiteral("!saving ");
+// How a word of a date and sender starts (Carried_Word).
+const QByteArray k_date_word = QByteArrayLiteral("date%20");
+
 bool is_space(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -194,7 +200,7 @@ QList<qulonglong> Unmarked_Mail::Settle(const QByteArray &uid_validity,
                 return;
             }
             index_.insert(words.uid, lines_.size());
-            lines_.append(Line{validity_, words.uid, words.carried.toByteArray()});
+            lines_.append(Line{validity_, words.uid, words.carried.toByteArray(), -1, {}});
             to_mark << words.uid;
             return;
         }
@@ -217,7 +223,7 @@ QList<qulonglong> Unmarked_Mail::Settle(const QByteArray &uid_validity,
         const auto same = carried_.constFind(carried);
         const qsizetype next = same == carried_.cend() ? -1 : *same;
         carried_.insert(carried, waiting_.size());
-        waiting_.append(Line{last_validity, words.uid, std::move(carried), next});
+        waiting_.append(Line{last_validity, words.uid, std::move(carried), next, {}});
     };
     while (p < end) {
         // A line of another UIDVALIDITY that starts as the last one read and
@@ -279,20 +285,31 @@ QList<qulonglong> Unmarked_Mail::Settle(const QByteArray &uid_validity,
     return to_mark;
 }
 
-bool Unmarked_Mail::Find(const QByteArray &carried, qulonglong uid)
+bool Unmarked_Mail::Find(const QByteArray &carried, qulonglong uid, int carriers)
 {
     if (carried.isEmpty() || index_.contains(uid))
         return false;
     const auto at = carried_.constFind(carried);
     if (at == carried_.cend())
         return false;
+    if (carriers > 1 && carried.startsWith(k_date_word)) {
+        // Messages of one sender and one second: which of them was saved
+        // cannot be told.
+        for (qsizetype i = *at; i >= 0; i = waiting_[i].same_word) {
+            waiting_[i].carried.clear();
+            ++unknown_;
+        }
+        carried_.erase(at);
+        changed_ = true;
+        return false;
+    }
     Line &found = waiting_[*at];
     if (found.same_word >= 0)
         carried_[carried] = found.same_word;
     else
         carried_.erase(at);
     index_.insert(uid, lines_.size());
-    lines_.append(Line{validity_, uid, found.carried});
+    lines_.append(Line{validity_, uid, found.carried, -1, {}});
     found.carried.clear(); // done with
     changed_ = true;
     return true;
@@ -307,12 +324,35 @@ void Unmarked_Mail::All_Looked_At()
     waiting_uids_.clear();
 }
 
-void Unmarked_Mail::Add(qulonglong uid, const QByteArray &carried)
+bool Unmarked_Mail::Waits_For_Date_And_Sender() const
+{
+    for (auto at = carried_.cbegin(); at != carried_.cend(); ++at)
+        if (at.key().startsWith(k_date_word))
+            return true;
+    return false;
+}
+
+void Unmarked_Mail::Add(qulonglong uid, const QByteArray &carried, const QByteArray &saving)
 {
     if (index_.contains(uid))
         return;
     index_.insert(uid, lines_.size());
-    lines_.append(Line{validity_, uid, carried});
+    lines_.append(Line{validity_, uid, carried, -1, saving});
+    changed_ = true;
+}
+
+void Unmarked_Mail::Saving_Ended(const QList<qulonglong> &saved, const QList<qulonglong> &not_saved)
+{
+    for (const qulonglong uid : saved)
+        if (const auto at = index_.constFind(uid); at != index_.cend())
+            lines_[*at].saving.clear();
+    for (const qulonglong uid : not_saved) {
+        const auto at = index_.constFind(uid);
+        if (at == index_.cend() || lines_[*at].saving.isEmpty())
+            continue;
+        lines_[*at].uid_validity.clear(); // done with: its message is taken again
+        index_.erase(at);
+    }
     changed_ = true;
 }
 
@@ -334,6 +374,8 @@ QByteArray Unmarked_Mail::File() const
         return file_;
     QByteArray out = others_;
     const auto write = [&](const Line &line) {
+        if (!line.saving.isEmpty())
+            out += k_saving + line.saving + ' ';
         out += account_ + ' ' + line.uid_validity + ' ' + QByteArray::number(line.uid);
         if (!line.carried.isEmpty())
             out += ' ' + line.carried;
@@ -346,6 +388,78 @@ QByteArray Unmarked_Mail::File() const
         if (!line.carried.isEmpty())
             write(line);
     return out;
+}
+
+QByteArray Unmarked_Mail::Settle_Savings(
+    QByteArray file, const std::function<QList<bool>(const QList<QByteArray> &words)> &saved)
+{
+    if (!file.startsWith(k_saving) && !file.contains("\n" + k_saving))
+        return file;
+    // Each line of a record being saved: where it starts, where its plain
+    // line starts (its end for a line without a word) and where it ends.
+    struct Saving_Line {
+        qsizetype from = 0;
+        qsizetype plain = 0;
+        qsizetype end = 0;
+    };
+    QList<Saving_Line> lines;
+    QList<QByteArray> words;
+    const QByteArrayView bytes(file);
+    for (qsizetype p = 0; p < bytes.size();) {
+        qsizetype eol = bytes.indexOf('\n', p);
+        if (eol < 0)
+            eol = bytes.size();
+        if (bytes.sliced(p, eol - p).startsWith(k_saving)) {
+            const qsizetype word = p + k_saving.size();
+            const qsizetype blank = bytes.sliced(word, eol - word).indexOf(' ');
+            if (blank > 0) {
+                lines.append({p, word + blank + 1, eol});
+                words.append(bytes.sliced(word, blank).toByteArray());
+            } else {
+                lines.append({p, eol, eol});
+                words.append(QByteArray());
+            }
+        }
+        p = eol + 1;
+    }
+    const QList<bool> in_file = saved(words);
+    QByteArray out;
+    out.reserve(file.size());
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Saving_Line &l = lines[i];
+        out.append(bytes.sliced(copied, l.from - copied));
+        copied = qMin(l.end + 1, bytes.size());
+        if (!words[i].isEmpty() && in_file.value(i) && l.plain < l.end) {
+            out.append(bytes.sliced(l.plain, l.end - l.plain));
+            out.append('\n');
+        }
+    }
+    out.append(bytes.sliced(copied));
+    return out;
+}
+
+QByteArray Saving_Word(const QByteArray &kind_code, int records_alike, qsizetype size,
+                       const QByteArray &digest)
+{
+    return kind_code.toPercentEncoding() + ':' + QByteArray::number(records_alike) + ':' +
+           QByteArray::number(size) + ':' + digest.toHex();
+}
+
+bool Read_Saving_Word(const QByteArray &word, QByteArray *kind_code, int *records_alike,
+                      qsizetype *size, QByteArray *digest)
+{
+    const QList<QByteArray> parts = word.split(':');
+    if (parts.size() != 4)
+        return false;
+    bool counted = false;
+    bool sized = false;
+    *kind_code = QByteArray::fromPercentEncoding(parts[0]);
+    *records_alike = parts[1].toInt(&counted);
+    *size = parts[2].toLongLong(&sized);
+    *digest = QByteArray::fromHex(parts[3]);
+    return !kind_code->isEmpty() && counted && *records_alike > 0 && sized && *size > 0 &&
+           digest->size() == 32;
 }
 
 QByteArray Unmarked_Account_Key(const QString &login, const QString &host)

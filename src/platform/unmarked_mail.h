@@ -34,15 +34,28 @@ public:
     QList<qulonglong> Settle(const QByteArray &uid_validity,
                              const std::function<bool(qulonglong uid)> &unread);
     // A message of the inbox (under the UIDVALIDITY settled) that carries
-    // `carried`: true when an earlier import saved it under another
-    // UIDVALIDITY; its line now names it by uid, to be marked.
-    bool Find(const QByteArray &carried, qulonglong uid);
+    // `carried`, which `carriers` messages of the inbox carry: true when an
+    // earlier import saved it under another UIDVALIDITY; its line now names
+    // it by uid, to be marked. A date and sender tell a message only where
+    // one message alone carries them: where more do, the lines carrying
+    // them cannot be told apart and are done with, counted by Unknown().
+    bool Find(const QByteArray &carried, qulonglong uid, int carriers = 1);
+    // Whether a line waits to be found by a date and sender (Find needs the
+    // number of messages that carry each).
+    bool Waits_For_Date_And_Sender() const;
     // Every message the import could take has been looked at: the lines of
     // another UIDVALIDITY not found are done with (their messages are gone,
     // or read).
     void All_Looked_At();
-    // A message saved now, under the UIDVALIDITY settled.
-    void Add(qulonglong uid, const QByteArray &carried);
+    // A message saved now, under the UIDVALIDITY settled. Where saving is
+    // given, its record is being saved: the line says so (and saving, what
+    // tells its record in its file: Saving_Word) until Saving_Ended, so that
+    // a list written meanwhile lets the next import see whether the record
+    // reached its file (Settle_Savings).
+    void Add(qulonglong uid, const QByteArray &carried, const QByteArray &saving = {});
+    // The save of records being saved has ended: those of saved are on
+    // disk, those of the others are not (their lines go).
+    void Saving_Ended(const QList<qulonglong> &saved, const QList<qulonglong> &not_saved);
     // Messages now seen marked read: done with.
     void Marked(const QList<qulonglong> &uids);
 
@@ -57,12 +70,22 @@ public:
     // the account's.
     QByteArray File() const;
 
+    // A file of the list whose lines of records being saved (of any account)
+    // are settled: saved(words) answers, for each of their Saving_Words in
+    // the order given, whether the record is in its file; such a line
+    // becomes a plain one when it is, and goes when it is not (its message
+    // is taken again). A file without such lines comes back as it is.
+    static QByteArray
+    Settle_Savings(QByteArray file,
+                   const std::function<QList<bool>(const QList<QByteArray> &words)> &saved);
+
 private:
     struct Line {
         QByteArray uid_validity;
         qulonglong uid = 0;
         QByteArray carried;
         qsizetype same_word = -1; // of waiting_: the next line carrying the same word
+        QByteArray saving;        // of lines_: its record is being saved
     };
     QByteArray file_;
     QByteArray account_;
@@ -87,3 +110,13 @@ QByteArray Unmarked_Account_Key(const QString &login, const QString &host);
 // list: its Message-ID, else its date and sender (both needed); empty when
 // it has neither.
 QByteArray Carried_Word(const QString &message_id, const QString &date, const QString &from);
+
+// What tells a record being saved in its file, as a word of the list: the
+// kind's code, how many of the file's records are to be byte for byte the
+// record once it is there (those before and those of the same save up to
+// it), the record's length and the SHA-256 digest of its bytes.
+QByteArray Saving_Word(const QByteArray &kind_code, int records_alike, qsizetype size,
+                       const QByteArray &digest);
+// A word of Saving_Word read back: false when it is none.
+bool Read_Saving_Word(const QByteArray &word, QByteArray *kind_code, int *records_alike,
+                      qsizetype *size, QByteArray *digest);

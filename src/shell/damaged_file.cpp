@@ -61,13 +61,13 @@ QString stretches_text(const QList<Damage_Stretch> &stretches)
 
 } // namespace
 
-bool Keep_Damaged_File(QWidget *owner, const QString &path, const Load_Report &report)
+QString Keep_Damaged_File_Quietly(const QString &path, const Load_Report &report, bool *kept)
 {
-    if (!report.Is_Damaged())
-        return true;
+    *kept = !report.Is_Damaged();
+    if (*kept)
+        return {};
     const QString shown = QDir::toNativeSeparators(path);
     QString message;
-    bool kept = false;
     if (report.state == Load_Report::State::Unreadable) {
         message = QStringLiteral("The file\r\n%1\r\ncannot be read. It is left as it is and "
                                  "nothing is written over it.")
@@ -76,18 +76,26 @@ bool Keep_Damaged_File(QWidget *owner, const QString &path, const Load_Report &r
         QString copy = Safety_Copy_Of(path);
         if (copy.isEmpty())
             copy = Make_Safety_Copy(path, G_Back_Dir, QDateTime::currentDateTime());
-        kept = !copy.isEmpty();
+        *kept = !copy.isEmpty();
         message = QStringLiteral("The file\r\n%1\r\nis damaged. %2\r\n")
                       .arg(shown, readable_text(report));
         if (!report.stretches.isEmpty())
             message += stretches_text(report.stretches) + QStringLiteral("\r\n");
-        if (kept)
+        if (*kept)
             message += QStringLiteral("The file as it was is kept in\r\n%1")
                            .arg(QDir::toNativeSeparators(copy));
         else
             message += QStringLiteral("No copy of it could be made in the backup folder, so it "
                                       "is left as it is and nothing is written over it.");
     }
-    Show_Msg(owner, message, k_icon_stop, k_layout_ok);
+    return message;
+}
+
+bool Keep_Damaged_File(QWidget *owner, const QString &path, const Load_Report &report)
+{
+    bool kept = false;
+    const QString message = Keep_Damaged_File_Quietly(path, report, &kept);
+    if (!message.isEmpty())
+        Show_Msg(owner, message, k_icon_stop, k_layout_ok);
     return kept;
 }

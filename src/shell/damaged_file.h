@@ -15,3 +15,7 @@ struct Load_Report;
 // is left as it is. Does nothing for a file read whole or missing. True when
 // the file may be written from now on.
 bool Keep_Damaged_File(QWidget *owner, const QString &path, const Load_Report &report);
+// The same without the message: the copy made where it can be, and the
+// message's text returned (empty for a file read whole or missing), for a
+// caller that tells it later; *kept as Keep_Damaged_File answers.
+QString Keep_Damaged_File_Quietly(const QString &path, const Load_Report &report, bool *kept);

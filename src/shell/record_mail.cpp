@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/safe_file.h"
 #include "shell/collection_form.h"
+#include "shell/damaged_file.h"
 #include "shell/mail_forms.h"
 #include "store/contact_rec.h"
 #include "store/item_rec.h"
@@ -18,6 +19,7 @@
 #include "store/state/stand_ins.h"
 #include "store/state/store_state.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -116,13 +118,49 @@ Mail_Watch watch_over(QWidget *owner)
 // import marks them instead of saving their records again.
 const QString k_unmarked_file = QStringLiteral("Unmarked_Mail.txt");
 
-// The list as it is to be kept; a list of nothing is no file.
-bool write_unmarked(const QByteArray &bytes)
+// The list as it is to be kept; a list of nothing is no file. False, with
+// the file and the reason, where it could not be written.
+bool write_unmarked(const QByteArray &bytes, QString *why = nullptr)
 {
     const QString path = Path_In(G_Data_Dir, k_unmarked_file);
-    if (bytes.isEmpty())
-        return !File_Exists(path) || QFile::remove(path);
-    return Write_File_Safely(path, bytes);
+    QFile old(path);
+    if (bytes.isEmpty() ? !File_Exists(path) || old.remove() : Write_File_Safely(path, bytes, why))
+        return true;
+    if (why && bytes.isEmpty())
+        *why = QDir::toNativeSeparators(path) + QStringLiteral(": ") + old.errorString();
+    return false;
+}
+
+// The list with its lines of records being saved when an import ended
+// settled: each record looked for in its kind's file (each file read once),
+// as many records alike as the line counts meaning that it got there.
+QByteArray settle_savings(QByteArray list)
+{
+    return Unmarked_Mail::Settle_Savings(std::move(list), [](const QList<QByteArray> &words) {
+        QList<bool> saved(words.size(), false);
+        QList<int> alike(words.size(), 0);
+        QHash<QByteArray, QList<qsizetype>> of_kind;
+        QHash<QByteArray, QList<std::pair<qsizetype, QByteArray>>> wanted;
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            QByteArray code;
+            qsizetype size = 0;
+            QByteArray digest;
+            if (!Read_Saving_Word(words[i], &code, &alike[i], &size, &digest))
+                continue;
+            of_kind[code] << i;
+            wanted[code].append({size, digest});
+        }
+        for (auto at = of_kind.cbegin(); at != of_kind.cend(); ++at) {
+            const Mail_Kind *kind = Mail_Kind_Of_Code(QString::fromLatin1(at.key()));
+            if (!kind)
+                continue;
+            const QList<int> counts = Count_Records_Like(
+                Path_In(G_Data_Dir, QLatin1String(kind->file)), wanted.value(at.key()));
+            for (qsizetype j = 0; j < at->size(); ++j)
+                saved[at->at(j)] = counts[j] >= alike[at->at(j)];
+        }
+        return saved;
+    });
 }
 
 // A file made at path holding bytes, synced once; a file already there is
@@ -511,14 +549,25 @@ Mail_Take Import_Batch::Take(Received_Mail &mail)
     return bytes_ >= k_held_bytes ? Mail_Take::Save_Now : Mail_Take::Held;
 }
 
-QList<qulonglong> Import_Batch::Save()
+QList<qulonglong> Import_Batch::Save(const Saving_Note &ahead)
 {
     QList<qulonglong> saved;
     const auto fail = [this](const QString &text) {
         if (result_->failure.isEmpty())
             result_->failure = text;
     };
-    // A music disc's tracks are saved before its record.
+    // A damaged file met here is copied and told as opening its form does.
+    const auto damaged = [this](const QString &path) {
+        return [this, path](const Load_Report &found) {
+            bool kept = false;
+            const QString told = Keep_Damaged_File_Quietly(path, found, &kept);
+            if (!told.isEmpty() && !result_->damaged.contains(told))
+                result_->damaged << told;
+        };
+    };
+    // A music disc's tracks are saved before its record: a record whose
+    // tracks are there is whole, and a disc saved again takes the place of
+    // its tracks.
     QList<Received_Disc> discs;
     for (const Held_Record &h : std::as_const(held_))
         if (h.music)
@@ -526,12 +575,19 @@ QList<qulonglong> Import_Batch::Save()
     bool tracks_saved = true;
     if (!discs.isEmpty()) {
         QString why;
-        tracks_saved = Save_Received_Tracks(discs, &why);
+        tracks_saved = Save_Received_Tracks(discs, &why, damaged(Tracks_Path()));
         if (!tracks_saved)
             fail(QStringLiteral("The tracks could not be saved: ") + why);
     }
     // Each kind's file loaded and written once, its new records in the
-    // order they came.
+    // order they came. Before the file is written, the list of marks not
+    // seen notes each record's message as being saved, with the kind, the
+    // record's digest and how many records of the file are to be like it:
+    // written, synced and renamed first, so that wherever the program ends,
+    // the next import finds each message either in the list with its record
+    // in the file (it is marked, never taken again) or in the list with its
+    // record not there, or not in the list at all (it is taken again). No
+    // end brings a record twice or loses one.
     for (const Mail_Kind &kind : k_mail_kinds) {
         QList<QByteArray> records;
         QList<qulonglong> uids;
@@ -542,8 +598,22 @@ QList<qulonglong> Import_Batch::Save()
             }
         if (records.isEmpty())
             continue;
-        if (QString why;
-            !Append_Record_Bytes(Path_In(G_Data_Dir, QLatin1String(kind.file)), records, &why)) {
+        const auto note_ahead = [&](const QList<int> &present, QString *why) {
+            if (!ahead)
+                return true;
+            QList<std::pair<qulonglong, QByteArray>> saving;
+            QHash<QByteArray, int> alike; // of this save, by digest
+            for (qsizetype i = 0; i < records.size(); ++i) {
+                const QByteArray digest =
+                    QCryptographicHash::hash(records[i], QCryptographicHash::Sha256);
+                saving.append(
+                    {uids[i], Saving_Word(QByteArray(kind.code), present[i] + ++alike[digest],
+                                          records[i].size(), digest)});
+            }
+            return ahead(saving, why);
+        };
+        const QString file = Path_In(G_Data_Dir, QLatin1String(kind.file));
+        if (QString why; !Append_Record_Bytes(file, records, &why, note_ahead, damaged(file))) {
             fail(QStringLiteral("The records could not be saved: ") + why);
             continue;
         }
@@ -623,31 +693,47 @@ void Mail_Import(Collection_Form &form)
 
     // One message at a time: fetched and its record held; the records held
     // saved together, then their messages marked read. Those an earlier
-    // import saved without seeing them marked are marked, never saved again.
+    // import saved without seeing them marked are marked, never saved again;
+    // those it was saving when it ended are looked for in their files first.
     Mail_Import_Result result;
     Import_Batch batch(&result);
     bool refused = false;
     Inbox_Marks marks;
     QByteArray listed_before;
     Read_Whole_File(Path_In(G_Data_Dir, k_unmarked_file), &listed_before);
+    if (QByteArray settled = settle_savings(listed_before); settled != listed_before) {
+        // Kept settled at once, so that what the collections hold now
+        // decides, whatever is done to them before the next import.
+        write_unmarked(settled);
+        listed_before = std::move(settled);
+    }
     marks.unmarked = Unmarked_Mail(std::move(listed_before),
                                    Unmarked_Account_Key(account.login, account.imap_host));
-    // Whether the list as it stands is on disk: the marks not seen are
-    // made by the next import.
-    bool noted = true;
     Inbox_Import inbox;
     inbox.unread_only = unread_only;
     inbox.wanted = [](const QString &subject) { return Mail_Kind_Of_Subject(subject) != nullptr; };
     inbox.take = [&](Received_Mail &mail) { return batch.Take(mail); };
-    inbox.save = [&] { return batch.Save(); };
-    inbox.note = [&](const Unmarked_Mail &list) { noted = write_unmarked(list.File()); };
+    inbox.save = [&](const Saving_Note &ahead) { return batch.Save(ahead); };
+    inbox.note = [&](const Unmarked_Mail &list, QString *why) {
+        QString reason;
+        if (write_unmarked(list.File(), &reason))
+            return true;
+        *why = QStringLiteral("the list of imported messages not yet marked read could not be "
+                              "written (%1), so none of them was saved: their messages stay "
+                              "unread for a later import")
+                   .arg(reason);
+        return false;
+    };
     const bool read = Read_Inbox(account, inbox, &error, &refused, watch_over(owner), &marks);
-    if (marks.unmarked.Changed() && write_unmarked(marks.unmarked.File()))
-        noted = true;
+    if (marks.unmarked.Changed())
+        write_unmarked(marks.unmarked.File());
     if (const Mail_Kind *open = Mail_Kind_Of_Code(open_kind))
         G_Rec_Last = Load_Records(Path_In(G_Data_Dir, QLatin1String(open->file)));
     // What a server that refuses the marks, and an inbox renumbered since
-    // an earlier import, mean for the records.
+    // an earlier import, mean for the records. Every record saved had its
+    // message in the list on disk before it was written, and a line leaves
+    // the list only once its message is seen marked, so the list on disk
+    // holds every message refused, whatever became of the last writing.
     QStringList told;
     if (marks.refused > 0)
         told << QStringLiteral(
@@ -668,29 +754,24 @@ void Mail_Import(Collection_Form &form)
         if (refused)
             G_Mail_Password.clear();
         // What is known of the marks of records saved: not made, or sent
-        // with their answer cut off.
+        // with their answer cut off. Their messages are in the list.
         QString unmarked;
         if (marks.not_marked > 0)
-            unmarked = noted ? QStringLiteral("\r\n%1 imported message(s) could not be marked "
-                                              "read: the next import marks them without "
-                                              "importing them again.")
-                             : QStringLiteral("\r\n%1 imported message(s) could not be marked "
-                                              "read: an import of newly received Records brings "
-                                              "them again.");
+            unmarked = QStringLiteral("\r\n%1 imported message(s) could not be marked read: the "
+                                      "next import marks them without importing them again.");
         else if (marks.not_known > 0)
-            unmarked = noted ? QStringLiteral("\r\nWhether %1 imported message(s) were marked "
-                                              "read is not known: the next import marks them if "
-                                              "they are not, without importing them again.")
-                             : QStringLiteral("\r\nWhether %1 imported message(s) were marked "
-                                              "read is not known: if they were not, an import of "
-                                              "newly received Records brings them again.");
+            unmarked = QStringLiteral("\r\nWhether %1 imported message(s) were marked read is not "
+                                      "known: the next import marks them if they are not, "
+                                      "without importing them again.");
         if (!unmarked.isEmpty())
             unmarked = unmarked.arg(marks.not_marked + marks.not_known);
         Show_MsgL(owner, QStringLiteral("Error ") + error + unmarked, k_icon_stop, k_layout_ok);
         if (result.imported == 0 && result.left_out.isEmpty() && result.failure.isEmpty() &&
-            told.isEmpty())
+            result.damaged.isEmpty() && told.isEmpty())
             return;
     }
+    for (const QString &text : std::as_const(result.damaged))
+        Show_MsgL(owner, text, k_icon_stop, k_layout_ok);
     if (!result.failure.isEmpty())
         Show_MsgL(owner, QStringLiteral("Error ") + result.failure, k_icon_stop, k_layout_ok);
     for (const QString &text : std::as_const(told))

@@ -63,11 +63,13 @@ struct Left_Out_Mail {
 };
 
 // What an import has done so far: the records imported, the messages left
-// out and the first failure to write a file.
+// out, the first failure to write a file and what was told of the damaged
+// files it met (each copied into the backup folder where it could be).
 struct Mail_Import_Result {
     int imported = 0;
     QList<Left_Out_Mail> left_out;
     QString failure;
+    QStringList damaged;
 };
 
 // The records an import has taken and not saved yet: each received record
@@ -88,9 +90,13 @@ public:
     Mail_Take Take(Received_Mail &mail);
     // Saves the records held (a music disc's tracks before its record) and
     // lets them go: the UIDs of the messages whose records are on disk now.
-    // A file that cannot be written keeps its records out, told in the
-    // result.
-    QList<qulonglong> Save();
+    // Each kind's records are handed to ahead (with what tells each in its
+    // file) before its file is written, and are not written where it
+    // answers false. A file that cannot be written keeps its records out,
+    // told in the result. A damaged file with no copy yet is treated as its
+    // form treats it: copied into the backup folder, told in the result,
+    // then written with every record read and the new ones.
+    QList<qulonglong> Save(const Saving_Note &ahead = {});
 
     // What the records held may take before they are saved.
     static constexpr qsizetype k_held_bytes = 8 * 1024 * 1024;

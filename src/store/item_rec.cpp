@@ -8,7 +8,10 @@
 #include "store/record_io.h"
 #include "store/record_rules.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QtEndian>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -393,7 +396,36 @@ void dispose_later(QList<Item_Rec> &&records)
 
 } // namespace
 
-bool Append_Record_Bytes(const QString &path, const QList<QByteArray> &records, QString *why)
+namespace {
+
+// How many of spans' records in bytes are byte for byte each of records.
+template <class Each_Span> QList<int> count_alike(const QList<QByteArray> &records, Each_Span each)
+{
+    QList<int> present(records.size(), 0);
+    QHash<QByteArrayView, qsizetype> first;    // of records, by their bytes
+    QList<qsizetype> same(records.size(), -1); // the next of the same bytes
+    QSet<qsizetype> sizes;
+    for (qsizetype i = records.size() - 1; i >= 0; --i) {
+        const auto at = first.constFind(QByteArrayView(records[i]));
+        same[i] = at == first.cend() ? -1 : *at;
+        first.insert(QByteArrayView(records[i]), i);
+        sizes.insert(records[i].size());
+    }
+    each([&](QByteArrayView record) {
+        if (!sizes.contains(record.size()))
+            return;
+        const auto at = first.constFind(record);
+        for (qsizetype i = at == first.cend() ? -1 : *at; i >= 0; i = same[i])
+            ++present[i];
+    });
+    return present;
+}
+
+} // namespace
+
+bool Append_Record_Bytes(const QString &path, const QList<QByteArray> &records, QString *why,
+                         const std::function<bool(const QList<int> &, QString *)> &ahead,
+                         const std::function<void(const Load_Report &)> &damaged)
 {
     const QString file = Resolve_Path(path);
     // A file read whole, live records as a save writes them to its end (the
@@ -401,15 +433,22 @@ bool Append_Record_Bytes(const QString &path, const QList<QByteArray> &records, 
     // records after it: what a load and a save would write, without making
     // and unmaking every record's texts. One holding records the loading
     // skips goes the long way, so that they are left out as a save leaves
-    // them out.
+    // them out. A record that runs past the file's end leaves the reader
+    // past it but not ok: the loading calls that damage, and so does this.
     QByteArray bytes;
     const FileReadStatus status = readRegularFile(file, &bytes);
     if (status == FileReadStatus::Read || status == FileReadStatus::Missing) {
         Record_Reader in(bytes);
         int count = 0;
-        while (!in.at_end() && item_found(in) == Record_Found::Kept && in.ok())
+        QList<std::pair<qsizetype, qsizetype>> spans;
+        while (!in.at_end()) {
+            const qsizetype from = in.pos();
+            if (item_found(in) != Record_Found::Kept || !in.ok())
+                break;
+            spans.append({from, in.pos()});
             ++count;
-        if (in.at_end()) {
+        }
+        if (in.at_end() && in.ok()) {
             Load_Report read;
             read.state = status == FileReadStatus::Read ? Load_Report::State::Whole
                                                         : Load_Report::State::Missing;
@@ -420,6 +459,15 @@ bool Append_Record_Bytes(const QString &path, const QList<QByteArray> &records, 
                     *why = Write_Refusal(file);
                 return false;
             }
+            if (ahead) {
+                const QList<int> present = count_alike(records, [&](const auto &take) {
+                    for (const auto &[from, to] : std::as_const(spans))
+                        take(QByteArrayView(bytes.constData() + from, to - from));
+                });
+                if (!ahead(present, why))
+                    return false;
+            }
+            spans = {};
             if (!Write_File_Safely(file, 0, {}, QList<QByteArray>{bytes} + records, why))
                 return false;
             dispose_later(std::exchange(G_Records, {}));
@@ -428,11 +476,25 @@ bool Append_Record_Bytes(const QString &path, const QList<QByteArray> &records, 
         }
     }
     bytes = QByteArray();
-    Load_Records(file);
+    Load_Report found;
+    Load_Records(file, &found);
+    if (damaged && found.Is_Damaged() && !Write_Allowed_Resolved(file))
+        damaged(found);
     if (!Write_Allowed_Resolved(file)) {
         if (why)
             *why = Write_Refusal(file);
         return false;
+    }
+    // What is written of the records there: the live ones, as a save
+    // writes them.
+    if (ahead) {
+        const QList<int> present = count_alike(records, [&](const auto &take) {
+            for (const Item_Rec &rec : std::as_const(G_Records))
+                if (rec.Is_Live())
+                    take(QByteArrayView(Item_To_Bytes(rec)));
+        });
+        if (!ahead(present, why))
+            return false;
     }
     const bool written = Write_File_Safely(
         file, G_Records.size(),
@@ -447,6 +509,31 @@ bool Append_Record_Bytes(const QString &path, const QList<QByteArray> &records, 
     dispose_later(std::exchange(G_Records, {}));
     G_Records.emplaceBack();
     return true;
+}
+
+QList<int> Count_Records_Like(const QString &path,
+                              const QList<std::pair<qsizetype, QByteArray>> &wanted)
+{
+    QList<int> counts(wanted.size(), 0);
+    QByteArray bytes;
+    if (wanted.isEmpty() || readRegularFile(Resolve_Path(path), &bytes) != FileReadStatus::Read)
+        return counts;
+    QSet<qsizetype> sizes;
+    for (const auto &[size, digest] : wanted)
+        sizes.insert(size);
+    QList<Record_Span> spans;
+    Read_Record_Spans(bytes, &spans, Item_Found{}, k_smallest_item);
+    for (const Record_Span &s : std::as_const(spans)) {
+        if (!s.kept || !sizes.contains(s.end - s.start))
+            continue;
+        const QByteArray digest =
+            QCryptographicHash::hash(QByteArrayView(bytes.constData() + s.start, s.end - s.start),
+                                     QCryptographicHash::Sha256);
+        for (qsizetype i = 0; i < wanted.size(); ++i)
+            if (wanted[i].first == s.end - s.start && wanted[i].second == digest)
+                ++counts[i];
+    }
+    return counts;
 }
 
 void Finish_Record_Threads()

@@ -3,9 +3,11 @@
 #include "platform/values.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <array>
 #include <functional>
+#include <utility>
 
 // Where the members every kind shares lie in their arrays, for tables and
 // routines that take a member by its place. The accessors of Item_Rec read
@@ -205,9 +207,26 @@ bool Save_Records_Resolved(const QString &file, int upper, QString *why = nullpt
 // it; any other is loaded as Load_Records loads it (its damage noted) and
 // written as Save_Records writes it, these bytes after its records. On
 // success G_Records is left as Save_Records leaves it (callers reload);
-// false as Save_Records.
-bool Append_Record_Bytes(const QString &path, const QList<QByteArray> &records,
-                         QString *why = nullptr);
+// false as Save_Records. A file is taken as read whole exactly where the
+// loading reads it whole.
+//
+// Before anything is written, ahead (where given) is told how many of the
+// file's live records, as it is to be written, are byte for byte each of
+// records (present[i] for records[i]); when it answers false nothing is
+// written and *why is what it set. A file the loading finds damaged and
+// that has no copy yet is handed to damaged (where given) with what the
+// loading found, which may make its copy, so that it can be written.
+bool Append_Record_Bytes(
+    const QString &path, const QList<QByteArray> &records, QString *why = nullptr,
+    const std::function<bool(const QList<int> &present, QString *why)> &ahead = {},
+    const std::function<void(const Load_Report &found)> &damaged = {});
+
+// How many of the live records of the collection file at path, as the
+// loading reads it (past any damage), are each record wanted: a record
+// given by its length in bytes and the SHA-256 digest of its bytes. All
+// none where the file cannot be read.
+QList<int> Count_Records_Like(const QString &path,
+                              const QList<std::pair<qsizetype, QByteArray>> &wanted);
 
 // Waits for the threads that decode and free records to finish their work
 // and lets them go. A process that forks must have none waiting: the child

@@ -91,10 +91,14 @@ Load_Report read_all_tracks(const QString &path, QList<Track_Rec> *tracks)
 
 // The file's tracks, read to be written back with some changed: false,
 // with the reason in *why, where the file cannot be read or written.
-bool read_tracks_to_rewrite(const QString &path, QList<Track_Rec> *all, QString *why)
+bool read_tracks_to_rewrite(const QString &path, QList<Track_Rec> *all, QString *why,
+                            const std::function<void(const Load_Report &)> &damaged = {})
 {
     QString reason;
-    if (read_all_tracks(path, all).state == Load_Report::State::Unreadable) {
+    const Load_Report found = read_all_tracks(path, all);
+    if (damaged && found.state == Load_Report::State::Damaged && !Write_Allowed_Resolved(path))
+        damaged(found);
+    if (found.state == Load_Report::State::Unreadable) {
         QByteArray unread;
         readRegularFile(path, &unread, &reason);
     } else if (!Write_Allowed_Resolved(path)) {
@@ -212,7 +216,8 @@ bool Save_Tracks(QString *why)
     return Write_File_Safely(path, out.bytes(), why);
 }
 
-bool Save_Received_Tracks(const QList<Received_Disc> &discs, QString *why)
+bool Save_Received_Tracks(const QList<Received_Disc> &discs, QString *why,
+                          const std::function<void(const Load_Report &)> &damaged)
 {
     const auto refused = [why](const QString &reason) {
         if (why)
@@ -221,7 +226,7 @@ bool Save_Received_Tracks(const QList<Received_Disc> &discs, QString *why)
     };
     const QString path = Tracks_Path();
     QList<Track_Rec> all;
-    if (!read_tracks_to_rewrite(path, &all, why))
+    if (!read_tracks_to_rewrite(path, &all, why, damaged))
         return false;
     // The last disc of each name, as discs are matched (trimmed).
     QHash<QString, qsizetype> last;

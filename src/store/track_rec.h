@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 // One track of a music disc, tagged with its disc's name (the title slot of
 // its video record).
@@ -70,5 +71,8 @@ struct Received_Disc {
 // Rewrites the track file once for many discs, as Save_Tracks saving each of
 // them in turn would: a disc's tracks take the place of every track of its
 // name, in the file or received before it, and come after the others as
-// they came. Refuses as Save_Tracks does.
-bool Save_Received_Tracks(const QList<Received_Disc> &discs, QString *why = nullptr);
+// they came. Refuses as Save_Tracks does; a file the loading finds damaged
+// and that has no copy yet is first handed to damaged (where given) with
+// what the loading found, which may make its copy.
+bool Save_Received_Tracks(const QList<Received_Disc> &discs, QString *why = nullptr,
+                          const std::function<void(const Load_Report &found)> &damaged = {});

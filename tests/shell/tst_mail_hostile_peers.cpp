@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QTcpSocket>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <memory>
@@ -183,6 +184,63 @@ class tst_mail_hostile_peers : public QObject, public Mail_Fixture {
             send_record(form);
         }
         return !hang.Fired();
+    }
+
+    // Another mail program at work on the same inbox: over a connection of
+    // its own straight to the server, it marks read every message whose
+    // subject holds subject. How many it marked, -1 where it could not.
+    int mark_read_elsewhere(const QByteArray &subject)
+    {
+        QTcpSocket imap;
+        imap.connectToHost(QHostAddress::LocalHost, quint16(servers_->imap_port()));
+        if (!imap.waitForConnected(5000))
+            return -1;
+        QByteArray got;
+        // The server's lines up to the one starting with tag ("*" for the
+        // greeting): empty where it did not come.
+        const auto until = [&](const QByteArray &tag) {
+            const QByteArray end = tag + ' ';
+            for (;;) {
+                qsizetype at = got.startsWith(end) ? 0 : got.indexOf("\r\n" + end);
+                if (at >= 0) {
+                    if (at > 0)
+                        at += 2;
+                    const qsizetype eol = got.indexOf("\r\n", at);
+                    if (eol >= 0) {
+                        const QByteArray lines = got.left(eol + 2);
+                        got.remove(0, eol + 2);
+                        return lines;
+                    }
+                }
+                if (!imap.waitForReadyRead(10000))
+                    return QByteArray();
+                got += imap.readAll();
+            }
+        };
+        const auto command = [&](const QByteArray &tag, const QByteArray &line) {
+            imap.write(tag + ' ' + line + "\r\n");
+            const QByteArray lines = until(tag);
+            return lines.contains("\r\n" + tag + " OK") || lines.startsWith(tag + " OK")
+                       ? lines
+                       : QByteArray();
+        };
+        if (until("*").isEmpty() ||
+            command("a", "LOGIN " + Mail_Servers::login().toUtf8() + ' ' +
+                             Mail_Servers::password().toUtf8())
+                .isEmpty() ||
+            command("b", "SELECT INBOX").isEmpty())
+            return -1;
+        const QByteArray found = command("c", "UID SEARCH SUBJECT \"" + subject + '"');
+        const qsizetype at = found.indexOf("* SEARCH");
+        if (at < 0)
+            return -1;
+        const QList<QByteArray> uids =
+            found.mid(at + 8, found.indexOf("\r\n", at) - at - 8).trimmed().split(' ');
+        if (uids.isEmpty() || uids.first().isEmpty() ||
+            command("d", "UID STORE " + uids.join(',') + " +FLAGS (\\Seen)").isEmpty())
+            return -1;
+        command("e", "LOGOUT");
+        return int(uids.size());
     }
 
     // The child of name_look_up_that_never_answers: in namespaces of its
@@ -764,6 +822,241 @@ private slots:
             titles << r.Fields[3];
         QCOMPARE(titles, (QStringList{QStringLiteral("Penny Black"), QStringLiteral("Mauritius"),
                                       QStringLiteral("Penny Red")}));
+    }
+
+    // An import whose marks were cut off left a thousand messages in the
+    // list of marks not seen (their records saved), and twenty more record
+    // mails came. The next import marks the thousand, and the server tells
+    // its reading connection of each of those changes with its next
+    // command: the import goes on, brings the twenty once and marks every
+    // message, and the words say just that.
+    void a_thousand_listed_messages_hold_no_import()
+    {
+        if (!Test_Part("floods"))
+            QSKIP("run by the part of the floods");
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        use_installation(QStringLiteral("thousand-listed"));
+        open_stamps();
+        clear_inbox();
+        for (int n = 0; n < 1000; ++n)
+            deliver(
+                record_mail(QStringLiteral("S"), Titled_Record(QStringLiteral("Stamp %1").arg(n))));
+        const QString unmarked = G_Data_Dir + QStringLiteral("Unmarked_Mail.txt");
+        Fake_Collection_Form form;
+        {
+            Hostile_Mail_Server silent(servers_->imap_port(), "UID STORE",
+                                       Hostile_Mail_Server::Silent);
+            QVERIFY(silent.ok());
+            connect(&silent, &Hostile_Mail_Server::Misbehaving, this, click_cancel);
+            use_account(600, nullptr, &silent);
+            const Hang_Watch hang(QStringLiteral("the import"), 45000, [&] { silent.Abort_All(); });
+            Msg_Script::Queue({QStringLiteral("1")});
+            Mail_Import(form);
+            if (hang.Fired())
+                return;
+        }
+        QCOMPARE(Asked_Texts().last(), QStringLiteral("1000 Record(s) now Imported"));
+        QCOMPARE(servers_->Unread_Count(), 1000);
+        QCOMPARE(Read_File(unmarked).count('\n'), 1000);
+
+        for (int n = 0; n < 20; ++n)
+            deliver(
+                record_mail(QStringLiteral("S"), Titled_Record(QStringLiteral("New %1").arg(n))));
+        use_account(600, nullptr, nullptr);
+        Msg_Script::Reset();
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        QCOMPARE(Asked_Texts(), (QStringList{QStringLiteral("Import newly received Records Only?"),
+                                             QStringLiteral("20 Record(s) now Imported")}));
+        QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 1021);
+        QCOMPARE(servers_->Unread_Count(), 0);
+        QVERIFY(!QFile::exists(unmarked));
+    }
+
+    // Another mail program marks 500 messages read while an import runs,
+    // between its listing of the inbox and its first reading of headers:
+    // the server tells the import's reading connection of each change with
+    // that reading. The import goes on and brings every record mail once.
+    void another_program_marks_messages_meanwhile()
+    {
+        if (!Test_Part("floods"))
+            QSKIP("run by the part of the floods");
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        use_installation(QStringLiteral("marked-meanwhile"));
+        open_stamps();
+        clear_inbox();
+        for (int n = 0; n < 500; ++n)
+            QVERIFY(!servers_
+                         ->Deliver("Subject: Plain note " + QByteArray::number(n) +
+                                   "\r\nFrom: carol@example.org\r\n\r\nNothing to import.\r\n")
+                         .isEmpty());
+        for (int n = 0; n < 20; ++n)
+            deliver(
+                record_mail(QStringLiteral("S"), Titled_Record(QStringLiteral("Stamp %1").arg(n))));
+        // The first reading of headers waits until the other program is done.
+        Hostile_Mail_Server late(servers_->imap_port(), "BODY.PEEK[HEADER.FIELDS",
+                                 Hostile_Mail_Server::Late);
+        QVERIFY(late.ok());
+        late.Set_Delay(500);
+        int marked = 0;
+        connect(&late, &Hostile_Mail_Server::Misbehaving, this, [&] {
+            if (marked == 0)
+                marked = mark_read_elsewhere("Plain note");
+        });
+        use_account(600, nullptr, &late);
+        Fake_Collection_Form form;
+        {
+            const Hang_Watch hang(QStringLiteral("the import"), 45000, [&] { late.Abort_All(); });
+            Msg_Script::Queue({QStringLiteral("1")});
+            Mail_Import(form);
+            if (hang.Fired())
+                return;
+        }
+        QCOMPARE(marked, 500);
+        QCOMPARE(Asked_Texts(), (QStringList{QStringLiteral("Import newly received Records Only?"),
+                                             QStringLiteral("20 Record(s) now Imported")}));
+        QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 21);
+        QCOMPARE(servers_->Unread_Count(), 0);
+    }
+
+    // A server that refuses every mark, and a folder where the list of
+    // marks not seen goes: no record is saved without its message in the
+    // list on disk, so none is saved, and the words say why and that the
+    // record mail stays unread, never that later imports leave it out. Once
+    // the list can be written, the record is saved once and the words say
+    // what the refused marks mean.
+    void refused_marks_and_a_list_that_cannot_be_written()
+    {
+        if (!Test_Part("marks"))
+            QSKIP("run by the part of the marks");
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        use_installation(QStringLiteral("list-unwritable"));
+        open_stamps();
+        clear_inbox();
+        Hostile_Mail_Server refusing(servers_->imap_port(), "UID STORE",
+                                     Hostile_Mail_Server::Refuse);
+        QVERIFY(refusing.ok());
+        use_account(600, nullptr, &refusing);
+        deliver(record_mail(QStringLiteral("S"), Titled_Record(QStringLiteral("Mauritius"))));
+        const QString stamps = G_Data_Dir + QStringLiteral("Stamps.zel");
+        const QString list = G_Data_Dir + QStringLiteral("Unmarked_Mail.txt");
+        QVERIFY(QDir().mkpath(list));
+        Fake_Collection_Form form;
+        for (int round = 1; round <= 2; ++round) {
+            Msg_Script::Reset();
+            Msg_Script::Queue({QStringLiteral("1")});
+            Mail_Import(form);
+            const QStringList told = Asked_Texts();
+            QCOMPARE(told.size(), 3);
+            QVERIFY2(told[1].startsWith(QStringLiteral(
+                         "Error The records could not be saved: the list of imported messages "
+                         "not yet marked read could not be written (")) &&
+                         told[1].endsWith(QStringLiteral(
+                             "), so none of them was saved: their messages stay unread for a "
+                             "later import")),
+                     qPrintable(told[1]));
+            QCOMPARE(told[2], QStringLiteral("No Record available to import"));
+            QCOMPARE(record_count(stamps), 1);
+            QCOMPARE(servers_->Unread_Count(), 1);
+        }
+        QVERIFY(QDir(list).removeRecursively());
+        for (int round = 1; round <= 2; ++round) {
+            Msg_Script::Reset();
+            Msg_Script::Queue({QStringLiteral("1")});
+            Mail_Import(form);
+            const QStringList told = Asked_Texts();
+            QCOMPARE(told.size(), 3);
+            QVERIFY2(told[1].startsWith(QStringLiteral(
+                         "The mail server refused to mark 1 imported message(s) read")) &&
+                         told[1].contains(QStringLiteral("later imports leave these messages out")),
+                     qPrintable(told[1]));
+            QCOMPARE(told[2], round == 1 ? QStringLiteral("1 Record(s) now Imported")
+                                         : QStringLiteral("No Record available to import"));
+            QCOMPARE(record_count(stamps), 2);
+            QCOMPARE(servers_->Unread_Count(), 1);
+        }
+    }
+
+    // Three record mails of one sender in one second, none with a
+    // Message-ID, one whose record cannot be read: an import saves the two
+    // others and its marks are cut off, then the server numbers the inbox
+    // anew. The lines of the list (date and sender only) cannot tell which
+    // message each was: none is marked read for them, the unreadable one
+    // stays unread and is named, and the words say that records may have
+    // come again.
+    void date_and_sender_of_several_messages_tell_none()
+    {
+        if (!Test_Part("marks"))
+            QSKIP("run by the part of the marks");
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        use_installation(QStringLiteral("same-second"));
+        open_stamps();
+        clear_inbox();
+        const auto mime_of = [&](const QByteArray &record) {
+            const QString file = root_.filePath(QStringLiteral("same-second/out/temp_1_.zel"));
+            Write_Bytes(file, record);
+            QByteArray mime;
+            QString error;
+            if (!Build_Mail(Record_Mail_From_Bob(QStringLiteral("S"), file), &mime, &error))
+                return QByteArray();
+            // Without a Message-ID, and sent in one second.
+            mime.prepend("\r\n");
+            for (const QByteArray &field : {QByteArray("Message-Id"), QByteArray("Date")}) {
+                const qsizetype at = mime.indexOf("\r\n" + field + ": ");
+                if (at < 0)
+                    return QByteArray();
+                mime.remove(at, mime.indexOf("\r\n", at + 2) - at);
+            }
+            mime.remove(0, 2);
+            return "Date: Tue, 15 Dec 2026 10:00:00 +0000\r\n" + mime;
+        };
+        for (const QByteArray &record :
+             {Item_To_Bytes(Titled_Record(QStringLiteral("Cut"))).chopped(2),
+              Item_To_Bytes(Titled_Record(QStringLiteral("Gambia"))),
+              Item_To_Bytes(Titled_Record(QStringLiteral("Tonga")))}) {
+            const QByteArray mime = mime_of(record);
+            QVERIFY(!mime.isEmpty());
+            QVERIFY(!servers_->Deliver(mime).isEmpty());
+        }
+        use_account(600, nullptr, nullptr);
+        Fake_Collection_Form form;
+        {
+            Hostile_Mail_Server silent(servers_->imap_port(), "UID STORE",
+                                       Hostile_Mail_Server::Silent);
+            QVERIFY(silent.ok());
+            connect(&silent, &Hostile_Mail_Server::Misbehaving, this, click_cancel);
+            use_account(600, nullptr, &silent);
+            const Hang_Watch hang(QStringLiteral("the import"), 45000, [&] { silent.Abort_All(); });
+            Msg_Script::Queue({QStringLiteral("1")});
+            Mail_Import(form);
+            if (hang.Fired())
+                return;
+        }
+        QCOMPARE(Asked_Texts().value(2), QStringLiteral("2 Record(s) now Imported"));
+        QCOMPARE(servers_->Unread_Count(), 3);
+        QVERIFY(!servers_->Renumber_Inbox().isEmpty());
+
+        use_account(600, nullptr, nullptr);
+        Msg_Script::Reset();
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        const QStringList told = Asked_Texts();
+        QCOMPARE(told.size(), 4);
+        QCOMPARE(told[1], QStringLiteral("The mail server has numbered the inbox anew since an "
+                                         "earlier import saved 2 record(s) whose messages it did "
+                                         "not see marked read, and those messages carry nothing "
+                                         "to know them by: records saved earlier may have come "
+                                         "again."));
+        QCOMPARE(told[2], QStringLiteral("2 Record(s) now Imported"));
+        QVERIFY2(told[3].startsWith(QStringLiteral("1 received message(s) that look like record "
+                                                   "mails were not imported and stay unread:")),
+                 qPrintable(told[3]));
+        QCOMPARE(servers_->Unread_Count(), 1);
+        QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 5);
     }
 
     // The server gives the inbox a new UIDVALIDITY (a restore, a rebuild)

@@ -29,6 +29,7 @@
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
+#include "store/damaged_files.h"
 #include "store/track_rec.h"
 #include "store/state/stand_ins.h"
 #include "wiring.h"
@@ -685,6 +686,106 @@ private slots:
         QCOMPARE(Read_File(G_Pic_Dir + QStringLiteral("V/cover.jpg")), QByteArray("cover"));
     }
 
+    // Record mails of a kind whose collection file is damaged and whose
+    // form is not open, and a music disc whose track file is damaged: the
+    // import treats each file as opening its form does. The file as it was
+    // is copied into the backup folder, the same message names the file,
+    // what could be read and the stretches that could not, and where the
+    // copy is; then every record (and track) read is saved with the new
+    // ones.
+    void damaged_files_met_by_the_import_are_kept_and_written()
+    {
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        clear_inbox();
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        use_installation(QStringLiteral("damaged-files"));
+        G_Back_Dir = With_Slash(QDir::cleanPath(G_Data_Dir + QStringLiteral("../back")));
+        const Item_Rec a = Titled_Record(QStringLiteral("Thaler"));
+        const Item_Rec b = Titled_Record(QStringLiteral("Ducat"));
+        Item_Rec odd = Titled_Record(QStringLiteral("Odd"));
+        odd.Flags[Item_Flag::Show_Mark] = 7;
+        const QString coins = G_Data_Dir + QStringLiteral("Coins.zel");
+        const QByteArray coin_bytes = Item_To_Bytes(a) + Item_To_Bytes(odd) + Item_To_Bytes(b);
+        Write_Bytes(coins, coin_bytes);
+        const Track_Rec other = track(QStringLiteral("Other"), QStringLiteral("X"), 1);
+        const Track_Rec last = track(QStringLiteral("Last"), QStringLiteral("Y"), 1);
+        Record_Writer tracks_out;
+        Write_Track(tracks_out, other);
+        const QByteArray track_bytes = tracks_out.bytes() + QByteArray(40, '\0') + [&] {
+            Record_Writer out;
+            Write_Track(out, last);
+            return out.bytes();
+        }();
+        Write_Bytes(Tracks_Path(), track_bytes);
+
+        const Item_Rec coin = Titled_Record(QStringLiteral("Florin"));
+        deliver(record_mail(QStringLiteral("C"), coin));
+        Item_Rec disc = Titled_Record(QStringLiteral("Blue Disc"));
+        disc.Media_Type() = 2;
+        Mail_Outgoing music = record_mail(QStringLiteral("V"), disc);
+        const QList<Track_Rec> sent_tracks = {
+            track(QStringLiteral("Blue Disc"), QStringLiteral("One"), 1)};
+        {
+            Record_Writer out;
+            Write_Track(out, sent_tracks[0]);
+            const QString file = root_.filePath(QStringLiteral("damaged-files-out/temp2_1_.zel"));
+            Write_Bytes(file, out.bytes());
+            music.attachments << file;
+        }
+        deliver(music);
+
+        // What opening their forms would find.
+        Load_Report coin_report;
+        Load_Records(coins, &coin_report);
+        QList<Item_Rec> kept_coins = G_Records;
+        Load_Report track_report;
+        const QList<Track_Rec> kept_tracks = Load_All_Tracks(&track_report);
+        QCOMPARE(coin_report.state, Load_Report::State::Damaged);
+        QCOMPARE(track_report.state, Load_Report::State::Damaged);
+        QCOMPARE(track_report.stretches, (QList<Damage_Stretch>{{tracks_out.bytes().size(), 40}}));
+
+        Fake_Collection_Form form;
+        open_collection(QStringLiteral("S"), {Titled_Record(QStringLiteral("Stamp"))});
+        const QStringList told = import_mails(form);
+        QCOMPARE(told.size(), 4);
+        const QStringList copies = QDir(G_Back_Dir).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(copies.size(), 2);
+        QString coin_copy;
+        QString track_copy;
+        for (const QString &name : copies)
+            (name.startsWith(QStringLiteral("Coins ")) ? coin_copy : track_copy) =
+                QDir(G_Back_Dir).filePath(name);
+        QCOMPARE(Read_File(coin_copy), coin_bytes);
+        QCOMPARE(Read_File(track_copy), track_bytes);
+        // The message opening the form shows.
+        const auto damage_text = [](const QString &file, const Load_Report &report,
+                                    const QString &copy) {
+            QStringList stretches;
+            for (const Damage_Stretch &d : report.stretches)
+                stretches << QStringLiteral("bytes %1 to %2 (%3 bytes)")
+                                 .arg(d.at + 1)
+                                 .arg(d.at + d.length)
+                                 .arg(d.length);
+            QString text = stretches.join(QStringLiteral(", "));
+            text[0] = text[0].toUpper();
+            return QStringLiteral("The file\r\n%1\r\nis damaged. %2\r\n%3 of it could not be "
+                                  "read.\r\nThe file as it was is kept in\r\n%4")
+                .arg(QDir::toNativeSeparators(file),
+                     report.records == 1
+                         ? QStringLiteral("1 record could be read.")
+                         : QStringLiteral("%1 records could be read.").arg(report.records),
+                     text, QDir::toNativeSeparators(copy));
+        };
+        QCOMPARE(told.mid(1, 2), (QStringList{damage_text(Tracks_Path(), track_report, track_copy),
+                                              damage_text(coins, coin_report, coin_copy)}));
+        QCOMPARE(told[3], QStringLiteral("2 Record(s) now Imported"));
+        QCOMPARE(Records_In(coins), kept_coins + QList<Item_Rec>{coin});
+        QCOMPARE(read_tracks(), kept_tracks + sent_tracks);
+        QCOMPARE(Records_In(G_Data_Dir + QStringLiteral("Videos.zel")), QList<Item_Rec>{disc});
+        QCOMPARE(servers_->Unread_Count(), 0);
+    }
+
     // The import saves and reloads the collection of the form it was started
     // from, whatever kind code another window left in G_Kind: the stamps are
     // written to their own file and come back under the form, and the coin
@@ -1236,9 +1337,16 @@ private slots:
         clear_inbox();
         servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         use_installation(QStringLiteral("failed-save"));
-        const Item_Rec stamp = Titled_Record(QStringLiteral("Stamp"));
-        const Item_Rec coin = Titled_Record(QStringLiteral("Coin1"));
-        const Item_Rec map = Titled_Record(QStringLiteral("Map11"));
+        // Records of a kilobyte, so that the list of marks not seen, which
+        // notes each message before its record is saved, fits the limit.
+        const auto record_of = [](const QString &title) {
+            Item_Rec r = Titled_Record(title);
+            r.Fields[30] = QString(1024, QLatin1Char('n'));
+            return r;
+        };
+        const Item_Rec stamp = record_of(QStringLiteral("Stamp"));
+        const Item_Rec coin = record_of(QStringLiteral("Coin1"));
+        const Item_Rec map = record_of(QStringLiteral("Map11"));
         deliver(record_mail(QStringLiteral("S"), stamp));
         deliver(record_mail(QStringLiteral("C"), coin));
         deliver(record_mail(QStringLiteral("M"), map));
@@ -1247,7 +1355,7 @@ private slots:
         deliver(hello);
 
         Fake_Collection_Form form;
-        open_collection(QStringLiteral("C"), {Titled_Record(QStringLiteral("Penny"))});
+        open_collection(QStringLiteral("C"), {record_of(QStringLiteral("Penny"))});
         const QString coins = G_Data_Dir + QStringLiteral("Coins.zel");
         const QByteArray coins_before = Read_File(coins);
         // Room for a file of one record, not of two.
@@ -1282,8 +1390,7 @@ private slots:
                                                  QStringLiteral("Hello")}));
 
         QCOMPARE(import_mails(form).value(1), QStringLiteral("1 Record(s) now Imported"));
-        QCOMPARE(Records_In(coins),
-                 (QList<Item_Rec>{Titled_Record(QStringLiteral("Penny")), coin}));
+        QCOMPARE(Records_In(coins), (QList<Item_Rec>{record_of(QStringLiteral("Penny")), coin}));
         QCOMPARE(unread_subjects(), QStringList{QStringLiteral("Hello")});
     }
 

@@ -14,6 +14,7 @@
 #include "store/item_rec.h"
 #include "store/record_io.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -482,6 +483,14 @@ private Q_SLOTS:
         QTest::newRow("damaged, without its copy") << damaged << false << QByteArray();
         QTest::newRow("damaged, with its copy") << damaged << true << a + b + added;
         QTest::newRow("a folder in its place") << QByteArray("folder") << false << QByteArray();
+        // A last record cut short leaves the reader past the bytes' end: the
+        // loading calls that damage, and so is it called here.
+        const QByteArray c = Item_To_Bytes(live_rec(QStringLiteral("Z")));
+        for (const int kept : {100, 3, 1})
+            QTest::addRow("cut short %d bytes into its last record, without its copy", kept)
+                << a + b + c.left(kept) << false << QByteArray();
+        QTest::newRow("cut short in its last record, with its copy")
+            << a + b + c.left(100) << true << a + b + added;
     }
     void records_added_as_their_bytes()
     {
@@ -507,6 +516,48 @@ private Q_SLOTS:
                 QCOMPARE(Read_File(path), before);
         } else {
             QCOMPARE(Read_File(path), after);
+        }
+    }
+
+    // Before its file is written, the caller is told how many records of
+    // the file as it is to be written are byte for byte each new one (a
+    // file read whole, and one read past damage once copied), and nothing
+    // is written where it answers no.
+    void records_added_as_their_bytes_are_counted_first()
+    {
+        const QByteArray a = Item_To_Bytes(live_rec(QStringLiteral("A")));
+        const QByteArray b = Item_To_Bytes(live_rec(QStringLiteral("B")));
+        const QByteArray c = Item_To_Bytes(live_rec(QStringLiteral("C")));
+        Item_Rec deleted = live_rec(QStringLiteral("A"));
+        deleted.Live() = 0;
+        const QString path = dir + "/Stamps.zel";
+        const QList<QByteArray> added{a, c, a};
+        for (const QByteArray &before :
+             {a + b + a, a + Item_To_Bytes(deleted) + b + a, a + b + a + c.left(40)}) {
+            write_file(path, before);
+            if (before.endsWith(c.left(40))) {
+                Load_Records(path);
+                QVERIFY(
+                    !Make_Safety_Copy(path, dir + "/back", QDateTime::currentDateTime()).isEmpty());
+            }
+            QList<int> told;
+            const auto refuse = [&](const QList<int> &present, QString *why) {
+                told = present;
+                *why = QStringLiteral("not noted");
+                return false;
+            };
+            QString why;
+            QVERIFY(!Append_Record_Bytes(path, added, &why, refuse));
+            QCOMPARE(told, (QList<int>{2, 0, 2}));
+            QCOMPARE(why, QStringLiteral("not noted"));
+            QCOMPARE(Read_File(path), before);
+            QVERIFY(Append_Record_Bytes(path, added, &why,
+                                        [](const QList<int> &, QString *) { return true; }));
+            QCOMPARE(
+                Count_Records_Like(
+                    path, {{a.size(), QCryptographicHash::hash(a, QCryptographicHash::Sha256)},
+                           {c.size(), QCryptographicHash::hash(c, QCryptographicHash::Sha256)}}),
+                (QList<int>{4, 1}));
         }
     }
 

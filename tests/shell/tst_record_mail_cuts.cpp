@@ -1,0 +1,283 @@
+#include "test_env.h"
+
+#include "../collections/fake_collection_form.h"
+#include "child_process.h"
+#include "cut_points.h"
+#include "mail_fixture.h"
+#include "test_files.h"
+
+#include "dressing/messages.h"
+#include "platform/files.h"
+#include "store/damaged_files.h"
+#include "store/item_rec.h"
+#include "store/record_io.h"
+#include "store/record_mail.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/store_state.h"
+#include "store/track_rec.h"
+#include "shell/record_mail.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The importing program ended (SIGKILL, as a crash, a power cut or a logout
+// ends it) at each point where its files stand as they will stay: every sync,
+// rename and removal of the kinds' files, the track file, the pictures and
+// the list of marks not seen, and the collection written before the import.
+// The next import then leaves every record in its file once, every picture
+// and track once, every message marked read and no file damaged. The
+// importing program runs in a child process of the test's own.
+// Run as five parts side by side, each taking every fifth point.
+
+namespace {
+
+struct Sent_Record {
+    QString kind;
+    Item_Rec record;
+    QList<QPair<QString, QByteArray>> pictures; // name and bytes
+    QList<Track_Rec> tracks;
+};
+
+Track_Rec track_of(const QString &disc, int no)
+{
+    Track_Rec t;
+    t.Disc_Name = disc;
+    t.Track_Title = QStringLiteral("Track %1").arg(no);
+    t.Track_No = qint16(no);
+    t.Track_Length = 60 * no;
+    return t;
+}
+
+// The parts, each taking every fifth point.
+const char *const k_parts[] = {"first", "second", "third", "fourth", "fifth"};
+constexpr int k_part_count = 5;
+
+} // namespace
+
+class tst_record_mail_cuts : public QObject, public Mail_Fixture {
+    Q_OBJECT
+
+    QList<Sent_Record> sent_;
+    QList<QByteArray> mimes_;
+    const Item_Rec own_ = Titled_Record(QStringLiteral("Own stamp"));
+
+    // The record mails of sent_, each built once.
+    void build_mails()
+    {
+        mimes_.clear();
+        int n = 0;
+        for (const Sent_Record &s : std::as_const(sent_)) {
+            const QString folder = root_.filePath(QStringLiteral("out/%1").arg(++n));
+            Write_Bytes(folder + QStringLiteral("/temp_1_.zel"), Item_To_Bytes(s.record));
+            Mail_Outgoing m = Record_Mail_From_Bob(s.kind, folder + QStringLiteral("/temp_1_.zel"));
+            for (const auto &[name, bytes] : s.pictures) {
+                Write_Bytes(folder + QStringLiteral("/p/") + name, bytes);
+                m.attachments << folder + QStringLiteral("/p/") + name;
+            }
+            if (!s.tracks.isEmpty()) {
+                Record_Writer out;
+                for (const Track_Rec &t : s.tracks)
+                    Write_Track(out, t);
+                Write_Bytes(folder + QStringLiteral("/temp2_1_.zel"), out.bytes());
+                m.attachments << folder + QStringLiteral("/temp2_1_.zel");
+            }
+            QByteArray mime;
+            QString error;
+            QVERIFY2(Build_Mail(m, &mime, &error), qPrintable(error));
+            mimes_ << mime;
+        }
+    }
+
+    // The inbox holding every record mail unread, and an installation of
+    // its own whose stamp form is open.
+    void fresh(const QString &name)
+    {
+        clear_inbox();
+        for (const QByteArray &mime : std::as_const(mimes_))
+            QVERIFY(!servers_->Deliver(mime).isEmpty());
+        use_installation(name);
+        open_collection(QStringLiteral("S"), {own_});
+    }
+
+    static QStringList import()
+    {
+        Fake_Collection_Form form;
+        Msg_Script::Reset();
+        Msg_Script::Queue({QStringLiteral("1")});
+        Mail_Import(form);
+        return Asked_Texts();
+    }
+
+    // What is wrong after the import that followed the cut: empty when
+    // every record, picture and track is there once, every file reads
+    // whole and every message is marked read.
+    QString wrong_after_cut()
+    {
+        QStringList wrong;
+        QMap<QString, QStringList> titles;
+        titles[QStringLiteral("S")] << own_.Fields[3];
+        QList<Track_Rec> tracks;
+        for (const Sent_Record &s : std::as_const(sent_)) {
+            titles[s.kind] << s.record.Fields[3];
+            tracks += s.tracks;
+            for (const auto &[name, bytes] : s.pictures)
+                if (Read_File(G_Pic_Dir + s.kind + QLatin1Char('/') + name) != bytes)
+                    wrong << QStringLiteral("picture %1 of %2").arg(name, s.record.Fields[3]);
+        }
+        for (auto at = titles.begin(); at != titles.end(); ++at) {
+            const QString file =
+                Path_In(G_Data_Dir, QLatin1String(Mail_Kind_Of_Code(at.key())->file));
+            Load_Report report;
+            Load_Records(file, &report);
+            if (report.state != Load_Report::State::Whole)
+                wrong << QStringLiteral("%1 not whole").arg(file);
+            QStringList found;
+            for (int i = 0; i <= G_Rec_Last; ++i)
+                found << G_Records[i].Fields[3];
+            found.sort();
+            at->sort();
+            if (found != *at)
+                wrong << QStringLiteral("%1 holds %2").arg(at.key(), found.join(QLatin1Char(',')));
+        }
+        if (!tracks.isEmpty()) {
+            Load_Report report;
+            QList<Track_Rec> read = Load_All_Tracks(&report);
+            const auto order = [](const Track_Rec &a, const Track_Rec &b) {
+                return std::pair(a.Disc_Name, a.Track_No) < std::pair(b.Disc_Name, b.Track_No);
+            };
+            std::sort(read.begin(), read.end(), order);
+            std::sort(tracks.begin(), tracks.end(), order);
+            if (report.state != Load_Report::State::Whole || read != tracks)
+                wrong << QStringLiteral("the tracks: %1 read").arg(read.size());
+        }
+        if (const int unread = servers_->Unread_Count(); unread > 0)
+            wrong << QStringLiteral("%1 unread").arg(unread);
+        if (QFile::exists(G_Data_Dir + QStringLiteral("Unmarked_Mail.txt")))
+            wrong << QStringLiteral("a list left");
+        return wrong.join(QStringLiteral("; "));
+    }
+
+    // Ends the importing program at each point in turn (this part's), the
+    // next import made by this process; every cut must leave what a whole
+    // import leaves.
+    void cut_at_every_point(const char *name)
+    {
+        int part = 0;
+        const QByteArray asked = qgetenv("TAVRO_TEST_PART");
+        for (int p = 0; p < k_part_count; ++p)
+            if (asked == k_parts[p])
+                part = p + 1;
+        int cuts = 0;
+        for (int point = 1;; ++point) {
+            const bool mine = part == 0 || point % k_part_count == part - 1;
+            if (!mine)
+                continue;
+            fresh(QStringLiteral("%1-%2").arg(QLatin1String(name)).arg(point));
+            if (QTest::currentTestFailed())
+                return;
+            // Both imports run in children of this process, which itself
+            // never imports: a child forked after Qt's pools ran (a transfer
+            // window scales its pictures on them) would count on threads it
+            // does not have.
+            const Child_Answer cut = Run_In_Child([point] {
+                ::alarm(30);
+                Cut_At_Point(point);
+                import();
+                return QStringLiteral("ended");
+            });
+            QVERIFY2(cut.ran, qPrintable(cut.text));
+            if (cut.text == QStringLiteral("ended"))
+                break; // past the import's last point
+            QVERIFY2(
+                WIFSIGNALED(cut.status) && WTERMSIG(cut.status) == SIGKILL,
+                qPrintable(
+                    QStringLiteral("point %1: ended with status %2").arg(point).arg(cut.status)));
+            ++cuts;
+            const Child_Answer next = Run_In_Child([this] {
+                ::alarm(30);
+                // The program started again: the open form shows its file as
+                // the cut left it.
+                G_Rec_Last = Load_Records(G_Data_Dir + QStringLiteral("Stamps.zel"));
+                G_Cur_Rec = 0;
+                return import().join(QLatin1String(" | "));
+            });
+            QVERIFY2(next.ran && WIFEXITED(next.status), qPrintable(next.text));
+            const QString &told = next.text;
+            const QString wrong = wrong_after_cut();
+            QVERIFY2(
+                wrong.isEmpty(),
+                qPrintable(
+                    QStringLiteral("cut at point %1: %2 (told: %3)").arg(point).arg(wrong, told)));
+        }
+        QVERIFY(cuts > 2);
+    }
+
+private slots:
+    void init()
+    {
+        Reset_Globals();
+        Msg_Script::Reset();
+        forget_mail_account();
+    }
+
+    void cleanupTestCase() { servers_.reset(); }
+
+    // Fifty record mails of five kinds, ten with pictures, two music discs
+    // with their tracks: every point of the import.
+    void fifty_record_mails_of_five_kinds()
+    {
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        sent_.clear();
+        const QStringList kinds = {QStringLiteral("S"), QStringLiteral("C"), QStringLiteral("B"),
+                                   QStringLiteral("V"), QStringLiteral("P")};
+        for (int n = 0; n < 50; ++n) {
+            Sent_Record s;
+            s.kind = kinds[n % 5];
+            s.record = Titled_Record(QStringLiteral("%1 record %2").arg(s.kind).arg(n));
+            if (n % 5 == n / 5 % 5 || n >= 45) {
+                const QString name = QStringLiteral("pic%1.jpg").arg(n);
+                s.record.Main_Pic() = name;
+                s.pictures << qMakePair(name, QByteArray("picture ") + QByteArray::number(n));
+            }
+            if (s.kind == QStringLiteral("V") && n % 2 == 1 && n < 25) {
+                s.record.Media_Type() = 2;
+                for (int t = 1; t <= 3; ++t)
+                    s.tracks << track_of(s.record.Fields[3], t);
+            }
+            sent_ << s;
+        }
+        build_mails();
+        cut_at_every_point("fifty");
+    }
+
+    // Three record mails of 2.8 MB, then two small ones: the records held
+    // are saved in two groups (the first once they take 8 MB), and the
+    // program ends at every point of both and between them.
+    void two_groups_of_eight_megabytes()
+    {
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        sent_.clear();
+        for (int n = 0; n < 5; ++n) {
+            Sent_Record s;
+            s.kind = QStringLiteral("S");
+            s.record = Titled_Record(QStringLiteral("Large %1").arg(n));
+            if (n < 3)
+                s.record.Fields[30] = QString(2900 * 1024, QLatin1Char('a' + n));
+            sent_ << s;
+        }
+        build_mails();
+        cut_at_every_point("groups");
+    }
+};
+
+TAVRO_TEST_MAIN(tst_record_mail_cuts)
+#include "tst_record_mail_cuts.moc"
