@@ -109,6 +109,74 @@ private slots:
         twice.All_Looked_At();
         QCOMPARE(twice.File(),
                  "ann@mail.example 77 12 " + y + "\nann@mail.example 77 13 " + y + '\n');
+
+        // Where more messages than one carry that date and sender, neither
+        // line can tell its message: both are counted as carrying nothing.
+        Unmarked_Mail same("ann@mail.example 76 6 " + y + "\nann@mail.example 76 7 " + y + '\n',
+                           k_account);
+        QCOMPARE(same.Settle("77", [](qulonglong) { return true; }), QList<qulonglong>{});
+        QVERIFY(!same.Find(y, 12, 3));
+        QVERIFY(!same.Find(y, 13, 3));
+        QCOMPARE(same.Unknown(), 2);
+        same.All_Looked_At();
+        QCOMPARE(same.File(), QByteArray());
+        // A Message-ID tells its message however many carry it.
+        Unmarked_Mail by_id("ann@mail.example 76 6 " + x + '\n', k_account);
+        by_id.Settle("77", [](qulonglong) { return true; });
+        QVERIFY(by_id.Find(x, 12, 2));
+    }
+
+    // A message whose record is being saved is noted so, with what tells its
+    // record, until the save has ended; the next import finds such lines of
+    // any account and keeps each as a plain line where its record reached
+    // its file, and drops it where not.
+    void records_being_saved()
+    {
+        const QByteArray digest(32, '\x5a');
+        const QByteArray word = Saving_Word("MY", 3, 290, digest);
+        QByteArray kind;
+        int alike = 0;
+        qsizetype size = 0;
+        QByteArray read;
+        QVERIFY(Read_Saving_Word(word, &kind, &alike, &size, &read));
+        QCOMPARE(kind, QByteArray("MY"));
+        QCOMPARE(alike, 3);
+        QCOMPARE(size, 290);
+        QCOMPARE(read, digest);
+        for (const QByteArray &bad :
+             {QByteArray("S:1:290"), QByteArray("S:0:290:") + digest.toHex(),
+              QByteArray("S:1:290:abc"), QByteArray(":1:290:") + digest.toHex()})
+            QVERIFY2(!Read_Saving_Word(bad, &kind, &alike, &size, &read), bad.constData());
+
+        Unmarked_Mail list("ann@mail.example 77 5\n", k_account);
+        list.Settle("77", [](qulonglong) { return true; });
+        list.Add(8, "id%20x", word);
+        list.Add(9, QByteArray(), word);
+        QCOMPARE(list.File(), "ann@mail.example 77 5\n!saving " + word +
+                                  " ann@mail.example 77 8 id%20x\n!saving " + word +
+                                  " ann@mail.example 77 9\n");
+        const QByteArray while_saving = list.File();
+        list.Saving_Ended({8}, {9});
+        QCOMPARE(list.File(), QByteArray("ann@mail.example 77 5\nann@mail.example 77 8 id%20x\n"));
+
+        // Settled: the first saved, the second not; another account's line
+        // too; a line without its word, and one whose word is no word, go.
+        const QByteArray file = "bob@mail.example 70 1\n" + while_saving + "!saving " + word +
+                                " bob@mail.example 70 2\n!saving \n!saving x\n";
+        QList<QByteArray> asked;
+        const QByteArray settled =
+            Unmarked_Mail::Settle_Savings(file, [&](const QList<QByteArray> &words) {
+                asked = words;
+                return QList<bool>{true, false, true, false, false};
+            });
+        QCOMPARE(asked, (QList<QByteArray>{word, word, word, QByteArray(), QByteArray()}));
+        QCOMPARE(settled, QByteArray("bob@mail.example 70 1\nann@mail.example 77 5\n"
+                                     "ann@mail.example 77 8 id%20x\nbob@mail.example 70 2\n"));
+        // A list without such lines is not looked through.
+        const QByteArray plain = "ann@mail.example 77 5\n";
+        QCOMPARE(Unmarked_Mail::Settle_Savings(
+                     plain, [](const QList<QByteArray> &) { return QList<bool>{}; }),
+                 plain);
     }
 };
 
