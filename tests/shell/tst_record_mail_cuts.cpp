@@ -97,6 +97,9 @@ class tst_record_mail_cuts : public QObject, public Mail_Fixture {
     // its own whose stamp form is open.
     void fresh(const QString &name)
     {
+        // What the servers said meanwhile is taken, so that their output
+        // never fills while this process waits for a child.
+        QCoreApplication::processEvents();
         clear_inbox();
         for (const QByteArray &mime : std::as_const(mimes_))
             QVERIFY(!servers_->Deliver(mime).isEmpty());
