@@ -6,6 +6,7 @@
 #include "platform/settings.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHash>
@@ -928,6 +929,10 @@ QByteArray uid_set(const QList<qulonglong> &uids)
 // UIDs, far below the line any server takes.
 constexpr qsizetype k_marks_at_once = 4000;
 
+// A message no larger than this is fetched in moments: the window does not
+// say that it reads it.
+constexpr qint64 k_quick_message = 256 * 1024;
+
 // How often one command is tried again on a connection opened afresh after
 // the news of flags changed meanwhile ended it (Curl_Session::flooded): a
 // connection opened afresh has no news waiting, so only another burst of
@@ -1237,6 +1242,20 @@ bool Read_Inbox(const Mail_Account &account, const Inbox_Import &inbox_import, Q
                 return mark(saved, true, why) && mark(std::exchange(found, {}), false, why);
             };
 
+            // Where the reading stands, shown at most ten times a second
+            // (each showing wakes the program's thread and lays its window
+            // out again), and always before a message that takes a while.
+            QElapsedTimer shown;
+            const auto progress = [&](qsizetype at, bool takes_a_while, qsizetype of = -1) {
+                if (!takes_a_while && shown.isValid() && shown.elapsed() < 100)
+                    return;
+                shown.start();
+                session.transfer().Set_Status(QStringLiteral("Reading message %1 of %2 at %3")
+                                                  .arg(at)
+                                                  .arg(of < 0 ? uids.size() : of)
+                                                  .arg(host));
+            };
+
             // The subject, sender, date and Message-ID of each message of
             // a piece (of at most k_headers_at_once): the first half
             // kilobyte of each, many at a time, a longer one again on its
@@ -1271,11 +1290,7 @@ bool Read_Inbox(const Mail_Account &account, const Inbox_Import &inbox_import, Q
                     };
                     QByteArray header = header_of.value(uid);
                     if (header.size() >= k_header_piece) {
-                        session.transfer().Set_Status(
-                            QStringLiteral("Reading message %1 of %2 at %3")
-                                .arg(first + n + 1)
-                                .arg(uids.size())
-                                .arg(host));
+                        progress(first + n + 1, false);
                         if (!header_section(k_header_fields, &header))
                             return false;
                     }
@@ -1307,11 +1322,7 @@ bool Read_Inbox(const Mail_Account &account, const Inbox_Import &inbox_import, Q
                 if (list.Waits_For_Date_And_Sender()) {
                     const QList<qulonglong> all = listed.keys();
                     for (qsizetype first = 0; first < all.size(); first += k_headers_at_once) {
-                        session.transfer().Set_Status(
-                            QStringLiteral("Reading message %1 of %2 at %3")
-                                .arg(first + 1)
-                                .arg(all.size())
-                                .arg(host));
+                        progress(first + 1, false, all.size());
                         if (!read_fields(all.mid(first, k_headers_at_once), first, &fields_of))
                             return false;
                     }
@@ -1322,10 +1333,7 @@ bool Read_Inbox(const Mail_Account &account, const Inbox_Import &inbox_import, Q
                 // handed over before the next is read.
                 for (qsizetype first = 0; first < uids.size(); first += k_headers_at_once) {
                     const QList<qulonglong> piece = uids.mid(first, k_headers_at_once);
-                    session.transfer().Set_Status(QStringLiteral("Reading message %1 of %2 at %3")
-                                                      .arg(first + 1)
-                                                      .arg(uids.size())
-                                                      .arg(host));
+                    progress(first + 1, false);
                     if (!fields_of.contains(piece.first()) &&
                         !read_fields(piece, first, &fields_of))
                         return false;
@@ -1349,11 +1357,7 @@ bool Read_Inbox(const Mail_Account &account, const Inbox_Import &inbox_import, Q
                         mail.size = listed.value(uid).size;
                         mail.too_large = mail.size > k_mail_message_limit;
                         if (!mail.too_large) {
-                            session.transfer().Set_Status(
-                                QStringLiteral("Reading message %1 of %2 at %3")
-                                    .arg(first + n + 1)
-                                    .arg(uids.size())
-                                    .arg(host));
+                            progress(first + n + 1, mail.size < 0 || mail.size > k_quick_message);
                             // A size the server did not state is found out by
                             // fetching at most a byte more than a message may
                             // have.
