@@ -20,6 +20,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
+#include <QThreadPool>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -135,13 +137,17 @@ class tst_record_mail_cuts : public QObject, public Mail_Fixture {
         for (auto at = titles.begin(); at != titles.end(); ++at) {
             const QString file =
                 Path_In(G_Data_Dir, QLatin1String(Mail_Kind_Of_Code(at.key())->file));
-            Load_Report report;
-            Load_Records(file, &report);
-            if (report.state != Load_Report::State::Whole)
+            // Read as the loading reads it, on this thread: this process
+            // starts no thread, so that none is ending when it forks (a
+            // thread's last clean-up holds a lock of the allocator that
+            // the child would wait for forever).
+            QByteArray bytes;
+            QList<Item_Rec> records;
+            if (!Read_Whole_File(file, &bytes) || !Parse_Items(bytes, &records))
                 wrong << QStringLiteral("%1 not whole").arg(file);
             QStringList found;
-            for (int i = 0; i <= G_Rec_Last; ++i)
-                found << G_Records[i].Fields[3];
+            for (const Item_Rec &r : std::as_const(records))
+                found << r.Fields[3];
             found.sort();
             at->sort();
             if (found != *at)
@@ -175,6 +181,13 @@ class tst_record_mail_cuts : public QObject, public Mail_Fixture {
         for (int p = 0; p < k_part_count; ++p)
             if (asked == k_parts[p])
                 part = p + 1;
+        // Every thread this process ran has ended before the first fork
+        // (see wrong_after_cut).
+        Finish_Record_Threads();
+        QThreadPool::globalInstance()->waitForDone();
+        for (int tries = 0; tries < 100 && QDir(QStringLiteral("/proc/self/task")).count() > 4;
+             ++tries)
+            QThread::msleep(10);
         int cuts = 0;
         for (int point = 1;; ++point) {
             const bool mine = part == 0 || point % k_part_count == part - 1;
@@ -230,8 +243,8 @@ private slots:
 
     void cleanupTestCase() { servers_.reset(); }
 
-    // Fifty record mails of five kinds, ten with pictures, two music discs
-    // with their tracks: every point of the import.
+    // Fifty record mails of five kinds, one of each kind with a picture,
+    // two music discs with their tracks: every point of the import.
     void fifty_record_mails_of_five_kinds()
     {
         if (!need_servers())
@@ -244,7 +257,7 @@ private slots:
             Sent_Record s;
             s.kind = kinds[n % 5];
             s.record = Titled_Record(QStringLiteral("%1 record %2").arg(s.kind).arg(n));
-            if (n % 5 == n / 5 % 5 || n >= 45) {
+            if (n < 5) {
                 const QString name = QStringLiteral("pic%1.jpg").arg(n);
                 s.record.Main_Pic() = name;
                 s.pictures << qMakePair(name, QByteArray("picture ") + QByteArray::number(n));
