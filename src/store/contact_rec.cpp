@@ -47,6 +47,7 @@ namespace {
 // text, its id.
 struct Contact_Found {
     static constexpr bool starts_with_text = true;
+    static constexpr bool ends_with_texts = true;
     Record_Found operator()(Record_Reader &in) const { return Contact_As_Written(in); }
 };
 
@@ -107,7 +108,7 @@ void Write_Contact(Record_Writer &out, const Contact_Rec &rec)
 
 Record_Rule Contact_Rule()
 {
-    return {Contact_As_Written, k_smallest_contact};
+    return {Contact_As_Written, k_smallest_contact, true};
 }
 
 QString Contacts_Path()
@@ -136,6 +137,7 @@ bool Save_Contacts(QString *why)
             *why = Write_Refusal(path);
         return false;
     }
+    Keep_Skipped_Records(path, G_Back_Dir);
     Record_Writer out;
     const int last = qMin(G_Adr_Last, int(G_Contacts.size()) - 1);
     for (int i = 0; i <= last; ++i)

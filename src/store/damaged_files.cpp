@@ -55,7 +55,7 @@ bool write_allowed(const QString &key)
     // Once copied, the file is the program's to write again: its own saves
     // change it, and the copy keeps what was there.
     const auto it = damaged().constFind(key);
-    return it == damaged().cend() || !it->copy.isEmpty();
+    return it == damaged().cend() || it->only_skipped || !it->copy.isEmpty();
 }
 
 // The file's own name, shortened where the time would make it too long for a
@@ -86,7 +86,14 @@ void Note_Load(const QString &path, const Load_Report &report)
 {
     const QString key = key_of(path);
     if (!report.Is_Damaged()) {
-        damaged().remove(key);
+        if (report.state == Load_Report::State::Whole && report.skipped > 0) {
+            File_Damage note;
+            note.only_skipped = true;
+            note.loaded = stamp_of(key);
+            damaged().insert(key, note);
+        } else {
+            damaged().remove(key);
+        }
         return;
     }
     // The same damaged file loaded again keeps the copy it has.
@@ -145,4 +152,17 @@ QString Safety_Copy_Of(const QString &path)
 {
     const File_Damage *d = copied_as_it_is(key_of(path));
     return d ? d->copy : QString();
+}
+
+void Keep_Skipped_Records(const QString &file, const QString &back_dir)
+{
+    const QString key = key_of_resolved(file);
+    const auto it = damaged().constFind(key);
+    if (it == damaged().cend() || !it->only_skipped || it->loaded != stamp_of(key))
+        return;
+    // Made once: the entry then names its copy and holds no skipped records
+    // to keep. A copy that cannot be made does not stop the save, as the
+    // loading never kept such records either.
+    if (Make_Safety_Copy(key, back_dir, QDateTime::currentDateTime()).isEmpty())
+        damaged().remove(key);
 }

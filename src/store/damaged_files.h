@@ -31,6 +31,9 @@ struct Load_Report {
     // Live records read, before and after any damage: what the user gets to
     // work with. Records marked deleted are not counted.
     int records = 0;
+    // Records read that the loading leaves out (a collection record not
+    // live, a contact marked deleted): the next save drops them.
+    int skipped = 0;
     // Where a record file could not be read, in file order (none for a
     // document or the notes pages, which say no place).
     QList<Damage_Stretch> stretches;
@@ -59,6 +62,10 @@ struct File_Stamp {
 struct File_Damage {
     File_Stamp copied; // the file as its copy was made; size -1 for none yet
     QString copy;
+    // Read whole, but holding records the loading left out: it may be
+    // written, and the first save keeps it first (Keep_Skipped_Records).
+    bool only_skipped = false;
+    File_Stamp loaded; // such a file as it was loaded
 };
 
 // Reads a data file whole. Only a regular file is opened: a folder, a pipe or
@@ -92,3 +99,11 @@ QString Make_Safety_Copy(const QString &path, const QString &back_dir, const QDa
 
 // The copy already made of the file at path as it is now; empty when none.
 QString Safety_Copy_Of(const QString &path);
+
+// Before a save writes the file at file (already looked up) without the
+// records its load left out (Load_Report::skipped): the file as it was is
+// copied into back_dir once (Make_Safety_Copy), unless it has changed since
+// its load or has its copy already. The records a save drops that way were
+// deleted by the user, or made not live by damage to one flag: the copy
+// keeps them, without a word, as the loading always passed over them.
+void Keep_Skipped_Records(const QString &file, const QString &back_dir);

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/safe_file.h"
+#include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 #include "store/damaged_files.h"
 #include "store/record_file_load.h"
@@ -244,9 +245,9 @@ void decode_runs(const QByteArray &bytes, const std::vector<Item_Run> &runs, Ite
 // falls short. At the first damage (a record cut short at the end, or one no
 // save writes) the file is read whole and read the best way past its damage
 // (Read_Record_Spans), whose stretches go to *damage; the records decoded
-// already that the best way reads too are kept. False when the file could
-// not be read.
-bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *damage)
+// already that the best way reads too are kept. *skipped gets the count of
+// records passed over. False when the file could not be read.
+bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *damage, int *skipped)
 {
     QSemaphore finished;
     QSemaphore room(k_pieces_in_flight);
@@ -266,6 +267,7 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
     qint64 consumed = 0;      // bytes of the file walked
     bool damaged = false;
     damage->clear();
+    *skipped = 0;
     for (;;) {
         QByteArray piece;
         const qsizetype want = std::max(k_read_piece, carry.size());
@@ -291,6 +293,8 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
                 bad = true;
                 break;
             }
+            if (found == Record_Found::Skipped)
+                ++*skipped;
             if (found == Record_Found::Kept) {
                 if (runs.empty() || runs.back().end != end)
                     runs.push_back({end, end, 0});
@@ -351,6 +355,8 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
         return false;
     QList<Record_Span> spans;
     *damage = Read_Record_Spans(bytes, &spans, Item_Found{}, k_smallest_item);
+    *skipped = int(
+        std::count_if(spans.cbegin(), spans.cend(), [](const Record_Span &s) { return !s.kept; }));
     qsizetype in_step = 0; // spans read as the walk read them
     qsizetype decoded = 0; // of which kept
     while (in_step < spans.size() && spans[in_step].end <= consumed &&
@@ -485,6 +491,7 @@ bool Append_Record_Bytes(const QString &path, const QList<QByteArray> &records, 
             *why = Write_Refusal(file);
         return false;
     }
+    Keep_Skipped_Records(file, G_Back_Dir);
     // What is written of the records there: the live ones, as a save
     // writes them.
     if (ahead) {
@@ -576,7 +583,7 @@ int Load_Records(const QString &path, Load_Report *report)
     FileReadStatus status = FileReadStatus::Read;
     const std::unique_ptr<QFile> file = openRegularFile(file_path, &status);
     QList<Damage_Stretch> damage;
-    if (file && read_items(*file, &G_Records, &damage)) {
+    if (file && read_items(*file, &G_Records, &damage, &found.skipped)) {
         found.state = damage.isEmpty() ? Load_Report::State::Whole : Load_Report::State::Damaged;
         found.records = int(G_Records.size());
         found.stretches = damage;
@@ -598,8 +605,9 @@ int Read_Records(const QString &path, QList<Item_Rec> *records)
     FileReadStatus status = FileReadStatus::Read;
     const std::unique_ptr<QFile> file = openRegularFile(Resolve_Path(path), &status);
     QList<Damage_Stretch> damage;
+    int skipped = 0;
     // A damaged file shows the records that can be read, as the load keeps them.
-    if (!file || !read_items(*file, records, &damage))
+    if (!file || !read_items(*file, records, &damage, &skipped))
         records->clear();
     return int(records->size()) - 1;
 }
@@ -616,6 +624,7 @@ bool Save_Records_Resolved(const QString &file, int upper, QString *why)
             *why = Write_Refusal(file);
         return false;
     }
+    Keep_Skipped_Records(file, G_Back_Dir);
     const int last = qMin(upper, int(G_Records.size()) - 1);
     const bool written = Write_File_Safely(
         file, qMax(0, last + 1),

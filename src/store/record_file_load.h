@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <optional>
 #include <set>
 #include <type_traits>
 #include <vector>
@@ -33,32 +32,59 @@
 // the one that leaves the least unread wins. A way weighs its unread bytes,
 // each stretch one byte less than the smallest record a save writes more (a
 // way that splits the damage into one place more must read at least a record
-// more), and nothing for the zero bytes ending the file (zeros a crash
+// more), and nothing for the zero bytes ending the file that lie past the
+// end of every record as written that a way may read (zeros a crash
 // appended after the records: they are still named as unread, but leaving
-// them so costs nothing). A record the loading skips weighs as its bytes
-// left unread would, but makes no stretch and is not named: it is read only
-// where a record read, or the file's start, comes right before it (inside
-// damage its bytes are unread like any), and a reading out of step made of
-// such records gains nothing. Of two ways as light, the one whose last
-// record ends further on wins, then the one whose unread bytes come earlier:
-// damage most often comes before what it puts out of step (bytes inserted,
-// zeros read as a record's first empty texts), so a reading that takes it
-// in and leaves the end of the intact record after it unread is the later
-// one.
+// them so costs nothing, and they make no stretch). A record's own last
+// bytes are never such zeros: a contact ends in empty texts, and a way that
+// leaves them unread pays for each. A record the loading skips weighs as
+// its bytes left unread would, but makes no stretch and is not named: it is
+// read only where a record read, or the file's start, comes right before it
+// (inside damage its bytes are unread like any), and a reading out of step
+// made of such records gains nothing. Of two ways as light, the one whose
+// last record ends further on wins, then the one whose unread bytes come
+// earlier: damage most often comes before what it puts out of step (bytes
+// inserted, zeros read as a record's first empty texts), so a reading that
+// takes it in and leaves the end of the intact record after it unread is
+// the later one.
 //
-// Two refusals narrow the records a way may read. A record read early: a
-// record as written that another, starting one to eight bytes later, nearly
-// matches (kept by the loading, ending one to eight bytes after it, at most
-// two bytes shorter, with records going on where it ends) is that one read
-// early: taking in
-// the last bytes before the true record (the zero flags of the one before,
-// or damage) and leaving out its last field, it would read a byte or two
-// more and win. And a record starting in the zeros ending one in step: where
-// a record as written starts at the file's start or where another ends, its
-// last fields (zero flags, empty texts) read as empty texts just as well,
-// and a record starting there, at least two zero bytes before its end (and
-// not where a record ends), is not read: made of them and of the damage
-// after, it would cost the intact record it starts in.
+// Refusals narrow the records a way may read. A record read early: a
+// record as written that another as written, starting one to eight bytes
+// later, nearly matches (ending one to eight bytes after it, at most two
+// bytes shorter, with records going on where it ends) is that one read
+// early: taking in the last bytes before the true record (the zero flags of
+// the one before, or damage) and leaving out its last field, it would read a
+// byte or two more and win. The other may be one the loading skips: a
+// record marked deleted, read early, can pass for a live one, and would gain
+// its bytes. Records that end with texts (contacts) are read early by whole
+// texts: a contact read from the digits ending the one before (a post code,
+// a phone number, taken for its id) leaves out its own last texts, most
+// often empty; so one that another, starting one to 32 bytes later, outruns
+// by one to sixteen bytes is that one read early too. A record starting in
+// the zeros ending one in step: where a record as written starts at the
+// file's start or where another not refused ends, its last fields (zero
+// flags, empty texts) read as empty texts just as well, and a record
+// starting there, at least two zero bytes before its end (and not where a
+// record not refused ends), is not read: made of them and of the damage
+// after, it would cost the intact record it starts in. (A record refused
+// so marks no place where another starts in step: records read ten bytes
+// early, each where the one before ends, would otherwise run in step with
+// one another through a whole file.)
+//
+// And a record out of step that overlaps one in step. A record not refused
+// above is in step with the one before where it starts at the file's start
+// or where a record not refused above ends (one the loading skips too); it
+// is in step with
+// what follows where it ends at a record not read early, at the file's end
+// or in the zeros ending it. A record in step on neither side that starts
+// or ends inside one kept by the loading and in step with what follows is
+// not read. The bytes show that one as a record leading on to the records
+// after it (or to the end); the other has only the overlap to show for it
+// and reaches on into the damage, where it would read damaged bytes as a
+// record's and win by them (a contact starting in the digits ending an
+// intact contact, read over the contact marked deleted after it). Refusing
+// it costs no record the bytes show: the record in step stays to be read,
+// and the one refused is in step with nothing on either side.
 //
 // The weighing is exact: every way over every byte place. Its shortcuts
 // (below, each with why it drops no lighter way) keep it to one pass over
@@ -81,6 +107,16 @@ template <class Written> constexpr bool starts_with_text()
 {
     if constexpr (requires { Written::starts_with_text; })
         return Written::starts_with_text;
+    else
+        return false;
+}
+
+// A written that knows its record ends with texts says so (ends_with_texts):
+// read early, such a record leaves out its own last texts.
+template <class Written> constexpr bool ends_with_texts()
+{
+    if constexpr (requires { Written::ends_with_texts; })
+        return Written::ends_with_texts;
     else
         return false;
 }
@@ -156,11 +192,13 @@ private:
 };
 
 // A way of reading the bytes up to some place, and what it has left unread
-// so far (see above).
+// so far (see above). A weight below zero stands for no way at all.
 struct Way {
-    qint64 weight = 0;   // its unread bytes, and a smallest record less one a stretch
+    qint64 weight = -1;  // its unread bytes, and a smallest record less one a stretch
     quint64 places = 0;  // the sum of the places of its unread bytes
     qsizetype last = -1; // its last record: an index into the records taken, -1 for none
+
+    bool exists() const { return weight >= 0; }
 };
 
 // Of two ways that stand alike at a place (both after a record, or both in
@@ -176,13 +214,15 @@ inline bool goes_on(const Way &a, const Way &b)
 // A way of reading all the bytes, in the full order: the least weight, then
 // the last record ending furthest on, then the unread bytes coming earliest.
 struct Whole_Way {
-    qint64 weight = 0;
+    qint64 weight = -1;      // below zero: none yet
     qsizetype last_end = -1; // -1: no record read
     quint64 places = 0;
     qsizetype last = -1;
 
     bool better_than(const Whole_Way &o) const
     {
+        if (o.weight < 0)
+            return weight >= 0;
         if (weight != o.weight)
             return weight < o.weight;
         if (last_end != o.last_end)
@@ -202,6 +242,25 @@ inline quint64 places_between(qsizetype from, qsizetype to)
     return to <= from ? 0 : quint64(from + to - 1) * quint64(to - from) / 2;
 }
 
+// Records found so far that another may not start (or end) inside of
+// (see above): where each lies.
+class Spans_Ahead {
+public:
+    void add(qsizetype start, qsizetype end) { spans_.push_back({start, end, true}); }
+    // Whether one of them holds p inside it (not at its start); those ending
+    // at or before p go.
+    bool holds(qsizetype p)
+    {
+        std::erase_if(spans_, [p](const Record_Span &s) { return s.end <= p; });
+        return std::any_of(spans_.cbegin(), spans_.cend(),
+                           [p](const Record_Span &s) { return s.start < p; });
+    }
+    bool empty() const { return spans_.empty(); }
+
+private:
+    std::vector<Record_Span> spans_;
+};
+
 // Reads the bytes the best way (see above) and appends its records to
 // *spans; returns the stretches left unread, placed from base.
 template <class Written>
@@ -211,14 +270,22 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
     const qint64 stretch = std::max<qint64>(0, smallest - 1);
     const qsizetype n = bytes.size();
     // Where the zero bytes ending the bytes begin: no record starts there
-    // (one of zero bytes is none), and leaving them unread costs nothing.
+    // (one of zero bytes is none).
     qsizetype zeros = n;
     while (zeros > 0 && bytes[zeros - 1] == 0)
         --zeros;
+    // Where the zeros that cost nothing begin: past the end of every record
+    // a way may read. Every such record starts before zeros, so the place is
+    // known once the weighing gets there; until then no byte from zeros on
+    // is weighed but by a way that stops short of them, whose weight gets
+    // the zeros up to there at the end (the same for every such way).
+    qsizetype free_from = zeros;
+    qsizetype read_end = zeros; // the furthest end of a record that may be read
     // What bytes [from, to) weigh left unread, not counting their stretch.
     const auto unread_weight = [&](qsizetype from, qsizetype to) {
-        return qint64(std::max<qsizetype>(0, std::min(to, zeros) - from));
+        return qint64(std::max<qsizetype>(0, std::min(to, free_from) - from));
     };
+    // Zeros ending the bytes make no stretch of their own.
     const auto new_stretch_cost = [&](qsizetype p) { return p < zeros ? stretch : qint64(0); };
 
     Places<Written> places(bytes, written);
@@ -231,11 +298,26 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
             return false;
         for (qsizetype later = 1; later <= 8; ++later) {
             const Found g = places.at(p + later, keep);
-            if (g.kept && g.end > f.end && g.end - f.end <= 8 &&
-                (g.end - p - later) + 2 >= f.end - p && followed(g.end, keep))
+            if (g.end > f.end && g.end - f.end <= 8 && (g.end - p - later) + 2 >= f.end - p &&
+                followed(g.end, keep))
                 return true;
         }
+        if constexpr (ends_with_texts<Written>()) {
+            for (qsizetype later = 1; later <= 32; ++later) {
+                const Found g = places.at(p + later, keep);
+                if (g.end > f.end && g.end - f.end <= 16)
+                    return true;
+            }
+        }
         return false;
+    };
+    // A record ending at end is in step with what follows: the file ends
+    // there or only zeros follow, or a record not read early starts there.
+    const auto on_to_record = [&](qsizetype end) {
+        if (end >= zeros)
+            return true;
+        const Found g = places.at(end);
+        return g.end >= 0 && !read_early(end, g, true);
     };
     // Where records kept by the loading and not read early follow one
     // another from p: the end of the last (p when none starts there),
@@ -266,85 +348,123 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
     // of the places a record starting in them is not read at.
     std::set<qsizetype> ends;
     std::vector<Record_Span> zero_ends;
+    // The places ahead where a record not refused ends (a record starting
+    // there is in step with the one before), and the records found
+    // in step with what follows: another may not start or end inside them
+    // (see above).
+    std::set<qsizetype> step_ends;
+    Spans_Ahead on_to;
 
     std::vector<Taken> taken;
     // The ways whose last record ends at the key, a place still ahead.
     std::map<qsizetype, Way> by_record;
-    std::optional<Way> at_record = Way{}; // the way arriving at p by a record (or the start)
-    std::optional<Way> unread;            // the way arriving at p with byte p - 1 unread
-    std::optional<Whole_Way> best;
-    const auto keep_whole = [&best](const Whole_Way &w) {
-        if (!best || w.better_than(*best))
-            best = w;
-    };
-    // Where the next NUL at or after a place lies, asked of places further
-    // and further on.
-    qsizetype nul = -1;
-    const auto next_nul = [&](qsizetype from) {
-        if (nul < from) {
-            const void *found = std::memchr(bytes.constData() + from, 0, size_t(n - from));
-            nul = found ? static_cast<const char *>(found) - bytes.constData() : n;
-        }
-        return nul;
+    Way at_record{0, 0, -1}; // the way arriving at p by a record (or the start)
+    Way unread;              // the way arriving at p with byte p - 1 unread
+    // The best way weighed whole: of those stopping at or after zeros, and
+    // of those stopping before (the zeros up to free_from weighed at the end).
+    Whole_Way best, best_short;
+    const auto keep_whole = [&](const Whole_Way &w, bool short_of_zeros) {
+        Whole_Way &to = short_of_zeros ? best_short : best;
+        if (w.better_than(to))
+            to = w;
     };
     // False where no record can start: in the zeros ending the bytes, or
     // where a record's first text would hold a NUL or run past the end.
-    const auto may_start = [&](qsizetype p) {
+    // *nul keeps where the next NUL lies, for places asked further and
+    // further on.
+    const auto may_start = [&](qsizetype p, qsizetype *nul) {
         if (p >= zeros)
             return false;
         if constexpr (starts_with_text<Written>()) {
             if (n - p < 2)
                 return false;
             const qsizetype length = qFromLittleEndian<quint16>(bytes.constData() + p);
-            return length == 0 || length == 0xFFFF || p + 2 + length <= next_nul(p + 2);
+            if (length == 0 || length == 0xFFFF)
+                return true;
+            if (*nul < p + 2) {
+                const void *found = std::memchr(bytes.constData() + p + 2, 0, size_t(n - p - 2));
+                *nul = found ? static_cast<const char *>(found) - bytes.constData() : n;
+            }
+            return p + 2 + length <= *nul;
         }
         return true;
     };
+    qsizetype nul = -1; // for the places the weighing stands at
+    // A record from p to end, in step on neither side, that ends inside a
+    // record in step with what follows.
+    const auto ends_inside_on_to = [&](qsizetype p, qsizetype end) {
+        qsizetype nul_ahead = -1;
+        for (qsizetype q = p + 1; q < end; ++q) {
+            if (!may_start(q, &nul_ahead))
+                continue;
+            const Found g = places.at(q);
+            if (g.kept && g.end > end && !read_early(q, g, true) && on_to_record(g.end))
+                return true;
+        }
+        return false;
+    };
     for (qsizetype p = 0;;) {
         places.stand_at(p);
+        if (p >= zeros)
+            free_from = read_end;
         if (p > 0) {
-            at_record.reset();
+            at_record = Way{};
             if (!by_record.empty() && by_record.begin()->first == p) {
                 at_record = by_record.begin()->second;
                 by_record.erase(by_record.begin());
             }
         }
+        while (!step_ends.empty() && *step_ends.begin() < p)
+            step_ends.erase(step_ends.begin());
+        const bool after_step = p == 0 || (!step_ends.empty() && *step_ends.begin() == p);
         // A way that reads no more leaves the rest unread: weighed whole
         // here, where its last record ended. (A way in a stretch reads no
         // more just as the way it left a record's end from does.)
-        if (at_record)
-            keep_whole({at_record->weight + unread_weight(p, n) + (p < zeros ? stretch : 0),
-                        at_record->last >= 0 ? p : -1, at_record->places + places_between(p, n),
-                        at_record->last});
+        if (at_record.exists())
+            keep_whole({at_record.weight + unread_weight(p, n) + new_stretch_cost(p),
+                        at_record.last >= 0 ? p : -1, at_record.places + places_between(p, n),
+                        at_record.last},
+                       p < zeros);
         if (p == n)
             break;
         // A way in a stretch that leaves as much as the way at a record's end
         // would leave by starting one here drops out: whatever follows, the
         // other does as well. (It may read a record here; that way may too,
         // at no more weight.)
-        if (at_record && unread &&
-            !goes_on(*unread, Way{at_record->weight + new_stretch_cost(p), at_record->places}))
-            unread.reset();
+        if (at_record.exists() && unread.exists() &&
+            !goes_on(unread, Way{at_record.weight + new_stretch_cost(p), at_record.places}))
+            unread = Way{};
 
-        // With no way but the one at this record's start (none crossing this
-        // place, none in a stretch lighter than it), the rest is read as the
-        // walk reads it when records kept by the loading follow one another
-        // from here into the zeros ending the bytes, if any: that reads the
-        // rest leaving nothing to weigh, and any other way from here leaves
-        // some byte before those zeros unread or reads one the loading skips.
-        // The ways that stopped earlier are weighed whole already.
-        if (at_record && !unread && by_record.empty() && p < zeros) {
+        // With no way but the one at this record's start, in step with the
+        // record before it (none crossing this place, none in a stretch
+        // lighter than it), the rest is read as the walk reads it when
+        // records kept by the loading follow one another from here into the
+        // zeros ending the bytes: that leaves at most the zeros after its
+        // last record unread, and any other way from here leaves some byte
+        // before those zeros unread and makes a stretch, or reads one the
+        // loading skips, as heavy. (Such records are read: each starts where
+        // another kept and read ends.) The ways that stopped earlier are
+        // weighed whole already: the run is taken where it is the best way
+        // whatever those zeros weigh (no more than a stretch, the ways that
+        // stopped no lighter before their zeros are weighed).
+        if (at_record.exists() && !unread.exists() && by_record.empty() && after_step &&
+            p < zeros) {
             const qsizetype reach = run_from(p);
-            if (reach > p && reach >= zeros) {
-                qsizetype last = at_record->last;
+            if (reach == n || (reach >= zeros && n - reach <= stretch &&
+                               (best_short.weight < 0 || at_record.weight <= best_short.weight))) {
+                qsizetype last = at_record.last;
                 for (qsizetype q = p; q < reach;) {
                     const Found f = places.at(q, false);
                     taken.push_back({{q, f.end, true}, last});
                     last = qsizetype(taken.size()) - 1;
                     q = f.end;
                 }
-                keep_whole(
-                    {at_record->weight, reach, at_record->places + places_between(reach, n), last});
+                if (reach < n)
+                    best_short = Whole_Way{};
+                free_from = n;
+                keep_whole({at_record.weight + (n - reach), reach,
+                            at_record.places + places_between(reach, n), last},
+                           false);
                 break;
             }
         }
@@ -363,8 +483,8 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                     !record_ends && std::any_of(zero_ends.cbegin(), zero_ends.cend(),
                                                 [p](const Record_Span &z) { return z.start <= p; });
             }
+            const bool inside_on_to = on_to.empty() ? false : on_to.holds(p);
             if (f.end >= 0) {
-                ends.insert(f.end);
                 if (record_ends) {
                     qsizetype z = f.end;
                     while (z > p + 1 && bytes[z - 1] == 0)
@@ -372,60 +492,85 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                     if (f.end - z >= 2)
                         zero_ends.push_back({z, f.end - 1});
                 }
-            }
-            if (f.end >= 0 && !in_zero_end && !read_early(p, f, true)) {
-                std::optional<Way> from;
-                if (f.kept) {
-                    if (at_record)
-                        from = *at_record;
-                    if (unread && (!from || goes_on(*unread, *from)))
-                        from = *unread;
-                } else if (at_record) {
-                    // One the loading skips weighs as its bytes unread, and
-                    // is read only in step with the record before it.
-                    from = Way{at_record->weight + unread_weight(p, f.end),
-                               at_record->places + places_between(p, f.end), at_record->last};
+                const bool early = read_early(p, f, true);
+                const bool first_refused = early || in_zero_end;
+                const bool followed_on = !early && on_to_record(f.end);
+                // A record in step on neither side that starts or ends inside
+                // one in step with what follows is not read.
+                const bool refused =
+                    first_refused ||
+                    (!after_step && !followed_on && (inside_on_to || ends_inside_on_to(p, f.end)));
+                if (!first_refused) {
+                    ends.insert(f.end);
+                    step_ends.insert(f.end);
                 }
-                if (from) {
-                    const auto have = by_record.find(f.end);
-                    if (have == by_record.end() || goes_on(*from, have->second)) {
-                        taken.push_back({{p, f.end, f.kept}, from->last});
-                        by_record[f.end] =
-                            Way{from->weight, from->places, qsizetype(taken.size()) - 1};
+                if (followed_on && f.kept)
+                    on_to.add(p, f.end);
+                if (!refused && f.end > read_end)
+                    read_end = f.end;
+                if (!refused) {
+                    Way from;
+                    if (f.kept) {
+                        from = at_record;
+                        if (unread.exists() && (!from.exists() || goes_on(unread, from)))
+                            from = unread;
+                    } else if (at_record.exists()) {
+                        // One the loading skips weighs as its bytes unread, and
+                        // is read only in step with the record before it. (All
+                        // its bytes weigh: the free zeros begin past its end.)
+                        from = Way{at_record.weight + (f.end - p),
+                                   at_record.places + places_between(p, f.end), at_record.last};
+                    }
+                    if (from.exists()) {
+                        const auto have = by_record.find(f.end);
+                        if (have == by_record.end() || goes_on(from, have->second)) {
+                            taken.push_back({{p, f.end, f.kept}, from.last});
+                            by_record[f.end] =
+                                Way{from.weight, from.places, qsizetype(taken.size()) - 1};
+                        }
                     }
                 }
             }
         }
 
         // Byte p left unread: a stretch starts here or goes on.
-        std::optional<Way> next;
-        if (at_record)
-            next = Way{at_record->weight + unread_weight(p, p + 1) + new_stretch_cost(p),
-                       at_record->places + quint64(p), at_record->last};
-        if (unread) {
-            const Way on{unread->weight + unread_weight(p, p + 1), unread->places + quint64(p),
-                         unread->last};
-            if (!next || goes_on(on, *next))
+        Way next;
+        if (at_record.exists())
+            next = Way{at_record.weight + unread_weight(p, p + 1) + new_stretch_cost(p),
+                       at_record.places + quint64(p), at_record.last};
+        if (unread.exists()) {
+            const Way on{unread.weight + unread_weight(p, p + 1), unread.places + quint64(p),
+                         unread.last};
+            if (!next.exists() || goes_on(on, next))
                 next = on;
         }
         unread = next;
 
         // The places after this one where no record starts and no way's
-        // record ends pass only bytes left unread: all at once.
+        // record ends pass only bytes left unread: all at once. The weighing
+        // stops at zeros, where the zeros that cost nothing are known.
         qsizetype to = p + 1;
-        const qsizetype until = by_record.empty() ? n : by_record.begin()->first;
-        while (to < until && !may_start(to))
+        qsizetype until = by_record.empty() ? n : by_record.begin()->first;
+        if (p < zeros)
+            until = std::min(until, zeros);
+        while (to < until && !may_start(to, &nul))
             ++to;
-        if (unread) {
-            unread->weight += unread_weight(p + 1, to);
-            unread->places += places_between(p + 1, to);
+        if (unread.exists()) {
+            unread.weight += unread_weight(p + 1, to);
+            unread.places += places_between(p + 1, to);
         }
         p = to;
+    }
+    // The ways that stopped short of zeros leave the zeros up to free_from
+    // unread too.
+    if (best_short.weight >= 0) {
+        best_short.weight += free_from - zeros;
+        keep_whole(best_short, false);
     }
 
     // The records of the best way, back to front, and the stretches between.
     const qsizetype first = spans->size();
-    for (qsizetype i = best->last; i >= 0; i = taken[size_t(i)].before)
+    for (qsizetype i = best.last; i >= 0; i = taken[size_t(i)].before)
         spans->append(taken[size_t(i)].span);
     std::reverse(spans->begin() + first, spans->end());
     QList<Damage_Stretch> damage;
@@ -474,16 +619,22 @@ QList<Damage_Stretch> Read_Record_Spans(const QByteArray &bytes, QList<Record_Sp
 // best way past any damage, and returns the stretches left unread (see
 // Read_Record_Spans). read_one(in, &rec) decodes one record that written
 // found as written.
+// *skipped (when given) gets the count of records read that the loading
+// leaves out.
 template <class Rec, class Read, class Written>
 QList<Damage_Stretch> Parse_Records(const QByteArray &bytes, QList<Rec> *records, Read read_one,
-                                    Written written, qsizetype smallest, qint64 base = 0)
+                                    Written written, qsizetype smallest, qint64 base = 0,
+                                    int *skipped = nullptr)
 {
     QList<Record_Span> spans;
     const QList<Damage_Stretch> damage = Read_Record_Spans(bytes, &spans, written, smallest, base);
     records->reserve(records->size() + spans.size());
     for (const Record_Span &s : std::as_const(spans)) {
-        if (!s.kept)
+        if (!s.kept) {
+            if (skipped)
+                ++*skipped;
             continue;
+        }
         Record_Reader in(bytes, s.start);
         Rec rec;
         read_one(in, &rec);
@@ -495,8 +646,8 @@ QList<Damage_Stretch> Parse_Records(const QByteArray &bytes, QList<Rec> *records
 // Reads the file at path whole and appends its records to *records, reading
 // past damage (Parse_Records, with written and smallest). The report tells
 // whether the file was missing, unreadable, damaged (and where) or read
-// whole, and counts
-// the records appended that counted(rec) holds for. The load is noted
+// whole, counts the records appended that counted(rec) holds for, and the
+// records the loading left out. The load is noted
 // (Note_Load), so that a damaged file is not written over before it has its
 // copy.
 template <class Rec, class Read, class Counted, class Written>
@@ -513,7 +664,8 @@ Load_Report Load_Record_File(const QString &path, QList<Rec> *records, Read read
         break;
     case File_Read::Read: {
         const qsizetype first = records->size();
-        found.stretches = Parse_Records(bytes, records, read_one, written, smallest);
+        found.stretches =
+            Parse_Records(bytes, records, read_one, written, smallest, 0, &found.skipped);
         found.state =
             found.stretches.isEmpty() ? Load_Report::State::Whole : Load_Report::State::Damaged;
         found.records = int(std::count_if(records->cbegin() + first, records->cend(), counted));

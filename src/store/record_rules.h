@@ -12,6 +12,9 @@
 struct Record_Rule {
     std::function<Record_Found(Record_Reader &)> found;
     qsizetype smallest = 1;
+    // Its records end with texts (a contact): read early, one leaves out its
+    // own last texts (see record_file_load.h).
+    bool ends_with_texts = false;
 };
 
 Record_Rule Item_Rule();      // a collection file
