@@ -1076,8 +1076,8 @@ private Q_SLOTS:
         QCOMPARE(Read_File(path), QByteArray("plain wishes"));
     }
 
-    // Files users had damaged (tests/store/damaged), met by the contacts book
-    // and the music form: every intact record is on show and in the file
+    // Files users had damaged (tests/store/damaged), met by the contacts book,
+    // the stamps form and the music form: every intact record is on show and in the file
     // after a save, none is shown that was not in the file but those the
     // damage touched, and the message names the damage's places.
     void damaged_files_of_users_show_every_intact_record_data()
@@ -1095,8 +1095,9 @@ private Q_SLOTS:
         const std::optional<Damaged_Case> c = Damaged_Case_Named(name);
         QVERIFY2(c, "the case's files are missing or do not match its changes");
         const bool contacts = c->kind == record_damage::File_Kind::Contacts;
-        Record_Form k = record_form(contacts ? "contacts" : "tracks");
-        if (!contacts) {
+        const bool stamps = c->kind == record_damage::File_Kind::Collection;
+        Record_Form k = record_form(contacts ? "contacts" : stamps ? "stamps" : "tracks");
+        if (!contacts && !stamps) {
             // The file's one disc on show.
             k.open = [this] {
                 G_Records = {Item_Rec()};
@@ -1113,8 +1114,9 @@ private Q_SLOTS:
             keys << k.keys(rec).value(0);
         const record_damage::Changed_Places at = record_damage::Places_Of(c->file, c->changes);
         QStringList wanted;
+        // Every intact record the loading keeps (not one marked deleted).
         for (qsizetype i = 0; i < keys.size(); ++i)
-            if (!at.touched[i])
+            if (!at.touched[i] && c->file.kept[i])
                 wanted << keys[i];
         const qsizetype touched = std::count(at.touched.cbegin(), at.touched.cend(), true);
 
@@ -1128,9 +1130,16 @@ private Q_SLOTS:
         // In one file, the lightest reading names the end of an intact
         // contact with the damaged one after it (see the damaged readings'
         // test): its places are checked there.
+        // Changes whose records meet hold a stretch across them all.
+        QList<record_damage::Place> hulls;
+        for (const record_damage::Place &h : at.hulls)
+            if (!hulls.isEmpty() && h.from <= hulls.last().to)
+                hulls.last().to = std::max(hulls.last().to, h.to);
+            else
+                hulls << h;
         if (name != "contacts_inserted_copy_then_overwritten")
             for (const auto &[from, upto] : stretches)
-                QVERIFY2(std::any_of(at.hulls.cbegin(), at.hulls.cend(),
+                QVERIFY2(std::any_of(hulls.cbegin(), hulls.cend(),
                                      [&](const record_damage::Place &h) {
                                          return from >= h.from && upto <= h.to;
                                      }),
@@ -1143,7 +1152,8 @@ private Q_SLOTS:
 
     // A file holding a record the loading skips (a stamp marked deleted, a
     // contact marked "*") opens without a word and without a copy, shows
-    // every other record, and a save leaves the skipped one out.
+    // every other record, and a save leaves the skipped one out, the file as
+    // it was kept in the backup folder first.
     void records_the_loading_skips_open_without_a_word_data()
     {
         if (!Test_Part("other_files"))
@@ -1177,6 +1187,12 @@ private Q_SLOTS:
         QCOMPARE(k.shown(), f.keys);
         saves_keep(k, bytes, f.keys, f.keys, 0);
         QCOMPARE(k.keys(Read_File(k.path())), f.keys);
+        // The file was opened twice holding the skipped record: the first
+        // save after each opening kept it, and no other save did.
+        const QStringList copies = files_in(G_Back_Dir);
+        QCOMPARE(copies.size(), 2);
+        for (const QString &copy : copies)
+            QCOMPARE(Read_File(G_Back_Dir + copy), bytes);
     }
 };
 

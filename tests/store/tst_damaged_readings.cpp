@@ -9,8 +9,14 @@
 
 #include "damaged_cases.h"
 #include "record_damage.h"
+#include "store/contact_rec.h"
+#include "store/item_rec.h"
 #include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/store_state.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace record_damage;
@@ -115,10 +121,11 @@ QList<Change> changes_of(const QString &name, const Record_File &f)
 // Random case seed of a kind, as the random damage test makes and checks it:
 // what went wrong, empty when nothing did. Every twentieth file is left
 // unchanged, and every eighth reading saved (a save waits for the disk).
-QString random_case(File_Kind kind, quint32 seed, const QString &folder)
+QString random_case(File_Kind kind, quint32 seed, const QString &folder, bool digit_texts = true)
 {
     Source source(seed * 7919u + quint32(kind));
-    const QString fault = Damage_And_Check(kind, source, folder, seed % 20 == 0, seed % 8 == 0);
+    const QString fault =
+        Damage_And_Check(kind, source, folder, seed % 20 == 0, seed % 8 == 0, digit_texts);
     return fault.isEmpty() ? fault
                            : QStringLiteral("case %1 (run it alone with TAVRO_DAMAGE_CASE=%1): %2")
                                  .arg(seed)
@@ -284,6 +291,165 @@ private Q_SLOTS:
         }
     }
 
+    // Damage of every shape a collector's disk does, to files whose texts
+    // hold digits alone where a collector keeps them (a digit text read out
+    // of step passes for a contact's id): every reading is the best of every
+    // way and no heavier than reading every intact record, and intact
+    // records are lost in few files of each shape: contacts in at most one
+    // in a hundred, other records in at most one in a thousand.
+    // TAVRO_SHAPE_CASES=<n> takes n files of each shape instead of 300 and
+    // prints the shares; CTest runs each kind as a part of its own.
+    void damage_of_every_shape_loses_few_intact_records_data()
+    {
+        QTest::addColumn<int>("kind");
+        bool any = false;
+        for (File_Kind kind : All_Kinds())
+            if (Test_Part(qPrintable(QStringLiteral("shapes %1").arg(Kind_Name(kind))))) {
+                QTest::addRow("%s", Kind_Name(kind)) << int(kind);
+                any = true;
+            }
+        if (!any)
+            QSKIP("run by the parts of the shapes of damage");
+    }
+
+    void damage_of_every_shape_loses_few_intact_records()
+    {
+        QFETCH(int, kind);
+        const int asked = qEnvironmentVariableIntValue("TAVRO_SHAPE_CASES");
+        const quint32 cases = asked > 0 ? quint32(asked) : 300;
+        // One in a hundred contacts files, one in a thousand others.
+        const double bound = File_Kind(kind) == File_Kind::Contacts ? 0.01 : 0.001;
+        QStringList over;
+        for (Damage_Shape shape : All_Damage_Shapes()) {
+            if (!Has_Shape(File_Kind(kind), shape))
+                continue;
+            int changed = 0, lost = 0;
+            QStringList lost_seeds;
+            // TAVRO_SHAPE_CASE=<seed> runs that case of each shape alone, and
+            // TAVRO_SHAPE_FILES=<folder> keeps its files there.
+            const QByteArray only = qgetenv("TAVRO_SHAPE_CASE");
+            const quint32 first = only.isEmpty() ? 1 : only.toUInt();
+            const quint32 last = only.isEmpty() ? cases : first;
+            for (quint32 seed = first; seed <= last; ++seed) {
+                Source source(seed * 104729u + quint32(kind) * 31u + quint32(shape));
+                const Shaped_Case c = Make_Shaped_Case(File_Kind(kind), shape, source);
+                if (const QString keep = qEnvironmentVariable("TAVRO_SHAPE_FILES");
+                    !keep.isEmpty()) {
+                    const QString name = QStringLiteral("%1/%2 %3 %4")
+                                             .arg(keep, QLatin1String(Kind_Name(File_Kind(kind))),
+                                                  QLatin1String(Damage_Shape_Name(shape)))
+                                             .arg(seed);
+                    QDir().mkpath(name);
+                    QFile written(name + QStringLiteral("/written.zel"));
+                    QFile damaged(name + QStringLiteral("/damaged.zel"));
+                    QFile changes(name + QStringLiteral("/changes.txt"));
+                    QVERIFY(written.open(QIODevice::WriteOnly) &&
+                            damaged.open(QIODevice::WriteOnly) &&
+                            changes.open(QIODevice::WriteOnly));
+                    written.write(c.file.bytes);
+                    damaged.write(Apply(c.file.bytes, c.changes));
+                    changes.write(Describe(c.changes).toUtf8() + '\n');
+                }
+                const Shaped_Outcome out = Read_Shaped_Case(c, dir->path());
+                QVERIFY2(out.fault.isEmpty(),
+                         qPrintable(QStringLiteral("%1, case %2: %3")
+                                        .arg(QLatin1String(Damage_Shape_Name(shape)))
+                                        .arg(seed)
+                                        .arg(out.fault)));
+                changed += out.changed;
+                lost += out.changed && out.intact_lost;
+                if (out.changed && out.intact_lost && lost_seeds.size() < 5)
+                    lost_seeds << QString::number(seed);
+            }
+            const double share = changed > 0 ? double(lost) / changed : 0.0;
+            if (asked > 0)
+                qInfo("%s, %s: intact records lost in %d of %d damaged files (%.2f %%); cases %s",
+                      Kind_Name(File_Kind(kind)), Damage_Shape_Name(shape), lost, changed,
+                      100.0 * share, qPrintable(lost_seeds.join(' ')));
+            if (File_Kind(kind) != File_Kind::Pick_List && share > bound)
+                over << QStringLiteral("%1: %2 of %3 damaged files (cases %4)")
+                            .arg(QLatin1String(Damage_Shape_Name(shape)))
+                            .arg(lost)
+                            .arg(changed)
+                            .arg(lost_seeds.join(' '));
+        }
+        QVERIFY2(over.isEmpty(), qPrintable(QStringLiteral("intact records lost in more files "
+                                                           "than allowed: ") +
+                                            over.join(QStringLiteral("; "))));
+    }
+
+    // A file holding records the loading skips reads whole, without a word
+    // (a damaged Live flag set to 0 reads as a record deleted), and the
+    // first save, which drops them, keeps the file as it was in the backup
+    // folder: once, however often it saves after.
+    void first_save_dropping_skipped_records_keeps_the_file_data()
+    {
+        if (!Test_Part("tables"))
+            QSKIP("run by the part of the tables");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("kept");
+        QFile damaged(QStringLiteral(
+            TAVRO_TEST_SOURCE_DIR "/store/damaged/collection_live_flag_overwritten/damaged.zel"));
+        QVERIFY(damaged.open(QIODevice::ReadOnly));
+        QTest::newRow("collection, a Live flag written over")
+            << int(File_Kind::Collection) << damaged.readAll() << 2;
+        Record_File contacts = fixture(File_Kind::Contacts);
+        Contact_Rec deleted;
+        deleted.Contact_Id = QStringLiteral("*");
+        deleted.Surname = QStringLiteral("Deleted");
+        Record_Writer out;
+        Write_Contact(out, deleted);
+        QTest::newRow("contacts, one marked deleted")
+            << int(File_Kind::Contacts) << contacts.bytes.insert(contacts.starts[5], out.bytes())
+            << 12;
+    }
+
+    void first_save_dropping_skipped_records_keeps_the_file()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, kept);
+        const Reading reading = Read_As_The_Program_Does(File_Kind(kind), bytes, dir->path());
+        QVERIFY2(reading.failure.isEmpty(), qPrintable(reading.failure));
+        QCOMPARE(reading.report.state, Load_Report::State::Whole);
+        QCOMPARE(reading.report.skipped, 1);
+        QCOMPARE(reading.records.size(), kept);
+        QCOMPARE(reading.saved, reading.records);
+        const QDir back(G_Back_Dir);
+        const QStringList copies = back.entryList(QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QFile copy(back.filePath(copies[0]));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), bytes);
+        // Loaded and saved again, the file holds no skipped record: no new copy.
+        if (File_Kind(kind) == File_Kind::Collection) {
+            const QString path = G_Data_Dir + QStringLiteral("Stamps.zel");
+            Load_Records(path);
+            QVERIFY(Save_Records(path, G_Rec_Last));
+            QVERIFY(Save_Records(path, G_Rec_Last));
+        } else {
+            Load_Contacts();
+            QVERIFY(Save_Contacts());
+            QVERIFY(Save_Contacts());
+        }
+        QCOMPARE(back.entryList(QDir::Files), copies);
+    }
+
+    // A file whose records the loading all keeps is saved without a copy.
+    void saves_of_files_without_skipped_records_keep_no_copy()
+    {
+        if (!Test_Part("tables"))
+            QSKIP("run by the part of the tables");
+        for (File_Kind kind : {File_Kind::Collection, File_Kind::Contacts}) {
+            const Reading reading =
+                Read_As_The_Program_Does(kind, fixture(kind).bytes, dir->path());
+            QVERIFY2(reading.failure.isEmpty(), qPrintable(reading.failure));
+            QCOMPARE(reading.report.skipped, 0);
+            QVERIFY(QDir(G_Back_Dir).entryList(QDir::Files).isEmpty());
+        }
+    }
+
     // Random cases, found among many thousands, in which the weight of a
     // stretch decides: a way that leaves fewer bytes unread in more places
     // is the heavier, and a way inside a stretch is dropped only where the
@@ -299,11 +465,35 @@ private Q_SLOTS:
         QTest::newRow("days") << int(File_Kind::Days) << 5301u;
     }
 
-    void damages_where_a_stretch_weighs()
+    // A random case in which two ways weigh the same and the tie decides:
+    // zeros inserted into the zeros ending a record, and more written over
+    // the record after. Of two ways as light, the one whose last record ends
+    // further on is read (with the other, the record after the zeros would
+    // be left unread).
+    void damages_where_the_tie_decides_data()
+    {
+        if (!Test_Part("tables"))
+            QSKIP("run by the part of the tables");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("collection, zeros inserted and written over")
+            << int(File_Kind::Collection) << 304u;
+    }
+
+    void damages_where_the_tie_decides()
     {
         QFETCH(int, kind);
         QFETCH(quint32, seed);
         const QString fault = random_case(File_Kind(kind), seed, dir->path());
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    void damages_where_a_stretch_weighs()
+    {
+        QFETCH(int, kind);
+        QFETCH(quint32, seed);
+        // Found on files with digits in no other text.
+        const QString fault = random_case(File_Kind(kind), seed, dir->path(), false);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 };

@@ -79,6 +79,30 @@ const std::vector<Made> &made_cases()
              return QList<Change>{over(893, d.sliced(893, 2)),
                                   inserted(1176, QByteArray(56, '\0'))};
          }},
+        // 263 bytes of 0xFF inserted inside contact 8; 114 bytes of the file
+        // copied over contacts 13 and 14: a contact read from the digits
+        // ending the damaged one before the last, ending in the last one's
+        // own empty texts, would cost the last.
+        {"contacts_last_contact_tail", File_Kind::Contacts,
+         [](const QByteArray &d) {
+             return QList<Change>{inserted(1136, d.sliced(1136, 263)),
+                                  over(1887, d.sliced(1887 + 263, 114))};
+         }},
+        // Two bytes over contact 1, five over contact 4, 56 over contact 5,
+        // four random bytes inserted inside contact 6: contact 2, intact,
+        // is followed by one marked deleted, which a reading from the digits
+        // ending contact 2 would read as a live one.
+        {"contacts_deleted_read_as_live", File_Kind::Contacts,
+         [](const QByteArray &d) {
+             return QList<Change>{over(268, d.sliced(268, 2)), over(551, d.sliced(551, 5)),
+                                  over(731, d.sliced(731, 56)), inserted(936, d.sliced(936, 4))};
+         }},
+        // Seven stamps, a 512-byte block of their file written over with
+        // another block of it (a misplaced sector) inside stamp 3: a record
+        // starting in the last bytes of stamp 2 and reaching into the block
+        // would cost stamp 2.
+        {"stamps_block_of_same_file", File_Kind::Collection,
+         [](const QByteArray &d) { return QList<Change>{over(1134, d.sliced(1134, 512))}; }},
         // 44 random bytes inserted before the one track; 3 zero bytes
         // appended.
         {"tracks_bytes_inserted_then_zeros_appended", File_Kind::Tracks,

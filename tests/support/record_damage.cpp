@@ -88,11 +88,29 @@ qsizetype long_one(const Shape &shape)
     return shape.long_text ? shape.records * 2 / 3 : -1;
 }
 
-void add(Record_File *file, const QByteArray &record)
+void add(Record_File *file, const QByteArray &record, bool kept = true)
 {
     file->starts << file->bytes.size();
     file->bytes += record;
     file->records << record;
+    file->kept << kept;
+}
+
+// Digits only, as a post code, a phone or account number is typed: from
+// fewest to most of them.
+QString digits(Source &source, int fewest, int most)
+{
+    const int n = fewest + int(source.below(quint32(most - fewest + 1)));
+    QString text;
+    for (int i = 0; i < n; ++i)
+        text += QChar('0' + int(source.below(10)));
+    return text;
+}
+
+// A text of digits (with the chance given in percent), or none.
+QString maybe_digits(Source &source, int percent, int fewest, int most)
+{
+    return source.chance(percent) ? digits(source, fewest, most) : QString();
 }
 
 Item_Rec item(int i, Source &source, const Shape &shape)
@@ -103,6 +121,9 @@ Item_Rec item(int i, Source &source, const Shape &shape)
     // The last texts stay empty, as most are.
     for (int k = int(source.below(5)); k > 0; --k)
         r.Fields[size_t(1 + source.below(44))] = typed(source, 40);
+    // Years, quantities, catalogue numbers: digits alone.
+    for (int k = shape.digit_texts ? int(source.below(4)) : 0; k > 0; --k)
+        r.Fields[size_t(1 + source.below(44))] = digits(source, 1, 6);
     if (source.chance(30))
         r.Fields[42] = QStringLiteral("{\\rtf1 line one\\par\r\nline two}");
     for (qint64 &a : r.Amounts)
@@ -125,7 +146,7 @@ Item_Rec item(int i, Source &source, const Shape &shape)
     return r;
 }
 
-Contact_Rec contact(int i, Source &source)
+Contact_Rec contact(int i, Source &source, const Shape &shape)
 {
     Contact_Rec c;
     c.Contact_Id = QString::number(i);
@@ -142,6 +163,22 @@ Contact_Rec contact(int i, Source &source)
     c.More[Contact_More::Remarks_Color] = QString::number(source.below(0x1000000));
     if (source.chance(30))
         c.More[Contact_More::Mail_Country] = typed(source, 10);
+    if (!shape.digit_texts)
+        return c;
+    // Where an address book keeps digits alone: phone numbers, post codes,
+    // business and bank numbers.
+    c.Phone_Work = maybe_digits(source, 70, 6, 10);
+    c.Phone_Home = maybe_digits(source, 50, 6, 10);
+    c.Mobile = maybe_digits(source, 50, 10, 10);
+    c.Fax = maybe_digits(source, 15, 6, 10);
+    c.More[Contact_More::Phone_Work2] = maybe_digits(source, 10, 6, 10);
+    c.Street_Address = source.chance(60) ? typed(source, 24) : QString();
+    c.More[Contact_More::Street_City] = source.chance(60) ? typed(source, 12) : QString();
+    c.More[Contact_More::Street_Post_Code] = maybe_digits(source, 60, 4, 5);
+    c.More[Contact_More::Mail_Post_Code] = maybe_digits(source, 25, 4, 5);
+    c.More[Contact_More::Abn] = maybe_digits(source, 20, 9, 11);
+    c.Bank_BSB = maybe_digits(source, 20, 6, 6);
+    c.Bank_Account = maybe_digits(source, 20, 6, 9);
     return c;
 }
 
@@ -184,13 +221,17 @@ Record_File Make_File(File_Kind kind, Source &source, const Shape &shape)
         switch (kind) {
         case File_Kind::Collection: {
             Item_Rec r = item(i, source, shape);
+            if (shape.deleted_percent > 0 && source.chance(shape.deleted_percent))
+                r.Live() = qint16(source.below(2)); // marked deleted (0) or not live (1)
             if (with_long)
                 r.Fields[30] = long_text(source);
             Write_Item(out, r);
             break;
         }
         case File_Kind::Contacts: {
-            Contact_Rec c = contact(i + 1, source);
+            Contact_Rec c = contact(i + 1, source, shape);
+            if (shape.deleted_percent > 0 && source.chance(shape.deleted_percent))
+                c.Contact_Id = QStringLiteral("*");
             if (with_long)
                 c.Remarks = long_text(source);
             Write_Contact(out, c);
@@ -218,10 +259,12 @@ Record_File Make_File(File_Kind kind, Source &source, const Shape &shape)
             file.starts << file.bytes.size();
             file.bytes += line + "\r\n";
             file.records << line;
+            file.kept << true;
             continue;
         }
         }
-        add(&file, out.bytes());
+        Record_Reader in(out.bytes());
+        add(&file, out.bytes(), Rule_Of(kind).found(in) != Record_Found::Skipped);
     }
     return file;
 }
@@ -618,19 +661,182 @@ qsizetype zeros_ending(const QByteArray &bytes)
     return z;
 }
 
+// The records as written at every place of some bytes, by a kind's rule, and
+// those a reading may read: the rule the reader states
+// (store/record_file_load.h), written out plainly.
+struct Rule_Places {
+    struct At {
+        qsizetype end = -1;
+        bool kept = false;
+    };
+    std::vector<At> at;        // the record as written at each place; end -1 for none
+    std::vector<bool> refused; // not read
+    qsizetype zeros = 0;       // where the zero bytes ending the bytes begin
+    qsizetype free_from = 0;   // where the zeros that cost nothing begin
+};
+
+Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
+{
+    const qsizetype n = bytes.size();
+    Rule_Places r;
+    r.zeros = zeros_ending(bytes);
+    const qsizetype z = r.zeros;
+    // A record of nothing but zero bytes is none.
+    std::vector<Rule_Places::At> &at = r.at;
+    at.resize(size_t(n) + 1);
+    Nul_Finder nuls;
+    for (qsizetype p = 0; p < n; ++p) {
+        Record_Reader in(bytes, p, Record_Reader::Nul_Texts::Damage, &nuls);
+        const Record_Found found = rule.found(in);
+        if (found == Record_Found::None || !in.ok() || in.pos() <= p)
+            continue;
+        bool all_zero = true;
+        for (qsizetype q = p; q < in.pos() && all_zero; ++q)
+            all_zero = bytes[q] == 0;
+        if (!all_zero)
+            at[size_t(p)] = {in.pos(), found == Record_Found::Kept};
+    }
+    // A record read early is none: another as written (kept by the loading
+    // or skipped), starting one to eight bytes later, ends one to eight bytes
+    // after it, is at most two bytes shorter, and records go on where that
+    // one ends; or, of a kind whose records end with texts, starting one to
+    // 32 bytes later, it ends one to sixteen bytes after it.
+    const auto followed = [&](qsizetype end) { return end >= z || at[size_t(end)].end >= 0; };
+    std::vector<bool> early(size_t(n) + 1, false);
+    for (qsizetype p = 0; p < n && rule.smallest > 1; ++p) {
+        const qsizetype e = at[size_t(p)].end;
+        if (e < 0)
+            continue;
+        for (qsizetype k = 1; k <= 8 && p + k < n; ++k) {
+            const Rule_Places::At &other = at[size_t(p + k)];
+            if (other.end > e && other.end - e <= 8 && other.end - (p + k) + 2 >= e - p &&
+                followed(other.end))
+                early[size_t(p)] = true;
+        }
+        // A record ending with texts read early by some texts of the one
+        // before leaves out its own last texts, which are most often empty.
+        for (qsizetype k = 1; rule.ends_with_texts && k <= 32 && p + k < n; ++k) {
+            const Rule_Places::At &other = at[size_t(p + k)];
+            if (other.end > e && other.end - e <= 16)
+                early[size_t(p)] = true;
+        }
+    }
+
+    // A record starting in the zeros ending one in step is none: one starts
+    // at the file's start or where another not refused ends, its last bytes
+    // (two at least) are zero, and this one starts among them, not where a
+    // record not refused ends. Taken in the order of places: a record's end
+    // counts once the record is known not refused.
+    std::vector<bool> first_refused = early;
+    std::vector<bool> record_ends(size_t(n) + 1, false);
+    std::vector<std::pair<qsizetype, qsizetype>> zero_tails; // [from, to) of places
+    record_ends[0] = true;
+    for (qsizetype p = 0; p < n; ++p) {
+        const qsizetype e = at[size_t(p)].end;
+        if (e < 0)
+            continue;
+        if (!record_ends[size_t(p)])
+            for (const auto &[from, to] : zero_tails)
+                if (from <= p && p < to)
+                    first_refused[size_t(p)] = true;
+        if (record_ends[size_t(p)]) {
+            qsizetype t = e;
+            while (t > p + 1 && bytes[t - 1] == 0)
+                --t;
+            if (e - t >= 2)
+                zero_tails.push_back({t, e - 1});
+        }
+        if (!first_refused[size_t(p)])
+            record_ends[size_t(e)] = true;
+    }
+
+    // In step with the one before: at the start, or where a record not
+    // refused so far ends. In step with what follows: ending at a record
+    // not read early, or at the end or in the zeros ending the bytes.
+    std::vector<bool> step_end(size_t(n) + 1, false);
+    step_end[0] = true;
+    for (qsizetype p = 0; p < n; ++p)
+        if (at[size_t(p)].end >= 0 && !first_refused[size_t(p)])
+            step_end[size_t(at[size_t(p)].end)] = true;
+    const auto on_to_record = [&](qsizetype e) {
+        return e >= z || (at[size_t(e)].end >= 0 && !early[size_t(e)]);
+    };
+    std::vector<bool> on_to(size_t(n) + 1, false);
+    for (qsizetype p = 0; p < n; ++p)
+        if (at[size_t(p)].end >= 0)
+            on_to[size_t(p)] = !early[size_t(p)] && on_to_record(at[size_t(p)].end);
+    // Only a record the loading keeps holds another off so.
+    const auto holds_off = [&](qsizetype q) { return on_to[size_t(q)] && at[size_t(q)].kept; };
+    // A record in step on neither side that starts or ends inside one in
+    // step with what follows.
+    r.refused = first_refused;
+    std::vector<qsizetype> starts;
+    for (qsizetype p = 0; p < n; ++p)
+        if (at[size_t(p)].end >= 0)
+            starts.push_back(p);
+    qsizetype longest = 0;
+    for (qsizetype p : starts)
+        longest = std::max(longest, at[size_t(p)].end - p);
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const qsizetype p = starts[i];
+        const qsizetype e = at[size_t(p)].end;
+        if (first_refused[size_t(p)] || step_end[size_t(p)] || on_to[size_t(p)])
+            continue;
+        // Those starting before it (no further back than the longest record)
+        // and those starting inside it.
+        for (size_t j = i; j-- > 0 && p - starts[j] <= longest && !r.refused[size_t(p)];) {
+            const qsizetype q = starts[j];
+            r.refused[size_t(p)] = holds_off(q) && p < at[size_t(q)].end;
+        }
+        for (size_t j = i + 1; j < starts.size() && starts[j] < e && !r.refused[size_t(p)]; ++j) {
+            const qsizetype q = starts[j];
+            r.refused[size_t(p)] = holds_off(q) && e < at[size_t(q)].end;
+        }
+    }
+    // The zeros ending the bytes cost nothing past the end of every record a
+    // reading may read.
+    r.free_from = z;
+    for (qsizetype p = 0; p < n; ++p)
+        if (at[size_t(p)].end >= 0 && !r.refused[size_t(p)])
+            r.free_from = std::max(r.free_from, at[size_t(p)].end);
+    return r;
+}
+
+// The places of the bytes last asked about, kept: a reading's check weighs
+// the same bytes three times.
+const Rule_Places &places_of(File_Kind kind, const QByteArray &bytes)
+{
+    static thread_local struct {
+        File_Kind kind = File_Kind::Collection;
+        QByteArray bytes;
+        Rule_Places places;
+        bool made = false;
+    } last;
+    if (!last.made || last.kind != kind || last.bytes != bytes) {
+        last.places = rule_places(Rule_Of(kind), bytes);
+        last.kind = kind;
+        last.bytes = bytes;
+        last.made = true;
+    }
+    return last.places;
+}
+
 } // namespace
 
 Weight Weigh(File_Kind kind, const QByteArray &bytes, const QList<Damage_Stretch> &unread)
 {
     Record_Rule rule = Rule_Of(kind);
     const qsizetype n = bytes.size();
-    const qsizetype z = zeros_ending(bytes);
+    const Rule_Places &places = places_of(kind, bytes);
+    const qsizetype z = places.zeros;
     Weight w;
-    // Bytes left unread, or read as a record the loading skips (no stretch).
+    // Bytes left unread, or read as a record the loading skips (no stretch):
+    // each byte before the end of every record a reading may read, and a
+    // stretch that starts before the zeros ending the bytes.
     const auto weigh = [&](qsizetype from, qsizetype to, bool stretch) {
-        if (std::min(to, z) > from)
-            w.weight +=
-                std::min(to, z) - from + (stretch ? std::max<qsizetype>(0, rule.smallest - 1) : 0);
+        w.weight += std::max<qsizetype>(0, std::min(to, places.free_from) - from);
+        if (stretch && from < z)
+            w.weight += std::max<qsizetype>(0, rule.smallest - 1);
         for (qsizetype q = from; q < to; ++q)
             w.places += quint64(q);
     };
@@ -664,63 +870,25 @@ Best_Reading Weigh_Every_Way(File_Kind kind, const QByteArray &bytes)
 {
     Record_Rule rule = Rule_Of(kind);
     const qsizetype n = bytes.size();
-    const qsizetype z = zeros_ending(bytes);
-    const qint64 stretch = std::max<qsizetype>(0, rule.smallest - 1);
-
-    // The record as written at every place, by the kind's rule; one of
-    // nothing but zero bytes is none.
-    struct At {
-        qsizetype end = -1;
-        bool kept = false;
-    };
-    std::vector<At> at(size_t(n) + 1);
-    Nul_Finder nuls;
-    for (qsizetype p = 0; p < n; ++p) {
-        Record_Reader in(bytes, p, Record_Reader::Nul_Texts::Damage, &nuls);
+    // A file that walks whole, record after record, is read so.
+    qsizetype walked = 0;
+    for (Nul_Finder nuls; walked < n;) {
+        Record_Reader in(bytes, walked, Record_Reader::Nul_Texts::Damage, &nuls);
         const Record_Found found = rule.found(in);
-        if (found == Record_Found::None || !in.ok() || in.pos() <= p)
-            continue;
-        bool all_zero = true;
-        for (qsizetype q = p; q < in.pos() && all_zero; ++q)
-            all_zero = bytes[q] == 0;
-        if (!all_zero)
-            at[size_t(p)] = {in.pos(), found == Record_Found::Kept};
+        if (found == Record_Found::None || !in.ok() || in.pos() <= walked ||
+            std::all_of(bytes.cbegin() + walked, bytes.cbegin() + in.pos(),
+                        [](char c) { return c == 0; }))
+            break;
+        walked = in.pos();
     }
-    // A record read early is none: another, kept by the loading, starting
-    // one to eight bytes later ends one to eight bytes after it, is at most
-    // two bytes shorter, and records go on where that one ends.
-    const auto followed = [&](qsizetype end) { return end >= z || at[size_t(end)].end >= 0; };
-    std::vector<bool> early(size_t(n) + 1, false);
-    for (qsizetype p = 0; p < n && rule.smallest > 1; ++p) {
-        const qsizetype e = at[size_t(p)].end;
-        if (e < 0)
-            continue;
-        for (qsizetype k = 1; k <= 8 && p + k < n; ++k) {
-            const At &other = at[size_t(p + k)];
-            if (other.kept && other.end > e && other.end - e <= 8 &&
-                other.end - (p + k) + 2 >= e - p && followed(other.end))
-                early[size_t(p)] = true;
-        }
-    }
-    std::vector<bool> refused = early;
-
-    // A record starting in the zeros ending one in step is none: one starts
-    // at the file's start or where another ends, its last bytes (two at
-    // least) are zero, and this one starts among them, not where a record
-    // ends.
-    std::vector<bool> record_ends(size_t(n) + 1, false);
-    record_ends[0] = true;
-    for (qsizetype p = 0; p < n; ++p)
-        if (at[size_t(p)].end >= 0)
-            record_ends[size_t(at[size_t(p)].end)] = true;
-    for (qsizetype s = 0; s < n; ++s) {
-        const qsizetype e = at[size_t(s)].end;
-        if (e < 0 || !record_ends[size_t(s)])
-            continue;
-        for (qsizetype p = e - 2; p > s && bytes[p] == 0 && bytes[p + 1] == 0; --p)
-            if (!record_ends[size_t(p)])
-                refused[size_t(p)] = true;
-    }
+    if (walked == n)
+        return {Weigh(kind, bytes, {}), {}};
+    const Rule_Places &places = places_of(kind, bytes);
+    const qsizetype z = places.zeros;
+    const qsizetype free_from = places.free_from;
+    const qint64 stretch = std::max<qsizetype>(0, rule.smallest - 1);
+    const auto &at = places.at;
+    const auto &refused = places.refused;
 
     // The best rest of a reading from every place, back to front: after a
     // record (or at the start), and inside a stretch left unread. A rest
@@ -733,12 +901,12 @@ Best_Reading Weigh_Every_Way(File_Kind kind, const QByteArray &bytes)
     const auto better = [](const Weight &a, const Weight &b) { return a.Better_Than(b); };
     std::vector<Rest> after_record(size_t(n) + 1), in_stretch(size_t(n) + 1);
     for (qsizetype p = n - 1; p >= 0; --p) {
-        const qint64 byte = p < z ? 1 : 0;
+        const qint64 byte = p < free_from ? 1 : 0;
         const Weight &on = in_stretch[size_t(p) + 1].w;
         after_record[size_t(p)].w = {on.weight + byte + (p < z ? stretch : 0), on.last_end,
                                      on.places + quint64(p)};
         in_stretch[size_t(p)].w = {on.weight + byte, on.last_end, on.places + quint64(p)};
-        const At &r = at[size_t(p)];
+        const Rule_Places::At &r = at[size_t(p)];
         if (r.end < 0 || refused[size_t(p)])
             continue;
         // One the loading skips weighs as its bytes unread (but makes no
@@ -746,7 +914,7 @@ Best_Reading Weigh_Every_Way(File_Kind kind, const QByteArray &bytes)
         qint64 skipped = 0;
         quint64 skipped_places = 0;
         for (qsizetype q = p; q < r.end && !r.kept; ++q) {
-            skipped += q < z ? 1 : 0;
+            skipped += q < free_from ? 1 : 0;
             skipped_places += quint64(q);
         }
         const Weight &then = after_record[size_t(r.end)].w;
@@ -875,9 +1043,10 @@ Record_File File_Of(File_Kind kind, const QByteArray &bytes)
     Record_Rule rule = Rule_Of(kind);
     for (qsizetype p = 0; p < bytes.size();) {
         Record_Reader in(bytes, p);
-        rule.found(in);
+        const Record_Found found = rule.found(in);
         const qsizetype end = in.ok() && in.pos() > p ? in.pos() : bytes.size();
         file.starts << p;
+        file.kept << (found != Record_Found::Skipped);
         // A line is given back without its end.
         qsizetype text_end = end;
         while (kind == File_Kind::Pick_List && text_end > p &&
@@ -973,7 +1142,7 @@ QString Check(const Record_File &file, const QList<Change> &changes, const Readi
         // Every record wholly outside the changes, in order.
         qsizetype next = 0;
         for (qsizetype i = 0; i < n; ++i) {
-            if (touched[i])
+            if (touched[i] || !file.kept[i])
                 continue;
             while (next < reading.records.size() && reading.records[next] != file.records[i])
                 ++next;
@@ -1018,11 +1187,14 @@ QString Check(const Record_File &file, const QList<Change> &changes, const Readi
         const bool placed = std::any_of(at_change.cbegin(), at_change.cend(), [&](const Place &h) {
             return h.from <= r.from && r.to <= h.to;
         });
-        // Two places that meet hold a stretch across both.
+        // Places that meet hold a stretch across them all.
         bool across = false;
-        for (qsizetype i = 0; i + 1 < at_change.size() && !placed; ++i)
-            across = across || (at_change[i].from <= r.from && r.to <= at_change[i + 1].to &&
-                                at_change[i].to >= at_change[i + 1].from);
+        for (qsizetype i = 0; i < at_change.size() && !placed && !across; ++i) {
+            qsizetype to = at_change[i].to;
+            for (qsizetype j = i + 1; j < at_change.size() && at_change[j].from <= to; ++j)
+                to = std::max(to, at_change[j].to);
+            across = at_change[i].from <= r.from && r.to <= to;
+        }
         if (!placed && !across)
             return failed(QStringLiteral("bytes %1 to %2 were named unread, away from the changes")
                               .arg(r.from)
@@ -1055,21 +1227,28 @@ QString Check_Against_Every_Way(const Record_File &file, const QList<Change> &ch
     QStringList named;
     for (const Damage_Stretch &d : reading.report.stretches)
         named << QStringLiteral("%1 to %2").arg(d.at).arg(d.at + d.length - 1);
+    const QString why =
+        chosen.weight == best.weight.weight && chosen.last_end != best.weight.last_end
+            ? QStringLiteral(" (as light, but of two ways as light the one whose last record "
+                             "ends further on is the best)")
+            : QString();
     return QStringLiteral("%1 file of %2 bytes, %3: the reading (%4; bytes named unread: %5) is "
-                          "not the best one (%6; bytes unread: %7)")
+                          "not the best one (%6; bytes unread: %7)%8")
         .arg(QLatin1String(Kind_Name(file.kind)))
         .arg(damaged.size())
         .arg(Describe(changes), chosen.Describe(),
              named.isEmpty() ? QStringLiteral("none") : named.join(QStringLiteral(", ")),
              best.weight.Describe(),
-             unread.isEmpty() ? QStringLiteral("none") : unread.join(QStringLiteral(", ")));
+             unread.isEmpty() ? QStringLiteral("none") : unread.join(QStringLiteral(", ")))
+        .arg(why);
 }
 
 namespace {
 
-Record_File shaped_file(File_Kind kind, Source &source)
+Record_File shaped_file(File_Kind kind, Source &source, bool digit_texts = true)
 {
     Shape shape;
+    shape.digit_texts = digit_texts;
     shape.records = 1 + int(source.below(12));
     shape.long_text = source.chance(5);
     shape.yellow_without_dates = kind == File_Kind::Collection && source.chance(30);
@@ -1093,13 +1272,265 @@ QString Overwrite_And_Check(File_Kind kind, Source &source, const QString &folde
 }
 
 QString Damage_And_Check(File_Kind kind, Source &source, const QString &folder, bool unchanged,
-                         bool save)
+                         bool save, bool digit_texts)
 {
-    const Record_File file = shaped_file(kind, source);
+    const Record_File file = shaped_file(kind, source, digit_texts);
     const QList<Change> changes = unchanged ? QList<Change>() : Random_Damage(file, source);
     const Reading reading =
         Read_As_The_Program_Does(kind, Apply(file.bytes, changes), folder, save);
     return check_both(file, changes, reading);
+}
+
+QList<Damage_Shape> All_Damage_Shapes()
+{
+    return {Damage_Shape::Stretches,          Damage_Shape::Insert_And_Overwrite,
+            Damage_Shape::Block_Of_Same_File, Damage_Shape::Block_Of_Other_File,
+            Damage_Shape::Few_Records,        Damage_Shape::Cut_Then_Zeros,
+            Damage_Shape::At_Skipped_Records};
+}
+
+const char *Damage_Shape_Name(Damage_Shape shape)
+{
+    switch (shape) {
+    case Damage_Shape::Stretches:
+        return "3 to 6 stretches";
+    case Damage_Shape::Insert_And_Overwrite:
+        return "an insert and an overwrite";
+    case Damage_Shape::Block_Of_Same_File:
+        return "a block of the same file";
+    case Damage_Shape::Block_Of_Other_File:
+        return "a block of another file";
+    case Damage_Shape::Few_Records:
+        return "1 to 3 records";
+    case Damage_Shape::Cut_Then_Zeros:
+        return "a cut then zeros";
+    case Damage_Shape::At_Skipped_Records:
+        return "at or inside skipped records";
+    }
+    return "?";
+}
+
+bool Has_Shape(File_Kind kind, Damage_Shape shape)
+{
+    return shape != Damage_Shape::At_Skipped_Records || kind == File_Kind::Collection ||
+           kind == File_Kind::Contacts;
+}
+
+namespace {
+
+// A file of the kind of at least the bytes given (three blocks of 512, for
+// a misplaced block), or of the records given.
+Record_File file_of_size(File_Kind kind, Source &source, Shape shape, qsizetype bytes)
+{
+    Record_File file = Make_File(kind, source, shape);
+    while (file.bytes.size() < bytes && shape.records < 2000) {
+        shape.records += std::max(1, shape.records / 2);
+        file = Make_File(kind, source, shape);
+    }
+    return file;
+}
+
+Change one_of_kind(const Record_File &file, Source &source, qsizetype at, bool insert)
+{
+    const qsizetype size = file.bytes.size();
+    const qsizetype n = std::max<qsizetype>(1, std::min(stretch_length(source, size), size - at));
+    Change c;
+    c.at = at;
+    if (insert) {
+        static const qsizetype sizes[] = {2, 6, 44, 100};
+        const qsizetype k = source.chance(70) ? sizes[source.below(4)] : 1 + source.below(300);
+        c.type = Change::Type::Insert;
+        switch (source.below(3)) {
+        case 0:
+            c.bytes = QByteArray(k, '\0');
+            break;
+        case 1:
+            c.bytes = random_bytes(k, source);
+            break;
+        default:
+            c.bytes = file.bytes.sliced(source.below(quint32(std::max<qsizetype>(1, size - k))),
+                                        std::min(k, size));
+            break;
+        }
+        return c;
+    }
+    switch (source.below(4)) {
+    case 0:
+        c.bytes = QByteArray(n, '\0');
+        break;
+    case 1:
+        c.bytes = QByteArray(n, '\xFF');
+        break;
+    case 2:
+        c.bytes = random_bytes(n, source);
+        break;
+    default:
+        c.bytes = file.bytes.sliced(source.below(quint32(size - n + 1)), n);
+        break;
+    }
+    return c;
+}
+
+// A place of the file at or after from: half the time a record's start.
+qsizetype place_at_or_after(const Record_File &file, Source &source, qsizetype from)
+{
+    const qsizetype size = file.bytes.size();
+    if (source.chance(50)) {
+        const qsizetype r =
+            std::lower_bound(file.starts.cbegin(), file.starts.cend(), from) - file.starts.cbegin();
+        if (r < file.starts.size())
+            return file.starts[r + source.below(quint32(file.starts.size() - r))];
+    }
+    return from + source.below(quint32(size - from));
+}
+
+} // namespace
+
+Shaped_Case Make_Shaped_Case(File_Kind kind, Damage_Shape damage, Source &source)
+{
+    Shaped_Case c;
+    Shape shape;
+    shape.records = 4 + int(source.below(12));
+    shape.long_text = source.chance(3);
+    shape.yellow_without_dates = kind == File_Kind::Collection && source.chance(20);
+    switch (damage) {
+    case Damage_Shape::Stretches: {
+        c.file = file_of_size(kind, source, shape, 0);
+        const int count = 3 + int(source.below(4));
+        qsizetype from = 0;
+        for (int i = 0; i < count; ++i) {
+            const Change one = one_change(c.file, source, from, i == count - 1);
+            if (one.at < 0)
+                break;
+            c.changes << one;
+            if (one.type == Change::Type::Cut || one.at >= c.file.bytes.size())
+                break;
+            from = one.at + (one.type == Change::Type::Over ? one.bytes.size() : 0) + 1;
+        }
+        break;
+    }
+    case Damage_Shape::Insert_And_Overwrite: {
+        c.file = file_of_size(kind, source, shape, 0);
+        const bool insert_first = source.chance(50);
+        const qsizetype size = c.file.bytes.size();
+        const qsizetype a = place_at_or_after(c.file, source, 0);
+        const Change first = one_of_kind(c.file, source, a, insert_first);
+        c.changes << first;
+        const qsizetype from = a + (insert_first ? 0 : first.bytes.size()) + 1;
+        if (from < size)
+            c.changes << one_of_kind(c.file, source, place_at_or_after(c.file, source, from),
+                                     !insert_first);
+        break;
+    }
+    case Damage_Shape::Block_Of_Same_File:
+    case Damage_Shape::Block_Of_Other_File: {
+        c.file = file_of_size(kind, source, shape, 3 * 512);
+        const qsizetype blocks = c.file.bytes.size() / 512;
+        const qsizetype to = source.below(quint32(blocks));
+        QByteArray block;
+        if (damage == Damage_Shape::Block_Of_Same_File) {
+            qsizetype from = source.below(quint32(blocks - 1));
+            if (from >= to)
+                ++from;
+            block = c.file.bytes.sliced(from * 512, 512);
+        } else {
+            const Record_File other = file_of_size(kind, source, shape, 2 * 512);
+            block = other.bytes.sliced(source.below(quint32(other.bytes.size() / 512)) * 512, 512);
+        }
+        c.changes << Change{Change::Type::Over, to * 512, block};
+        break;
+    }
+    case Damage_Shape::Few_Records:
+        shape.records = 1 + int(source.below(3));
+        c.file = Make_File(kind, source, shape);
+        c.changes = Random_Damage(c.file, source);
+        break;
+    case Damage_Shape::Cut_Then_Zeros: {
+        c.file = file_of_size(kind, source, shape, 0);
+        const qsizetype size = c.file.bytes.size();
+        const qsizetype at = 1 + source.below(quint32(size - 1));
+        const qsizetype zeros = source.chance(50) ? 1 + source.below(64) : 1 + source.below(600);
+        c.changes << Change{Change::Type::Over, at, QByteArray(std::min(zeros, size - at), '\0')};
+        if (at + zeros < size)
+            c.changes << Change{Change::Type::Cut, at + zeros, {}};
+        else if (at + zeros > size)
+            c.changes << Change{Change::Type::Insert, size, QByteArray(at + zeros - size, '\0')};
+        break;
+    }
+    case Damage_Shape::At_Skipped_Records: {
+        shape.deleted_percent = 30;
+        for (int tries = 0; tries < 20; ++tries) {
+            c.file = file_of_size(kind, source, shape, 0);
+            if (c.file.kept.contains(false))
+                break;
+        }
+        QList<qsizetype> skipped;
+        for (qsizetype i = 0; i < c.file.kept.size(); ++i)
+            if (!c.file.kept[i])
+                skipped << i;
+        if (skipped.isEmpty())
+            break;
+        const qsizetype r = skipped[source.below(quint32(skipped.size()))];
+        const qsizetype length = c.file.end_of(r) - c.file.starts[r];
+        const qsizetype at =
+            c.file.starts[r] + (source.chance(50) ? 0 : qsizetype(source.below(quint32(length))));
+        c.changes << one_of_kind(c.file, source, at, source.chance(25));
+        break;
+    }
+    }
+    return c;
+}
+
+bool Every_Intact_Record_Read(const Record_File &file, const QList<Change> &changes,
+                              const QList<QByteArray> &records)
+{
+    const Changed_Places at = Places_Of(file, changes);
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < file.records.size(); ++i) {
+        if (at.touched[i] || !file.kept[i])
+            continue;
+        while (next < records.size() && records[next] != file.records[i])
+            ++next;
+        if (next == records.size())
+            return false;
+        ++next;
+    }
+    return true;
+}
+
+Shaped_Outcome Read_Shaped_Case(const Shaped_Case &c, const QString &folder)
+{
+    Shaped_Outcome out;
+    const QByteArray damaged = Apply(c.file.bytes, c.changes);
+    out.changed = damaged != c.file.bytes;
+    const Reading reading = Read_As_The_Program_Does(c.file.kind, damaged, folder, false);
+    out.intact_lost = !Every_Intact_Record_Read(c.file, c.changes, reading.records);
+    if (!reading.failure.isEmpty()) {
+        out.fault = reading.failure;
+        return out;
+    }
+    // Heavier than the true reading: an intact record lost where the true
+    // reading is strictly the lightest.
+    const Changed_Places at = Places_Of(c.file, c.changes);
+    QList<Damage_Stretch> true_unread;
+    qsizetype after = 0;
+    for (const Place &r : at.untouched) {
+        if (r.from > after)
+            true_unread.append({after, r.from - after});
+        after = r.to;
+    }
+    if (damaged.size() > after)
+        true_unread.append({after, damaged.size() - after});
+    const Weight chosen = Weigh(c.file.kind, damaged, reading.report.stretches);
+    const Weight truth = Weigh(c.file.kind, damaged, true_unread);
+    if (chosen.weight > truth.weight)
+        out.fault = QStringLiteral("%1 file, %2: the reading (%3) is heavier than reading every "
+                                   "intact record (%4)")
+                        .arg(QLatin1String(Kind_Name(c.file.kind)), Describe(c.changes),
+                             chosen.Describe(), truth.Describe());
+    else
+        out.fault = Check_Against_Every_Way(c.file, c.changes, reading);
+    return out;
 }
 
 } // namespace record_damage

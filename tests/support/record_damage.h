@@ -74,6 +74,14 @@ struct Shape {
     // no dates and its last texts empty: a reading six bytes early finds -1
     // under Live in every record.
     bool yellow_without_dates = false;
+    // Texts of digits alone where a collector keeps them: a contact's phone
+    // numbers, post codes, business and bank numbers; a collection record's
+    // years, quantities and numbers. A reading out of step takes such a text
+    // for a contact's id.
+    bool digit_texts = true;
+    // The share of records (in percent) the loading skips: contacts marked
+    // deleted, collection records not live.
+    int deleted_percent = 0;
 };
 
 // A file as the program writes it: record i is bytes[starts[i],
@@ -85,6 +93,7 @@ struct Record_File {
     QByteArray bytes;
     QList<qsizetype> starts;
     QList<QByteArray> records;
+    QList<bool> kept; // false for a record the loading skips
 
     qsizetype end_of(qsizetype i) const
     {
@@ -159,7 +168,8 @@ Record_Rule Rule_Of(File_Kind kind);
 
 // A reading of a whole file, weighed as the reader weighs it: its unread
 // bytes and those of the records the loading skips (nothing for the zero
-// bytes ending the file) and a smallest record less one byte a stretch;
+// bytes ending the file past the end of every record a reading may read)
+// and a smallest record less one byte a stretch;
 // where its last record ends (-1 for none); the sum of the places of those
 // bytes. Of two readings, the lighter is the better, then the one whose last
 // record ends further on, then the one whose unread bytes come earlier.
@@ -198,10 +208,54 @@ QList<Change> Overwrites(const Record_File &file, Source &source);
 
 // Makes a file, damages it as Random_Damage does (nothing when unchanged),
 // reads it (and saves it) and checks the reading: what the fuzz targets and
-// the random damage test run, case after case.
+// the random damage test run, case after case. Without digit_texts, the
+// files hold digits alone in no text but a contact's id and memo colour.
 QString Damage_And_Check(File_Kind kind, Source &source, const QString &folder, bool unchanged,
-                         bool save = true);
+                         bool save = true, bool digit_texts = true);
 // The same with Overwrites for the damage.
 QString Overwrite_And_Check(File_Kind kind, Source &source, const QString &folder, bool unchanged);
+
+// The shapes of damage the reading is held to, as a collector's disk does
+// them: three to six stretches; bytes inserted and others written over; a
+// 512-byte block written over with another block of the same file, or of
+// another file of the kind (a misplaced sector); a file of one to three
+// records, damaged; a file cut short, then zeros appended (a crash); damage
+// at or inside a record the loading skips (collection and contacts files).
+enum class Damage_Shape {
+    Stretches,
+    Insert_And_Overwrite,
+    Block_Of_Same_File,
+    Block_Of_Other_File,
+    Few_Records,
+    Cut_Then_Zeros,
+    At_Skipped_Records,
+};
+QList<Damage_Shape> All_Damage_Shapes();
+const char *Damage_Shape_Name(Damage_Shape shape);
+// Whether files of the kind have damage of the shape (only collection and
+// contacts files hold records the loading skips).
+bool Has_Shape(File_Kind kind, Damage_Shape shape);
+
+struct Shaped_Case {
+    Record_File file;
+    QList<Change> changes;
+};
+Shaped_Case Make_Shaped_Case(File_Kind kind, Damage_Shape shape, Source &source);
+
+// Whether every record the loading keeps, wholly outside the changes, was
+// read in its order.
+bool Every_Intact_Record_Read(const Record_File &file, const QList<Change> &changes,
+                              const QList<QByteArray> &records);
+
+// What one shaped case came to: whether the damage changed the file, whether
+// an intact record was lost, and what went wrong beyond that (the reading
+// not the best of every way, or heavier than reading every intact record),
+// empty when nothing did.
+struct Shaped_Outcome {
+    bool changed = false;
+    bool intact_lost = false;
+    QString fault;
+};
+Shaped_Outcome Read_Shaped_Case(const Shaped_Case &c, const QString &folder);
 
 } // namespace record_damage
