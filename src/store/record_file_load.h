@@ -49,14 +49,14 @@
 // the later one.
 //
 // Refusals narrow the records a way may read. A record read early: a
-// record as written that another as written, starting one to eight bytes
-// later, nearly matches (ending one to eight bytes after it, at most two
-// bytes shorter, with records going on where it ends) is that one read
-// early: taking in the last bytes before the true record (the zero flags of
-// the one before, or damage) and leaving out its last field, it would read a
-// byte or two more and win. The other may be one the loading skips: a
-// record marked deleted, read early, can pass for a live one, and would gain
-// its bytes. Records that end with texts (contacts) are read early by whole
+// record as written that another, starting one to eight bytes later,
+// nearly matches (kept by the loading, ending one to eight bytes after it,
+// at most two bytes shorter, with records going on where it ends) is that
+// one read early: taking in the last bytes before the true record (the zero
+// flags of the one before, or damage) and leaving out its last field, it
+// would read a byte or two more and win. (The other must be one the loading
+// keeps: read a few bytes late, a record finds a zero flag under Live and
+// passes for one the loading skips.) Records that end with texts (contacts) are read early by whole
 // texts: a contact read from the digits ending the one before (a post code,
 // a phone number, taken for its id) leaves out its own last texts, most
 // often empty; so one that another, starting one to 32 bytes later, outruns
@@ -298,14 +298,14 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
             return false;
         for (qsizetype later = 1; later <= 8; ++later) {
             const Found g = places.at(p + later, keep);
-            if (g.end > f.end && g.end - f.end <= 8 && (g.end - p - later) + 2 >= f.end - p &&
-                followed(g.end, keep))
+            if (g.kept && g.end > f.end && g.end - f.end <= 8 &&
+                (g.end - p - later) + 2 >= f.end - p && followed(g.end, keep))
                 return true;
         }
         if constexpr (ends_with_texts<Written>()) {
             for (qsizetype later = 1; later <= 32; ++later) {
                 const Found g = places.at(p + later, keep);
-                if (g.end > f.end && g.end - f.end <= 16)
+                if (g.kept && g.end > f.end && g.end - f.end <= 16)
                     return true;
             }
         }

@@ -696,11 +696,11 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
         if (!all_zero)
             at[size_t(p)] = {in.pos(), found == Record_Found::Kept};
     }
-    // A record read early is none: another as written (kept by the loading
-    // or skipped), starting one to eight bytes later, ends one to eight bytes
-    // after it, is at most two bytes shorter, and records go on where that
-    // one ends; or, of a kind whose records end with texts, starting one to
-    // 32 bytes later, it ends one to sixteen bytes after it.
+    // A record read early is none: another, kept by the loading, starting
+    // one to eight bytes later, ends one to eight bytes after it, is at most
+    // two bytes shorter, and records go on where that one ends; or, of a
+    // kind whose records end with texts, starting one to 32 bytes later, it
+    // ends one to sixteen bytes after it.
     const auto followed = [&](qsizetype end) { return end >= z || at[size_t(end)].end >= 0; };
     std::vector<bool> early(size_t(n) + 1, false);
     for (qsizetype p = 0; p < n && rule.smallest > 1; ++p) {
@@ -709,15 +709,15 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
             continue;
         for (qsizetype k = 1; k <= 8 && p + k < n; ++k) {
             const Rule_Places::At &other = at[size_t(p + k)];
-            if (other.end > e && other.end - e <= 8 && other.end - (p + k) + 2 >= e - p &&
-                followed(other.end))
+            if (other.kept && other.end > e && other.end - e <= 8 &&
+                other.end - (p + k) + 2 >= e - p && followed(other.end))
                 early[size_t(p)] = true;
         }
         // A record ending with texts read early by some texts of the one
         // before leaves out its own last texts, which are most often empty.
         for (qsizetype k = 1; rule.ends_with_texts && k <= 32 && p + k < n; ++k) {
             const Rule_Places::At &other = at[size_t(p + k)];
-            if (other.end > e && other.end - e <= 16)
+            if (other.kept && other.end > e && other.end - e <= 16)
                 early[size_t(p)] = true;
         }
     }
