@@ -61,15 +61,18 @@
 // a phone number, taken for its id) leaves out its own last texts, most
 // often empty; so one that another, starting one to 32 bytes later, outruns
 // by one to sixteen bytes is that one read early too. A record starting in
-// the zeros ending one in step: where a record as written starts at the
-// file's start or where another not refused ends, its last fields (zero
+// the zeros ending one in step: where a record the loading keeps starts at
+// the file's start or where another not refused ends, its last fields (zero
 // flags, empty texts) read as empty texts just as well, and a record
 // starting there, at least two zero bytes before its end (and not where a
 // record not refused ends), is not read: made of them and of the damage
 // after, it would cost the intact record it starts in. (A record refused
 // so marks no place where another starts in step: records read ten bytes
 // early, each where the one before ends, would otherwise run in step with
-// one another through a whole file.)
+// one another through a whole file. And one the loading skips marks no such
+// zeros: records read a few bytes late pass for deleted ones, since they
+// find a zero flag under Live, and one after another they would hold off
+// the intact record after a damaged one.)
 //
 // And a record out of step that overlaps one in step. A record not refused
 // above is in step with the one before where it starts at the file's start
@@ -485,7 +488,7 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
             }
             const bool inside_on_to = on_to.empty() ? false : on_to.holds(p);
             if (f.end >= 0) {
-                if (record_ends) {
+                if (record_ends && f.kept) {
                     qsizetype z = f.end;
                     while (z > p + 1 && bytes[z - 1] == 0)
                         --z;

@@ -168,18 +168,22 @@ private Q_SLOTS:
 
     // A file whose records are all marked deleted opens as a first start,
     // without a word: the loading passes over deleted records, so the file
-    // is not damaged and gets no copy; the blank record replaces it.
+    // is not damaged; the blank record replaces it, and the file as it was
+    // is kept in the backup folder first, since the save drops its records.
     void a_file_of_deleted_records_opens_blank()
     {
         G_Back_Dir = dir->path() + "/back/";
         Item_Rec gone = stamp("Spain", "1");
         gone.Live() = 0;
         Write_Records(data_path("Stamps.zel"), {gone, gone});
+        const QByteArray before = Read_File(data_path("Stamps.zel"));
         QVERIFY(open());
         QVERIFY(Msg_Script::Asked_List().isEmpty());
         QCOMPARE(record_box(), QString("1 of 1"));
         QCOMPARE(Read_File(data_path("Stamps.zel")).size(), 282);
-        QVERIFY(QDir(G_Back_Dir).entryList(QDir::Files).isEmpty());
+        const QStringList copies = QDir(G_Back_Dir).entryList(QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(Read_File(G_Back_Dir + copies.first()), before);
     }
 
     // Country then value as text, case ignored: "10" comes before "9".

@@ -742,6 +742,8 @@ private slots:
         Load_Report track_report;
         const QList<Track_Rec> kept_tracks = Load_All_Tracks(&track_report);
         QCOMPARE(coin_report.state, Load_Report::State::Damaged);
+        // Both intact coins, the last one's own zero bytes and all.
+        QCOMPARE(kept_coins.size(), 2);
         QCOMPARE(track_report.state, Load_Report::State::Damaged);
         QCOMPARE(track_report.stretches, (QList<Damage_Stretch>{{tracks_out.bytes().size(), 40}}));
 

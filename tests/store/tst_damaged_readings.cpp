@@ -382,6 +382,48 @@ private Q_SLOTS:
                                             over.join(QStringLiteral("; "))));
     }
 
+    // A collection record whose flag damage set to a value no save writes
+    // is the damage; the records around it are read, the last one too: the
+    // zeros ending its texts are its own, and records read a few bytes late
+    // in the damaged one (which pass for deleted ones) mark none of them.
+    void a_record_with_a_flag_no_save_writes_costs_no_other_data()
+    {
+        if (!Test_Part("tables"))
+            QSKIP("run by the part of the tables");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<int>("odd");
+        QTest::newRow("between two, the last ending the file")
+            << QStringList{"Thaler", "Odd", "Ducat"} << 1;
+        QTest::newRow("among four") << QStringList{"Thaler", "Odd", "Ducat", "Florin"} << 1;
+        QTest::newRow("first") << QStringList{"Odd", "Thaler", "Ducat"} << 0;
+        QTest::newRow("last") << QStringList{"Thaler", "Ducat", "Odd"} << 2;
+    }
+    void a_record_with_a_flag_no_save_writes_costs_no_other()
+    {
+        QFETCH(QStringList, titles);
+        QFETCH(int, odd);
+        QByteArray bytes;
+        QStringList intact;
+        for (qsizetype i = 0; i < titles.size(); ++i) {
+            Item_Rec r;
+            r.Live() = -1;
+            for (int field : {3, 7, 10})
+                r.Fields[size_t(field)] = titles[i];
+            r.Fields[4] = QStringLiteral("Country");
+            if (i == odd)
+                r.Flags[Item_Flag::Show_Mark] = 7;
+            else
+                intact << titles[i];
+            bytes += Item_To_Bytes(r);
+        }
+        QList<Item_Rec> read;
+        QVERIFY(!Parse_Items(bytes, &read));
+        QStringList read_titles;
+        for (const Item_Rec &r : std::as_const(read))
+            read_titles << r.Fields[3];
+        QCOMPARE(read_titles, intact);
+    }
+
     // A file holding records the loading skips reads whole, without a word
     // (a damaged Live flag set to 0 reads as a record deleted), and the
     // first save, which drops them, keeps the file as it was in the backup

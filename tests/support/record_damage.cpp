@@ -722,10 +722,10 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
         }
     }
 
-    // A record starting in the zeros ending one in step is none: one starts
-    // at the file's start or where another not refused ends, its last bytes
-    // (two at least) are zero, and this one starts among them, not where a
-    // record not refused ends. Taken in the order of places: a record's end
+    // A record starting in the zeros ending one in step is none: one the
+    // loading keeps starts at the file's start or where another not refused
+    // ends, its last bytes (two at least) are zero, and this one starts among
+    // them, not where a record not refused ends. Taken in the order of places: a record's end
     // counts once the record is known not refused.
     std::vector<bool> first_refused = early;
     std::vector<bool> record_ends(size_t(n) + 1, false);
@@ -739,7 +739,7 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
             for (const auto &[from, to] : zero_tails)
                 if (from <= p && p < to)
                     first_refused[size_t(p)] = true;
-        if (record_ends[size_t(p)]) {
+        if (record_ends[size_t(p)] && at[size_t(p)].kept) {
             qsizetype t = e;
             while (t > p + 1 && bytes[t - 1] == 0)
                 --t;
