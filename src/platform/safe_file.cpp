@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -672,4 +674,33 @@ int removeStaleTemporaryFiles(const QString &folder, int depth)
     const int dir_fd =
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     return dir_fd < 0 ? 0 : remove_stale_at(dir_fd, depth);
+}
+
+MappedFile::MappedFile(QFile &file) : file_(file)
+{
+    const qint64 size = file.size();
+    if (size <= 0 || size > std::numeric_limits<qsizetype>::max())
+        return;
+    data_ = file.map(0, size);
+    if (data_)
+        bytes_ = QByteArray::fromRawData(reinterpret_cast<const char *>(data_), qsizetype(size));
+}
+
+MappedFile::~MappedFile()
+{
+    bytes_ = QByteArray();
+    if (data_)
+        file_.unmap(data_);
+}
+
+void MappedFile::release(qsizetype from, qsizetype to)
+{
+    static const qsizetype page = qsizetype(::sysconf(_SC_PAGESIZE));
+    from = (std::max<qsizetype>(0, from) + page - 1) / page * page;
+    to = std::min(to, bytes_.size()) / page * page;
+    if (!data_ || to <= from)
+        return;
+    // The mapping reads the file: a page given back is read from it again
+    // when it is looked at.
+    ::madvise(data_ + from, size_t(to - from), MADV_DONTNEED);
 }

@@ -139,6 +139,29 @@ FileReadStatus readRegularFile(const QString &path, QByteArray *bytes, QString *
 // True when something that is not a regular file stands at path.
 bool isSpecialFile(const QString &path);
 
+// An open regular file's bytes, mapped read-only instead of read into
+// memory, for a reader that passes over a large file: the pages it has
+// passed are given back (release) and read again from the file if they are
+// looked at once more, so the file weighs on memory only where it is being
+// read. bytes() is empty when the file could not be mapped (the caller
+// reads it as usual then).
+class MappedFile {
+public:
+    explicit MappedFile(QFile &file);
+    ~MappedFile();
+    MappedFile(const MappedFile &) = delete;
+    MappedFile &operator=(const MappedFile &) = delete;
+
+    const QByteArray &bytes() const { return bytes_; }
+    // The whole pages within [from, to) are given back.
+    void release(qsizetype from, qsizetype to);
+
+private:
+    QFile &file_;
+    uchar *data_ = nullptr;
+    QByteArray bytes_; // over data_, not a copy
+};
+
 // Folders the program makes for its own files are private to the user
 // (0700); a folder that exists already is left as it is. makePrivateFolder
 // makes the last level only (its parent must exist), makePrivatePath every

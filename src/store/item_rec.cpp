@@ -119,14 +119,22 @@ qsizetype item_end(const QByteArray &bytes, qsizetype from, Nul_Finder *nuls, bo
 {
     const char *const d = bytes.constData();
     const qsizetype n = bytes.size();
-    // Zeros where the texts' lengths lie (a block of zeros, most often):
+    // The zero bytes the record starts with, counted eight at a time: as
+    // many empty texts. (A record is tried at every place of a damaged file,
+    // and its zero flags and empty texts make long runs of zeros.)
+    const qsizetype most = std::min(n - from, k_item_texts * 2);
+    qsizetype zeros = 0;
+    while (zeros + 8 <= most && qFromUnaligned<quint64>(d + from + zeros) == 0)
+        zeros += 8;
+    while (zeros < most && d[from + zeros] == 0)
+        ++zeros;
+    // Zeros where every text's length lies (a block of zeros, most often):
     // every text is empty and Live stands at a known place.
-    if (n - from >= k_empty_item_live + 2 &&
-        qFromLittleEndian<qint16>(d + from + k_empty_item_live) != -1 &&
-        std::all_of(d + from, d + from + k_item_texts * 2, [](char c) { return c == 0; }))
+    if (zeros == k_item_texts * 2 && n - from >= k_empty_item_live + 2 &&
+        qFromLittleEndian<qint16>(d + from + k_empty_item_live) != -1)
         return k_not_written;
-    qsizetype p = from;
-    for (qsizetype i = 0; i < k_item_texts; ++i) {
+    qsizetype p = from + zeros / 2 * 2;
+    for (qsizetype i = zeros / 2; i < k_item_texts; ++i) {
         if (n - p < 2)
             return k_runs_past;
         qsizetype length = qFromLittleEndian<quint16>(d + p);
@@ -346,15 +354,23 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
 
     // The whole file, read the best way past its damage. The records it
     // reads in step from the file's start, within what the walk passed, are
-    // decoded already: the walk from the start read the same.
-    QByteArray bytes;
-    if (!file.seek(0))
-        return false;
-    bytes = file.readAll();
+    // decoded already: the walk from the start read the same. The file is
+    // mapped, and the weighing gives back what it has passed: beside the
+    // records decoded, a large file would otherwise be held whole in memory
+    // once more.
+    MappedFile mapped(file);
+    QByteArray bytes = mapped.bytes();
+    if (bytes.isEmpty()) {
+        if (!file.seek(0))
+            return false;
+        bytes = file.readAll();
+    }
     if (bytes.size() != total)
         return false;
     QList<Record_Span> spans;
-    *damage = Read_Record_Spans(bytes, &spans, Item_Found{}, k_smallest_item);
+    *damage =
+        Weigh_Record_Spans(bytes, &spans, Item_Found{}, k_smallest_item,
+                           [&mapped](qsizetype from, qsizetype to) { mapped.release(from, to); });
     *skipped = int(
         std::count_if(spans.cbegin(), spans.cend(), [](const Record_Span &s) { return !s.kept; }));
     qsizetype in_step = 0; // spans read as the walk read them

@@ -10,9 +10,11 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <type_traits>
+#include <thread>
 #include <vector>
 
 // The reading of a file of records back to back (collection, contacts,
@@ -89,10 +91,12 @@
 // it costs no record the bytes show: the record in step stays to be read,
 // and the one refused is in step with nothing on either side.
 //
-// The weighing is exact: every way over every byte place. Its shortcuts
-// (below, each with why it drops no lighter way) keep it to one pass over
-// the bytes, and no text is decoded while it runs: every place of a damaged
-// stretch is tried, and one record can hold a text of megabytes.
+// The weighing is exact: every way over every byte place. The records as
+// written are found first, in one pass over the bytes (a large file in parts
+// side by side), with no text decoded: every place is tried, and one record
+// can hold a text of megabytes. The weighing then stands only where a record
+// starts or ends, and its shortcuts (below, each with why it drops no
+// lighter way) keep it to one pass over those places.
 
 // Where one record lies in the bytes; kept false for one the loading skips.
 struct Record_Span {
@@ -137,6 +141,8 @@ template <class Written> Record_Found found_by(Written &written, Record_Reader &
 struct Found {
     qsizetype end = -1;
     bool kept = false;
+
+    bool operator==(const Found &) const = default;
 };
 
 // The record as written at from. A record of nothing but zero bytes is none:
@@ -155,43 +161,131 @@ Found found_at(const QByteArray &bytes, qsizetype from, Written &written, Nul_Fi
     return {in.pos(), what == Record_Found::Kept};
 }
 
-// The records as written at places of the bytes, each place looked at once
-// however often it is asked about: the weighing passes the places in order
-// and looks a little ahead (where a record ends, the few places after its
-// start, the records following one another from a place).
-template <class Written> class Places {
-public:
-    Places(const QByteArray &bytes, Written &written) : bytes_(bytes), written_(written) {}
+// False where no record as written can start: in the zeros ending the
+// bytes (from zeros on), or, for a written whose record starts with a text,
+// where that text would hold a NUL or run past the end. *nul keeps where the
+// next NUL lies, for places asked in order.
+template <class Written>
+bool may_start(const QByteArray &bytes, qsizetype p, qsizetype zeros, qsizetype *nul)
+{
+    if (p >= zeros)
+        return false;
+    if constexpr (starts_with_text<Written>()) {
+        const qsizetype n = bytes.size();
+        if (n - p < 2)
+            return false;
+        const qsizetype length = qFromLittleEndian<quint16>(bytes.constData() + p);
+        if (length == 0 || length == 0xFFFF)
+            return true;
+        if (*nul < p + 2) {
+            const void *found = std::memchr(bytes.constData() + p + 2, 0, size_t(n - p - 2));
+            *nul = found ? static_cast<const char *>(found) - bytes.constData() : n;
+        }
+        return p + 2 + length <= *nul;
+    }
+    return true;
+}
 
-    // keep: the place is kept for when the weighing gets there (a place
-    // looked at from afar, by a run of records, is not).
-    Found at(qsizetype p, bool keep = true)
+// A place where a record as written starts, and the record.
+struct Found_At {
+    qsizetype at = 0;
+    Found found;
+
+    bool operator==(const Found_At &) const = default;
+};
+
+// Every record as written that starts before zeros, in the order of their
+// places: the one pass over the bytes that reads records, so that the
+// weighing looks only where one starts. A long stretch of bytes is searched
+// in parts side by side, each with its own copy of written; passed(from,
+// to) is told of the bytes each part has searched, a megabyte or more at a
+// time (a record may run on into the next part: its bytes are read again
+// there).
+template <class Written>
+std::vector<Found_At> find_records(const QByteArray &bytes, qsizetype zeros, const Written &written,
+                                   const std::function<void(qsizetype, qsizetype)> &passed,
+                                   qsizetype smallest_part = qsizetype(1) << 20)
+{
+    constexpr qsizetype k_told_step = qsizetype(1) << 20;
+    const auto search = [&bytes, zeros, &passed](Written w, qsizetype from, qsizetype to,
+                                                 std::vector<Found_At> *out) {
+        Nul_Finder nuls;
+        qsizetype nul = -1;
+        qsizetype told = from;
+        for (qsizetype p = from; p < to; ++p) {
+            if (!may_start<Written>(bytes, p, zeros, &nul))
+                continue;
+            const Found f = found_at(bytes, p, w, nuls);
+            if (f.end >= 0)
+                out->push_back({p, f});
+            if (passed && p - told >= k_told_step) {
+                passed(told, p);
+                told = p;
+            }
+        }
+    };
+    // Parts of smallest_part at least (a megabyte: a smaller file is
+    // searched here), one for each processor.
+    const qsizetype parts = std::clamp<qsizetype>(
+        zeros / std::max<qsizetype>(1, smallest_part), 1,
+        std::max<qsizetype>(1, qsizetype(std::thread::hardware_concurrency())));
+    std::vector<std::vector<Found_At>> found(static_cast<size_t>(parts));
     {
-        if (p >= bytes_.size())
-            return {};
-        if (!ahead_.empty())
-            if (const auto have = ahead_.find(p); have != ahead_.end())
-                return have->second;
-        const Found f = found_at(bytes_, p, written_, nuls_);
-        if (keep && p > at_)
-            ahead_.emplace(p, f);
-        return f;
+        std::vector<std::jthread> helpers;
+        for (qsizetype i = 1; i < parts; ++i)
+            helpers.emplace_back(search, written, zeros * i / parts, zeros * (i + 1) / parts,
+                                 &found[size_t(i)]);
+        search(written, 0, zeros / parts, &found[0]);
+    }
+    for (size_t i = 1; i < found.size(); ++i)
+        found[0].insert(found[0].end(), found[i].cbegin(), found[i].cend());
+    return std::move(found[0]);
+}
+
+// The records as written at places of the bytes, from the table of them:
+// the weighing asks about places in order, and about a few places ahead.
+class Places {
+public:
+    explicit Places(std::vector<Found_At> table) : table_(std::move(table)) {}
+
+    // The record as written at p (none: end -1).
+    Found at(qsizetype p) const
+    {
+        const auto i = std::lower_bound(table_.cbegin() + qsizetype(cursor_), table_.cend(), p,
+                                        [](const Found_At &f, qsizetype q) { return f.at < q; });
+        return i != table_.cend() && i->at == p ? i->found : Found{};
     }
 
-    // The weighing stands at p: what was kept for the places before goes.
+    // The weighing stands at p: no place before it is asked about again.
     void stand_at(qsizetype p)
     {
-        at_ = p;
-        while (!ahead_.empty() && ahead_.begin()->first < p)
-            ahead_.erase(ahead_.begin());
+        while (cursor_ < table_.size() && table_[cursor_].at < p)
+            ++cursor_;
+    }
+
+    // The first place after p where a record as written starts (end: none).
+    qsizetype next_after(qsizetype p, qsizetype end) const
+    {
+        for (size_t i = cursor_; i < table_.size(); ++i)
+            if (table_[i].at > p)
+                return std::min(table_[i].at, end);
+        return end;
+    }
+
+    // Each record as written starting in (from, to), in order.
+    template <class Each> bool any_between(qsizetype from, qsizetype to, Each each) const
+    {
+        auto i = std::upper_bound(table_.cbegin() + qsizetype(cursor_), table_.cend(), from,
+                                  [](qsizetype q, const Found_At &f) { return q < f.at; });
+        for (; i != table_.cend() && i->at < to; ++i)
+            if (each(i->at, i->found))
+                return true;
+        return false;
     }
 
 private:
-    const QByteArray &bytes_;
-    Written &written_;
-    Nul_Finder nuls_;
-    std::map<qsizetype, Found> ahead_;
-    qsizetype at_ = -1;
+    std::vector<Found_At> table_;
+    size_t cursor_ = 0;
 };
 
 // A way of reading the bytes up to some place, and what it has left unread
@@ -268,7 +362,8 @@ private:
 // *spans; returns the stretches left unread, placed from base.
 template <class Written>
 QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, qsizetype smallest,
-                                    QList<Record_Span> *spans, qint64 base)
+                                    QList<Record_Span> *spans, qint64 base,
+                                    const std::function<void(qsizetype, qsizetype)> &passed)
 {
     const qint64 stretch = std::max<qint64>(0, smallest - 1);
     const qsizetype n = bytes.size();
@@ -291,23 +386,24 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
     // Zeros ending the bytes make no stretch of their own.
     const auto new_stretch_cost = [&](qsizetype p) { return p < zeros ? stretch : qint64(0); };
 
-    Places<Written> places(bytes, written);
+    Places places(find_records(bytes, zeros, written, passed));
+    // The weighing looks at a few bytes of the records it stands at (their
+    // last zeros): those it has passed are told too, a megabyte at a time.
+    qsizetype weighed_told = 0;
     // A record read early (see above) is not read.
-    const auto followed = [&](qsizetype end, bool keep) {
-        return end >= zeros || places.at(end, keep).end >= 0;
-    };
-    const auto read_early = [&](qsizetype p, const Found &f, bool keep) {
+    const auto followed = [&](qsizetype end) { return end >= zeros || places.at(end).end >= 0; };
+    const auto read_early = [&](qsizetype p, const Found &f) {
         if (smallest <= 1) // lines have no fields to leave out
             return false;
         for (qsizetype later = 1; later <= 8; ++later) {
-            const Found g = places.at(p + later, keep);
+            const Found g = places.at(p + later);
             if (g.kept && g.end > f.end && g.end - f.end <= 8 &&
-                (g.end - p - later) + 2 >= f.end - p && followed(g.end, keep))
+                (g.end - p - later) + 2 >= f.end - p && followed(g.end))
                 return true;
         }
         if constexpr (ends_with_texts<Written>()) {
             for (qsizetype later = 1; later <= 32; ++later) {
-                const Found g = places.at(p + later, keep);
+                const Found g = places.at(p + later);
                 if (g.kept && g.end > f.end && g.end - f.end <= 16)
                     return true;
             }
@@ -320,7 +416,7 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
         if (end >= zeros)
             return true;
         const Found g = places.at(end);
-        return g.end >= 0 && !read_early(end, g, true);
+        return g.end >= 0 && !read_early(end, g);
     };
     // Where records kept by the loading and not read early follow one
     // another from p: the end of the last (p when none starts there),
@@ -328,20 +424,20 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
     // another ends: none is refused as starting in the zeros ending one.)
     QHash<qsizetype, qsizetype> runs;
     const auto run_from = [&](qsizetype p) {
-        std::vector<qsizetype> passed;
+        std::vector<qsizetype> run;
         qsizetype reach = p;
         for (;;) {
             if (const auto known = runs.constFind(reach); known != runs.cend()) {
                 reach = *known;
                 break;
             }
-            const Found f = places.at(reach, false);
-            if (f.end < 0 || !f.kept || read_early(reach, f, false))
+            const Found f = places.at(reach);
+            if (f.end < 0 || !f.kept || read_early(reach, f))
                 break;
-            passed.push_back(reach);
+            run.push_back(reach);
             reach = f.end;
         }
-        for (qsizetype q : passed)
+        for (qsizetype q : run)
             runs.insert(q, reach);
         return reach;
     };
@@ -371,43 +467,19 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
         if (w.better_than(to))
             to = w;
     };
-    // False where no record can start: in the zeros ending the bytes, or
-    // where a record's first text would hold a NUL or run past the end.
-    // *nul keeps where the next NUL lies, for places asked further and
-    // further on.
-    const auto may_start = [&](qsizetype p, qsizetype *nul) {
-        if (p >= zeros)
-            return false;
-        if constexpr (starts_with_text<Written>()) {
-            if (n - p < 2)
-                return false;
-            const qsizetype length = qFromLittleEndian<quint16>(bytes.constData() + p);
-            if (length == 0 || length == 0xFFFF)
-                return true;
-            if (*nul < p + 2) {
-                const void *found = std::memchr(bytes.constData() + p + 2, 0, size_t(n - p - 2));
-                *nul = found ? static_cast<const char *>(found) - bytes.constData() : n;
-            }
-            return p + 2 + length <= *nul;
-        }
-        return true;
-    };
-    qsizetype nul = -1; // for the places the weighing stands at
     // A record from p to end, in step on neither side, that ends inside a
     // record in step with what follows.
     const auto ends_inside_on_to = [&](qsizetype p, qsizetype end) {
-        qsizetype nul_ahead = -1;
-        for (qsizetype q = p + 1; q < end; ++q) {
-            if (!may_start(q, &nul_ahead))
-                continue;
-            const Found g = places.at(q);
-            if (g.kept && g.end > end && !read_early(q, g, true) && on_to_record(g.end))
-                return true;
-        }
-        return false;
+        return places.any_between(p, end, [&](qsizetype q, const Found &g) {
+            return g.kept && g.end > end && !read_early(q, g) && on_to_record(g.end);
+        });
     };
     for (qsizetype p = 0;;) {
         places.stand_at(p);
+        if (passed && p - weighed_told >= (qsizetype(1) << 20)) {
+            passed(weighed_told, p);
+            weighed_told = p;
+        }
         if (p >= zeros)
             free_from = read_end;
         if (p > 0) {
@@ -457,7 +529,7 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                                (best_short.weight < 0 || at_record.weight <= best_short.weight))) {
                 qsizetype last = at_record.last;
                 for (qsizetype q = p; q < reach;) {
-                    const Found f = places.at(q, false);
+                    const Found f = places.at(q);
                     taken.push_back({{q, f.end, true}, last});
                     last = qsizetype(taken.size()) - 1;
                     q = f.end;
@@ -495,7 +567,7 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                     if (f.end - z >= 2)
                         zero_ends.push_back({z, f.end - 1});
                 }
-                const bool early = read_early(p, f, true);
+                const bool early = read_early(p, f);
                 const bool first_refused = early || in_zero_end;
                 const bool followed_on = !early && on_to_record(f.end);
                 // A record in step on neither side that starts or ends inside
@@ -552,12 +624,10 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
         // The places after this one where no record starts and no way's
         // record ends pass only bytes left unread: all at once. The weighing
         // stops at zeros, where the zeros that cost nothing are known.
-        qsizetype to = p + 1;
         qsizetype until = by_record.empty() ? n : by_record.begin()->first;
         if (p < zeros)
             until = std::min(until, zeros);
-        while (to < until && !may_start(to, &nul))
-            ++to;
+        const qsizetype to = places.next_after(p, until);
         if (unread.exists()) {
             unread.weight += unread_weight(p + 1, to);
             unread.places += places_between(p + 1, to);
@@ -610,12 +680,25 @@ QList<Damage_Stretch> Read_Record_Spans(const QByteArray &bytes, QList<Record_Sp
         const Found f = found_at(bytes, p, written, nuls);
         if (f.end < 0) {
             spans->resize(first);
-            return read_best_way(bytes, written, smallest, spans, base);
+            return read_best_way(bytes, written, smallest, spans, base, {});
         }
         spans->append({p, f.end, f.kept});
         p = f.end;
     }
     return {};
+}
+
+// Read_Record_Spans for bytes known not to walk whole (a walk found their
+// first damage): weighed at once. passed(from, to) tells, now and then, that
+// the weighing has passed the bytes [from, to) and does not need them for a
+// while, so that they can be given back (bytes read from a file mapped into
+// memory: they are read again from the file when they are looked at again).
+template <class Written>
+QList<Damage_Stretch> Weigh_Record_Spans(const QByteArray &bytes, QList<Record_Span> *spans,
+                                         Written written, qsizetype smallest,
+                                         const std::function<void(qsizetype, qsizetype)> &passed)
+{
+    return record_file_detail::read_best_way(bytes, written, smallest, spans, 0, passed);
 }
 
 // Appends the records of bytes that the loading keeps to *records, read the

@@ -11,6 +11,7 @@
 #include "record_damage.h"
 #include "store/contact_rec.h"
 #include "store/item_rec.h"
+#include "store/record_file_load.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
@@ -117,6 +118,17 @@ QList<Change> changes_of(const QString &name, const Record_File &f)
                 {Change::Type::Cut, f.bytes.lastIndexOf('\r') + 1, {}}};
     qFatal("no such case");
 }
+
+// A kind's rule as the loading passes it, and as one whose record starts
+// with a text (the search for records then passes places whose first text
+// could not be one, and keeps where the next NUL lies).
+struct As_Rule {
+    std::function<Record_Found(Record_Reader &)> found;
+    Record_Found operator()(Record_Reader &in) const { return found(in); }
+};
+struct Text_First_Rule : As_Rule {
+    static constexpr bool starts_with_text = true;
+};
 
 // Random case seed of a kind, as the random damage test makes and checks it:
 // what went wrong, empty when nothing did. Every twentieth file is left
@@ -380,6 +392,54 @@ private Q_SLOTS:
         QVERIFY2(over.isEmpty(), qPrintable(QStringLiteral("intact records lost in more files "
                                                            "than allowed: ") +
                                             over.join(QStringLiteral("; "))));
+    }
+
+    // A large file's records are looked for in parts side by side: every
+    // part searched finds what one pass over the whole finds, wherever the
+    // parts meet (inside a record, a text, a run of zeros or of text bytes).
+    void records_found_in_parts_as_in_one_pass_data()
+    {
+        if (!Test_Part("tables"))
+            QSKIP("run by the part of the tables");
+        QTest::addColumn<int>("kind");
+        for (File_Kind kind : All_Kinds())
+            QTest::addRow("%s", Kind_Name(kind)) << int(kind);
+    }
+    void records_found_in_parts_as_in_one_pass()
+    {
+        QFETCH(int, kind);
+        const Record_Rule rule = Rule_Of(File_Kind(kind));
+        using namespace record_file_detail;
+        for (quint32 seed = 1; seed <= 40; ++seed) {
+            Source source(seed * 104729u + quint32(kind));
+            const Shaped_Case c = Make_Shaped_Case(
+                File_Kind(kind), All_Damage_Shapes()[int(seed % All_Damage_Shapes().size())],
+                source);
+            const QByteArray bytes = Apply(c.file.bytes, c.changes);
+            qsizetype zeros = bytes.size();
+            while (zeros > 0 && bytes[zeros - 1] == 0)
+                --zeros;
+            const auto compare = [&](const auto &written) {
+                const std::vector<Found_At> whole =
+                    find_records(bytes, zeros, written, {}, zeros + 1);
+                for (qsizetype part : {1, 2, 7, 64, 333}) {
+                    const std::vector<Found_At> in_parts =
+                        find_records(bytes, zeros, written, {}, part);
+                    if (in_parts != whole)
+                        return QStringLiteral("seed %1, parts of %2 bytes: %3 records found, %4 "
+                                              "in one pass")
+                            .arg(seed)
+                            .arg(part)
+                            .arg(in_parts.size())
+                            .arg(whole.size());
+                }
+                return QString();
+            };
+            const QString plain = compare(As_Rule{rule.found});
+            QVERIFY2(plain.isEmpty(), qPrintable(plain));
+            const QString text_first = compare(Text_First_Rule{{rule.found}});
+            QVERIFY2(text_first.isEmpty(), qPrintable(text_first));
+        }
     }
 
     // A collection record whose flag damage set to a value no save writes
