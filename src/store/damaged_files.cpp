@@ -142,7 +142,10 @@ QString Make_Safety_Copy(const QString &path, const QString &back_dir, const QDa
             return {};
         }
         const QString copy = QFileInfo(target).absoluteFilePath();
-        damaged()[key] = File_Damage{before, copy};
+        File_Damage note;
+        note.copied = before;
+        note.copy = copy;
+        damaged()[key] = note;
         return copy;
     }
     return {};
