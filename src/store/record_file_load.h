@@ -71,10 +71,13 @@
 // after, it would cost the intact record it starts in. (A record refused
 // so marks no place where another starts in step: records read ten bytes
 // early, each where the one before ends, would otherwise run in step with
-// one another through a whole file. And one the loading skips marks no such
-// zeros: records read a few bytes late pass for deleted ones, since they
+// one another through a whole file. And one the loading skips marks them
+// only where it stands in a run from the file's start or from the end of
+// one the loading keeps, each of the run starting where the one before
+// ends: records read a few bytes late pass for deleted ones, since they
 // find a zero flag under Live, and one after another they would hold off
-// the intact record after a damaged one.)
+// the intact record after a damaged one; deleted ones as written, read in
+// step, hold off a record read early from their last zeros.)
 //
 // And a record out of step that overlaps one in step. A record not refused
 // above is in step with the one before where it starts at the file's start
@@ -446,6 +449,9 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
     // ahead ending records in step with zero bytes (see above): [from, to)
     // of the places a record starting in them is not read at.
     std::set<qsizetype> ends;
+    // The places ahead where a run in step from the file's start or from a
+    // record the loading keeps goes on (see above).
+    std::set<qsizetype> kept_step_ends;
     std::vector<Record_Span> zero_ends;
     // The places ahead where a record not refused ends (a record starting
     // there is in step with the one before), and the records found
@@ -551,6 +557,11 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                 record_ends = record_ends || *ends.begin() == p;
                 ends.erase(ends.begin());
             }
+            bool kept_step = p == 0;
+            while (!kept_step_ends.empty() && *kept_step_ends.begin() <= p) {
+                kept_step = kept_step || *kept_step_ends.begin() == p;
+                kept_step_ends.erase(kept_step_ends.begin());
+            }
             bool in_zero_end = false;
             if (!zero_ends.empty()) {
                 std::erase_if(zero_ends, [p](const Record_Span &z) { return z.end <= p; });
@@ -560,7 +571,7 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
             }
             const bool inside_on_to = on_to.empty() ? false : on_to.holds(p);
             if (f.end >= 0) {
-                if (record_ends && f.kept) {
+                if (record_ends && (f.kept || kept_step)) {
                     qsizetype z = f.end;
                     while (z > p + 1 && bytes[z - 1] == 0)
                         --z;
@@ -578,6 +589,8 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                 if (!first_refused) {
                     ends.insert(f.end);
                     step_ends.insert(f.end);
+                    if (f.kept || kept_step)
+                        kept_step_ends.insert(f.end);
                 }
                 if (followed_on && f.kept)
                     on_to.add(p, f.end);

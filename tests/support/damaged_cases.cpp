@@ -103,6 +103,12 @@ const std::vector<Made> &made_cases()
         // would cost stamp 2.
         {"stamps_block_of_same_file", File_Kind::Collection,
          [](const QByteArray &d) { return QList<Change>{over(1134, d.sliced(1134, 512))}; }},
+        // Three records marked deleted, a live one, a deleted one whose
+        // first two bytes were changed, live ones: a record read six bytes
+        // early from the zeros ending the second deleted one (read as a live
+        // one) and the live one read early after it would cost that live one.
+        {"collection_live_read_early_in_deleted_ones_zeros", File_Kind::Collection,
+         [](const QByteArray &d) { return QList<Change>{over(1279, d.sliced(1279, 2))}; }},
         // 44 random bytes inserted before the one track; 3 zero bytes
         // appended.
         {"tracks_bytes_inserted_then_zeros_appended", File_Kind::Tracks,

@@ -724,13 +724,17 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
 
     // A record starting in the zeros ending one in step is none: one the
     // loading keeps starts at the file's start or where another not refused
-    // ends, its last bytes (two at least) are zero, and this one starts among
-    // them, not where a record not refused ends. Taken in the order of places: a record's end
-    // counts once the record is known not refused.
+    // ends (one it skips: at the file's start, where one it keeps and not
+    // refused ends, or where one so marked ends), its last bytes (two at
+    // least) are zero, and this one starts among them, not where a record
+    // not refused ends. Taken in the order of places: a record's end counts
+    // once the record is known not refused.
     std::vector<bool> first_refused = early;
     std::vector<bool> record_ends(size_t(n) + 1, false);
     std::vector<std::pair<qsizetype, qsizetype>> zero_tails; // [from, to) of places
     record_ends[0] = true;
+    std::vector<bool> kept_step(size_t(n) + 1, false); // one it skips marks zeros here
+    kept_step[0] = true;
     for (qsizetype p = 0; p < n; ++p) {
         const qsizetype e = at[size_t(p)].end;
         if (e < 0)
@@ -739,15 +743,18 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
             for (const auto &[from, to] : zero_tails)
                 if (from <= p && p < to)
                     first_refused[size_t(p)] = true;
-        if (record_ends[size_t(p)] && at[size_t(p)].kept) {
+        if (record_ends[size_t(p)] && (at[size_t(p)].kept || kept_step[size_t(p)])) {
             qsizetype t = e;
             while (t > p + 1 && bytes[t - 1] == 0)
                 --t;
             if (e - t >= 2)
                 zero_tails.push_back({t, e - 1});
         }
-        if (!first_refused[size_t(p)])
+        if (!first_refused[size_t(p)]) {
             record_ends[size_t(e)] = true;
+            if (at[size_t(p)].kept || kept_step[size_t(p)])
+                kept_step[size_t(e)] = true;
+        }
     }
 
     // In step with the one before: at the start, or where a record not
