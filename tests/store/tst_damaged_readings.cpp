@@ -442,26 +442,33 @@ private Q_SLOTS:
         }
     }
 
-    // A collection record whose flag damage set to a value no save writes
-    // is the damage; the records around it are read, the last one too: the
-    // zeros ending its texts are its own, and records read a few bytes late
-    // in the damaged one (which pass for deleted ones) mark none of them.
+    // A collection record whose flag or date damage set to a value no save
+    // writes is the damage; the records around it are read, the last one
+    // too: the zeros ending its texts are its own, and records read a few
+    // bytes late in the damaged one (which pass for deleted ones) mark none
+    // of them.
     void a_record_with_a_flag_no_save_writes_costs_no_other_data()
     {
         if (!Test_Part("tables"))
             QSKIP("run by the part of the tables");
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<int>("odd");
-        QTest::newRow("between two, the last ending the file")
-            << QStringList{"Thaler", "Odd", "Ducat"} << 1;
-        QTest::newRow("among four") << QStringList{"Thaler", "Odd", "Ducat", "Florin"} << 1;
-        QTest::newRow("first") << QStringList{"Odd", "Thaler", "Ducat"} << 0;
-        QTest::newRow("last") << QStringList{"Thaler", "Ducat", "Odd"} << 2;
+        QTest::addColumn<bool>("by_date");
+        for (bool by_date : {false, true}) {
+            const char *what = by_date ? "a date" : "a flag";
+            QTest::addRow("%s, between two, the last ending the file", what)
+                << QStringList{"Thaler", "Odd", "Ducat"} << 1 << by_date;
+            QTest::addRow("%s, among four", what)
+                << QStringList{"Thaler", "Odd", "Ducat", "Florin"} << 1 << by_date;
+            QTest::addRow("%s, first", what) << QStringList{"Odd", "Thaler", "Ducat"} << 0 << by_date;
+            QTest::addRow("%s, last", what) << QStringList{"Thaler", "Ducat", "Odd"} << 2 << by_date;
+        }
     }
     void a_record_with_a_flag_no_save_writes_costs_no_other()
     {
         QFETCH(QStringList, titles);
         QFETCH(int, odd);
+        QFETCH(bool, by_date);
         QByteArray bytes;
         QStringList intact;
         for (qsizetype i = 0; i < titles.size(); ++i) {
@@ -470,14 +477,18 @@ private Q_SLOTS:
             for (int field : {3, 7, 10})
                 r.Fields[size_t(field)] = titles[i];
             r.Fields[4] = QStringLiteral("Country");
-            if (i == odd)
+            if (i == odd && by_date)
+                r.Purchase_Date() = -2.5e300; // no day at all: eight bytes damage wrote
+            else if (i == odd)
                 r.Flags[Item_Flag::Show_Mark] = 7;
             else
                 intact << titles[i];
             bytes += Item_To_Bytes(r);
         }
         QList<Item_Rec> read;
-        QVERIFY(!Parse_Items(bytes, &read));
+        QVERIFY2(!Parse_Items(bytes, &read),
+                 "the file read whole: a record with a flag or date no save writes passed for "
+                 "one as written");
         QStringList read_titles;
         for (const Item_Rec &r : std::as_const(read))
             read_titles << r.Fields[3];
