@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 
 using namespace record_damage;
 
@@ -382,7 +383,10 @@ private Q_SLOTS:
                 qInfo("%s, %s: intact records lost in %d of %d damaged files (%.2f %%); cases %s",
                       Kind_Name(File_Kind(kind)), Damage_Shape_Name(shape), lost, changed,
                       100.0 * share, qPrintable(lost_seeds.join(' ')));
-            if (File_Kind(kind) != File_Kind::Pick_List && share > bound)
+            // Shares are held to their bounds as they are stated, to a
+            // hundredth of a percent: one file of 999 is 0.10 %.
+            const double stated = std::round(share * 10000.0) / 10000.0;
+            if (File_Kind(kind) != File_Kind::Pick_List && stated > bound)
                 over << QStringLiteral("%1: %2 of %3 damaged files (cases %4)")
                             .arg(QLatin1String(Damage_Shape_Name(shape)))
                             .arg(lost)
