@@ -6,6 +6,7 @@
 // on its own form, byte for byte, and a file whose form was never opened is
 // never written.
 
+#include "child_process.h"
 #include "modal_driver.h"
 #include "test_env.h"
 #include "test_files.h"
@@ -529,18 +530,15 @@ private Q_SLOTS:
         QVERIFY(stamps);
         activate(menu_.get());
 
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
+        const Child_Answer end = Run_In_Child([this] {
             Msg_Script::Queue({"3"});
             menu_->close();
-            // Still here: the program did not end.
-            _exit(3);
-        }
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0);
+            return QStringLiteral("the program did not end");
+        });
+        QVERIFY2(end.ran, qPrintable(end.text));
+        QCOMPARE(end.text, QString());
+        QVERIFY(WIFEXITED(end.status));
+        QCOMPARE(WEXITSTATUS(end.status), 0);
         QCOMPARE(Read_File(data("Stamps.zel")), bytes_of(k_stamps, k_stamp_edit));
         QCOMPARE(Read_File(data("Coins.zel")), bytes_of(k_coins));
         QVERIFY(Read_File(Notes_File_Path()).contains("a note typed in the calendar"));

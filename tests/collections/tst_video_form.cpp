@@ -822,6 +822,7 @@ private Q_SLOTS:
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         Write_Records(G_Data_Dir + "Videos.zel", {video("Old title", 1)});
         QProcess child;
+        child.setChildProcessModifier(End_With_Test());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TAVRO_DVD_CHILD", data);
         // The child ends at once, without removing its home: it goes with ours.

@@ -239,6 +239,7 @@ private Q_SLOTS:
             return;
         }
         QProcess child;
+        child.setChildProcessModifier(End_With_Test());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(k_child_env, "1");
         env.insert("QT_QPA_PLATFORM",

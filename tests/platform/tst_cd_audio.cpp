@@ -178,6 +178,7 @@ private slots:
                                       "free_fill_byte=85"));
         env.remove(QStringLiteral("PULSE_SERVER"));
         QProcess child;
+        child.setChildProcessModifier(End_With_Test());
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(),

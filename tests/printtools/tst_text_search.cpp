@@ -1,6 +1,7 @@
 // The global text search: the excerpt around a hit, the pass over each kind's
 // members, and the results window driven as a user does.
 
+#include "hang_watch.h"
 #include "kinds_fixture.h"
 #include "modal_driver.h"
 #include "test_env.h"
@@ -283,6 +284,9 @@ class Tst_Text_Search : public QObject {
     Q_OBJECT
 
     std::unique_ptr<G_Grid> grid;
+    // The searches run on this thread: one that never returns ends the test
+    // at once, naming the function, instead of at the runner's limit.
+    std::unique_ptr<Loop_Watch> watch;
 
     // The results window for the search text, loaded and shown; the table
     // box may be shortened first to stand for a smaller screen.
@@ -300,10 +304,15 @@ class Tst_Text_Search : public QObject {
 private Q_SLOTS:
     void init()
     {
+        watch = std::make_unique<Loop_Watch>(QStringLiteral("its searches"), 20000);
         Reset_Globals();
         G_Answer = QStringLiteral("stale");
     }
-    void cleanup() { grid.reset(); }
+    void cleanup()
+    {
+        grid.reset();
+        watch.reset();
+    }
 
     void excerpt_data()
     {

@@ -161,6 +161,7 @@ private Q_SLOTS:
     void enter_pass_wrong_ends()
     {
         QProcess child;
+        child.setChildProcessModifier(End_With_Test());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(k_child, "1");
         child.setProcessEnvironment(env);

@@ -261,8 +261,6 @@ class Tst_Close_Keeps_Changes : public QObject {
 
     static QString run(Form which, Way way, const QString &code)
     {
-        // A form that holds the child in its loop ends it, and the row fails.
-        ::alarm(20);
         Wire_Program();
         Start menu;
         menu.show();
@@ -438,7 +436,6 @@ class Tst_Close_Keeps_Changes : public QObject {
     // closes it.
     static QString refused(Way way)
     {
-        ::alarm(20);
         Wire_Program();
         Start menu;
         menu.show();
@@ -716,7 +713,8 @@ private Q_SLOTS:
         QFETCH(QString, code);
         QFETCH(Way, way);
         write_files(form, code);
-        const QString said = Child_Text([&] { return run(form, way, code); }, k_ended);
+        // A form that holds the child in its loop fails the row, saying where.
+        const QString said = Child_Text([&] { return run(form, way, code); }, k_ended, 20);
         QCOMPARE(said, way == Way::Window_Close ? k_closed : k_ended);
         check_files(form, code);
     }
@@ -735,7 +733,7 @@ private Q_SLOTS:
         QFETCH(Way, way);
         Write_Records(record_file(QStringLiteral("S")), {live_record()});
         const QByteArray before = Read_File(record_file(QStringLiteral("S")));
-        QCOMPARE(Child_Text([&] { return refused(way); }, k_ended), Child_Checks::done);
+        QCOMPARE(Child_Text([&] { return refused(way); }, k_ended, 20), Child_Checks::done);
         QCOMPARE(Read_File(record_file(QStringLiteral("S"))), before);
     }
 };

@@ -150,6 +150,7 @@ private slots:
         TAVRO_NEEDS_SERVICE(!program.isEmpty(),
                             "no X server: Xvfb (package xvfb) is not installed");
         QProcess xvfb;
+        xvfb.setChildProcessModifier(End_With_Test(SIGTERM));
         xvfb.start(program, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
         const bool started = xvfb.waitForStarted(30000);
         TAVRO_NEEDS_SERVICE(started, "Xvfb did not start: " + xvfb.errorString());

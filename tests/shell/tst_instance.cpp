@@ -164,6 +164,7 @@ void set_up_child(QProcess &p, const QString &what, const Child_Folders &f)
     QDir().mkpath(tmp);
     env.insert("TMPDIR", tmp);
     p.setProcessEnvironment(env);
+    p.setChildProcessModifier(End_With_Test());
     // Only what the child prints reaches the output, not the test log.
     p.setProgram(QCoreApplication::applicationFilePath());
     p.setArguments({"-o", "/dev/null,txt"});
@@ -474,7 +475,7 @@ private slots:
             {.config = config_naming(QStringLiteral("nfs-full-") + Full_Disk::Name(method), data),
              .no_folder_locks = true});
         if (method == Full_Disk::Size_Limit)
-            child.setChildProcessModifier(no_room_for_files);
+            child.setChildProcessModifier(End_With_Test(SIGKILL, no_room_for_files));
         const auto run = [&]() -> QString {
             child.start();
             return child.waitForFinished(60000) ? QString() : QStringLiteral("the child hung");
@@ -537,7 +538,7 @@ private slots:
         QProcess first;
         set_up_child(first, "hold", {.config = config});
         if (method == Full_Disk::Size_Limit)
-            first.setChildProcessModifier(no_room_for_files);
+            first.setChildProcessModifier(End_With_Test(SIGKILL, no_room_for_files));
         QString said;
         const auto start_first = [&]() -> QString {
             first.start();

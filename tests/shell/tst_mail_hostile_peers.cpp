@@ -1492,6 +1492,7 @@ private slots:
             QProcess::execute(unshare, args + QStringList{QStringLiteral("true")}) == 0;
         TAVRO_NEEDS_SERVICE(can, "no mount and network namespace can be made here (unshare)");
         QProcess child;
+        child.setChildProcessModifier(End_With_Test());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(k_name_child, QStringLiteral("1"));
         child.setProcessEnvironment(env);

@@ -2,8 +2,9 @@
 // on a display with a window manager, nothing set up for it. The splash, then
 // the main menu; the stamps collection opened from its button; a reference
 // typed, the form minimised and brought back with Alt+Tab and typed on,
-// Alt with a letter and Alt alone pressed in the box; then Quit and Exit, and
-// the reference read back from the stamps file. Each step that does not come
+// Alt with a letter and Alt alone pressed in the box; then Quit; the slide
+// show, owned by the main menu, minimised and brought back with Alt+Tab; then
+// Exit, and the reference read back from the stamps file. Each step that does not come
 // as a user expects says what the program lacks.
 
 #include "test_env.h"
@@ -36,6 +37,7 @@ Private_Window_Manager window_manager(x_display);
 // The program's windows, as their titles name them.
 const QString k_menu_title = QStringLiteral("Tavro");
 const QString k_stamps_title = QStringLiteral("The Stamp Vantrel");
+const QString k_slides_title = QStringLiteral("Slide Show");
 
 // Waits for what another process does, looking every few milliseconds (no
 // event of this process tells of it); false when it has not come within
@@ -171,6 +173,7 @@ private slots:
         env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/local/bin:/usr/bin:/bin"));
         env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         program_.setProcessEnvironment(env);
+        program_.setChildProcessModifier(End_With_Test());
         program_.setWorkingDirectory(home);
         program_.start(QStringLiteral(TAVRO_PROGRAM), {});
         QVERIFY2(program_.waitForStarted(), qPrintable(program_.errorString()));
@@ -254,6 +257,57 @@ private slots:
         QVERIFY2(Wait_For([&] { return shown(k_stamps_title, "NORMAL") == XCB_NONE; }, 20000),
                  qPrintable(QStringLiteral("Quit did not close the stamps form: ") + said()));
         QVERIFY2(has_the_keys(menu), "the main menu did not take the keys back after Quit");
+
+        // A window owned by the main menu (the slide show), minimised and
+        // brought back with Alt+Tab: the window manager activates its owner,
+        // the program must give the keys to the window on show.
+        QStringList show{"mousemove", "--window", QString::number(menu)};
+        show << inside_button(Menu_Button::Slide_Show) << "click"
+             << "1";
+        QVERIFY(xdotool(show));
+        // It opens asking for a collection from its menu; OK, by its key.
+        xcb_window_t note = XCB_NONE;
+        QVERIFY2(
+            Wait_For(
+                [&] {
+                    note = shown(k_menu_title, "DIALOG");
+                    return note != XCB_NONE;
+                },
+                15000),
+            qPrintable(QStringLiteral("the slide show asked nothing as it opened: ") + said()));
+        QVERIFY2(has_the_keys(note), "the slide show's note came up without the keys");
+        QVERIFY(xdotool({"key", "Return"}));
+        // Owned by the main menu, it is a dialog to the window manager.
+        xcb_window_t slides = XCB_NONE;
+        QVERIFY2(
+            Wait_For(
+                [&] {
+                    slides = shown(k_slides_title, "DIALOG");
+                    return slides != XCB_NONE && shown(k_menu_title, "DIALOG") == XCB_NONE;
+                },
+                15000),
+            qPrintable(QStringLiteral("the slide show did not open from its button: ") + said()));
+        QVERIFY2(has_the_keys(slides), "the slide show came up without the keys");
+        QVERIFY(xdotool({"windowminimize", "--sync", QString::number(slides)}));
+        QVERIFY2(Wait_For([&] { return !x_->viewable(slides); }, 20000),
+                 "the window manager did not minimise the slide show");
+        QVERIFY(xdotool({"key", "alt+Tab"}));
+        QVERIFY2(Wait_For([&] { return x_->viewable(slides); }, 20000),
+                 "Alt+Tab did not bring the slide show back");
+        if (!has_the_keys(slides, 5000))
+            missing << QStringLiteral("the slide show brought back with Alt+Tab does not have the "
+                                      "keys (the window with them: %1, the main menu: %2): the "
+                                      "keys of a restored window are not installed (Prepare_App)")
+                           .arg(x_->focus())
+                           .arg(menu);
+        // Its Quit, by its key (Ctrl+Q), wherever the keys are.
+        QVERIFY(xdotool({"windowactivate", "--sync", QString::number(slides)}));
+        QVERIFY(has_the_keys(slides));
+        QVERIFY(xdotool({"key", "ctrl+q"}));
+        QVERIFY2(Wait_For([&] { return shown(k_slides_title, "DIALOG") == XCB_NONE; }, 20000),
+                 qPrintable(QStringLiteral("Quit did not close the slide show: ") + said()));
+        QVERIFY2(has_the_keys(menu),
+                 "the main menu did not take the keys back from the slide show");
         click = QStringList{"mousemove", "--window", QString::number(menu)};
         click << inside_button(Menu_Button::Exit) << "click"
               << "1";

@@ -2,6 +2,7 @@
 // files it makes are the user's alone, a save killed half-way leaves nothing
 // behind once the program starts again, and a closed pipe never ends it.
 
+#include "child_process.h"
 #include "test_env.h"
 #include "test_files.h"
 #include "wait_until.h"
@@ -21,6 +22,7 @@
 #include "store/state/store_state.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QImage>
@@ -76,23 +78,30 @@ enum class Saved { Collection, Contacts, Day_Copy, Settings, Picture_Import, Map
 
 // A child process that saves without end; the save is stopped where its
 // temporary file exists and then killed. Gives the temporary file's name, or
-// an empty name when no save was caught.
-QString kill_during_a_save(const QString &folder, const std::function<void()> &save)
+// an empty name when no save was caught, with why in *error.
+QString kill_during_a_save(const QString &folder, const std::function<void()> &save, QString *error)
 {
     const int watch = ::inotify_init1(IN_CLOEXEC);
     if (watch < 0 ||
-        ::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE) < 0)
+        ::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE) < 0) {
+        *error = QStringLiteral("the folder cannot be watched");
         return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        for (;;)
-            save();
+    }
+    const pid_t child = Fork_Test_Child(
+        [&] {
+            for (;;)
+                save();
+        },
+        k_child_limit_s, error);
+    if (child < 0) {
+        ::close(watch);
+        return {};
     }
     QString caught;
     alignas(inotify_event) char buffer[8192];
     pollfd wait_for{watch, POLLIN, 0};
     // A save takes far less than this; it only ends a test that would hang.
-    while (caught.isEmpty() && ::poll(&wait_for, 1, 100000) > 0) {
+    while (caught.isEmpty() && ::poll(&wait_for, 1, 20000) > 0) {
         const ssize_t n = ::read(watch, buffer, sizeof buffer);
         for (ssize_t at = 0; at < n;) {
             const auto *e = reinterpret_cast<const inotify_event *>(buffer + at);
@@ -110,6 +119,9 @@ QString kill_during_a_save(const QString &folder, const std::function<void()> &s
                 ::kill(child, SIGCONT);
         }
     }
+    if (caught.isEmpty())
+        *error = QStringLiteral("no save was caught half-way; the saving child was in: ") +
+                 What_Child_Does(child);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     ::close(watch);
@@ -268,8 +280,9 @@ private Q_SLOTS:
         for (const QString &name : k_lookalikes)
             put(folder + "/" + name, "mine");
         save(); // the file the killed saves were replacing
-        const QString killed = kill_during_a_save(folder, save);
-        QVERIFY2(!killed.isEmpty(), "no save was caught half-way");
+        QString why;
+        const QString killed = kill_during_a_save(folder, save, &why);
+        QVERIFY2(!killed.isEmpty(), qPrintable(why));
         QCOMPARE(temp_files(folder), QStringList{killed});
 
         // Another save is being written while the program starts.
@@ -348,18 +361,33 @@ private Q_SLOTS:
         QProcess program;
         // As a desktop starts it: SIGPIPE at its default action, not blocked
         // (this test process blocks it, see test_env.h).
-        program.setChildProcessModifier([] {
+        program.setChildProcessModifier(End_With_Test(SIGKILL, [] {
             ::signal(SIGPIPE, SIG_DFL);
             sigset_t pipes;
             sigemptyset(&pipes);
             sigaddset(&pipes, SIGPIPE);
             ::sigprocmask(SIG_UNBLOCK, &pipes, nullptr);
-        });
+        }));
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral(TAVRO_PROGRAM), {});
         QVERIFY(program.waitForStarted());
-        QVERIFY(Wait_Until(
-            [&] { return QFile::exists(help) || program.state() == QProcess::NotRunning; }));
+        // The first start takes a second or two; a program that keeps its
+        // data elsewhere never writes the file looked for.
+        if (!Wait_Until(
+                [&] { return QFile::exists(help) || program.state() == QProcess::NotRunning; },
+                20000)) {
+            QStringList written;
+            QDirIterator found(QDir::homePath(), {QStringLiteral("Help.zel")}, QDir::Files,
+                               QDirIterator::Subdirectories);
+            while (found.hasNext())
+                written << found.next();
+            QFAIL(
+                qPrintable(QStringLiteral("the program's first start wrote no %1 within 20 s "
+                                          "(Help.zel written: %2): it keeps its data "
+                                          "elsewhere, or its start stopped")
+                               .arg(help, written.isEmpty() ? QStringLiteral("none")
+                                                            : written.join(QStringLiteral(", ")))));
+        }
         QCOMPARE(program.state(), QProcess::Running);
         QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
         QVERIFY(status.open(QIODevice::ReadOnly));

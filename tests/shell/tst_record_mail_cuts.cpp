@@ -20,8 +20,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
-#include <QThreadPool>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -138,9 +136,8 @@ class tst_record_mail_cuts : public QObject, public Mail_Fixture {
             const QString file =
                 Path_In(G_Data_Dir, QLatin1String(Mail_Kind_Of_Code(at.key())->file));
             // Read as the loading reads it, on this thread: this process
-            // starts no thread, so that none is ending when it forks (a
-            // thread's last clean-up holds a lock of the allocator that
-            // the child would wait for forever).
+            // starts no thread, so that its children never wait for one to
+            // end before they are forked.
             QByteArray bytes;
             QList<Item_Rec> records;
             if (!Read_Whole_File(file, &bytes) || !Parse_Items(bytes, &records))
@@ -181,13 +178,6 @@ class tst_record_mail_cuts : public QObject, public Mail_Fixture {
         for (int p = 0; p < k_part_count; ++p)
             if (asked == k_parts[p])
                 part = p + 1;
-        // Every thread this process ran has ended before the first fork
-        // (see wrong_after_cut).
-        Finish_Record_Threads();
-        QThreadPool::globalInstance()->waitForDone();
-        for (int tries = 0; tries < 100 && QDir(QStringLiteral("/proc/self/task")).count() > 4;
-             ++tries)
-            QThread::msleep(10);
         int cuts = 0;
         for (int point = 1;; ++point) {
             const bool mine = part == 0 || point % k_part_count == part - 1;
@@ -201,7 +191,6 @@ class tst_record_mail_cuts : public QObject, public Mail_Fixture {
             // window scales its pictures on them) would count on threads it
             // does not have.
             const Child_Answer cut = Run_In_Child([point] {
-                ::alarm(30);
                 Cut_At_Point(point);
                 import();
                 return QStringLiteral("ended");
@@ -215,7 +204,6 @@ class tst_record_mail_cuts : public QObject, public Mail_Fixture {
                     QStringLiteral("point %1: ended with status %2").arg(point).arg(cut.status)));
             ++cuts;
             const Child_Answer next = Run_In_Child([this] {
-                ::alarm(30);
                 // The program started again: the open form shows its file as
                 // the cut left it.
                 G_Rec_Last = Load_Records(G_Data_Dir + QStringLiteral("Stamps.zel"));

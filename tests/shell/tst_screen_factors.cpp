@@ -43,6 +43,7 @@ struct Child_Result {
 Child_Result measure(const QString &screen_file)
 {
     QProcess p;
+    p.setChildProcessModifier(End_With_Test());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(k_child_env, "1");
     env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + QStringLiteral(TAVRO_TEST_SOURCE_DIR) +

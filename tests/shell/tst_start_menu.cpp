@@ -260,6 +260,7 @@ private Q_SLOTS:
     void exit_no_ends_the_program()
     {
         QProcess child;
+        child.setChildProcessModifier(End_With_Test());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TAVRO_EXIT_CHILD"), QStringLiteral("1"));
         child.setProcessEnvironment(env);

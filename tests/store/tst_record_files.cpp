@@ -590,7 +590,6 @@ private Q_SLOTS:
         QVERIFY(cache.find(pictures[0], pictureStamp(pictures[0]), box));
 
         const Child_Answer answer = Run_In_Child([&] {
-            ::alarm(20); // a child left waiting fails its answer, not the whole test
             const int last = Load_Records(path);
             cache.prefetch(pictures[1], box);
             const bool read = bool(cache.find(pictures[1], pictureStamp(pictures[1]), box));

@@ -3,22 +3,36 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <sys/types.h>
 
 // What a child process's work handed back.
 struct Child_Answer {
-    bool ran = false; // false: no pipe or no child, and text says why
-    int status = 0;   // the child's end, as waitpid gives it
-    QString text;     // what the work returned
+    // false: the child was not started (no pipe, no child, threads of this
+    // process that would not end) or it outlived its time limit and was
+    // killed; text then says which, naming the test function and, for a
+    // child killed, what it was doing.
+    bool ran = false;
+    int status = 0; // the child's end, as waitpid gives it
+    QString text;   // what the work returned
 };
+
+// Seconds a test's child may run: well inside CTest's limit for the whole
+// test (120 s), so that a child left waiting fails its own test function, by
+// name, while the test still runs.
+constexpr int k_child_limit_s = 30;
 
 // Runs work in a forked child and hands back what it returned, through a
 // pipe; the child's changes to memory stay in it. The work must not use
-// QVERIFY, and a work that ends the process returns nothing.
-Child_Answer Run_In_Child(const std::function<QString()> &work);
-// The same, as one text: what the work returned, why it did not run, how
-// the child ended abnormally, or silent for a child that ended without a
-// word.
-QString Child_Text(const std::function<QString()> &work, const QString &silent);
+// QVERIFY, and a work that ends the process returns nothing. The child is
+// forked only once this process runs no thread but those that stay (see
+// Fork_Test_Child), ends with the test however the test ends, and is killed
+// when it runs longer than limit_s.
+Child_Answer Run_In_Child(const std::function<QString()> &work, int limit_s = k_child_limit_s);
+// The same, as one text: what the work returned, why it did not run or was
+// killed, how the child ended abnormally, or silent for a child that ended
+// without a word.
+QString Child_Text(const std::function<QString()> &work, const QString &silent,
+                   int limit_s = k_child_limit_s);
 
 // The checks of work in a child, collected there (a failed QVERIFY would
 // not reach the parent): the work returns result(), done when every check
@@ -45,3 +59,22 @@ bool Drop_File_Override();
 // there even when the tests run as root. The child's text says so, and the
 // work does not run, when the powers cannot be dropped.
 Child_Answer Run_In_Child_Without_Override(const std::function<QString()> &work);
+
+// The one way a test forks a child that runs on without exec (Run_In_Child
+// forks through it). A thread of this process that has just ended may still
+// be in its last clean-up, holding a lock of an allocator; the child, which
+// has only the forking thread, would wait for that lock forever. So the
+// program's and Qt's pools are waited for first, and the fork happens only
+// once no thread of theirs is left. In the child, work runs and the child
+// ends with _exit(0); it is killed with the test (a parent-death signal) and
+// by itself after limit_s (SIGALRM's default action). The pid, or -1 with
+// why in *error.
+pid_t Fork_Test_Child(const std::function<void()> &work, int limit_s, QString *error);
+
+// What a child that does not end is doing: each thread's innermost calls,
+// as the debugger reads them (or the kernel's word for the wait where no
+// debugger is installed). For a message.
+QString What_Child_Does(pid_t child);
+
+// Names of the threads of this process that Fork_Test_Child would wait for.
+QStringList Ending_Threads();

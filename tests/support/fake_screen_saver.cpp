@@ -1,5 +1,7 @@
 #include "fake_screen_saver.h"
 
+#include "test_ends.h"
+
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QStandardPaths>
@@ -16,6 +18,7 @@ Fake_Saver_Bus::Start Fake_Saver_Bus::start()
                                  "installed");
         return Start::No_Daemon;
     }
+    daemon_.setChildProcessModifier(End_With_Test(SIGTERM));
     daemon_.start(program, {QStringLiteral("--session"), QStringLiteral("--nofork"),
                             QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
     if (!daemon_.waitForStarted(5000)) {

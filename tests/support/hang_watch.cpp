@@ -1,5 +1,7 @@
 #include "hang_watch.h"
 
+#include <QFileInfo>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -18,13 +20,12 @@ Loop_Watch::Loop_Watch(const QString &what, int limit_ms) : state_(std::make_uni
 {
     const char *function = QTest::currentTestFunction();
     const char *row = QTest::currentDataTag();
-    const char *test = QTest::currentAppName();
-    const QByteArray text =
-        QStringLiteral("FAIL!  : %1::%2(%3) %4 did not return within %5 s\n")
-            .arg(QString::fromUtf8(test ? test : ""), QString::fromUtf8(function ? function : ""),
-                 QString::fromUtf8(row ? row : ""), what)
-            .arg(limit_ms / 1000)
-            .toUtf8();
+    const QString test = QFileInfo(QString::fromLocal8Bit(QTest::currentAppName())).fileName();
+    const QByteArray text = QStringLiteral("FAIL!  : %1::%2(%3) %4 did not return within %5 s\n")
+                                .arg(test, QString::fromUtf8(function ? function : ""),
+                                     QString::fromUtf8(row ? row : ""), what)
+                                .arg(limit_ms / 1000)
+                                .toUtf8();
     State *s = state_.get();
     s->watcher = std::thread([s, text, limit_ms] {
         std::unique_lock<std::mutex> hold(s->lock);

@@ -9,6 +9,7 @@
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,7 +32,9 @@ void Write_Bytes(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-Mail_Fixture::In_Memory::In_Memory() : dir(QStringLiteral("/dev/shm/tavro-mail-XXXXXX"))
+// Named by the test's process, so that what a test left can be told apart.
+Mail_Fixture::In_Memory::In_Memory()
+    : dir(QStringLiteral("/dev/shm/tavro-mail-%1-XXXXXX").arg(QCoreApplication::applicationPid()))
 {
     if (!dir.isValid())
         return;

@@ -2,6 +2,7 @@
 
 #include "mail_servers.h"
 #include "record_mails.h"
+#include "test_ends.h"
 
 #include "platform/mail.h"
 #include "store/item_rec.h"
@@ -45,9 +46,12 @@ protected:
     // folder) in memory where the system has a memory file system: an import
     // at the size users have makes and removes thousands of files, which on
     // a disk busy with other work takes far longer than the import.
+    // The folder goes with the test however it ends: it is not below the
+    // test's home.
     struct In_Memory {
         In_Memory();
         QTemporaryDir dir;
+        Folder_Watch watch{dir.path()};
     } memory_;
     QTemporaryDir root_;
     std::unique_ptr<Mail_Servers> servers_;

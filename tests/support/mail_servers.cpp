@@ -1,5 +1,7 @@
 #include "mail_servers.h"
 
+#include "test_ends.h"
+
 #include "platform/settings.h"
 #include "store/state/mail_state.h"
 
@@ -94,6 +96,8 @@ Mail_Servers::Mail_Servers() : dir_(QDir::tempPath() + QStringLiteral("/tavro-ma
 Mail_Servers::~Mail_Servers()
 {
     stop(smtp_);
+    // Nothing of the server's is kept: its processes all go at once.
+    imap_group_.kill_group();
     stop(imap_);
 }
 
@@ -135,6 +139,7 @@ bool Mail_Servers::start_smtp()
     f.close();
     smtp_port_ = free_port();
     smtp_ = new QProcess;
+    smtp_->setChildProcessModifier(End_With_Test(SIGTERM));
     smtp_->start(python, {script, QString::number(smtp_port_), maildir()});
     QByteArray seen;
     if (!smtp_->waitForStarted(30000) || !wait_for_line(*smtp_, false, "ready", &seen)) {
@@ -230,9 +235,14 @@ service anvil {
                 .toUtf8());
     f.close();
     imap_ = new QProcess;
+    // The master also goes at once with the test, before its group is
+    // watched.
+    imap_->setChildProcessModifier(Group_Watch::Own_Group(End_With_Test()));
     imap_->start(dovecot, {QStringLiteral("-F"), QStringLiteral("-c"), conf});
+    if (imap_->waitForStarted(30000))
+        imap_group_.watch(pid_t(imap_->processId()), "dovecot");
     QByteArray seen;
-    if (!imap_->waitForStarted(30000) || !wait_for_line(*imap_, true, "starting up", &seen)) {
+    if (imap_->state() != QProcess::Running || !wait_for_line(*imap_, true, "starting up", &seen)) {
         reason_ = QStringLiteral("the IMAP server did not start: ") +
                   QString::fromLocal8Bit(seen).trimmed();
         return false;

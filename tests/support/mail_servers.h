@@ -1,6 +1,7 @@
 #pragma once
 
 #include "outside_service.h"
+#include "test_ends.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -60,6 +61,9 @@ private:
     QTemporaryDir dir_;
     QProcess *smtp_ = nullptr;
     QProcess *imap_ = nullptr;
+    // Dovecot's master and the processes it starts, which outlive it by
+    // seconds.
+    Group_Watch imap_group_;
     int smtp_port_ = 0;
     int imap_port_ = 0;
     int delivered_ = 0;

@@ -1,6 +1,7 @@
 #include "print_server.h"
 
 #include "outside_service.h"
+#include "test_ends.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -200,7 +201,7 @@ bool Print_Server::launch()
     cupsd_ = new QProcess;
     cupsd_->setProcessChannelMode(QProcess::MergedChannels);
     // A test that is ended (by its timeout, say) takes its daemon with it.
-    cupsd_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    cupsd_->setChildProcessModifier(End_With_Test(SIGTERM));
     cupsd_->start(unshare, {QStringLiteral("-m"), QStringLiteral("--propagation"),
                             QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"),
                             QStringLiteral("mount --bind \"$1\" /etc/cups && exec \"$2\" -f -c "

@@ -106,8 +106,10 @@ Private_Window_Manager::Private_Window_Manager(const Private_X_Display &display)
         reason_ = QStringLiteral("no pipe to start the window manager");
         return;
     }
+    const pid_t test = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+        End_With_Test_In_Child(test, SIGTERM);
         close(fds[0]);
         const int null = open("/dev/null", O_RDWR);
         if (null >= 0) {

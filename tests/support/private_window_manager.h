@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "test_ends.h"
+
 #include <sys/types.h>
 
 class Private_X_Display;
@@ -26,6 +28,8 @@ public:
 
 private:
     QTemporaryDir home_;
+    // Made before the test's own home: the folder goes with the test anyway.
+    Folder_Watch home_watch_{home_.path()};
     pid_t pid_ = -1;
     QString reason_;
 };

@@ -14,12 +14,15 @@
 
 namespace {
 
-// Runs a program with its output thrown away; the child's pid, or -1.
+// Runs a program with its output thrown away, ended with the test (SIGTERM:
+// the X server then removes its lock and socket); the child's pid, or -1.
 pid_t start(const char *const argv[], int keep_fd = -1)
 {
+    const pid_t test = getpid();
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
+    End_With_Test_In_Child(test, SIGTERM);
     const int null = open("/dev/null", O_RDWR);
     if (null >= 0) {
         dup2(null, STDIN_FILENO);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "test_ends.h"
+
 #include <sys/types.h>
 
 // The test's own X server (Xvfb, 1280 by 960 at 96 DPI) with no window
@@ -28,6 +30,8 @@ public:
 
 private:
     QTemporaryDir keyboards_;
+    // Made before the test's own home: the folder goes with the test anyway.
+    Folder_Watch keyboards_watch_{keyboards_.path()};
     pid_t server_ = -1;
     QByteArray name_;
     QString reason_;

@@ -1,5 +1,7 @@
 #include "sound_server.h"
 
+#include "test_ends.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -88,12 +90,7 @@ bool Sound_Server::start()
     // Killed by the system when the test is gone, however it ends (the
     // test's main thread starts it, and lives as long as the test); a test
     // gone before this was set finds no server either.
-    const pid_t test = ::getpid();
-    server_->setChildProcessModifier([test] {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != test)
-            ::_exit(1);
-    });
+    server_->setChildProcessModifier(End_With_Test());
     const QString socket = folder + QStringLiteral("/socket");
     server_->start(program, {QStringLiteral("--daemonize=no"), QStringLiteral("-n"),
                              QStringLiteral("--use-pid-file=no"), QStringLiteral("--system=no"),

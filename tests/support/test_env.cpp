@@ -27,62 +27,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
-
-// The watch over a folder: a shell, apart from the test (its own session,
-// not the test's child), so that it outlives a test killed with everything
-// it started. It waits on a pipe whose writing end the test alone holds (no
-// program the test starts inherits it). A test that removed the folder
-// itself says "done" first; an end with nothing said means the test is gone,
-// and the folder goes. A child the test started may still write there for an
-// instant as it is killed, so the removal is tried a few times.
-constexpr char k_watch_script[] =
-    "read -r said <&3; [ \"$said\" = done ] && exit 0; "
-    "for try in 1 2 3 4 5 6 7 8 9 10; do "
-    "rm -rf -- \"$1\" 2>/dev/null; [ -e \"$1\" ] || exit 0; sleep 0.2; done";
-
-// Starts the watch over folder; the pipe's writing end, or -1.
-int watch_folder(const QString &folder)
-{
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0)
-        return -1;
-    const QByteArray path = QFile::encodeName(folder);
-    const char *const argv[] = {"sh", "-c", k_watch_script, "sh", path.constData(), nullptr};
-    // Only what is safe between fork and exec happens in the children.
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setsid() < 0 || ::fork() != 0)
-            ::_exit(0);
-        // The reading end as descriptor 3, kept across exec.
-        if (ends[0] == 3 ? ::fcntl(3, F_SETFD, 0) != 0 : ::dup2(ends[0], 3) != 3)
-            ::_exit(1);
-        const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-        if (null < 0)
-            ::_exit(1);
-        ::dup2(null, 0);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        ::execv("/bin/sh", const_cast<char *const *>(argv));
-        ::_exit(1);
-    }
-    ::close(ends[0]);
-    if (child < 0) {
-        ::close(ends[1]);
-        return -1;
-    }
-    int status;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return ends[1];
-}
-
-} // namespace
-
-Test_Env::Test_Env()
+Test_Env::Test_Env() : watch_(dir_.path())
 {
     const QString root = dir_.path();
-    watch_ = watch_folder(root);
     const QStringList subs = {"config", "data", "cache", "runtime", "tmp"};
     for (const QString &s : subs)
         QDir(root).mkpath(s);
@@ -110,11 +57,6 @@ Test_Env::Test_Env()
 Test_Env::~Test_Env()
 {
     dir_.remove();
-    if (watch_ >= 0) {
-        static const char done[] = "done\n";
-        [[maybe_unused]] const ssize_t said = ::write(watch_, done, sizeof done - 1);
-        ::close(watch_);
-    }
 }
 
 QString Test_Env::renderings_dir()

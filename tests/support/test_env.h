@@ -1,6 +1,7 @@
 #pragma once
 
 #include "outside_service.h"
+#include "test_ends.h"
 
 #include "platform/broken_pipe.h"
 
@@ -29,7 +30,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    int watch_ = -1; // the test's end of the watch's pipe
+    Folder_Watch watch_;
 };
 
 // Like QTEST_MAIN, with the private home set up before the application exists

@@ -1,0 +1,230 @@
+// The tests' own harness: a child forked by a test waits for no thread of
+// the test's, a child that does not end fails its test saying where it was,
+// and a test killed from outside (a CI time limit, a closed terminal) leaves
+// no process and no folder behind.
+
+#include "test_env.h"
+
+#include "child_process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <csignal>
+#include <mutex>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+// Held by a thread's last clean-up, as an allocator's lock is.
+std::mutex g_held_at_thread_end;
+
+// A thread's own object whose end takes a while, after the QThread has
+// told those waiting for it that it finished.
+struct Slow_End {
+    bool made = false;
+    ~Slow_End()
+    {
+        if (!made)
+            return;
+        const std::lock_guard<std::mutex> hold(g_held_at_thread_end);
+        ::usleep(500 * 1000);
+    }
+};
+thread_local Slow_End t_slow_end;
+
+[[gnu::noinline]] void waits_forever_in_the_child()
+{
+    for (;;)
+        ::pause();
+}
+
+// A test program started as CTest starts it, with its temporary files in
+// tmp; ended with this test.
+pid_t start_test(const QByteArray &program, const QByteArray &part, const QString &tmp)
+{
+    QList<QByteArray> env;
+    for (char **e = environ; *e; ++e)
+        if (!QByteArray(*e).startsWith("TMPDIR=") && !QByteArray(*e).startsWith("TAVRO_TEST_PART="))
+            env << QByteArray(*e);
+    env << "TMPDIR=" + QFile::encodeName(tmp);
+    if (!part.isEmpty())
+        env << "TAVRO_TEST_PART=" + part;
+    std::vector<char *> envp;
+    for (QByteArray &e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    // What it says goes to a file beside its temporary folder.
+    const QByteArray out = QFile::encodeName(tmp + QStringLiteral("/../out"));
+    const pid_t test = ::getpid();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        End_With_Test_In_Child(test, SIGKILL);
+        const int said = ::open(out.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (said < 0 || ::dup2(said, STDOUT_FILENO) < 0 || ::dup2(said, STDERR_FILENO) < 0)
+            ::_exit(126);
+        char *const argv[] = {const_cast<char *>(program.constData()), nullptr};
+        ::execve(program.constData(), argv, envp.data());
+        ::_exit(127);
+    }
+    return child;
+}
+
+// Every process whose parent is this one, with its command line.
+QStringList children_of_this_process()
+{
+    QStringList found;
+    const QString self = QString::number(::getpid());
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        // "pid (name) state ppid ...": the name may hold blanks.
+        const QList<QByteArray> after = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (after.size() < 2 || after[1] != self.toLatin1())
+            continue;
+        QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        cmd.open(QIODevice::ReadOnly);
+        found << pid + QLatin1Char(' ') + QString::fromLocal8Bit(cmd.readAll().replace('\0', ' '));
+    }
+    return found;
+}
+
+void reap_every_child()
+{
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+}
+
+struct Killed_Run {
+    QByteArray program;
+    QByteArray part;
+    int after_ms;
+    QString tmp;
+    pid_t pid = -1;
+};
+
+} // namespace
+
+class Tst_Test_Ends : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+private slots:
+    // A thread that has just ended may still be in its last clean-up: the
+    // child is forked only once it is gone, so the child never meets a lock
+    // that thread held.
+    void a_child_is_forked_once_ended_threads_are_gone()
+    {
+        for (int round = 0; round < 3; ++round) {
+            std::unique_ptr<QThread> thread(QThread::create([] { t_slow_end.made = true; }));
+            thread->start();
+            QVERIFY(thread->wait(20000));
+            const Child_Answer answer = Run_In_Child([] {
+                if (!g_held_at_thread_end.try_lock())
+                    return QStringLiteral("forked while a thread's clean-up held its lock");
+                g_held_at_thread_end.unlock();
+                return QStringLiteral("free");
+            });
+            QVERIFY2(answer.ran, qPrintable(answer.text));
+            QCOMPARE(answer.text, QStringLiteral("free"));
+        }
+        QCOMPARE(Ending_Threads(), QStringList());
+    }
+
+    // A child that does not end fails its test within its limit, naming the
+    // test function and where the child waits, and is gone.
+    void a_child_that_does_not_end_is_named_and_ended()
+    {
+        const Child_Answer answer = Run_In_Child(
+            [] {
+                waits_forever_in_the_child();
+                return QString();
+            },
+            2);
+        QVERIFY(!answer.ran);
+        QVERIFY2(answer.text.contains(
+                     QStringLiteral("tst_test_ends::a_child_that_does_not_end_is_named_and_ended")),
+                 qPrintable(answer.text));
+        QVERIFY2(answer.text.contains(QStringLiteral("did not end within 2 s")),
+                 qPrintable(answer.text));
+        QVERIFY2(answer.text.contains(QStringLiteral("waits_forever_in_the_child")),
+                 qPrintable(answer.text));
+        QVERIFY(WIFSIGNALED(answer.status) && WTERMSIG(answer.status) == SIGKILL);
+    }
+
+    // The tests that start servers, killed with SIGKILL a while after their
+    // start (as a CI time limit kills them): 5 s later no process they
+    // started runs and no folder of theirs is left. Every process they start
+    // and leave behind comes to this one (a subreaper), so none can hide.
+    void a_killed_test_leaves_nothing()
+    {
+        QVERIFY(dir_.isValid());
+        QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+        const auto no_reaper = qScopeGuard([] { ::prctl(PR_SET_CHILD_SUBREAPER, 0); });
+        QList<Killed_Run> runs = {
+            {TAVRO_PROGRAM_AS_STARTED, {}, 2000},
+            {TAVRO_PROGRAM_AS_STARTED, {}, 6000},
+            {TAVRO_RECORD_MAIL_CUTS, "first", 2000},
+            {TAVRO_RECORD_MAIL_CUTS, "first", 6000},
+        };
+        for (int n = 0; n < runs.size(); ++n) {
+            Killed_Run &r = runs[n];
+            r.tmp = dir_.filePath(QStringLiteral("run%1/tmp").arg(n));
+            QVERIFY(QDir().mkpath(r.tmp));
+            r.pid = start_test(r.program, r.part, r.tmp);
+            QVERIFY(r.pid > 0);
+        }
+        QElapsedTimer since;
+        since.start();
+        for (Killed_Run &r : runs) {
+            QTest::qWait(int(qMax<qint64>(0, r.after_ms - since.elapsed())));
+            int status = 0;
+            QVERIFY2(::waitpid(r.pid, &status, WNOHANG) == 0,
+                     qPrintable(QStringLiteral("%1 ended before it was killed: see %2")
+                                    .arg(QString::fromLatin1(r.program), r.tmp + "/../out")));
+            QCOMPARE(::kill(r.pid, SIGKILL), 0);
+            QCOMPARE(::waitpid(r.pid, &status, 0), r.pid);
+        }
+        QTest::qWait(5000);
+        reap_every_child();
+        const QStringList left = children_of_this_process();
+        QStringList wrong;
+        if (!left.isEmpty())
+            wrong << QStringLiteral("processes left: ") + left.join(QStringLiteral(" | "));
+        for (const Killed_Run &r : std::as_const(runs)) {
+            const QStringList files =
+                QDir(r.tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            if (!files.isEmpty())
+                wrong << QStringLiteral("%1 killed after %2 ms left %3 in its temporary folder")
+                             .arg(QString::fromLatin1(r.program))
+                             .arg(r.after_ms)
+                             .arg(files.join(QLatin1Char(',')));
+            const QStringList shared =
+                QDir(QStringLiteral("/dev/shm"))
+                    .entryList({QStringLiteral("tavro-mail-%1-*").arg(r.pid)},
+                               QDir::AllEntries | QDir::NoDotAndDotDot);
+            if (!shared.isEmpty())
+                wrong << QStringLiteral("%1 killed after %2 ms left /dev/shm/%3")
+                             .arg(QString::fromLatin1(r.program))
+                             .arg(r.after_ms)
+                             .arg(shared.join(QLatin1Char(',')));
+        }
+        for (const QString &pid : left)
+            ::kill(pid.section(QLatin1Char(' '), 0, 0).toInt(), SIGKILL);
+        reap_every_child();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+    }
+};
+
+TAVRO_TEST_MAIN(Tst_Test_Ends)
+#include "tst_test_ends.moc"

@@ -1,0 +1,141 @@
+#include "test_ends.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The watches: each a shell apart from the test (its own session, not the
+// test's child), so that it outlives a test killed with everything it
+// started. It waits on a pipe whose writing end the test alone holds (no
+// program the test starts inherits it). A test that cleaned up itself says
+// "done" first; an end with nothing said means the test is gone, and the
+// watch cleans up.
+
+// Over a folder: a child the test started may still write there for an
+// instant as it is killed (a server ending its own processes), so the
+// removal is tried for a few seconds.
+constexpr char k_folder_script[] =
+    "read -r said <&3; [ \"$said\" = done ] && exit 0; "
+    "for try in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do "
+    "rm -rf -- \"$1\" 2>/dev/null; [ -e \"$1\" ] || exit 0; sleep 0.2; done";
+
+// Over a process group: killed whole, only while a process of the group
+// still runs the program it was started as (a group's number is not given
+// again while any of its processes runs, so another group is never touched).
+constexpr char k_group_script[] =
+    "read -r said <&3; [ \"$said\" = done ] && exit 0; "
+    "pgrep -f -g \"$1\" -- \"$2\" > /dev/null && kill -KILL -- -\"$1\"; exit 0";
+
+// Starts a watch running script with its arguments; the pipe's writing end,
+// or -1.
+int start_watch(const char *script, const QByteArray &first, const QByteArray &second = {})
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return -1;
+    const char *const argv[] = {"sh",   "-c", script, "sh", first.constData(), second.constData(),
+                                nullptr};
+    // Only what is safe between fork and exec happens in the children.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setsid() < 0 || ::fork() != 0)
+            ::_exit(0);
+        // The reading end as descriptor 3, kept across exec.
+        if (ends[0] == 3 ? ::fcntl(3, F_SETFD, 0) != 0 : ::dup2(ends[0], 3) != 3)
+            ::_exit(1);
+        const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (null < 0)
+            ::_exit(1);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execv("/bin/sh", const_cast<char *const *>(argv));
+        ::_exit(1);
+    }
+    ::close(ends[0]);
+    if (child < 0) {
+        ::close(ends[1]);
+        return -1;
+    }
+    int status;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return ends[1];
+}
+
+// Tells a watch that the test cleaned up itself.
+void say_done(int &pipe)
+{
+    if (pipe < 0)
+        return;
+    static const char done[] = "done\n";
+    [[maybe_unused]] const ssize_t said = ::write(pipe, done, sizeof done - 1);
+    ::close(pipe);
+    pipe = -1;
+}
+
+} // namespace
+
+Folder_Watch::Folder_Watch(const QString &folder)
+    : pipe_(start_watch(k_folder_script, QFile::encodeName(folder)))
+{
+}
+
+Folder_Watch::~Folder_Watch()
+{
+    say_done(pipe_);
+}
+
+std::function<void()> Group_Watch::Own_Group(std::function<void()> also)
+{
+    return [also] {
+        ::setpgid(0, 0);
+        if (also)
+            also();
+    };
+}
+
+void Group_Watch::watch(pid_t leader, const QByteArray &program)
+{
+    say_done(pipe_);
+    leader_ = leader;
+    pipe_ = start_watch(k_group_script, QByteArray::number(leader), program);
+}
+
+void Group_Watch::kill_group()
+{
+    if (leader_ > 0)
+        ::kill(-leader_, SIGKILL);
+    leader_ = -1;
+    say_done(pipe_);
+}
+
+Group_Watch::~Group_Watch()
+{
+    say_done(pipe_);
+}
+
+std::function<void()> End_With_Test(int signal, std::function<void()> also)
+{
+    const pid_t test = ::getpid();
+    return [test, signal, also] {
+        End_With_Test_In_Child(test, signal);
+        if (also)
+            also();
+    };
+}
+
+void End_With_Test_In_Child(pid_t test, int signal)
+{
+    ::prctl(PR_SET_PDEATHSIG, signal);
+    // The test may have ended before the signal was asked for.
+    if (::getppid() != test)
+        ::_exit(1);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <csignal>
+#include <functional>
+#include <sys/types.h>
+
+// What a test starts ends with it, however it ends.
+
+// Removes a folder once this process is gone without having said that it
+// removed the folder itself (crashed, killed, or ended with exit()): a watch
+// apart from the test (its own session, not the test's child) outlives a test
+// killed with everything it started. The watch is told at the end of this
+// object's life that the owner removed the folder, so the owner removes it
+// before then.
+class Folder_Watch {
+public:
+    explicit Folder_Watch(const QString &folder);
+    ~Folder_Watch();
+    Folder_Watch(const Folder_Watch &) = delete;
+    Folder_Watch &operator=(const Folder_Watch &) = delete;
+
+private:
+    int pipe_ = -1; // the test's end of the watch's pipe
+};
+
+// A server that starts processes of its own, which do not end at once when
+// their master goes, runs as a process group of its own, killed whole when
+// the test ends, however it ends, or at kill_group(). Own_Group() is for
+// QProcess::setChildProcessModifier (also run after it); watch() takes the
+// group's leader once it runs, and the program it runs, and kill_group()
+// ends the group while its leader is not yet waited for.
+class Group_Watch {
+public:
+    Group_Watch() = default;
+    ~Group_Watch();
+    Group_Watch(const Group_Watch &) = delete;
+    Group_Watch &operator=(const Group_Watch &) = delete;
+    static std::function<void()> Own_Group(std::function<void()> also = {});
+    void watch(pid_t leader, const QByteArray &program);
+    void kill_group();
+
+private:
+    pid_t leader_ = -1;
+    int pipe_ = -1;
+};
+
+// A program the test starts (a server, a display, the program under test, a
+// second run of the test) ends when the test process ends, however it ends:
+// the system sends it signal then (SIGTERM to a server that cleans up after
+// itself, else SIGKILL). For QProcess::setChildProcessModifier, also run
+// after it; End_With_Test_In_Child is the same for a child forked by hand,
+// between fork and exec (test is the pid of the test process). Started from
+// the test's main thread, whose end is the test's.
+std::function<void()> End_With_Test(int signal = SIGKILL, std::function<void()> also = {});
+void End_With_Test_In_Child(pid_t test, int signal);
