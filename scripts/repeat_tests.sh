@@ -1,26 +1,29 @@
 #!/usr/bin/env bash
 # Runs tests again and again, to find one that fails now and then.
 #
-#   bash scripts/repeat_tests.sh [-n RUNS] [--beside-suite] REGEX
+#   bash scripts/repeat_tests.sh [-n RUNS] [-j JOBS] [--beside-suite] REGEX
 #
 # Runs each CTest test whose name matches REGEX (an anchored CTest regular
 # expression) RUNS times (100 by default) in the test command's build folder,
-# stopping at its first failure and printing that run's output. With
+# stopping at its first failure and printing that run's output; JOBS of the
+# matching tests (1 by default) run side by side, each its runs in turn. With
 # --beside-suite, whole runs of every other test (`ctest -j8`) go on over and
 # over meanwhile, as on a machine that CI shares. Build first with the test
 # command (bash scripts/test.sh), or with cmake --build build.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 runs=100
+jobs=1
 beside=0
 while (($#)); do
   case $1 in
     -n) runs=$2; shift 2 ;;
+    -j) jobs=$2; shift 2 ;;
     --beside-suite) beside=1; shift ;;
     *) break ;;
   esac
 done
-(($# == 1)) || { echo "usage: $0 [-n RUNS] [--beside-suite] REGEX" >&2; exit 2; }
+(($# == 1)) || { echo "usage: $0 [-n RUNS] [-j JOBS] [--beside-suite] REGEX" >&2; exit 2; }
 regex=$1
 cd "$root/build"
 
@@ -40,5 +43,5 @@ if ((beside)); then
 fi
 
 started=$(date +%s)
-ctest --output-on-failure -R "$regex" --repeat until-fail:"$runs" --timeout 120
+ctest --output-on-failure -R "$regex" --repeat until-fail:"$runs" --parallel "$jobs"
 echo "$runs runs of each test matching '$regex' passed in $(( $(date +%s) - started )) s$( ((beside)) && echo ', beside the whole suite')"
