@@ -148,14 +148,19 @@ ZelButton *make_button(QWidget *parent, const char *name, const char *caption, d
 Preview::Preview(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("Preview"));
-    // A window list shows the preview by its report.
-    setWindowTitle(G_Report_Title.trimmed().isEmpty() ? QStringLiteral("Report Preview")
-                                                      : G_Report_Title.trimmed());
+    show_title();
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
     Pic = std::make_shared<Page_Target>(Page_Target::Kind::Canvas);
     G_Pic = Pic;
     build_controls();
+}
+
+void Preview::show_title()
+{
+    // A window list shows the preview by its report.
+    setWindowTitle(G_Report_Title.trimmed().isEmpty() ? QStringLiteral("Report Preview")
+                                                      : G_Report_Title.trimmed());
 }
 
 Preview::~Preview()
@@ -336,6 +341,8 @@ void Preview::SelCase(Page_Target &target, int zeig)
             G_Report_Title = QStringLiteral("The Help File ") + M_Help::Topic_Caption(G_Help_Topic);
         if (kind->routine)
             (this->*kind->routine)(target);
+        // The routine may have set its own.
+        show_title();
     }
     if (zeig == -1) {
         const int zoom = G_Orient == 1 ? 80 : 110;

@@ -185,6 +185,8 @@ protected:
 private:
     bool handle_key(QKeyEvent *event);
     void build_controls();
+    // The window's title: the report's (G_Report_Title) as it stands.
+    void show_title();
     void print_looped();
     int clamp_page(int page) const;
     void place_display();

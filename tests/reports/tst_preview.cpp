@@ -674,6 +674,44 @@ private Q_SLOTS:
         QVERIFY(p->isVisible());
     }
 
+    // Reports previewed in turn as the program opens them: each preview
+    // window carries the title of the report it shows (a window list shows
+    // it), a title that the report's own drawing sets included.
+    void each_preview_window_has_its_reports_title()
+    {
+        Wire_Program();
+        G_Records = {rec("1", "Vase")};
+        G_Rec_Last = 0;
+        G_Cur_Rec = 0;
+        fill_table(5);
+        const struct {
+            const char *report;
+            const char *kind;
+            const char *title;
+        } shown[] = {
+            {"Individual", "A", "The Antiques Vantrel :"},
+            {"Individual", "R", "The Art Vantrel :"},
+            {"Video", "V", "The Video Listing"},
+            {"Individual", "A", "The Antiques Vantrel :"},
+        };
+        for (const auto &s : shown) {
+            G_Report_Kind = QLatin1String(s.report);
+            G_Kind = QLatin1String(s.kind);
+            G_Return_Kind = G_Kind;
+            QString title;
+            Modal_Driver driver;
+            driver.Next<Preview>([&](Preview &p) {
+                title = p.windowTitle();
+                QTest::keyClick(&p, Qt::Key_Q, Qt::ControlModifier);
+            });
+            Request_Preview(nullptr);
+            QCOMPARE(driver.Acted(), 1);
+            QVERIFY2(title == QLatin1String(s.title),
+                     qPrintable(QStringLiteral("the preview of \"%1\" is titled \"%2\"")
+                                    .arg(QLatin1String(s.title), title)));
+        }
+    }
+
     void quit_hands_the_kind_back()
     {
         Wire_Program();
