@@ -516,9 +516,11 @@ private:
         }
         // A refusal: an SMTP reply 4xx or 5xx, an IMAP NO or BAD, or the
         // BYE of an IMAP server that closes the connection unasked (not the
-        // answer to the goodbye libcurl says after a failure).
-        static const QRegularExpression refusal(
-            QStringLiteral("^(\\*\\s+|[A-Za-z0-9]+\\s+)?((NO|BAD|BYE|[45]\\d\\d)\\b.*)$"));
+        // answer to the goodbye libcurl says after a failure). A number
+        // after an IMAP line's "*" counts messages or names one ("* 450
+        // EXISTS"): no refusal.
+        static const QRegularExpression refusal(QStringLiteral(
+            "^(?:(?:\\*\\s+|[A-Za-z0-9]+\\s+)?((NO|BAD|BYE)\\b.*)|([45]\\d\\d\\b.*))$"));
         if (type == CURLINFO_HEADER_OUT) {
             const QByteArray command = QByteArray::fromRawData(data, qsizetype(size));
             if (command.contains(" LOGOUT"))
@@ -534,14 +536,15 @@ private:
             const QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
             // Without the IMAP command's tag, which tells the user nothing.
             const QRegularExpressionMatch m = refusal.match(line);
-            if (m.hasMatch() && !(session->logging_out_ && m.captured(3) == QLatin1String("BYE")))
-                session->last_reply_ = m.captured(2);
+            if (m.hasMatch() && !(session->logging_out_ && m.captured(2) == QLatin1String("BYE")))
+                session->last_reply_ = m.hasCaptured(1) ? m.captured(1) : m.captured(3);
         }
         return 0;
     }
     // Whether a reply line can be a refusal at all: its first or second word
-    // is NO, BAD or BYE, or a reply code of 400 or more. Most lines (a
-    // listing's, a header's) are passed over without a closer look.
+    // is NO, BAD or BYE, or its first a reply code of 400 or more. Most
+    // lines (a listing's, a header's) are passed over without a closer
+    // look.
     static bool may_refuse(const char *data, qsizetype size)
     {
         const char *p = data;
@@ -554,8 +557,8 @@ private:
                 ++p;
             const QByteArrayView w(from, p - from);
             if (w.startsWith("NO") || w.startsWith("BAD") || w.startsWith("BYE") ||
-                (w.size() >= 3 && (w[0] == '4' || w[0] == '5') && std::isdigit(uchar(w[1])) &&
-                 std::isdigit(uchar(w[2]))))
+                (word == 0 && w.size() >= 3 && (w[0] == '4' || w[0] == '5') &&
+                 std::isdigit(uchar(w[1])) && std::isdigit(uchar(w[2]))))
                 return true;
         }
         return false;

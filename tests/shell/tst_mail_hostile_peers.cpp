@@ -131,6 +131,21 @@ class tst_mail_hostile_peers : public QObject, public Mail_Fixture {
             deliver(m);
     }
 
+    // An inbox of plain notes ("Plain note n", none a record mail), then
+    // stamp record mails ("Stamp n"), all unread.
+    void deliver_notes_and_records(int notes, int records)
+    {
+        clear_inbox();
+        for (int n = 0; n < notes; ++n)
+            QVERIFY(!servers_
+                         ->Deliver("Subject: Plain note " + QByteArray::number(n) +
+                                   "\r\nFrom: carol@example.org\r\n\r\nNothing to import.\r\n")
+                         .isEmpty());
+        for (int n = 0; n < records; ++n)
+            deliver(
+                record_mail(QStringLiteral("S"), Titled_Record(QStringLiteral("Stamp %1").arg(n))));
+    }
+
     // An import whose mark of the record mail's message is cut off (the
     // server says nothing at it and the user cancels): the record is saved,
     // the message stays unread and is kept in the list of marks not seen.
@@ -886,15 +901,7 @@ private slots:
             MAIL_SERVERS_MISSING(servers_->reason());
         use_installation(QStringLiteral("marked-meanwhile"));
         open_stamps();
-        clear_inbox();
-        for (int n = 0; n < 500; ++n)
-            QVERIFY(!servers_
-                         ->Deliver("Subject: Plain note " + QByteArray::number(n) +
-                                   "\r\nFrom: carol@example.org\r\n\r\nNothing to import.\r\n")
-                         .isEmpty());
-        for (int n = 0; n < 20; ++n)
-            deliver(
-                record_mail(QStringLiteral("S"), Titled_Record(QStringLiteral("Stamp %1").arg(n))));
+        deliver_notes_and_records(500, 20);
         // The first reading of headers waits until the other program is done.
         Hostile_Mail_Server late(servers_->imap_port(), "BODY.PEEK[HEADER.FIELDS",
                                  Hostile_Mail_Server::Late);
@@ -1203,7 +1210,9 @@ private slots:
     // inbox has another UIDVALIDITY there (the UIDs read would name other
     // messages). The import ends before any record is saved, so no import
     // brings a record twice, and the message stays unread for an import
-    // that can mark it.
+    // that can mark it. The words are the program's or the server's
+    // refusal, never a line that says how many messages the inbox holds
+    // ("* 450 EXISTS"), whatever that number.
     void marking_connection_refused_saves_nothing_data()
     {
         if (!Test_Part("marks"))
@@ -1211,19 +1220,24 @@ private slots:
         QTest::addColumn<int>("misdeed");
         QTest::addColumn<QByteArray>("trigger");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("notes"); // plain messages in the inbox besides
         QTest::newRow("a second connection refused")
             << int(Hostile_Mail_Server::One_At_A_Time) << QByteArray("never sent")
-            << QStringLiteral("Error BYE Too many connections from your address");
-        QTest::newRow("another UIDVALIDITY")
-            << int(Hostile_Mail_Server::New_Validity) << QByteArray("never sent")
-            << QStringLiteral("Error The mail server no longer has the inbox or message as it "
-                              "was read");
+            << QStringLiteral("Error BYE Too many connections from your address") << 0;
+        const QString renumbered = QStringLiteral(
+            "Error The mail server no longer has the inbox or message as it was read");
+        QTest::newRow("another UIDVALIDITY") << int(Hostile_Mail_Server::New_Validity)
+                                             << QByteArray("never sent") << renumbered << 0;
+        QTest::newRow("another UIDVALIDITY, 450 messages in the inbox")
+            << int(Hostile_Mail_Server::New_Validity) << QByteArray("never sent") << renumbered
+            << 449;
     }
     void marking_connection_refused_saves_nothing()
     {
         QFETCH(int, misdeed);
         QFETCH(QByteArray, trigger);
         QFETCH(QString, message);
+        QFETCH(int, notes);
         if (!need_servers())
             MAIL_SERVERS_MISSING(servers_->reason());
         use_installation(QStringLiteral("marking-refused"));
@@ -1232,7 +1246,7 @@ private slots:
                                     Hostile_Mail_Server::Misdeed(misdeed));
         QVERIFY(hostile.ok());
         use_account(600, nullptr, &hostile);
-        deliver_record();
+        deliver_notes_and_records(notes, 1);
         Fake_Collection_Form form;
         for (int round = 1; round <= 2; ++round) {
             Msg_Script::Reset();
@@ -1241,7 +1255,7 @@ private slots:
             QCOMPARE(Asked_Texts().last(), message);
             QCOMPARE(hostile.Triggered(), round);
             QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 1);
-            QCOMPARE(servers_->Unread_Count(), 1);
+            QCOMPARE(servers_->Unread_Count(), notes + 1);
             // The next import's connection is the only one again.
             QVERIFY(Wait_Until([&] { return hostile.Closed() >= round; }, 30000));
         }
@@ -1251,7 +1265,7 @@ private slots:
         Mail_Import(form);
         QCOMPARE(Asked_Texts().last(), QStringLiteral("1 Record(s) now Imported"));
         QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 2);
-        QCOMPARE(servers_->Unread_Count(), 0);
+        QCOMPARE(servers_->Unread_Count(), notes);
     }
 
     // The mark of a record mail's message after its record was saved does
