@@ -942,6 +942,33 @@ constexpr qint64 k_quick_message = 256 * 1024;
 // changes within the command's own time ends it again.
 constexpr int k_reopenings = 8;
 
+// Runs one command of an import's connection: step(false, why) on the
+// connection as it is. Where the news of flags changed meanwhile ended it,
+// step(true, why) opens the connection afresh (checking that the inbox
+// still has its UIDVALIDITY) and runs the command again there, up to
+// k_reopenings times, the opening's own end by such news counted alike.
+// Past that the words say what the server sent, and what makes a server
+// send it.
+bool past_flag_news(Curl_Session &session,
+                    const std::function<bool(bool afresh, QString *why)> &step, QString *why)
+{
+    for (int reopened = 0;; ++reopened) {
+        if (step(reopened > 0, why))
+            return true;
+        if (!session.flooded() || session.transfer().Cancelled())
+            return false;
+        if (reopened == k_reopenings) {
+            *why = QStringLiteral("%1, %2 times in a row on a connection opened afresh each "
+                                  "time. Another mail program that changes many messages at "
+                                  "the same time (marking them read, say) makes a server do so: "
+                                  "the import can be made again once that is done.")
+                       .arg(*why)
+                       .arg(k_reopenings + 1);
+            return false;
+        }
+    }
+}
+
 // How much of a header is read with many others at once, and how many
 // messages at once. libcurl takes at most 300 KB of reply lines to one
 // command, as it counts them: the bytes that follow each response in its
@@ -995,52 +1022,60 @@ bool Read_Inbox(const Mail_Account &account, const Inbox_Import &inbox_import, Q
             // The inbox is opened read-only, so no read marks a message read:
             // only the marks asked for do, on a connection of their own.
             // The later reads must stay on this connection: opened afresh, the
-            // inbox would be writable again.
-            curl_easy_setopt(h, CURLOPT_URL, inbox.constData());
-            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "EXAMINE INBOX");
-            if (!session.perform(failure))
+            // inbox would be writable again. Opened again (afresh) after the
+            // news of flags changed meanwhile ended a command, the inbox must
+            // have the UIDVALIDITY it was first read under: else the UIDs
+            // read would name other messages.
+            QByteArray validity;
+            bool examined = false;
+            const auto examine = [&](bool afresh, QString *why) {
+                curl_easy_setopt(h, CURLOPT_URL, inbox.constData());
+                curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "EXAMINE INBOX");
+                curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, long(afresh));
+                const bool opened = session.perform(why);
+                curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 0L);
+                if (!opened)
+                    return false;
+                const QByteArray now = Imap_Uid_Validity(session.received());
+                if (!examined) {
+                    validity = now;
+                    examined = true;
+                } else if (now != validity) {
+                    *why = failure_text(CURLE_REMOTE_FILE_NOT_FOUND);
+                    return false;
+                }
+                return true;
+            };
+            if (!past_flag_news(session, examine, failure))
                 return false;
-            const QByteArray validity = Imap_Uid_Validity(session.received());
-            const auto same_connection = [&] {
+            const qsizetype exists = Imap_Message_Count(session.received());
+
+            const auto same_connection = [&](QString *why) {
                 long connects = 0;
                 curl_easy_getinfo(h, CURLINFO_NUM_CONNECTS, &connects);
                 if (connects == 0)
                     return true;
-                *failure = session.dropped_as_idle()
-                               ? QStringLiteral("The program closed its connection to the mail "
-                                                "server, unused for too long")
-                               : QStringLiteral("The mail server closed the connection");
+                *why = session.dropped_as_idle()
+                           ? QStringLiteral("The program closed its connection to the mail "
+                                            "server, unused for too long")
+                           : QStringLiteral("The mail server closed the connection");
                 return false;
             };
-
-            const qsizetype exists = Imap_Message_Count(session.received());
-
             // One reading command. Where the news of flags changed meanwhile
-            // ended it, the inbox is opened again on a connection of its own
-            // (read-only, under the same UIDVALIDITY) and the command tried
-            // again: those news tell the import nothing.
-            const auto reopen = [&](QString *why) {
-                curl_easy_setopt(h, CURLOPT_URL, inbox.constData());
-                curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "EXAMINE INBOX");
-                curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
-                const bool opened = session.perform(why);
-                curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 0L);
-                if (opened && Imap_Uid_Validity(session.received()) != validity) {
-                    *why = failure_text(CURLE_REMOTE_FILE_NOT_FOUND);
-                    return false;
-                }
-                return opened;
-            };
+            // ended it, the inbox is examined again on a connection of its
+            // own and the command run again there: those news tell the
+            // import nothing.
             const auto read = [&](const QByteArray &url, const char *command, QString *why) {
-                for (int reopened = 0;; ++reopened) {
-                    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-                    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, command);
-                    if (session.perform(why))
-                        return same_connection();
-                    if (!session.flooded() || reopened == k_reopenings ||
-                        session.transfer().Cancelled() || !reopen(why))
-                        return false;
-                }
+                return past_flag_news(
+                    session,
+                    [&](bool afresh, QString *w) {
+                        if (afresh && !examine(true, w))
+                            return false;
+                        curl_easy_setopt(h, CURLOPT_URL, url.constData());
+                        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, command);
+                        return session.perform(w) && same_connection(w);
+                    },
+                    why);
             };
 
             // Every message's UID, flags and size, a short line each, in pieces
@@ -1109,6 +1144,16 @@ bool Read_Inbox(const Mail_Account &account, const Inbox_Import &inbox_import, Q
             // record is saved, never with a record saved that the next
             // import would bring again.
             bool marker_open = false;
+            // The inbox selected on the marking connection (afresh: on a
+            // connection opened anew), refused by libcurl under another
+            // UIDVALIDITY.
+            const auto select_marker = [&](bool afresh, QString *why) {
+                curl_easy_setopt(marker->handle(), CURLOPT_CUSTOMREQUEST, "NOOP");
+                curl_easy_setopt(marker->handle(), CURLOPT_FRESH_CONNECT, long(afresh));
+                const bool selected = marker->perform(why);
+                curl_easy_setopt(marker->handle(), CURLOPT_FRESH_CONNECT, 0L);
+                return selected;
+            };
             const auto open_marker = [&](QString *why) {
                 if (marker) {
                     if (!marker_open)
@@ -1123,8 +1168,7 @@ bool Read_Inbox(const Mail_Account &account, const Inbox_Import &inbox_import, Q
                 apply_security(marker->handle(), account.imap_security);
                 const QByteArray url = writable_inbox(server, validity);
                 curl_easy_setopt(marker->handle(), CURLOPT_URL, url.constData());
-                curl_easy_setopt(marker->handle(), CURLOPT_CUSTOMREQUEST, "NOOP");
-                marker_open = marker->perform(why);
+                marker_open = past_flag_news(*marker, select_marker, why);
                 return marker_open;
             };
 
@@ -1140,24 +1184,23 @@ bool Read_Inbox(const Mail_Account &account, const Inbox_Import &inbox_import, Q
                         bytes += QByteArray::number(to_mark[end++]).size() + 1;
                     const QList<qulonglong> piece = to_mark.mid(first, end - first);
                     QString why;
-                    Mark done = open_marker(&why) ? store_seen(*marker, uid_set(piece), &why)
-                                                  : Mark::Not_Done;
-                    // The news of flags changed meanwhile (another mail
-                    // program's marks) ended the mark's answer: the mark is
+                    Mark done = Mark::Not_Done;
+                    // Where the news of flags changed meanwhile (another mail
+                    // program's marks) ended the mark's answer, the mark is
                     // made again on a connection opened afresh, where it
-                    // does what it did, so that what became of it is known.
-                    for (int reopened = 0;
-                         done == Mark::Not_Known && marker->flooded() && reopened < k_reopenings &&
-                         !session.transfer().Cancelled();
-                         ++reopened) {
-                        curl_easy_setopt(marker->handle(), CURLOPT_CUSTOMREQUEST, "NOOP");
-                        curl_easy_setopt(marker->handle(), CURLOPT_FRESH_CONNECT, 1L);
-                        const bool opened = marker->perform(&why);
-                        curl_easy_setopt(marker->handle(), CURLOPT_FRESH_CONNECT, 0L);
-                        if (!opened)
-                            break;
-                        done = store_seen(*marker, uid_set(piece), &why);
-                    }
+                    // does what it did, so that what became of it is known;
+                    // where the opening fails, what became of it stays as
+                    // it was.
+                    if (open_marker(&why))
+                        past_flag_news(
+                            *marker,
+                            [&](bool afresh, QString *w) {
+                                if (afresh && !select_marker(true, w))
+                                    return false;
+                                done = store_seen(*marker, uid_set(piece), w);
+                                return done == Mark::Done;
+                            },
+                            &why);
                     switch (done) {
                     case Mark::Done:
                         list.Marked(piece);

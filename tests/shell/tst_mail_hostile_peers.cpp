@@ -434,25 +434,30 @@ private slots:
         QTest::addColumn<QByteArray>("trigger");
         QTest::addColumn<int>("misdeed");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("connections"); // on which the server misbehaved
         const QString too_large =
             QStringLiteral("Error The mail server sent more than 64 MB in one answer");
         const QString too_long =
             QStringLiteral("Error The mail server sent a line longer than 32 KB");
         QTest::newRow("import, the record's message")
             << true << QByteArray("BODY[]\r\n") << int(Hostile_Mail_Server::Endless_Message)
-            << too_large;
+            << too_large << 1;
         // libcurl itself takes no more than 300 KB of reply lines to one
-        // command; past that it ends the transfer.
+        // command; past that the command is run again on a connection
+        // opened afresh, eight times, as after the news of many flags
+        // changed meanwhile, and then the import ends.
         QTest::newRow("import, reply lines to opening the inbox")
             << true << QByteArray("EXAMINE INBOX\r\n") << int(Hostile_Mail_Server::Endless_Lines)
             << QStringLiteral("Error The mail server sent more than 300 KB of replies to one "
-                              "command");
+                              "command, 9 times in a row on a connection opened afresh each "
+                              "time. Another mail program")
+            << 9;
         QTest::newRow("import, a reply line after the greeting")
             << true << QByteArray("CAPABILITY\r\n") << int(Hostile_Mail_Server::Endless_Line)
-            << too_long;
+            << too_long << 1;
         QTest::newRow("send, a reply line to the hello")
             << false << QByteArray("EHLO") << int(Hostile_Mail_Server::Endless_Line)
-            << too_long + QStringLiteral("\r\nThe message was not sent");
+            << too_long + QStringLiteral("\r\nThe message was not sent") << 1;
     }
     void endless_answer()
     {
@@ -460,6 +465,7 @@ private slots:
         QFETCH(QByteArray, trigger);
         QFETCH(int, misdeed);
         QFETCH(QString, message);
+        QFETCH(int, connections);
         if (!need_servers())
             MAIL_SERVERS_MISSING(servers_->reason());
         use_installation(QStringLiteral("endless"));
@@ -483,7 +489,7 @@ private slots:
         qInfo("%lld MB sent; memory %lld MB before, at most %lld MB during",
               hostile.Bytes_Sent() >> 20, before >> 20, peak >> 20);
         QVERIFY2(Asked_Texts().last().startsWith(message), qPrintable(Asked_Texts().last()));
-        QCOMPARE(hostile.Triggered(), 1);
+        QCOMPARE(hostile.Triggered(), connections);
         QVERIFY2(peak - before < 2 * k_mail_answer_limit,
                  qPrintable(QString::number(peak - before)));
         QVERIFY(Wait_Until([&] { return hostile.Closed() >= 1; }, 30000));
@@ -926,6 +932,104 @@ private slots:
                                              QStringLiteral("20 Record(s) now Imported")}));
         QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 21);
         QCOMPARE(servers_->Unread_Count(), 0);
+    }
+
+    // Another mail program marks 500 messages read at the moment the import
+    // opens its marking connection, between its opening commands (the
+    // inbox selected, then a NOOP): the server tells that connection of
+    // each change in answer to the NOOP. The import goes on, brings every
+    // record mail once and marks every message, and the words say just
+    // that.
+    void another_program_marks_messages_as_the_marking_connection_opens()
+    {
+        if (!Test_Part("floods"))
+            QSKIP("run by the part of the floods");
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        use_installation(QStringLiteral("marked-at-opening"));
+        open_stamps();
+        deliver_notes_and_records(500, 20);
+        // Only the marking connection says NOOP; it waits until the other
+        // program is done.
+        Hostile_Mail_Server late(servers_->imap_port(), "NOOP", Hostile_Mail_Server::Late);
+        QVERIFY(late.ok());
+        late.Set_Delay(500);
+        int marked = 0;
+        connect(&late, &Hostile_Mail_Server::Misbehaving, this, [&] {
+            if (marked == 0)
+                marked = mark_read_elsewhere("Plain note");
+        });
+        use_account(600, nullptr, &late);
+        Fake_Collection_Form form;
+        {
+            const Hang_Watch hang(QStringLiteral("the import"), 45000, [&] { late.Abort_All(); });
+            Msg_Script::Queue({QStringLiteral("1")});
+            Mail_Import(form);
+            if (hang.Fired())
+                return;
+        }
+        QCOMPARE(marked, 500);
+        QCOMPARE(Asked_Texts(), (QStringList{QStringLiteral("Import newly received Records Only?"),
+                                             QStringLiteral("20 Record(s) now Imported")}));
+        QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 21);
+        QCOMPARE(servers_->Unread_Count(), 0);
+    }
+
+    // The news of 500 flags changed by another mail program ends a reading
+    // of headers, and the connection opened afresh to run it again finds
+    // the inbox under another UIDVALIDITY (numbered anew meanwhile: the UIDs
+    // read would name other messages). The import reads nothing more on it,
+    // saves and marks nothing, and says why.
+    void flooded_reading_of_an_inbox_numbered_anew_takes_nothing()
+    {
+        if (!Test_Part("floods"))
+            QSKIP("run by the part of the floods");
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        use_installation(QStringLiteral("flooded-renumbered"));
+        open_stamps();
+        deliver_notes_and_records(500, 20);
+        Hostile_Mail_Server late(servers_->imap_port(), "BODY.PEEK[HEADER.FIELDS",
+                                 Hostile_Mail_Server::Late);
+        QVERIFY(late.ok());
+        late.Set_Delay(500);
+        int marked = 0;
+        connect(&late, &Hostile_Mail_Server::Misbehaving, this, [&] {
+            if (marked == 0)
+                marked = mark_read_elsewhere("Plain note");
+        });
+        // Every second connection, the first opened afresh among them, finds
+        // another UIDVALIDITY.
+        Hostile_Mail_Server renumbered(late.port(), "never sent",
+                                       Hostile_Mail_Server::New_Validity);
+        QVERIFY(renumbered.ok());
+        use_account(600, nullptr, &renumbered);
+        Fake_Collection_Form form;
+        {
+            const Hang_Watch hang(QStringLiteral("the import"), 45000, [&] {
+                renumbered.Abort_All();
+                late.Abort_All();
+            });
+            Msg_Script::Queue({QStringLiteral("1")});
+            Mail_Import(form);
+            if (hang.Fired())
+                return;
+        }
+        QCOMPARE(marked, 500);
+        const QStringList told = Asked_Texts();
+        QVERIFY2(told == (QStringList{QStringLiteral("Import newly received Records Only?"),
+                                      QStringLiteral("Error The mail server no longer has the "
+                                                     "inbox or message as it was read")}),
+                 qPrintable(QStringLiteral("the import went on on an inbox of another "
+                                           "UIDVALIDITY: ") +
+                            told.join(QStringLiteral(" | "))));
+        QVERIFY2(late.Triggered() == 1,
+                 qPrintable(QStringLiteral("the headers were read %1 times, again on an inbox of "
+                                           "another UIDVALIDITY")
+                                .arg(late.Triggered())));
+        QCOMPARE(renumbered.Triggered(), 1);
+        QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 1);
+        QCOMPARE(servers_->Unread_Count(), 20);
     }
 
     // A server that refuses every mark, and a folder where the list of
