@@ -25,6 +25,7 @@
 #include "setup/set_pass.h"
 #include "setup/style_choosers.h"
 #include "shell/backup.h"
+#include "shell/record_mail.h"
 #include "shell/splash.h"
 #include "shell/start.h"
 #include "shell/start_data.h"
@@ -517,6 +518,8 @@ bool SetUp::switch_data_folder(const QString &folder)
         return false;
     }
     G_Data_Dir = folder;
+    // Before any form opens on the folder, as at the start.
+    Settle_Record_Mail_Savings();
     return true;
 }
 

@@ -163,6 +163,43 @@ QByteArray settle_savings(QByteArray list)
     });
 }
 
+// Keeps the list as it is to be kept from now on. Where it cannot be
+// written, the program keeps it in memory with what its file holds instead
+// (G_Unmarked_Unwritten), for the next import of this run.
+void keep_unmarked(const QByteArray &bytes)
+{
+    if (write_unmarked(bytes)) {
+        G_Unmarked_Unwritten.clear();
+        G_Unmarked_Instead.clear();
+        return;
+    }
+    QByteArray instead;
+    Read_Whole_File(Path_In(G_Data_Dir, k_unmarked_file), &instead);
+    G_Unmarked_Unwritten = bytes;
+    G_Unmarked_Instead = std::move(instead);
+}
+
+// The list as an import finds it: as the program last meant it where it
+// could not be written and the file holds what it held then; else the
+// file's, its lines of records being saved settled (those of this run's
+// own imports whose list could not be written since; the start-up settled
+// every other).
+QByteArray unmarked_to_import()
+{
+    QByteArray found;
+    Read_Whole_File(Path_In(G_Data_Dir, k_unmarked_file), &found);
+    if (!G_Unmarked_Instead.isEmpty() && found == G_Unmarked_Instead) {
+        const QByteArray meant = G_Unmarked_Unwritten;
+        keep_unmarked(meant);
+        return meant;
+    }
+    QByteArray settled = settle_savings(found);
+    if (settled == found)
+        return found;
+    keep_unmarked(settled);
+    return settled;
+}
+
 // A file made at path holding bytes, synced once; a file already there is
 // never replaced.
 bool write_new_file(const QString &path, const QByteArray &bytes, QString *why)
@@ -184,6 +221,28 @@ QString saved_name(const QString &sent)
 }
 
 } // namespace
+
+void Settle_Record_Mail_Savings()
+{
+    // Settled before any form can change a collection, so that what the
+    // saves wrote decides. Each line of a record being saved becomes a
+    // plain line where the kind's file holds the record (the next import
+    // marks its message read and never takes it again) and goes where it
+    // does not (its message, never marked, is taken again). After that no
+    // line depends on a record's bytes: a record the collector changes or
+    // deletes, or one a save writes otherwise than it came (a character
+    // outside the code page written as a save writes it), changes nothing
+    // that the next import does with its message, so nothing done after
+    // the start brings a record twice or loses one.
+    G_Unmarked_Unwritten.clear();
+    G_Unmarked_Instead.clear();
+    QByteArray found;
+    if (!Read_Whole_File(Path_In(G_Data_Dir, k_unmarked_file), &found))
+        return;
+    const QByteArray settled = settle_savings(found);
+    if (settled != found)
+        keep_unmarked(settled);
+}
 
 bool Mail_Sign_On(QWidget *owner, bool receiving, Mail_Account *account, QString *error)
 {
@@ -699,16 +758,8 @@ void Mail_Import(Collection_Form &form)
     Import_Batch batch(&result);
     bool refused = false;
     Inbox_Marks marks;
-    QByteArray listed_before;
-    Read_Whole_File(Path_In(G_Data_Dir, k_unmarked_file), &listed_before);
-    if (QByteArray settled = settle_savings(listed_before); settled != listed_before) {
-        // Kept settled at once, so that what the collections hold now
-        // decides, whatever is done to them before the next import.
-        write_unmarked(settled);
-        listed_before = std::move(settled);
-    }
-    marks.unmarked = Unmarked_Mail(std::move(listed_before),
-                                   Unmarked_Account_Key(account.login, account.imap_host));
+    marks.unmarked =
+        Unmarked_Mail(unmarked_to_import(), Unmarked_Account_Key(account.login, account.imap_host));
     Inbox_Import inbox;
     inbox.unread_only = unread_only;
     inbox.wanted = [](const QString &subject) { return Mail_Kind_Of_Subject(subject) != nullptr; };
@@ -726,7 +777,7 @@ void Mail_Import(Collection_Form &form)
     };
     const bool read = Read_Inbox(account, inbox, &error, &refused, watch_over(owner), &marks);
     if (marks.unmarked.Changed())
-        write_unmarked(marks.unmarked.File());
+        keep_unmarked(marks.unmarked.File());
     if (const Mail_Kind *open = Mail_Kind_Of_Code(open_kind))
         G_Rec_Last = Load_Records(Path_In(G_Data_Dir, QLatin1String(open->file)));
     // What a server that refuses the marks, and an inbox renumbered since

@@ -16,6 +16,16 @@ struct Mail_Kind;
 // "Import/Export" items call these; the editor mails through
 // Mail_To_Address).
 
+// Settles what a program end in the middle of an import left in the list
+// of record mails saved and not seen marked read (Unmarked_Mail.txt in the
+// data folder), from the files alone: each message whose record was being
+// saved stays in the list, to be marked read by the next import, where its
+// kind's file holds the record, and leaves it, to be imported again, where
+// the file does not. The start-up calls it before the main menu shows, and
+// set-up once it has moved to another data folder, before any form can
+// change a collection there.
+void Settle_Record_Mail_Savings();
+
 // Signs on to the mail service: the account from the settings and the
 // password of this run. The log-on prompt over owner comes at the first
 // sign-on of the run and whenever something is missing (receiving needs the

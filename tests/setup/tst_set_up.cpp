@@ -10,6 +10,7 @@
 #include "controls/zel_toggle.h"
 #include "dressing/messages.h"
 #include "platform/settings.h"
+#include "platform/unmarked_mail.h"
 #include "setup/col_sel.h"
 #include "setup/frame_sel.h"
 #include "setup/set_pass.h"
@@ -17,6 +18,8 @@
 #include "setup/set_up.h"
 #include "shell/splash.h"
 #include "shell/password.h"
+#include "store/item_rec.h"
+#include "store/record_io.h"
 #include "store/state/handovers.h"
 #include "store/state/reset_globals.h"
 #include "store/state/setup_state.h"
@@ -25,6 +28,7 @@
 #include "store/state/start_state.h"
 #include "wiring.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -203,6 +207,37 @@ private Q_SLOTS:
         QCOMPARE(G_DVD_Prog, QString());
         QCOMPARE(settings::value("init", "dbase"), dir("dbase"));
         QVERIFY(!QDir(chosen).exists());
+    }
+
+    // A data folder moved to is settled before any form opens on it, as at
+    // the start: of the records an import there was saving when the
+    // program ended, the one in its file stays in the list of marks not
+    // seen (its message to be marked), the one not there leaves it.
+    void chosen_data_folder_has_its_imports_settled()
+    {
+        SetUp &f = open();
+        const QString chosen = root->path() + "/chosen/";
+        QVERIFY(QDir().mkpath(chosen));
+        Item_Rec saved;
+        saved.Live() = -1;
+        saved.Fields[3] = QStringLiteral("Saved");
+        Item_Rec lost = saved;
+        lost.Fields[3] = QStringLiteral("Lost");
+        Write_Records(chosen + "Stamps.zel", {saved});
+        const auto saving = [](const Item_Rec &r) {
+            const QByteArray bytes = Item_To_Bytes(r);
+            return "!saving " +
+                   Saving_Word("S", 1, bytes.size(),
+                               QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)) +
+                   ' ';
+        };
+        const QString list = chosen + "Unmarked_Mail.txt";
+        QVERIFY(Write_File_Safely(list, saving(saved) + "ann@mail 7 1\n" + saving(lost) +
+                                            "ann@mail 7 2\n"));
+        picker_answers = {chosen};
+        f.MBX1_MouseUp(5);
+        QCOMPARE(G_Data_Dir, chosen);
+        QCOMPARE(Read_File(list), QByteArray("ann@mail 7 1\n"));
     }
 
     // The alignment is stored at once, and the boxes follow it.

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/mail.h"
 #include "platform/settings.h"
+#include "platform/unmarked_mail.h"
 #include "printtools/grid.h"
 #include "shell/mail_forms.h"
 #include "shell/record_mail.h"
@@ -34,6 +35,7 @@
 #include "store/state/stand_ins.h"
 #include "wiring.h"
 
+#include <QCryptographicHash>
 #include <QDialogButtonBox>
 #include <QClipboard>
 #include <QDir>
@@ -272,6 +274,68 @@ private slots:
         QVERIFY(Parse_Received_Tracks(out.bytes(), &tracks) && tracks.size() == 1);
         QVERIFY(!Parse_Received_Tracks(out.bytes().chopped(1), &tracks));
         QVERIFY(Parse_Received_Tracks(QByteArray(), &tracks) && tracks.isEmpty());
+    }
+
+    // What an import cut short left in the list of marks not seen, settled
+    // from the files alone: a line of a record being saved stays, a plain
+    // line (its message is marked, never taken again), where its kind's
+    // file holds as many records byte for byte like it as the line counts;
+    // it goes (its message is taken again) where the file holds fewer, is
+    // missing, or the line names no kind or no record. Other lines stay as
+    // they are.
+    void settling_of_records_being_saved_from_the_files()
+    {
+        const Item_Rec a = Titled_Record(QStringLiteral("Twice"));
+        const Item_Rec b = Titled_Record(QStringLiteral("Once"));
+        const Item_Rec c = Titled_Record(QStringLiteral("Never saved"));
+        Write_Records(G_Data_Dir + QStringLiteral("Stamps.zel"), {a, b, a});
+        const auto saving = [](const char *code, int alike, const Item_Rec &r) {
+            const QByteArray bytes = Item_To_Bytes(r);
+            return Saving_Word(code, alike, bytes.size(),
+                               QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
+        };
+        const struct {
+            const char *what;
+            QByteArray word;
+            bool in_file;
+        } lines[] = {
+            {"its record in its file", saving("S", 1, b), true},
+            {"the second of two alike, both there", saving("S", 2, a), true},
+            {"the first of two alike", saving("S", 1, a), true},
+            {"the third of three alike, two there", saving("S", 3, a), false},
+            {"the second of two alike, one there", saving("S", 2, b), false},
+            {"its record not in its file", saving("S", 1, c), false},
+            {"its kind's file missing", saving("C", 1, b), false},
+            {"no kind's code", saving("Q", 1, b), false},
+            {"no such word", "S:1:x:y", false},
+        };
+        const QByteArray key = "ann@mail.example.org 77 ";
+        QByteArray list = "other@mail.example.org 5 9\n";
+        QByteArray kept = list;
+        for (qsizetype i = 0; i < std::size(lines); ++i) {
+            const QByteArray plain = key + QByteArray::number(i + 1) + '\n';
+            list += "!saving " + lines[i].word + ' ' + plain;
+            if (lines[i].in_file)
+                kept += plain;
+        }
+        const QString file = G_Data_Dir + QStringLiteral("Unmarked_Mail.txt");
+        Write_Bytes(file, list);
+        Settle_Record_Mail_Savings();
+        const QByteArray settled = Read_File(file);
+        for (qsizetype i = 0; i < std::size(lines); ++i) {
+            const bool stays = settled.contains('\n' + key + QByteArray::number(i + 1) + '\n');
+            QVERIFY2(stays == lines[i].in_file,
+                     qPrintable(QStringLiteral("%1: %2").arg(
+                         QLatin1String(lines[i].what),
+                         stays ? QStringLiteral("its message would be marked "
+                                                "read, its record not in the file")
+                               : QStringLiteral("its message would be taken "
+                                                "again, its record in the file"))));
+        }
+        QCOMPARE(settled, kept);
+        // Nothing is left to settle: the list stays as it is.
+        Settle_Record_Mail_Savings();
+        QCOMPARE(Read_File(file), kept);
     }
 
     void contact_table_lists_the_file_in_order()

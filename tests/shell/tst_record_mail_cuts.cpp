@@ -8,6 +8,7 @@
 
 #include "dressing/messages.h"
 #include "platform/files.h"
+#include "platform/settings.h"
 #include "store/damaged_files.h"
 #include "store/item_rec.h"
 #include "store/record_io.h"
@@ -17,11 +18,13 @@
 #include "store/state/store_state.h"
 #include "store/track_rec.h"
 #include "shell/record_mail.h"
+#include "shell/start_up.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +42,7 @@ namespace {
 struct Sent_Record {
     QString kind;
     Item_Rec record;
+    QByteArray bytes; // the record as mailed, where not as a save writes it
     QList<QPair<QString, QByteArray>> pictures; // name and bytes
     QList<Track_Rec> tracks;
 };
@@ -73,7 +77,8 @@ class tst_record_mail_cuts : public QObject, public Mail_Fixture {
         int n = 0;
         for (const Sent_Record &s : std::as_const(sent_)) {
             const QString folder = root_.filePath(QStringLiteral("out/%1").arg(++n));
-            Write_Bytes(folder + QStringLiteral("/temp_1_.zel"), Item_To_Bytes(s.record));
+            Write_Bytes(folder + QStringLiteral("/temp_1_.zel"),
+                        s.bytes.isEmpty() ? Item_To_Bytes(s.record) : s.bytes);
             Mail_Outgoing m = Record_Mail_From_Bob(s.kind, folder + QStringLiteral("/temp_1_.zel"));
             for (const auto &[name, bytes] : s.pictures) {
                 Write_Bytes(folder + QStringLiteral("/p/") + name, bytes);
@@ -107,9 +112,8 @@ class tst_record_mail_cuts : public QObject, public Mail_Fixture {
         open_collection(QStringLiteral("S"), {own_});
     }
 
-    static QStringList import()
+    static QStringList import(Fake_Collection_Form &&form = {})
     {
-        Fake_Collection_Form form;
         Msg_Script::Reset();
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
@@ -221,6 +225,19 @@ class tst_record_mail_cuts : public QObject, public Mail_Fixture {
         QVERIFY(cuts > 2);
     }
 
+    // The program started again on the installation in use, as the user
+    // starts it: its start-up up to the main menu. Empty when it went on.
+    static QString start_again()
+    {
+        settings::setValue(QStringLiteral("init"), QStringLiteral("dbase"), G_Data_Dir);
+        settings::setValue(QStringLiteral("init"), QStringLiteral("picdir"), G_Pic_Dir);
+        settings::setValue(QStringLiteral("init"), QStringLiteral("adr"), G_Adr_Dir);
+        int code = 0;
+        if (!Start_Up(&code))
+            return QStringLiteral("the start-up ended the program (%1)").arg(code);
+        return {};
+    }
+
 private slots:
     void init()
     {
@@ -259,6 +276,132 @@ private slots:
         }
         build_mails();
         cut_at_every_point("fifty");
+    }
+
+    // An import of two stamps and two photos ended (SIGKILL) at each point
+    // where a record is in its file and no message marked yet, the list of
+    // marks not seen saying that the records are being saved. The program
+    // starts again (its start-up, no import), then the collector imports
+    // from the stamp form, whose save first writes the first stamp with
+    // its note changed, or writes again a received stamp that holds a
+    // character outside the code page as "&#0256;" (a save writes
+    // "&#256;"). Every record is there once, the changed one as changed,
+    // and every message is marked read.
+    void changes_after_a_start_that_followed_a_cut_data()
+    {
+        QTest::addColumn<bool>("odd_bytes");
+        // The data folder cannot be written while the program starts: the
+        // list it settles is kept for the run's imports.
+        QTest::addColumn<bool>("unwritable");
+        QTest::addColumn<QByteArray>("part"); // that runs the row
+        QTest::newRow("a saved stamp's note changed through its form")
+            << false << false << QByteArray("fourth");
+        QTest::newRow("the stamp form's import, a stamp a save writes otherwise")
+            << true << false << QByteArray("fifth");
+        QTest::newRow("a note changed, the settled list not written at the start")
+            << false << true << QByteArray("third");
+    }
+    void changes_after_a_start_that_followed_a_cut()
+    {
+        QFETCH(bool, odd_bytes);
+        QFETCH(bool, unwritable);
+        QFETCH(QByteArray, part);
+        if (!Test_Part(part.constData()))
+            QSKIP("run by another part");
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        sent_.clear();
+        for (const QString &kind : {QStringLiteral("S"), QStringLiteral("P")})
+            for (int n = 1; n <= 2; ++n)
+                sent_ << Sent_Record{
+                    kind, Titled_Record(QStringLiteral("%1 %2").arg(kind).arg(n)), {}, {}, {}};
+        Sent_Record &odd = sent_[1];
+        const QString changed_note = QStringLiteral("Changed after the start");
+        if (odd_bytes) {
+            // "&#256;x" as a save writes it, and read as the same length:
+            // "&#0256;" stands for the same character.
+            odd.record.Fields[5] = QString(QChar(0x100)) + QLatin1Char('x');
+            odd.bytes = Item_To_Bytes(odd.record);
+            QCOMPARE(odd.bytes.count("&#256;x"), 1);
+            odd.bytes.replace("&#256;x", "&#0256;");
+            odd.record.Fields[5] = QString(QChar(0x100));
+        }
+        build_mails();
+        const QString &stamp = sent_[odd_bytes ? 1 : 0].record.Fields[3];
+        int inside = 0;
+        int points = 0;
+        for (int point = 1;; ++point) {
+            fresh(QStringLiteral("restart-%1-%2-%3")
+                      .arg(int(odd_bytes))
+                      .arg(int(unwritable))
+                      .arg(point));
+            if (QTest::currentTestFailed())
+                return;
+            const Child_Answer cut = Run_In_Child([point] {
+                Cut_At_Point(point);
+                import();
+                return QStringLiteral("ended");
+            });
+            QVERIFY2(cut.ran, qPrintable(cut.text));
+            if (cut.text == QStringLiteral("ended"))
+                break; // past the import's last point
+            ++points;
+            const QString stamps = G_Data_Dir + QStringLiteral("Stamps.zel");
+            const auto held = [&] {
+                int n = 0;
+                for (const Item_Rec &r : Records_In(stamps))
+                    n += r.Fields[3] == stamp;
+                return n;
+            };
+            if (!Read_File(G_Data_Dir + QStringLiteral("Unmarked_Mail.txt")).contains("!saving ") ||
+                held() != 1 || servers_->Unread_Count() != int(sent_.size()))
+                continue;
+            ++inside;
+            const auto start_and_import = [&] {
+                const QByteArray data = QFile::encodeName(G_Data_Dir);
+                if (unwritable && ::chmod(data.constData(), 0500) != 0)
+                    return QStringLiteral("the data folder could not be made read-only");
+                if (const QString ended = start_again(); !ended.isEmpty())
+                    return ended;
+                if (unwritable) {
+                    if (!Read_File(G_Data_Dir + QStringLiteral("Unmarked_Mail.txt"))
+                             .contains("!saving "))
+                        return QStringLiteral("the read-only data folder's list was written");
+                    ::chmod(data.constData(), 0700);
+                }
+                // The stamp form opens on its file, the stamp on show.
+                G_Kind = QStringLiteral("S");
+                G_Rec_Last = Load_Records(stamps);
+                G_Cur_Rec = 0;
+                while (G_Cur_Rec < G_Rec_Last && G_Records[G_Cur_Rec].Fields[3] != stamp)
+                    ++G_Cur_Rec;
+                Fake_Collection_Form form;
+                if (!odd_bytes)
+                    form.on_save = [&](int index) { G_Records[index].Fields[5] = changed_note; };
+                return import(std::move(form)).join(QLatin1String(" | "));
+            };
+            // A read-only folder holds root back only without its powers.
+            const Child_Answer next = unwritable ? Run_In_Child_Without_Override(start_and_import)
+                                                 : Run_In_Child(start_and_import);
+            QVERIFY2(next.ran && WIFEXITED(next.status), qPrintable(next.text));
+            QString wrong = wrong_after_cut();
+            if (held() == 1) {
+                Item_Rec now;
+                for (const Item_Rec &r : Records_In(stamps))
+                    if (r.Fields[3] == stamp)
+                        now = r;
+                const QString note = odd_bytes ? QString(QChar(0x100)) : changed_note;
+                if (now.Fields[5] != note)
+                    wrong += QStringLiteral("; %1's note is \"%2\"").arg(stamp, now.Fields[5]);
+            }
+            QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("cut at point %1: %2 (told: %3)")
+                                                     .arg(point)
+                                                     .arg(wrong, next.text)));
+        }
+        qInfo("%d of %d points with the stamp in its file and no message marked", inside, points);
+        QVERIFY2(inside > 0, "no point of the import had its records in their files and its "
+                             "messages unread");
     }
 
     // Three record mails of 2.8 MB, then two small ones: the records held
