@@ -756,7 +756,8 @@ private slots:
     // is copied into the backup folder, the same message names the file,
     // what could be read and the stretches that could not, and where the
     // copy is; then every record (and track) read is saved with the new
-    // ones.
+    // ones. A file holding a record the loading skips is copied too, as a
+    // form's first save copies it, without a word.
     void damaged_files_met_by_the_import_are_kept_and_written()
     {
         if (!need_servers())
@@ -783,8 +784,20 @@ private slots:
         }();
         Write_Bytes(Tracks_Path(), track_bytes);
 
+        // A file holding a record the loading skips (a book marked
+        // deleted) is written without it, as a save writes it, and kept as
+        // it was first.
+        const Item_Rec shelved = Titled_Record(QStringLiteral("Shelved"));
+        Item_Rec deleted = Titled_Record(QStringLiteral("Deleted"));
+        deleted.Live() = 0;
+        const QString books = G_Data_Dir + QStringLiteral("Books.zel");
+        const QByteArray book_bytes = Item_To_Bytes(deleted) + Item_To_Bytes(shelved);
+        Write_Bytes(books, book_bytes);
+
         const Item_Rec coin = Titled_Record(QStringLiteral("Florin"));
         deliver(record_mail(QStringLiteral("C"), coin));
+        const Item_Rec book = Titled_Record(QStringLiteral("Atlas"));
+        deliver(record_mail(QStringLiteral("B"), book));
         Item_Rec disc = Titled_Record(QStringLiteral("Blue Disc"));
         disc.Media_Type() = 2;
         Mail_Outgoing music = record_mail(QStringLiteral("V"), disc);
@@ -816,14 +829,22 @@ private slots:
         const QStringList told = import_mails(form);
         QCOMPARE(told.size(), 4);
         const QStringList copies = QDir(G_Back_Dir).entryList(QDir::Files, QDir::Name);
-        QCOMPARE(copies.size(), 2);
-        QString coin_copy;
-        QString track_copy;
-        for (const QString &name : copies)
-            (name.startsWith(QStringLiteral("Coins ")) ? coin_copy : track_copy) =
-                QDir(G_Back_Dir).filePath(name);
+        const auto copy_of = [&](const QString &file) {
+            const QStringList named = copies.filter(QRegularExpression(
+                QStringLiteral("^") + QRegularExpression::escape(file) + QStringLiteral(" ")));
+            return named.size() == 1 ? QDir(G_Back_Dir).filePath(named[0]) : QString();
+        };
+        const QString coin_copy = copy_of(QStringLiteral("Coins"));
+        const QString track_copy = copy_of(QFileInfo(Tracks_Path()).completeBaseName());
+        const QString book_copy = copy_of(QStringLiteral("Books"));
+        QVERIFY2(!book_copy.isEmpty(),
+                 qPrintable(QStringLiteral("no copy of Books.zel, whose deleted record the "
+                                           "import left out, in the backup folder: ") +
+                            copies.join(QStringLiteral(", "))));
+        QCOMPARE(copies.size(), 3);
         QCOMPARE(Read_File(coin_copy), coin_bytes);
         QCOMPARE(Read_File(track_copy), track_bytes);
+        QCOMPARE(Read_File(book_copy), book_bytes);
         // The message opening the form shows.
         const auto damage_text = [](const QString &file, const Load_Report &report,
                                     const QString &copy) {
@@ -845,8 +866,9 @@ private slots:
         };
         QCOMPARE(told.mid(1, 2), (QStringList{damage_text(Tracks_Path(), track_report, track_copy),
                                               damage_text(coins, coin_report, coin_copy)}));
-        QCOMPARE(told[3], QStringLiteral("2 Record(s) now Imported"));
+        QCOMPARE(told[3], QStringLiteral("3 Record(s) now Imported"));
         QCOMPARE(Records_In(coins), kept_coins + QList<Item_Rec>{coin});
+        QCOMPARE(Records_In(books), (QList<Item_Rec>{shelved, book}));
         QCOMPARE(read_tracks(), kept_tracks + sent_tracks);
         QCOMPARE(Records_In(G_Data_Dir + QStringLiteral("Videos.zel")), QList<Item_Rec>{disc});
         QCOMPARE(servers_->Unread_Count(), 0);
