@@ -329,13 +329,26 @@ private slots:
         }
         build_mails();
         const QString &stamp = sent_[odd_bytes ? 1 : 0].record.Fields[3];
-        int inside = 0;
-        int points = 0;
-        for (int point = 1;; ++point) {
+        const auto use_fresh = [&](int point) {
             fresh(QStringLiteral("restart-%1-%2-%3")
                       .arg(int(odd_bytes))
                       .arg(int(unwritable))
                       .arg(point));
+        };
+        // The points of a whole import, counted; then the program ends at
+        // each from the last back to one before the stamp's save.
+        use_fresh(0);
+        const Child_Answer counted = Run_In_Child([] {
+            Count_Cut_Points();
+            import();
+            return QString::number(Cut_Points_Passed());
+        });
+        bool counted_ok = false;
+        const int points = counted.text.toInt(&counted_ok);
+        QVERIFY2(counted.ran && counted_ok, qPrintable(counted.text));
+        int inside = 0;
+        for (int point = points; point >= 1; --point) {
+            use_fresh(point);
             if (QTest::currentTestFailed())
                 return;
             const Child_Answer cut = Run_In_Child([point] {
@@ -343,10 +356,10 @@ private slots:
                 import();
                 return QStringLiteral("ended");
             });
-            QVERIFY2(cut.ran, qPrintable(cut.text));
-            if (cut.text == QStringLiteral("ended"))
-                break; // past the import's last point
-            ++points;
+            QVERIFY2(
+                cut.ran && cut.text != QStringLiteral("ended"),
+                qPrintable(
+                    QStringLiteral("point %1 of %2: %3").arg(point).arg(points).arg(cut.text)));
             const QString stamps = G_Data_Dir + QStringLiteral("Stamps.zel");
             const auto held = [&] {
                 int n = 0;
@@ -354,6 +367,8 @@ private slots:
                     n += r.Fields[3] == stamp;
                 return n;
             };
+            if (held() == 0)
+                break; // before the stamp's save
             if (!Read_File(G_Data_Dir + QStringLiteral("Unmarked_Mail.txt")).contains("!saving ") ||
                 held() != 1 || servers_->Unread_Count() != int(sent_.size()))
                 continue;
