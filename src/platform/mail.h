@@ -206,7 +206,10 @@ struct Inbox_Import {
 // log-in, a read or a mark fails, its list of the inbox misses a message
 // (then nothing is handed over) or the transfer is cancelled; the messages
 // saved and marked before stay so. Both connections say their goodbye at
-// once, so a server silent there holds the import for one stall limit.
+// once, so a server silent there holds the import for one stall limit. A
+// command of either connection, its opening included, that the news of
+// flags changed meanwhile ends is run again on a connection opened afresh
+// under the same UIDVALIDITY, eight times at most.
 bool Read_Inbox(const Mail_Account &account, const Inbox_Import &inbox_import, QString *error,
                 bool *login_refused = nullptr, const Mail_Watch &watch = {},
                 Inbox_Marks *marks = nullptr);
