@@ -391,7 +391,8 @@ QByteArray Unmarked_Mail::File() const
 }
 
 QByteArray Unmarked_Mail::Settle_Savings(
-    QByteArray file, const std::function<QList<bool>(const QList<QByteArray> &words)> &saved)
+    QByteArray file,
+    const std::function<QList<Saving_Found>(const QList<QByteArray> &words)> &saved)
 {
     if (!file.startsWith(k_saving) && !file.contains("\n" + k_saving))
         return file;
@@ -422,7 +423,7 @@ QByteArray Unmarked_Mail::Settle_Savings(
         }
         p = eol + 1;
     }
-    const QList<bool> in_file = saved(words);
+    const QList<Saving_Found> found = saved(words);
     QByteArray out;
     out.reserve(file.size());
     qsizetype copied = 0;
@@ -430,7 +431,12 @@ QByteArray Unmarked_Mail::Settle_Savings(
         const Saving_Line &l = lines[i];
         out.append(bytes.sliced(copied, l.from - copied));
         copied = qMin(l.end + 1, bytes.size());
-        if (!words[i].isEmpty() && in_file.value(i) && l.plain < l.end) {
+        const Saving_Found where = found.value(i, Saving_Found::Not_In_File);
+        if (!words[i].isEmpty() && where == Saving_Found::Not_Known) {
+            out.append(bytes.sliced(l.from, copied - l.from));
+            continue;
+        }
+        if (!words[i].isEmpty() && where == Saving_Found::In_File && l.plain < l.end) {
             out.append(bytes.sliced(l.plain, l.end - l.plain));
             out.append('\n');
         }

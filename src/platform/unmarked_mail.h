@@ -70,14 +70,21 @@ public:
     // the account's.
     QByteArray File() const;
 
+    // Where a record being saved was found.
+    enum class Saving_Found {
+        In_File,     // in its file: it got there
+        Not_In_File, // its file read, the record not in it (or no file)
+        Not_Known,   // its file there but unreadable: nothing can be told yet
+    };
     // A file of the list whose lines of records being saved (of any account)
     // are settled: saved(words) answers, for each of their Saving_Words in
-    // the order given, whether the record is in its file; such a line
-    // becomes a plain one when it is, and goes when it is not (its message
-    // is taken again). A file without such lines comes back as it is.
+    // the order given, where the record was found; such a line becomes a
+    // plain one when in its file, goes when not (its message is taken
+    // again), and stays as it is where that is not known, to be settled once
+    // the file can be read. A file without such lines comes back as it is.
     static QByteArray
     Settle_Savings(QByteArray file,
-                   const std::function<QList<bool>(const QList<QByteArray> &words)> &saved);
+                   const std::function<QList<Saving_Found>(const QList<QByteArray> &words)> &saved);
 
 private:
     struct Line {

@@ -136,8 +136,9 @@ bool write_unmarked(const QByteArray &bytes, QString *why = nullptr)
 // as many records alike as the line counts meaning that it got there.
 QByteArray settle_savings(QByteArray list)
 {
+    using Found = Unmarked_Mail::Saving_Found;
     return Unmarked_Mail::Settle_Savings(std::move(list), [](const QList<QByteArray> &words) {
-        QList<bool> saved(words.size(), false);
+        QList<Found> saved(words.size(), Found::Not_In_File);
         QList<int> alike(words.size(), 0);
         QHash<QByteArray, QList<qsizetype>> of_kind;
         QHash<QByteArray, QList<std::pair<qsizetype, QByteArray>>> wanted;
@@ -156,8 +157,11 @@ QByteArray settle_savings(QByteArray list)
                 continue;
             const QList<int> counts = Count_Records_Like(
                 Path_In(G_Data_Dir, QLatin1String(kind->file)), wanted.value(at.key()));
+            // A file that cannot be read tells nothing: its lines wait.
             for (qsizetype j = 0; j < at->size(); ++j)
-                saved[at->at(j)] = counts[j] >= alike[at->at(j)];
+                saved[at->at(j)] = counts.isEmpty()                ? Found::Not_Known
+                                   : counts[j] >= alike[at->at(j)] ? Found::In_File
+                                                                   : Found::Not_In_File;
         }
         return saved;
     });

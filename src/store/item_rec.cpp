@@ -539,8 +539,11 @@ QList<int> Count_Records_Like(const QString &path,
 {
     QList<int> counts(wanted.size(), 0);
     QByteArray bytes;
-    if (wanted.isEmpty() || readRegularFile(Resolve_Path(path), &bytes) != FileReadStatus::Read)
+    if (wanted.isEmpty())
         return counts;
+    if (const FileReadStatus read = readRegularFile(Resolve_Path(path), &bytes);
+        read != FileReadStatus::Read)
+        return read == FileReadStatus::Missing ? counts : QList<int>{};
     QSet<qsizetype> sizes;
     for (const auto &[size, digest] : wanted)
         sizes.insert(size);

@@ -224,7 +224,8 @@ bool Append_Record_Bytes(
 // How many of the live records of the collection file at path, as the
 // loading reads it (past any damage), are each record wanted: a record
 // given by its length in bytes and the SHA-256 digest of its bytes. All
-// none where the file cannot be read.
+// none where there is no file; empty where something is there that cannot
+// be read (what it holds is not known).
 QList<int> Count_Records_Like(const QString &path,
                               const QList<std::pair<qsizetype, QByteArray>> &wanted);
 

@@ -160,22 +160,29 @@ private slots:
         QCOMPARE(list.File(), QByteArray("ann@mail.example 77 5\nann@mail.example 77 8 id%20x\n"));
 
         // Settled: the first saved, the second not; another account's line
-        // too; a line without its word, and one whose word is no word, go.
+        // too; one whose file cannot be read stays as it is; a line without
+        // its word, and one whose word is no word, go.
+        using Found = Unmarked_Mail::Saving_Found;
+        const QByteArray waits = "!saving " + word + " bob@mail.example 70 3\n";
         const QByteArray file = "bob@mail.example 70 1\n" + while_saving + "!saving " + word +
-                                " bob@mail.example 70 2\n!saving \n!saving x\n";
+                                " bob@mail.example 70 2\n" + waits + "!saving \n!saving x\n";
         QList<QByteArray> asked;
         const QByteArray settled =
             Unmarked_Mail::Settle_Savings(file, [&](const QList<QByteArray> &words) {
                 asked = words;
-                return QList<bool>{true, false, true, false, false};
+                return QList<Found>{Found::In_File,   Found::Not_In_File, Found::In_File,
+                                    Found::Not_Known, Found::Not_In_File, Found::Not_In_File};
             });
-        QCOMPARE(asked, (QList<QByteArray>{word, word, word, QByteArray(), QByteArray()}));
-        QCOMPARE(settled, QByteArray("bob@mail.example 70 1\nann@mail.example 77 5\n"
-                                     "ann@mail.example 77 8 id%20x\nbob@mail.example 70 2\n"));
+        QCOMPARE(asked, (QList<QByteArray>{word, word, word, word, QByteArray(), QByteArray()}));
+        QCOMPARE(settled, "bob@mail.example 70 1\nann@mail.example 77 5\n"
+                          "ann@mail.example 77 8 id%20x\nbob@mail.example 70 2\n" +
+                              waits);
         // A list without such lines is not looked through.
         const QByteArray plain = "ann@mail.example 77 5\n";
-        QCOMPARE(Unmarked_Mail::Settle_Savings(
-                     plain, [](const QList<QByteArray> &) { return QList<bool>{}; }),
+        QCOMPARE(Unmarked_Mail::Settle_Savings(plain,
+                                               [](const QList<QByteArray> &) {
+                                                   return QList<Unmarked_Mail::Saving_Found>{};
+                                               }),
                  plain);
     }
 };

@@ -1,6 +1,7 @@
 #include "test_env.h"
 
 #include "../collections/fake_collection_form.h"
+#include "child_process.h"
 #include "hang_watch.h"
 #include "mail_fixture.h"
 #include "test_files.h"
@@ -336,6 +337,26 @@ private slots:
         // Nothing is left to settle: the list stays as it is.
         Settle_Record_Mail_Savings();
         QCOMPARE(Read_File(file), kept);
+
+        // A kind's file that is there but cannot be read tells nothing: its
+        // line waits as it is (were it taken for a record not there, the
+        // record would come twice once the file can be read again).
+        const QString coins = G_Data_Dir + QStringLiteral("Coins.zel");
+        Write_Records(coins, {b});
+        const QByteArray waiting = "!saving " + saving("C", 1, b) + ' ' + key + "99\n";
+        Write_Bytes(file, kept + waiting);
+        QVERIFY(QFile::setPermissions(coins, QFileDevice::WriteOwner));
+        const Child_Answer unread = Run_In_Child_Without_Override([] {
+            Settle_Record_Mail_Savings();
+            return QStringLiteral("settled");
+        });
+        QFile::setPermissions(coins, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY2(unread.ran, qPrintable(unread.text));
+        QCOMPARE(unread.text, QStringLiteral("settled"));
+        QVERIFY2(Read_File(file) == kept + waiting,
+                 "its kind's file unreadable: the line was settled as if the file told");
+        Settle_Record_Mail_Savings();
+        QCOMPARE(Read_File(file), kept + key + "99\n");
     }
 
     void contact_table_lists_the_file_in_order()
