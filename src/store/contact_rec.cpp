@@ -44,10 +44,12 @@ bool kept(const Contact_Rec &c)
 namespace {
 
 // Contact_As_Written for the reading past damage: a contact starts with a
-// text, its id.
+// text, its id; one marked deleted is no byte a reading out of step finds by
+// chance, and holds its place as a kept one does.
 struct Contact_Found {
     static constexpr bool starts_with_text = true;
     static constexpr bool ends_with_texts = true;
+    static constexpr bool skipped_holds_place = true;
     Record_Found operator()(Record_Reader &in) const { return Contact_As_Written(in); }
 };
 
@@ -108,7 +110,7 @@ void Write_Contact(Record_Writer &out, const Contact_Rec &rec)
 
 Record_Rule Contact_Rule()
 {
-    return {Contact_As_Written, k_smallest_contact, true};
+    return {Contact_As_Written, k_smallest_contact, true, true};
 }
 
 QString Contacts_Path()

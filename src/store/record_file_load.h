@@ -34,66 +34,98 @@
 // the one that leaves the least unread wins. A way weighs its unread bytes,
 // each stretch one byte less than the smallest record a save writes more (a
 // way that splits the damage into one place more must read at least a record
-// more), and nothing for the zero bytes ending the file that lie past the
-// end of every record as written that a way may read (zeros a crash
-// appended after the records: they are still named as unread, but leaving
-// them so costs nothing, and they make no stretch). A record's own last
-// bytes are never such zeros: a contact ends in empty texts, and a way that
-// leaves them unread pays for each. A record the loading skips weighs as
-// its bytes left unread would, but makes no stretch and is not named: it is
-// read only where a record read, or the file's start, comes right before it
-// (inside damage its bytes are unread like any), and a reading out of step
-// made of such records gains nothing. Of two ways as light, the one whose
-// last record ends further on wins, then the one whose unread bytes come
-// earlier: damage most often comes before what it puts out of step (bytes
-// inserted, zeros read as a record's first empty texts), so a reading that
-// takes it in and leaves the end of the intact record after it unread is
-// the later one.
+// more). The zero bytes ending the file (zeros a crash appended after the
+// records) weigh nothing past the end of every record as written that a way
+// may read (one not refused below); before that end they weigh their bytes.
+// A stretch that starts among them pays no stretch of its own, wherever it
+// starts: they are still named as unread. A record's own last bytes are
+// never free zeros: a contact ends in empty texts, and a way that leaves
+// them unread pays for each. Of two ways as light, the one whose last record
+// ends further on wins, then the one whose unread bytes come earlier: damage
+// most often comes before what it puts out of step (bytes inserted, zeros
+// read as a record's first empty texts), so a reading that takes it in and
+// leaves the end of the intact record after it unread is the later one.
+//
+// Records the loading skips. One that a reading out of step finds by chance
+// (a collection record not live: read a few bytes late, a record finds a
+// zero flag under Live) weighs as its bytes left unread would, but makes no
+// stretch and is not named: it is read only where a record read, or the
+// file's start, comes right before it (inside damage its bytes are unread
+// like any), and a reading out of step made of such records gains nothing.
+// One that no reading out of step finds by chance (a contact marked
+// deleted: its id is the one byte "*" after a length of one, which neither
+// the digits nor the empty texts ending a contact read as) holds its place
+// as one the loading keeps does: it is read wherever it stands, weighs
+// nothing read, and stands as a kept one wherever a rule below asks what
+// stands in step. Were its bytes weighed as unread, contacts read from the
+// digits ending a live one, through deleted ones (each read a text early,
+// its "*" taken for a title), would be lighter than the truth: they would
+// cost the live contact before them, anywhere in a file, and show deleted
+// contacts as live ones. Below, "kept" means either.
 //
 // Refusals narrow the records a way may read. A record read early: a
 // record as written that another, starting one to eight bytes later,
-// nearly matches (kept by the loading, ending one to eight bytes after it,
-// at most two bytes shorter, with records going on where it ends) is that
-// one read early: taking in the last bytes before the true record (the zero
-// flags of the one before, or damage) and leaving out its last field, it
-// would read a byte or two more and win. (The other must be one the loading
-// keeps: read a few bytes late, a record finds a zero flag under Live and
-// passes for one the loading skips.) Records that end with texts (contacts) are read early by whole
-// texts: a contact read from the digits ending the one before (a post code,
-// a phone number, taken for its id) leaves out its own last texts, most
-// often empty; so one that another, starting one to 32 bytes later, outruns
-// by one to sixteen bytes is that one read early too. A record starting in
-// the zeros ending one in step: where a record the loading keeps starts at
-// the file's start or where another not refused ends, its last fields (zero
-// flags, empty texts) read as empty texts just as well, and a record
-// starting there, at least two zero bytes before its end (and not where a
-// record not refused ends), is not read: made of them and of the damage
-// after, it would cost the intact record it starts in. (A record refused
-// so marks no place where another starts in step: records read ten bytes
-// early, each where the one before ends, would otherwise run in step with
-// one another through a whole file. And one the loading skips marks them
-// only where it stands in a run from the file's start or from the end of
-// one the loading keeps, each of the run starting where the one before
-// ends: records read a few bytes late pass for deleted ones, since they
-// find a zero flag under Live, and one after another they would hold off
-// the intact record after a damaged one; deleted ones as written, read in
-// step, hold off a record read early from their last zeros.)
+// nearly matches (kept, ending one to eight bytes after it, at most two
+// bytes shorter, with records going on where it ends) is that one read
+// early: taking in the last bytes before the true record (the zero flags of
+// the one before, or damage) and leaving out its last field, it would read a
+// byte or two more and win. (The other must be kept: read a few bytes late,
+// a collection record finds a zero flag under Live and passes for one the
+// loading skips.) Records that end with texts (contacts) are read early by
+// whole texts: a contact read from the digits ending the one before (a post
+// code, a phone number, taken for its id) leaves out its own last texts, a
+// country or a post code of its own at most; so one that another, starting
+// one to 32 bytes later, outruns by one to 32 bytes is that one read early
+// too. A record starting in the zeros ending one in step: where a kept
+// record starts at the file's start or where another not refused ends, its
+// last fields (zero flags, empty texts) read as empty texts just as well,
+// and a record starting there, at least two zero bytes before its end (and
+// not where a record not refused ends), is not read: made of them and of
+// the damage after, it would cost the intact record it starts in. Nor is
+// one starting anywhere inside such a record, itself kept and not refused
+// (and not where a record not refused ends), that runs on past its end over
+// zero bytes alone: made of
+// its last texts (a digit text taken for an id) and of zeros inserted or
+// appended after it, read as empty texts to any length, it would cost it
+// too. (A record refused so marks no place where another starts in step: records read ten
+// bytes early, each where the one before ends, would otherwise run in step
+// with one another through a whole file. And a collection record the
+// loading skips marks them only where it stands in a run from the file's
+// start or from the end of a kept one, each of the run starting where the
+// one before ends: records read a few bytes late pass for deleted ones,
+// since they find a zero flag under Live, and one after another they would
+// hold off the intact record after a damaged one; deleted ones as written,
+// read in step, hold off a record read early from their last zeros.)
 //
-// And a record out of step that overlaps one in step. A record not refused
-// above is in step with the one before where it starts at the file's start
-// or where a record not refused above ends (one the loading skips too); it
-// is in step with
-// what follows where it ends at a record not read early, at the file's end
-// or in the zeros ending it. A record in step on neither side that starts
-// or ends inside one kept by the loading and in step with what follows is
-// not read. The bytes show that one as a record leading on to the records
-// after it (or to the end); the other has only the overlap to show for it
-// and reaches on into the damage, where it would read damaged bytes as a
-// record's and win by them (a contact starting in the digits ending an
-// intact contact, read over the contact marked deleted after it). Refusing
-// it costs no record the bytes show: the record in step stays to be read,
-// and the one refused is in step with nothing on either side.
-//
+// And records that overlap. A record not refused above is in step with the
+// one before where it starts at the file's start or where a record not
+// refused above ends; it is in step with what follows where it ends at a
+// record not read early, at the file's end or in the zeros ending it, and
+// led on where a record starts there. A run in step is of kept records not
+// read early, each starting where the one before ends: back from a record's
+// end to the furthest place such a run reaches it from (its own start when
+// none does), on from its start to where the run it leads on ends (its own
+// end when it is not in step with what follows). Only a kept record not
+// refused above holds another off:
+// - a record not in step with what follows that ends inside one led on,
+//   whose run on reaches further than its own run back, is not read; and a
+//   record not in step with the one before that starts inside one that is,
+//   whose run back reaches further than its own run on, is not read. Of two
+//   records in step on one side each, one reaching into the other, the
+//   bytes show the one that stands in the longer run: a block of another
+//   file written over records brings whole records of its own, and the last
+//   of them runs on into the intact record after the block; a contact read
+//   from the digits ending an intact one runs on into the damage after it,
+//   and may be led on by records a block brought there.
+// - a record in step on neither side that starts inside one in step on
+//   either side, or ends inside one in step with what follows, is not read.
+//   It has only the overlap to show for it and reaches on into the damage,
+//   where it would read damaged bytes as a record's and win by them.
+// A record refused as read early or as starting in the zeros ending one in
+// step holds none off: it is not read, and the bytes it overlaps may hold
+// the truth. One refused only for an overlap still does: the bytes show it
+// in step where it is.
+
 // The weighing is exact: every way over every byte place. The records as
 // written are found first, in one pass over the bytes (a large file in parts
 // side by side), with no text decoded: every place is tried, and one record
@@ -131,6 +163,17 @@ template <class Written> constexpr bool ends_with_texts()
         return false;
 }
 
+// A written whose skipped records no reading out of step finds by chance
+// says so (skipped_holds_place): such a record holds its place in the
+// weighing as one the loading keeps does (see above).
+template <class Written> constexpr bool skipped_holds_place()
+{
+    if constexpr (requires { Written::skipped_holds_place; })
+        return Written::skipped_holds_place;
+    else
+        return false;
+}
+
 template <class Written> Record_Found found_by(Written &written, Record_Reader &in)
 {
     if constexpr (std::is_same_v<std::invoke_result_t<Written &, Record_Reader &>, bool>)
@@ -139,11 +182,22 @@ template <class Written> Record_Found found_by(Written &written, Record_Reader &
         return written(in);
 }
 
-// The record as written at a place: its end (-1 for none) and whether the
-// loading keeps it.
+// The record as written at a place: its end (-1 for none), whether the
+// loading keeps it, and whether it weighs and holds its place as one kept
+// (one kept, or one skipped that no reading out of step finds by chance).
 struct Found {
     qsizetype end = -1;
     bool kept = false;
+    bool holds = false;
+    // Marked by the weighing before it weighs (see read_best_way): read
+    // early; refused so or as starting in the zeros ending one in step;
+    // refused at all; in step with the one before, and where the run in
+    // step it ends starts.
+    bool early = false;
+    bool first_refused = false;
+    bool refused = false;
+    bool after_step = false;
+    qsizetype run_start = 0;
 
     bool operator==(const Found &) const = default;
 };
@@ -161,7 +215,8 @@ Found found_at(const QByteArray &bytes, qsizetype from, Written &written, Nul_Fi
     if (std::all_of(bytes.constData() + from, bytes.constData() + in.pos(),
                     [](char c) { return c == 0; }))
         return {};
-    return {in.pos(), what == Record_Found::Kept};
+    return {in.pos(), what == Record_Found::Kept,
+            what == Record_Found::Kept || skipped_holds_place<Written>()};
 }
 
 // False where no record as written can start: in the zeros ending the
@@ -275,6 +330,13 @@ public:
         return end;
     }
 
+    // Each record as written, in order, given to each(place, &found) to mark.
+    template <class Each> void mark_each(Each each)
+    {
+        for (Found_At &f : table_)
+            each(f.at, &f.found);
+    }
+
     // Each record as written starting in (from, to), in order.
     template <class Each> bool any_between(qsizetype from, qsizetype to, Each each) const
     {
@@ -343,22 +405,38 @@ inline quint64 places_between(qsizetype from, qsizetype to)
 }
 
 // Records found so far that another may not start (or end) inside of
-// (see above): where each lies.
+// (see above): where each lies, how far the run in step it stands in
+// reaches (support), and whether a record starts where it ends (led), not
+// only the zeros ending the bytes.
 class Spans_Ahead {
 public:
-    void add(qsizetype start, qsizetype end) { spans_.push_back({start, end, true}); }
+    struct Held {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        qsizetype support = 0;
+        bool led = false;
+    };
+    void add(const Held &h) { spans_.push_back(h); }
     // Whether one of them holds p inside it (not at its start); those ending
     // at or before p go.
     bool holds(qsizetype p)
     {
-        std::erase_if(spans_, [p](const Record_Span &s) { return s.end <= p; });
+        std::erase_if(spans_, [p](const Held &s) { return s.end <= p; });
         return std::any_of(spans_.cbegin(), spans_.cend(),
-                           [p](const Record_Span &s) { return s.start < p; });
+                           [p](const Held &s) { return s.start < p; });
+    }
+    // Whether one holding p (after holds(p)) and ending after end, led on to
+    // a record if asked, has more support than support.
+    bool over(qsizetype p, qsizetype end, bool led, qsizetype support) const
+    {
+        return std::any_of(spans_.cbegin(), spans_.cend(), [=](const Held &s) {
+            return s.start < p && s.end > end && (!led || s.led) && s.support > support;
+        });
     }
     bool empty() const { return spans_.empty(); }
 
 private:
-    std::vector<Record_Span> spans_;
+    std::vector<Held> spans_;
 };
 
 // Reads the bytes the best way (see above) and appends its records to
@@ -390,9 +468,6 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
     const auto new_stretch_cost = [&](qsizetype p) { return p < zeros ? stretch : qint64(0); };
 
     Places places(find_records(bytes, zeros, written, passed));
-    // The weighing looks at a few bytes of the records it stands at (their
-    // last zeros): those it has passed are told too, a megabyte at a time.
-    qsizetype weighed_told = 0;
     // A record read early (see above) is not read.
     const auto followed = [&](qsizetype end) { return end >= zeros || places.at(end).end >= 0; };
     const auto read_early = [&](qsizetype p, const Found &f) {
@@ -400,14 +475,14 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
             return false;
         for (qsizetype later = 1; later <= 8; ++later) {
             const Found g = places.at(p + later);
-            if (g.kept && g.end > f.end && g.end - f.end <= 8 &&
+            if (g.holds && g.end > f.end && g.end - f.end <= 8 &&
                 (g.end - p - later) + 2 >= f.end - p && followed(g.end))
                 return true;
         }
         if constexpr (ends_with_texts<Written>()) {
             for (qsizetype later = 1; later <= 32; ++later) {
                 const Found g = places.at(p + later);
-                if (g.kept && g.end > f.end && g.end - f.end <= 16)
+                if (g.holds && g.end > f.end && g.end - f.end <= 32)
                     return true;
             }
         }
@@ -421,21 +496,22 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
         const Found g = places.at(end);
         return g.end >= 0 && !read_early(end, g);
     };
-    // Where records kept by the loading and not read early follow one
-    // another from p: the end of the last (p when none starts there),
-    // remembered for every place such a run passed. (Each starts where
-    // another ends: none is refused as starting in the zeros ending one.)
+    // Where the run in step from p ends: records kept by the loading (or
+    // holding their place so) and not read early, each starting where the
+    // one before ends, up to a place where none starts or the zeros ending
+    // the bytes (p itself when none starts there); remembered for every
+    // place such a run passed.
     QHash<qsizetype, qsizetype> runs;
     const auto run_from = [&](qsizetype p) {
         std::vector<qsizetype> run;
         qsizetype reach = p;
-        for (;;) {
+        while (reach < zeros) {
             if (const auto known = runs.constFind(reach); known != runs.cend()) {
                 reach = *known;
                 break;
             }
             const Found f = places.at(reach);
-            if (f.end < 0 || !f.kept || read_early(reach, f))
+            if (f.end < 0 || !f.holds || read_early(reach, f))
                 break;
             run.push_back(reach);
             reach = f.end;
@@ -445,20 +521,139 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
         return reach;
     };
 
-    // The places ahead where a record as written ends, and the stretches
-    // ahead ending records in step with zero bytes (see above): [from, to)
-    // of the places a record starting in them is not read at.
-    std::set<qsizetype> ends;
-    // The places ahead where a run in step from the file's start or from a
-    // record the loading keeps goes on (see above).
-    std::set<qsizetype> kept_step_ends;
-    std::vector<Record_Span> zero_ends;
-    // The places ahead where a record not refused ends (a record starting
-    // there is in step with the one before), and the records found
-    // in step with what follows: another may not start or end inside them
-    // (see above).
-    std::set<qsizetype> step_ends;
-    Spans_Ahead on_to;
+    // The refusals, in order of places. First the records read early and
+    // those starting in the zeros ending one in step: whether a record is
+    // in step with the one before depends on them. The pass looks at the
+    // last bytes of records (their zeros): those it has passed are told, a
+    // megabyte at a time.
+    {
+        // The places ahead where a record as written ends; those where a run
+        // in step from the file's start or from a record the loading keeps
+        // goes on; the stretches ahead ending records in step with zero
+        // bytes, [from, to) of the places a record starting in them is
+        // refused at, and those records; and the places ahead where a record
+        // not refused ends,
+        // each with where the run in step ending there (of records kept, or
+        // holding their place so) starts, furthest back.
+        std::set<qsizetype> ends, kept_step_ends;
+        std::vector<Record_Span> zero_ends, in_step;
+        std::map<qsizetype, qsizetype> step_ends;
+        qsizetype told = 0;
+        places.mark_each([&](qsizetype p, Found *f) {
+            if (passed && p - told >= (qsizetype(1) << 20)) {
+                passed(told, p);
+                told = p;
+            }
+            bool record_ends = p == 0;
+            while (!ends.empty() && *ends.begin() <= p) {
+                record_ends = record_ends || *ends.begin() == p;
+                ends.erase(ends.begin());
+            }
+            bool kept_step = p == 0;
+            while (!kept_step_ends.empty() && *kept_step_ends.begin() <= p) {
+                kept_step = kept_step || *kept_step_ends.begin() == p;
+                kept_step_ends.erase(kept_step_ends.begin());
+            }
+            std::erase_if(zero_ends, [p](const Record_Span &z) { return z.end <= p; });
+            std::erase_if(in_step, [p](const Record_Span &k) { return k.end <= p; });
+            const bool in_zero_end =
+                !record_ends &&
+                (std::any_of(zero_ends.cbegin(), zero_ends.cend(),
+                             [p](const Record_Span &z) { return z.start <= p; }) ||
+                 std::any_of(in_step.cbegin(), in_step.cend(), [&](const Record_Span &k) {
+                     return k.start < p && f->end > k.end &&
+                            std::all_of(bytes.constData() + k.end, bytes.constData() + f->end,
+                                        [](char c) { return c == 0; });
+                 }));
+            while (!step_ends.empty() && step_ends.begin()->first < p)
+                step_ends.erase(step_ends.begin());
+            f->after_step = p == 0 || (!step_ends.empty() && step_ends.begin()->first == p);
+            f->run_start = p > 0 && f->after_step ? step_ends.begin()->second : p;
+            const bool marks = record_ends && (f->holds || kept_step);
+            if (marks) {
+                qsizetype z = f->end;
+                while (z > p + 1 && bytes[z - 1] == 0)
+                    --z;
+                if (f->end - z >= 2)
+                    zero_ends.push_back({z, f->end - 1});
+            }
+            f->early = read_early(p, *f);
+            f->first_refused = f->early || in_zero_end;
+            if (f->first_refused)
+                return;
+            if (marks && f->holds)
+                in_step.push_back({p, f->end});
+            ends.insert(f->end);
+            // A run in step is of records kept (or holding their place so):
+            // one the loading skips starts none.
+            const qsizetype from = f->holds ? f->run_start : f->end;
+            const auto [to, fresh] = step_ends.try_emplace(f->end, from);
+            if (!fresh)
+                to->second = std::min(to->second, from);
+            if (f->holds || kept_step)
+                kept_step_ends.insert(f->end);
+        });
+        if (passed && told < zeros)
+            passed(told, zeros);
+    }
+    // Then the records that overlap one in step (see above). The records
+    // that hold another off so: kept by the loading (or holding their place
+    // so), not refused above, and in step with what follows (with how far
+    // the run they lead on reaches, and whether a record starts where they
+    // end) or with the one before (with how far the run they end reaches
+    // back).
+    {
+        Spans_Ahead on_to, from_step;
+        // How far the run in step reaches, on from a record at p (in step
+        // with what follows) to reach: as far as can be when it reaches the
+        // zeros ending the bytes or their end.
+        const qsizetype whole = n + 1;
+        const auto reach_on = [&](qsizetype p, qsizetype reach) {
+            return reach >= zeros ? whole : reach - p;
+        };
+        // A record from p to end that ends inside one starting after p in
+        // step with what follows (led: by a record, not by the zeros ending
+        // the bytes, and with the run it leads on reaching further than
+        // support).
+        const auto ends_inside_on_to = [&](qsizetype p, qsizetype end, bool led,
+                                           qsizetype support) {
+            return places.any_between(p, end, [&](qsizetype q, const Found &g) {
+                return g.holds && !g.first_refused && g.end > end && on_to_record(g.end) &&
+                       (!led || (g.end < zeros && reach_on(q, run_from(g.end)) > support));
+            });
+        };
+        places.mark_each([&](qsizetype p, Found *f) {
+            const bool inside_on_to = on_to.empty() ? false : on_to.holds(p);
+            const bool inside_from_step = from_step.empty() ? false : from_step.holds(p);
+            if (f->first_refused) {
+                f->refused = true;
+                return;
+            }
+            const bool followed_on = on_to_record(f->end);
+            // How far the runs in step it stands in reach: back from its
+            // end, and on from its start (as far as can be from the file's
+            // start, and to its end).
+            const qsizetype back = f->run_start == 0 ? whole : f->end - f->run_start;
+            const qsizetype on = followed_on ? reach_on(p, run_from(f->end)) : f->end - p;
+            // Of two records in step on one side each, one starting inside
+            // the other, the one whose run reaches less far: one not in step
+            // with what follows that ends inside one led on to a record, one
+            // not in step with the one before that starts inside one that
+            // is. And one in step on neither side that starts inside one in
+            // step on either side or ends inside one in step with what
+            // follows.
+            f->refused =
+                (!f->after_step && inside_from_step && from_step.over(p, p, false, on)) ||
+                (!followed_on && ((inside_on_to && on_to.over(p, f->end, true, back)) ||
+                                  ends_inside_on_to(p, f->end, true, back) ||
+                                  (!f->after_step && (inside_on_to || inside_from_step ||
+                                                      ends_inside_on_to(p, f->end, false, 0)))));
+            if (followed_on && f->holds)
+                on_to.add({p, f->end, on, f->end < zeros});
+            if (f->after_step && f->holds)
+                from_step.add({p, f->end, back, false});
+        });
+    }
 
     std::vector<Taken> taken;
     // The ways whose last record ends at the key, a place still ahead.
@@ -473,19 +668,8 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
         if (w.better_than(to))
             to = w;
     };
-    // A record from p to end, in step on neither side, that ends inside a
-    // record in step with what follows.
-    const auto ends_inside_on_to = [&](qsizetype p, qsizetype end) {
-        return places.any_between(p, end, [&](qsizetype q, const Found &g) {
-            return g.kept && g.end > end && !read_early(q, g) && on_to_record(g.end);
-        });
-    };
     for (qsizetype p = 0;;) {
         places.stand_at(p);
-        if (passed && p - weighed_told >= (qsizetype(1) << 20)) {
-            passed(weighed_told, p);
-            weighed_told = p;
-        }
         if (p >= zeros)
             free_from = read_end;
         if (p > 0) {
@@ -495,9 +679,7 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                 by_record.erase(by_record.begin());
             }
         }
-        while (!step_ends.empty() && *step_ends.begin() < p)
-            step_ends.erase(step_ends.begin());
-        const bool after_step = p == 0 || (!step_ends.empty() && *step_ends.begin() == p);
+        const Found here = p < zeros ? places.at(p) : Found{};
         // A way that reads no more leaves the rest unread: weighed whole
         // here, where its last record ended. (A way in a stretch reads no
         // more just as the way it left a record's end from does.)
@@ -528,7 +710,7 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
         // weighed whole already: the run is taken where it is the best way
         // whatever those zeros weigh (no more than a stretch, the ways that
         // stopped no lighter before their zeros are weighed).
-        if (at_record.exists() && !unread.exists() && by_record.empty() && after_step &&
+        if (at_record.exists() && !unread.exists() && by_record.empty() && here.after_step &&
             p < zeros) {
             const qsizetype reach = run_from(p);
             if (reach == n || (reach >= zeros && n - reach <= stretch &&
@@ -536,7 +718,7 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                 qsizetype last = at_record.last;
                 for (qsizetype q = p; q < reach;) {
                     const Found f = places.at(q);
-                    taken.push_back({{q, f.end, true}, last});
+                    taken.push_back({{q, f.end, f.kept}, last});
                     last = qsizetype(taken.size()) - 1;
                     q = f.end;
                 }
@@ -550,73 +732,26 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
             }
         }
 
-        if (p < zeros) {
-            const Found f = places.at(p);
-            bool record_ends = p == 0;
-            while (!ends.empty() && *ends.begin() <= p) {
-                record_ends = record_ends || *ends.begin() == p;
-                ends.erase(ends.begin());
+        if (p < zeros && here.end >= 0 && !here.refused) {
+            const Found &f = here;
+            read_end = std::max(read_end, f.end);
+            Way from;
+            if (f.holds) {
+                from = at_record;
+                if (unread.exists() && (!from.exists() || goes_on(unread, from)))
+                    from = unread;
+            } else if (at_record.exists()) {
+                // One the loading skips weighs as its bytes unread, and is
+                // read only in step with the record before it. (All its bytes
+                // weigh: the free zeros begin past its end.)
+                from = Way{at_record.weight + (f.end - p),
+                           at_record.places + places_between(p, f.end), at_record.last};
             }
-            bool kept_step = p == 0;
-            while (!kept_step_ends.empty() && *kept_step_ends.begin() <= p) {
-                kept_step = kept_step || *kept_step_ends.begin() == p;
-                kept_step_ends.erase(kept_step_ends.begin());
-            }
-            bool in_zero_end = false;
-            if (!zero_ends.empty()) {
-                std::erase_if(zero_ends, [p](const Record_Span &z) { return z.end <= p; });
-                in_zero_end =
-                    !record_ends && std::any_of(zero_ends.cbegin(), zero_ends.cend(),
-                                                [p](const Record_Span &z) { return z.start <= p; });
-            }
-            const bool inside_on_to = on_to.empty() ? false : on_to.holds(p);
-            if (f.end >= 0) {
-                if (record_ends && (f.kept || kept_step)) {
-                    qsizetype z = f.end;
-                    while (z > p + 1 && bytes[z - 1] == 0)
-                        --z;
-                    if (f.end - z >= 2)
-                        zero_ends.push_back({z, f.end - 1});
-                }
-                const bool early = read_early(p, f);
-                const bool first_refused = early || in_zero_end;
-                const bool followed_on = !early && on_to_record(f.end);
-                // A record in step on neither side that starts or ends inside
-                // one in step with what follows is not read.
-                const bool refused =
-                    first_refused ||
-                    (!after_step && !followed_on && (inside_on_to || ends_inside_on_to(p, f.end)));
-                if (!first_refused) {
-                    ends.insert(f.end);
-                    step_ends.insert(f.end);
-                    if (f.kept || kept_step)
-                        kept_step_ends.insert(f.end);
-                }
-                if (followed_on && f.kept)
-                    on_to.add(p, f.end);
-                if (!refused && f.end > read_end)
-                    read_end = f.end;
-                if (!refused) {
-                    Way from;
-                    if (f.kept) {
-                        from = at_record;
-                        if (unread.exists() && (!from.exists() || goes_on(unread, from)))
-                            from = unread;
-                    } else if (at_record.exists()) {
-                        // One the loading skips weighs as its bytes unread, and
-                        // is read only in step with the record before it. (All
-                        // its bytes weigh: the free zeros begin past its end.)
-                        from = Way{at_record.weight + (f.end - p),
-                                   at_record.places + places_between(p, f.end), at_record.last};
-                    }
-                    if (from.exists()) {
-                        const auto have = by_record.find(f.end);
-                        if (have == by_record.end() || goes_on(from, have->second)) {
-                            taken.push_back({{p, f.end, f.kept}, from.last});
-                            by_record[f.end] =
-                                Way{from.weight, from.places, qsizetype(taken.size()) - 1};
-                        }
-                    }
+            if (from.exists()) {
+                const auto have = by_record.find(f.end);
+                if (have == by_record.end() || goes_on(from, have->second)) {
+                    taken.push_back({{p, f.end, f.kept}, from.last});
+                    by_record[f.end] = Way{from.weight, from.places, qsizetype(taken.size()) - 1};
                 }
             }
         }
@@ -760,6 +895,9 @@ Load_Report Load_Record_File(const QString &path, QList<Rec> *records, Read read
         break;
     case File_Read::Unreadable:
         found.state = Load_Report::State::Unreadable;
+        break;
+    case File_Read::Changed:
+        found.state = Load_Report::State::Changed;
         break;
     case File_Read::Read: {
         const qsizetype first = records->size();

@@ -15,6 +15,10 @@ struct Record_Rule {
     // Its records end with texts (a contact): read early, one leaves out its
     // own last texts (see record_file_load.h).
     bool ends_with_texts = false;
+    // A record it skips is no byte a reading out of step finds by chance (a
+    // contact marked deleted): it holds its place as a kept one does (see
+    // record_file_load.h).
+    bool skipped_holds_place = false;
 };
 
 Record_Rule Item_Rule();      // a collection file

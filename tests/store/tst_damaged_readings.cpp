@@ -306,24 +306,53 @@ private Q_SLOTS:
 
     // Damage of every shape a collector's disk does, to files whose texts
     // hold digits alone where a collector keeps them (a digit text read out
-    // of step passes for a contact's id): every reading is the best of every
-    // way and no heavier than reading every intact record, and intact
-    // records are lost in few files of each shape: contacts in at most one
-    // in a hundred, other records in at most one in a thousand (damage at or
-    // inside collection records the loading skips: at most the share of the
+    // of step passes for a contact's id), contacts files as address books
+    // are (about a thousand contacts), with no contact marked deleted, 5 %
+    // and 30 % of them: every reading is the best of every way and no
+    // heavier than reading every intact record, no untouched record the
+    // loading skips is shown as one it keeps, and intact records are lost
+    // in few files of each shape: contacts in at most one in a hundred,
+    // other records in at most one in a thousand (damage at or inside
+    // collection records the loading skips: at most the share of the
     // reading before contacts read early by whole texts were refused, 7 in
     // 945 files).
-    // TAVRO_SHAPE_CASES=<n> takes n files of each shape instead of 300 and
-    // prints the shares; CTest runs each kind as a part of its own.
+    // TAVRO_SHAPE_CASES=<n> takes n files of each shape instead of the
+    // row's and prints the shares; CTest runs each row as a part of its own.
     void damage_of_every_shape_loses_few_intact_records_data()
     {
         QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<int>("cases");
+        QTest::addColumn<int>("only");
         bool any = false;
-        for (File_Kind kind : All_Kinds())
-            if (Test_Part(qPrintable(QStringLiteral("shapes %1").arg(Kind_Name(kind))))) {
-                QTest::addRow("%s", Kind_Name(kind)) << int(kind);
-                any = true;
+        const QList<Damage_Shape> shapes = All_Damage_Shapes();
+        for (File_Kind kind : All_Kinds()) {
+            const bool contacts = kind == File_Kind::Contacts;
+            // An address book weighs a hundred times a small file: fewer of
+            // them make the point, and each shape is a part of its own.
+            for (int deleted : contacts ? QList<int>{0, 5, 30} : QList<int>{0}) {
+                for (int only = contacts ? 1 : 0; only <= (contacts ? shapes.size() : 0); ++only) {
+                    // Without deleted contacts, damage at or inside them is
+                    // the rows' with them.
+                    if (only > 0 && deleted == 0 &&
+                        shapes[only - 1] == Damage_Shape::At_Skipped_Records)
+                        continue;
+                    QString part =
+                        deleted > 0 ? QStringLiteral("shapes %1 %2 deleted")
+                                          .arg(Kind_Name(kind))
+                                          .arg(deleted)
+                                    : QStringLiteral("shapes %1").arg(Kind_Name(kind));
+                    if (only > 0)
+                        part += QStringLiteral(" %1").arg(only);
+                    if (!Test_Part(qPrintable(part)))
+                        continue;
+                    QTest::addRow("%s, %d %% deleted, %s", Kind_Name(kind), deleted,
+                                  only > 0 ? Damage_Shape_Name(shapes[only - 1]) : "every shape")
+                        << int(kind) << deleted << (contacts ? 100 : 300) << only;
+                    any = true;
+                }
             }
+        }
         if (!any)
             QSKIP("run by the parts of the shapes of damage");
     }
@@ -331,30 +360,36 @@ private Q_SLOTS:
     void damage_of_every_shape_loses_few_intact_records()
     {
         QFETCH(int, kind);
+        QFETCH(int, deleted);
+        QFETCH(int, cases);
+        QFETCH(int, only);
         const int asked = qEnvironmentVariableIntValue("TAVRO_SHAPE_CASES");
-        const quint32 cases = asked > 0 ? quint32(asked) : 300;
+        const quint32 count = asked > 0 ? quint32(asked) : quint32(cases);
         QStringList over;
-        for (Damage_Shape shape : All_Damage_Shapes()) {
+        const QList<Damage_Shape> shapes = All_Damage_Shapes();
+        for (Damage_Shape shape : only > 0 ? shapes.mid(only - 1, 1) : shapes) {
             if (!Has_Shape(File_Kind(kind), shape))
                 continue;
             const double bound = File_Kind(kind) == File_Kind::Contacts      ? 0.01
                                  : shape == Damage_Shape::At_Skipped_Records ? 7.0 / 945
                                                                              : 0.001;
-            int changed = 0, lost = 0;
+            int changed = 0, lost = 0, made_up = 0;
             QStringList lost_seeds;
             // TAVRO_SHAPE_CASE=<seed> runs that case of each shape alone, and
             // TAVRO_SHAPE_FILES=<folder> keeps its files there.
             const QByteArray only = qgetenv("TAVRO_SHAPE_CASE");
             const quint32 first = only.isEmpty() ? 1 : only.toUInt();
-            const quint32 last = only.isEmpty() ? cases : first;
+            const quint32 last = only.isEmpty() ? count : first;
             for (quint32 seed = first; seed <= last; ++seed) {
-                Source source(seed * 104729u + quint32(kind) * 31u + quint32(shape));
-                const Shaped_Case c = Make_Shaped_Case(File_Kind(kind), shape, source);
+                Source source(seed * 104729u + quint32(kind) * 31u + quint32(shape) +
+                              quint32(deleted) * 7u);
+                const Shaped_Case c = Make_Shaped_Case(File_Kind(kind), shape, source, deleted);
                 if (const QString keep = qEnvironmentVariable("TAVRO_SHAPE_FILES");
                     !keep.isEmpty()) {
-                    const QString name = QStringLiteral("%1/%2 %3 %4")
+                    const QString name = QStringLiteral("%1/%2 %3 %4 %5")
                                              .arg(keep, QLatin1String(Kind_Name(File_Kind(kind))),
                                                   QLatin1String(Damage_Shape_Name(shape)))
+                                             .arg(deleted)
                                              .arg(seed);
                     QDir().mkpath(name);
                     QFile written(name + QStringLiteral("/written.zel"));
@@ -375,14 +410,17 @@ private Q_SLOTS:
                                         .arg(out.fault)));
                 changed += out.changed;
                 lost += out.changed && out.intact_lost;
+                made_up += out.changed && out.made_up;
                 if (out.changed && out.intact_lost && lost_seeds.size() < 5)
                     lost_seeds << QString::number(seed);
             }
             const double share = changed > 0 ? double(lost) / changed : 0.0;
             if (asked > 0)
-                qInfo("%s, %s: intact records lost in %d of %d damaged files (%.2f %%); cases %s",
-                      Kind_Name(File_Kind(kind)), Damage_Shape_Name(shape), lost, changed,
-                      100.0 * share, qPrintable(lost_seeds.join(' ')));
+                qInfo("%s, %d %% deleted, %s: intact records lost in %d of %d damaged files "
+                      "(%.2f %%), a record made of intact bytes read in %d (%.2f %%); cases %s",
+                      Kind_Name(File_Kind(kind)), deleted, Damage_Shape_Name(shape), lost, changed,
+                      100.0 * share, made_up, changed > 0 ? 100.0 * made_up / changed : 0.0,
+                      qPrintable(lost_seeds.join(' ')));
             // Shares are held to their bounds as they are stated, to a
             // hundredth of a percent: one file of 999 is 0.10 %.
             const double stated = std::round(share * 10000.0) / 10000.0;
@@ -464,8 +502,10 @@ private Q_SLOTS:
                 << QStringList{"Thaler", "Odd", "Ducat"} << 1 << by_date;
             QTest::addRow("%s, among four", what)
                 << QStringList{"Thaler", "Odd", "Ducat", "Florin"} << 1 << by_date;
-            QTest::addRow("%s, first", what) << QStringList{"Odd", "Thaler", "Ducat"} << 0 << by_date;
-            QTest::addRow("%s, last", what) << QStringList{"Thaler", "Ducat", "Odd"} << 2 << by_date;
+            QTest::addRow("%s, first", what)
+                << QStringList{"Odd", "Thaler", "Ducat"} << 0 << by_date;
+            QTest::addRow("%s, last", what)
+                << QStringList{"Thaler", "Ducat", "Odd"} << 2 << by_date;
         }
     }
     void a_record_with_a_flag_no_save_writes_costs_no_other()
@@ -599,6 +639,28 @@ private Q_SLOTS:
         QTest::addColumn<quint32>("seed");
         QTest::newRow("collection, zeros inserted and written over")
             << int(File_Kind::Collection) << 304u;
+    }
+
+    // A random case in which a record's own last zeros, among the zeros
+    // ending the file, weigh as any unread bytes: zeros written over the
+    // head of a day page's last record. Were they free, leaving the last
+    // intact record unread after the one before would weigh less than
+    // reading it.
+    void damages_where_a_records_own_zeros_weigh_data()
+    {
+        if (!Test_Part("tables"))
+            QSKIP("run by the part of the tables");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("days, zeros over the last record's head") << int(File_Kind::Days) << 26481u;
+    }
+
+    void damages_where_a_records_own_zeros_weigh()
+    {
+        QFETCH(int, kind);
+        QFETCH(quint32, seed);
+        const QString fault = random_case(File_Kind(kind), seed, dir->path());
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void damages_where_the_tie_decides()

@@ -109,6 +109,22 @@ const std::vector<Made> &made_cases()
         // one) and the live one read early after it would cost that live one.
         {"collection_live_read_early_in_deleted_ones_zeros", File_Kind::Collection,
          [](const QByteArray &d) { return QList<Change>{over(1279, d.sliced(1279, 2))}; }},
+        // A live contact ending in a post code and an empty text, three
+        // marked deleted, a live one; the last byte of the second deleted one
+        // changed: contacts read from the digits ending the first, through
+        // the deleted ones, would cost it and show deleted ones as live.
+        {"contacts_deleted_one_byte", File_Kind::Contacts,
+         [](const QByteArray &d) { return QList<Change>{over(444, d.sliced(444, 1))}; }},
+        // Three contacts, all marked deleted, the first ending in digits; the
+        // length of the third one's id changed: nothing is live, and nothing
+        // may be shown.
+        {"contacts_deleted_shown_live", File_Kind::Contacts,
+         [](const QByteArray &d) { return QList<Change>{over(274, d.sliced(274, 1))}; }},
+        // An address book of 936 contacts, 43 marked deleted, bytes 22289 to
+        // 22294 written over inside contact 142: a reading out of step through deleted
+        // ones would cost an intact contact 73 KB further on.
+        {"contacts_book_far_loss", File_Kind::Contacts,
+         [](const QByteArray &d) { return QList<Change>{over(22289, d.sliced(22289, 6))}; }},
         // 44 random bytes inserted before the one track; 3 zero bytes
         // appended.
         {"tracks_bytes_inserted_then_zeros_appended", File_Kind::Tracks,

@@ -667,7 +667,10 @@ qsizetype zeros_ending(const QByteArray &bytes)
 struct Rule_Places {
     struct At {
         qsizetype end = -1;
-        bool kept = false;
+        // Weighs and holds its place as one the loading keeps: one kept, or
+        // one skipped that no reading out of step finds by chance (a
+        // contact marked deleted).
+        bool holds = false;
     };
     std::vector<At> at;        // the record as written at each place; end -1 for none
     std::vector<bool> refused; // not read
@@ -694,13 +697,14 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
         for (qsizetype q = p; q < in.pos() && all_zero; ++q)
             all_zero = bytes[q] == 0;
         if (!all_zero)
-            at[size_t(p)] = {in.pos(), found == Record_Found::Kept};
+            at[size_t(p)] = {in.pos(), found == Record_Found::Kept || rule.skipped_holds_place};
     }
-    // A record read early is none: another, kept by the loading, starting
+    // A record read early is none: another, kept by the loading (or holding
+    // its place as one kept), starting
     // one to eight bytes later, ends one to eight bytes after it, is at most
     // two bytes shorter, and records go on where that one ends; or, of a
     // kind whose records end with texts, starting one to 32 bytes later, it
-    // ends one to sixteen bytes after it.
+    // ends one to 32 bytes after it.
     const auto followed = [&](qsizetype end) { return end >= z || at[size_t(end)].end >= 0; };
     std::vector<bool> early(size_t(n) + 1, false);
     for (qsizetype p = 0; p < n && rule.smallest > 1; ++p) {
@@ -709,7 +713,7 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
             continue;
         for (qsizetype k = 1; k <= 8 && p + k < n; ++k) {
             const Rule_Places::At &other = at[size_t(p + k)];
-            if (other.kept && other.end > e && other.end - e <= 8 &&
+            if (other.holds && other.end > e && other.end - e <= 8 &&
                 other.end - (p + k) + 2 >= e - p && followed(other.end))
                 early[size_t(p)] = true;
         }
@@ -717,7 +721,7 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
         // before leaves out its own last texts, which are most often empty.
         for (qsizetype k = 1; rule.ends_with_texts && k <= 32 && p + k < n; ++k) {
             const Rule_Places::At &other = at[size_t(p + k)];
-            if (other.kept && other.end > e && other.end - e <= 16)
+            if (other.holds && other.end > e && other.end - e <= 32)
                 early[size_t(p)] = true;
         }
     }
@@ -727,11 +731,14 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
     // ends (one it skips: at the file's start, where one it keeps and not
     // refused ends, or where one so marked ends), its last bytes (two at
     // least) are zero, and this one starts among them, not where a record
-    // not refused ends. Taken in the order of places: a record's end counts
-    // once the record is known not refused.
+    // not refused ends. Nor one starting inside one in step so, kept (or
+    // holding its place so) and not refused, not where a record not refused
+    // ends, that runs on past its end over zero bytes alone. Taken in the order of places: a
+    // record's end counts once the record is known not refused.
     std::vector<bool> first_refused = early;
     std::vector<bool> record_ends(size_t(n) + 1, false);
     std::vector<std::pair<qsizetype, qsizetype>> zero_tails; // [from, to) of places
+    std::vector<std::pair<qsizetype, qsizetype>> in_step;    // the records marking them
     record_ends[0] = true;
     std::vector<bool> kept_step(size_t(n) + 1, false); // one it skips marks zeros here
     kept_step[0] = true;
@@ -739,11 +746,23 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
         const qsizetype e = at[size_t(p)].end;
         if (e < 0)
             continue;
-        if (!record_ends[size_t(p)])
+        if (!record_ends[size_t(p)]) {
             for (const auto &[from, to] : zero_tails)
                 if (from <= p && p < to)
                     first_refused[size_t(p)] = true;
-        if (record_ends[size_t(p)] && (at[size_t(p)].kept || kept_step[size_t(p)])) {
+            // Or starting inside one in step and running on past its end
+            // over zeros alone.
+            for (const auto &[from, to] : in_step) {
+                bool zeros_past = from < p && p < to && e > to;
+                for (qsizetype q = to; q < e && zeros_past; ++q)
+                    zeros_past = bytes[q] == 0;
+                if (zeros_past)
+                    first_refused[size_t(p)] = true;
+            }
+        }
+        if (record_ends[size_t(p)] && (at[size_t(p)].holds || kept_step[size_t(p)])) {
+            if (!first_refused[size_t(p)] && at[size_t(p)].holds)
+                in_step.push_back({p, e});
             qsizetype t = e;
             while (t > p + 1 && bytes[t - 1] == 0)
                 --t;
@@ -752,19 +771,34 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
         }
         if (!first_refused[size_t(p)]) {
             record_ends[size_t(e)] = true;
-            if (at[size_t(p)].kept || kept_step[size_t(p)])
+            if (at[size_t(p)].holds || kept_step[size_t(p)])
                 kept_step[size_t(e)] = true;
         }
     }
 
     // In step with the one before: at the start, or where a record not
-    // refused so far ends. In step with what follows: ending at a record
-    // not read early, or at the end or in the zeros ending the bytes.
+    // refused so far ends; the run in step reaching a place starts, furthest
+    // back, at run_start (the place itself when none reaches it). In step
+    // with what follows: ending at a record not read early, or at the end or
+    // in the zeros ending the bytes; the run on from a place (each record
+    // kept, or holding its place so, starting where the one before ends, none
+    // read early) ends at onward.
     std::vector<bool> step_end(size_t(n) + 1, false);
+    std::vector<qsizetype> run_start(size_t(n) + 1);
+    for (qsizetype p = 0; p <= n; ++p)
+        run_start[size_t(p)] = p;
     step_end[0] = true;
-    for (qsizetype p = 0; p < n; ++p)
-        if (at[size_t(p)].end >= 0 && !first_refused[size_t(p)])
-            step_end[size_t(at[size_t(p)].end)] = true;
+    for (qsizetype p = 0; p < n; ++p) {
+        const qsizetype e = at[size_t(p)].end;
+        if (e < 0 || first_refused[size_t(p)])
+            continue;
+        // A run is of records kept (or holding their place so).
+        const qsizetype from = !at[size_t(p)].holds  ? e
+                               : step_end[size_t(p)] ? run_start[size_t(p)]
+                                                     : p;
+        run_start[size_t(e)] = step_end[size_t(e)] ? std::min(run_start[size_t(e)], from) : from;
+        step_end[size_t(e)] = true;
+    }
     const auto on_to_record = [&](qsizetype e) {
         return e >= z || (at[size_t(e)].end >= 0 && !early[size_t(e)]);
     };
@@ -772,10 +806,43 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
     for (qsizetype p = 0; p < n; ++p)
         if (at[size_t(p)].end >= 0)
             on_to[size_t(p)] = !early[size_t(p)] && on_to_record(at[size_t(p)].end);
-    // Only a record the loading keeps holds another off so.
-    const auto holds_off = [&](qsizetype q) { return on_to[size_t(q)] && at[size_t(q)].kept; };
-    // A record in step on neither side that starts or ends inside one in
-    // step with what follows.
+    std::vector<qsizetype> onward(size_t(n) + 1);
+    for (qsizetype p = n; p >= 0; --p)
+        onward[size_t(p)] =
+            p < z && at[size_t(p)].end >= 0 && at[size_t(p)].holds && !early[size_t(p)]
+                ? onward[size_t(at[size_t(p)].end)]
+                : p;
+    // How far the runs a record stands in reach: back from its end, on from
+    // its start (a run from the file's start, or to its end or the zeros
+    // ending it, as far as can be).
+    const qsizetype whole = n + 1;
+    const auto back = [&](qsizetype q) {
+        const qsizetype from = step_end[size_t(q)] ? run_start[size_t(q)] : q;
+        return from == 0 ? whole : at[size_t(q)].end - from;
+    };
+    const auto on = [&](qsizetype q) {
+        if (!on_to[size_t(q)])
+            return at[size_t(q)].end - q;
+        const qsizetype to = onward[size_t(at[size_t(q)].end)];
+        return to >= z ? whole : to - q;
+    };
+    // Only a record the loading keeps (or one holding its place so) holds
+    // another off so, and one not refused above: in step with what follows
+    // (led: by a record, not by the zeros ending the bytes), or with the one
+    // before.
+    const auto holds_off = [&](qsizetype q) {
+        return on_to[size_t(q)] && at[size_t(q)].holds && !first_refused[size_t(q)];
+    };
+    const auto led = [&](qsizetype q) { return holds_off(q) && at[size_t(q)].end < z; };
+    const auto from_step = [&](qsizetype q) {
+        return step_end[size_t(q)] && !early[size_t(q)] && at[size_t(q)].holds;
+    };
+    // Of two records in step on one side each, one starting inside the
+    // other, the one whose run reaches less far: one not in step with what
+    // follows that ends inside one led on to a record, one not in step with
+    // the one before that starts inside one that is. And one in step on
+    // neither side that starts inside one in step on either side, or ends
+    // inside one in step with what follows.
     r.refused = first_refused;
     std::vector<qsizetype> starts;
     for (qsizetype p = 0; p < n; ++p)
@@ -787,17 +854,24 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
     for (size_t i = 0; i < starts.size(); ++i) {
         const qsizetype p = starts[i];
         const qsizetype e = at[size_t(p)].end;
-        if (first_refused[size_t(p)] || step_end[size_t(p)] || on_to[size_t(p)])
+        if (first_refused[size_t(p)])
             continue;
         // Those starting before it (no further back than the longest record)
         // and those starting inside it.
+        const bool loose_before = !step_end[size_t(p)], loose_after = !on_to[size_t(p)];
+        const bool neither = loose_before && loose_after;
         for (size_t j = i; j-- > 0 && p - starts[j] <= longest && !r.refused[size_t(p)];) {
             const qsizetype q = starts[j];
-            r.refused[size_t(p)] = holds_off(q) && p < at[size_t(q)].end;
+            const qsizetype q_end = at[size_t(q)].end;
+            r.refused[size_t(p)] = (loose_before && from_step(q) && p < q_end && back(q) > on(p)) ||
+                                   (loose_after && led(q) && e < q_end && on(q) > back(p)) ||
+                                   (neither && (holds_off(q) || from_step(q)) && p < q_end);
         }
         for (size_t j = i + 1; j < starts.size() && starts[j] < e && !r.refused[size_t(p)]; ++j) {
             const qsizetype q = starts[j];
-            r.refused[size_t(p)] = holds_off(q) && e < at[size_t(q)].end;
+            r.refused[size_t(p)] =
+                ((loose_after && led(q) && on(q) > back(p)) || (neither && holds_off(q))) &&
+                e < at[size_t(q)].end;
         }
     }
     // The zeros ending the bytes cost nothing past the end of every record a
@@ -853,7 +927,7 @@ Weight Weigh(File_Kind kind, const QByteArray &bytes, const QList<Damage_Stretch
             Record_Reader in(bytes, p);
             const Record_Found found = rule.found(in);
             const qsizetype end = in.ok() && in.pos() > p ? std::min(in.pos(), to) : to;
-            if (found == Record_Found::Skipped)
+            if (found == Record_Found::Skipped && !rule.skipped_holds_place)
                 weigh(p, end, false);
             p = end;
         }
@@ -917,10 +991,11 @@ Best_Reading Weigh_Every_Way(File_Kind kind, const QByteArray &bytes)
         if (r.end < 0 || refused[size_t(p)])
             continue;
         // One the loading skips weighs as its bytes unread (but makes no
-        // stretch), and is read only right after a record.
+        // stretch), and is read only right after a record; unless it holds
+        // its place as one kept.
         qint64 skipped = 0;
         quint64 skipped_places = 0;
-        for (qsizetype q = p; q < r.end && !r.kept; ++q) {
+        for (qsizetype q = p; q < r.end && !r.holds; ++q) {
             skipped += q < free_from ? 1 : 0;
             skipped_places += quint64(q);
         }
@@ -929,7 +1004,7 @@ Best_Reading Weigh_Every_Way(File_Kind kind, const QByteArray &bytes)
                           then.places + skipped_places};
         if (better(read, after_record[size_t(p)].w))
             after_record[size_t(p)] = {read, true};
-        if (r.kept && better(read, in_stretch[size_t(p)].w))
+        if (r.holds && better(read, in_stretch[size_t(p)].w))
             in_stretch[size_t(p)] = {read, true};
     }
 
@@ -1393,11 +1468,14 @@ qsizetype place_at_or_after(const Record_File &file, Source &source, qsizetype f
 
 } // namespace
 
-Shaped_Case Make_Shaped_Case(File_Kind kind, Damage_Shape damage, Source &source)
+Shaped_Case Make_Shaped_Case(File_Kind kind, Damage_Shape damage, Source &source,
+                             int deleted_percent)
 {
     Shaped_Case c;
     Shape shape;
-    shape.records = 4 + int(source.below(12));
+    shape.records =
+        kind == File_Kind::Contacts ? 900 + int(source.below(201)) : 4 + int(source.below(12));
+    shape.deleted_percent = deleted_percent;
     shape.long_text = source.chance(3);
     shape.yellow_without_dates = kind == File_Kind::Collection && source.chance(20);
     switch (damage) {
@@ -1465,7 +1543,8 @@ Shaped_Case Make_Shaped_Case(File_Kind kind, Damage_Shape damage, Source &source
         break;
     }
     case Damage_Shape::At_Skipped_Records: {
-        shape.deleted_percent = 30;
+        if (shape.deleted_percent == 0)
+            shape.deleted_percent = 30;
         for (int tries = 0; tries < 20; ++tries) {
             c.file = file_of_size(kind, source, shape, 0);
             if (c.file.kept.contains(false))
@@ -1537,6 +1616,46 @@ Shaped_Outcome Read_Shaped_Case(const Shaped_Case &c, const QString &folder)
                              chosen.Describe(), truth.Describe());
     else
         out.fault = Check_Against_Every_Way(c.file, c.changes, reading);
+
+    // The records read that the loading keeps and that are no record of the
+    // file at its place: made of bytes the damage did not touch, or over a
+    // record the loading skips that it did not touch (shown as a live one).
+    QSet<std::pair<qsizetype, qsizetype>> as_written;
+    QList<Place> skipped_intact;
+    for (qsizetype i = 0, u = 0; i < c.file.records.size(); ++i) {
+        if (at.touched[i])
+            continue;
+        const Place r = at.untouched[u++];
+        as_written.insert({r.from, r.to});
+        // Only a record the loading skips that holds its place as a kept one
+        // (a contact marked deleted) is sure never to be read out of step: a
+        // collection record not live is found by chance, and may be.
+        if (!c.file.kept[i] && Rule_Of(c.file.kind).skipped_holds_place)
+            skipped_intact << r;
+    }
+    const Record_Rule rule = Rule_Of(c.file.kind);
+    for (const Place &s : read_spans(c.file.kind, damaged, reading.report.stretches)) {
+        if (as_written.contains({s.from, s.to}))
+            continue;
+        Record_Reader in(damaged, s.from);
+        if (rule.found(in) != Record_Found::Kept)
+            continue;
+        out.made_up = out.made_up || std::none_of(at.changed.cbegin(), at.changed.cend(),
+                                                  [&](const Place &ch) { return overlaps(s, ch); });
+        // Its id read as one of the live one's texts.
+        const auto over =
+            std::find_if(skipped_intact.cbegin(), skipped_intact.cend(),
+                         [&](const Place &d) { return s.from < d.from && d.from < s.to; });
+        if (over != skipped_intact.cend() && out.fault.isEmpty())
+            out.fault = QStringLiteral("%1 file, %2: the record the loading skips at bytes %3 to "
+                                       "%4, untouched, was shown as one it keeps (bytes %5 to %6 "
+                                       "read)")
+                            .arg(QLatin1String(Kind_Name(c.file.kind)), Describe(c.changes))
+                            .arg(over->from)
+                            .arg(over->to - 1)
+                            .arg(s.from)
+                            .arg(s.to - 1);
+    }
     return out;
 }
 

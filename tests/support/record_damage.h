@@ -167,9 +167,12 @@ QString Check(const Record_File &file, const QList<Change> &changes, const Readi
 Record_Rule Rule_Of(File_Kind kind);
 
 // A reading of a whole file, weighed as the reader weighs it: its unread
-// bytes and those of the records the loading skips (nothing for the zero
-// bytes ending the file past the end of every record a reading may read)
-// and a smallest record less one byte a stretch;
+// bytes and those of the records the loading skips that a reading out of
+// step finds by chance (a collection record not live; a contact marked
+// deleted holds its place as a kept one and weighs nothing read), nothing
+// for the zero bytes ending the file past the end of every record a reading
+// may read, and a smallest record less one byte a stretch that starts
+// before those zeros;
 // where its last record ends (-1 for none); the sum of the places of those
 // bytes. Of two readings, the lighter is the better, then the one whose last
 // record ends further on, then the one whose unread bytes come earlier.
@@ -240,7 +243,11 @@ struct Shaped_Case {
     Record_File file;
     QList<Change> changes;
 };
-Shaped_Case Make_Shaped_Case(File_Kind kind, Damage_Shape shape, Source &source);
+// Contacts files are address books as a collector's are: about a thousand
+// contacts. deleted_percent: the share of records the loading skips (for
+// damage at or inside them, 30 % when none is given).
+Shaped_Case Make_Shaped_Case(File_Kind kind, Damage_Shape shape, Source &source,
+                             int deleted_percent = 0);
 
 // Whether every record the loading keeps, wholly outside the changes, was
 // read in its order.
@@ -248,12 +255,16 @@ bool Every_Intact_Record_Read(const Record_File &file, const QList<Change> &chan
                               const QList<QByteArray> &records);
 
 // What one shaped case came to: whether the damage changed the file, whether
-// an intact record was lost, and what went wrong beyond that (the reading
-// not the best of every way, or heavier than reading every intact record),
+// an intact record was lost, whether a record was read that is not in the
+// file though made of bytes the damage did not touch (a reading out of step
+// from the digits ending a record), and what went wrong beyond that (the
+// reading not the best of every way, heavier than reading every intact
+// record, or a record the loading skips, untouched, read as one it keeps),
 // empty when nothing did.
 struct Shaped_Outcome {
     bool changed = false;
     bool intact_lost = false;
+    bool made_up = false;
     QString fault;
 };
 Shaped_Outcome Read_Shaped_Case(const Shaped_Case &c, const QString &folder);
