@@ -7,6 +7,11 @@
 // One load in a fresh process, for its cold time and peak memory:
 //   bench_store --write-sample FILE N   writes N records to FILE
 //   bench_store --load-once FILE        loads it once and prints both
+//   bench_store --damage FILE HOW       damages FILE in place: "start" and
+//                                       "end" put 4 KB of zeros 1 MB from
+//                                       its start or its end; a number N
+//                                       writes 0xFF over 64 bytes at N
+//                                       places spread evenly through it
 #include "store/state/store_state.h"
 #include "store/item_rec.h"
 
@@ -180,6 +185,28 @@ int load_once(const char *path)
     return 0;
 }
 
+int damage(const char *path, const char *how)
+{
+    QFile f(QString::fromLocal8Bit(path));
+    if (!f.open(QIODevice::ReadWrite))
+        return 1;
+    const qint64 size = f.size();
+    const auto over = [&](qint64 at, const QByteArray &with) {
+        return f.seek(at) && f.write(with) == with.size();
+    };
+    bool ok = true;
+    if (std::strcmp(how, "start") == 0 || std::strcmp(how, "end") == 0) {
+        const qint64 at = how[0] == 's' ? (qint64(1) << 20) : size - (qint64(1) << 20);
+        ok = size > (qint64(2) << 20) && over(at, QByteArray(4096, '\0'));
+    } else {
+        const int places = std::atoi(how);
+        ok = places > 0;
+        for (int i = 0; ok && i < places; ++i)
+            ok = over(size / (places + 1) * (i + 1), QByteArray(64, '\xFF'));
+    }
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 // The references first: the records a load gives back are freed on a thread
@@ -221,6 +248,8 @@ int main(int argc, char **argv)
     }
     if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0)
         return load_once(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "--damage") == 0)
+        return damage(argv[2], argv[3]);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -703,6 +703,9 @@ void Editor::load_document(const QString &path)
     case File_Read::Unreadable:
         report.state = Load_Report::State::Unreadable;
         break;
+    case File_Read::Changed:
+        report.state = Load_Report::State::Changed;
+        break;
     case File_Read::Read: {
         const rtf::ReadableDocument doc = rtf::readableDocument(bytes);
         if (doc.rtf)

@@ -7,9 +7,12 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <limits>
+#include <mutex>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -17,6 +20,7 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -524,9 +528,30 @@ std::unique_ptr<QFile> openRegularFile(const QString &path, FileReadStatus *stat
     return file;
 }
 
-FileReadStatus readRegularFile(const QString &path, QByteArray *bytes, QString *error)
+namespace {
+
+FileState state_of(const struct stat &st)
+{
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+} // namespace
+
+FileState fileState(const QFile &file)
+{
+    struct stat st;
+    if (file.handle() < 0 || ::fstat(file.handle(), &st) != 0)
+        return {};
+    return state_of(st);
+}
+
+FileReadStatus readRegularFile(const QString &path, QByteArray *bytes, QString *error,
+                               bool *changed)
 {
     bytes->clear();
+    if (changed)
+        *changed = false;
     if (is_resource(path)) {
         FileReadStatus s;
         std::unique_ptr<QFile> f = openRegularFile(path, &s, error);
@@ -561,6 +586,9 @@ FileReadStatus readRegularFile(const QString &path, QByteArray *bytes, QString *
             break;
         have += n;
     }
+    struct stat after;
+    if (changed)
+        *changed = ::fstat(fd, &after) != 0 || !(state_of(after) == state_of(st));
     ::close(fd);
     out.resize(have);
     *bytes = std::move(out);
@@ -676,26 +704,145 @@ int removeStaleTemporaryFiles(const QString &folder, int depth)
     return dir_fd < 0 ? 0 : remove_stale_at(dir_fd, depth);
 }
 
-MappedFile::MappedFile(QFile &file) : file_(file)
+namespace {
+
+// The mappings a SIGBUS is caught in. A file shortened while it is mapped
+// (a copy or a sync program writing over it) ends the program with SIGBUS at
+// the first look past its new end, and so does a disk that fails under the
+// mapping. The handler puts zero pages over the rest of such a mapping, so
+// that the reading goes on, and marks it lost: its reader throws away what
+// it read. The slots are fixed, so that the handler looks at them without a
+// lock or an allocation.
+struct Guarded_Mapping {
+    std::atomic<char *> start{nullptr};
+    std::atomic<size_t> size{0};
+    std::atomic<bool> lost{false};
+};
+
+struct Bus_Guard {
+    static constexpr int k_slots = 32;
+    Guarded_Mapping mappings[k_slots];
+    size_t page = 4096;
+    struct sigaction before {};
+};
+
+Bus_Guard &bus_guard()
 {
-    const qint64 size = file.size();
-    if (size <= 0 || size > std::numeric_limits<qsizetype>::max())
+    static Bus_Guard guard;
+    return guard;
+}
+
+void on_bus_error(int sig, siginfo_t *info, void *context)
+{
+    Bus_Guard &guard = bus_guard();
+    const int saved_errno = errno;
+    // A fault (not a signal sent) inside a mapping of ours.
+    char *const at = static_cast<char *>(info->si_addr);
+    for (Guarded_Mapping &m : guard.mappings) {
+        if (info->si_code <= 0)
+            break;
+        char *const start = m.start.load(std::memory_order_acquire);
+        const size_t size = m.size.load(std::memory_order_acquire);
+        if (start == nullptr || at < start || at >= start + size)
+            continue;
+        char *const from = start + size_t(at - start) / guard.page * guard.page;
+        // The system call itself: safe in a handler.
+        if (::syscall(SYS_mmap, from, size_t(start + size - from), PROT_READ,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != -1) {
+            m.lost.store(true, std::memory_order_release);
+            errno = saved_errno;
+            return;
+        }
+    }
+    // Not ours: as whatever handled it before.
+    errno = saved_errno;
+    const struct sigaction &before = guard.before;
+    if (before.sa_flags & SA_SIGINFO) {
+        before.sa_sigaction(sig, info, context);
+    } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+        before.sa_handler(sig);
+    } else {
+        struct sigaction plain {};
+        plain.sa_handler = SIG_DFL;
+        ::sigemptyset(&plain.sa_mask);
+        ::sigaction(sig, &plain, nullptr);
+        ::raise(sig);
+    }
+}
+
+// A free slot for a mapping, the handler put in place first; -1 when none.
+int guard_mapping(char *start, size_t size)
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        Bus_Guard &guard = bus_guard();
+        guard.page = size_t(::sysconf(_SC_PAGESIZE));
+        struct sigaction act {};
+        act.sa_sigaction = on_bus_error;
+        act.sa_flags = SA_SIGINFO;
+        ::sigemptyset(&act.sa_mask);
+        ::sigaction(SIGBUS, &act, &guard.before);
+    });
+    Bus_Guard &guard = bus_guard();
+    for (int i = 0; i < Bus_Guard::k_slots; ++i) {
+        Guarded_Mapping &m = guard.mappings[i];
+        char *none = nullptr;
+        // Taken by its size first: the handler looks only at slots with a start.
+        size_t free_size = 0;
+        if (!m.size.compare_exchange_strong(free_size, size))
+            continue;
+        m.lost.store(false);
+        if (m.start.compare_exchange_strong(none, start, std::memory_order_release))
+            return i;
+        m.size.store(0);
+    }
+    return -1;
+}
+
+} // namespace
+
+MappedFile::MappedFile(QFile &file)
+{
+    const int fd = file.handle();
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_size <= 0 ||
+        st.st_size > std::numeric_limits<qsizetype>::max())
         return;
-    data_ = file.map(0, size);
-    if (data_)
-        bytes_ = QByteArray::fromRawData(reinterpret_cast<const char *>(data_), qsizetype(size));
+    const size_t size = size_t(st.st_size);
+    void *data = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    if (data == MAP_FAILED)
+        return;
+    slot_ = guard_mapping(static_cast<char *>(data), size);
+    if (slot_ < 0) {
+        // Unguarded, a shortened file would end the program: the caller
+        // reads it instead.
+        ::munmap(data, size);
+        return;
+    }
+    data_ = static_cast<uchar *>(data);
+    size_ = size;
+    bytes_ = QByteArray::fromRawData(reinterpret_cast<const char *>(data_), qsizetype(size));
 }
 
 MappedFile::~MappedFile()
 {
     bytes_ = QByteArray();
-    if (data_)
-        file_.unmap(data_);
+    if (!data_)
+        return;
+    Guarded_Mapping &m = bus_guard().mappings[slot_];
+    m.start.store(nullptr, std::memory_order_release);
+    ::munmap(data_, size_);
+    m.size.store(0, std::memory_order_release);
+}
+
+bool MappedFile::lost() const
+{
+    return data_ && bus_guard().mappings[slot_].lost.load(std::memory_order_acquire);
 }
 
 void MappedFile::release(qsizetype from, qsizetype to)
 {
-    static const qsizetype page = qsizetype(::sysconf(_SC_PAGESIZE));
+    const qsizetype page = qsizetype(bus_guard().page);
     from = (std::max<qsizetype>(0, from) + page - 1) / page * page;
     to = std::min(to, bytes_.size()) / page * page;
     if (!data_ || to <= from)

@@ -134,8 +134,23 @@ enum class FileReadStatus {
 // given it knows the picture by its content, whatever the name says.
 std::unique_ptr<QFile> openRegularFile(const QString &path, FileReadStatus *status = nullptr,
                                        QString *error = nullptr);
-// The whole file into *bytes (left empty unless Read).
-FileReadStatus readRegularFile(const QString &path, QByteArray *bytes, QString *error = nullptr);
+// The whole file into *bytes (left empty unless Read). *changed (when given)
+// tells whether the file changed while it was read (fileState): the bytes
+// are then no file as it stood.
+FileReadStatus readRegularFile(const QString &path, QByteArray *bytes, QString *error = nullptr,
+                               bool *changed = nullptr);
+
+// How an open file stands on disk: its size and the times its bytes and its
+// entry last changed. A reader that takes a while compares it before and
+// after: a write, a cut or a copy over the file in between changes it.
+struct FileState {
+    qint64 size = -1;
+    qint64 modified_ns = 0;
+    qint64 changed_ns = 0;
+
+    bool operator==(const FileState &) const = default;
+};
+FileState fileState(const QFile &file);
 // True when something that is not a regular file stands at path.
 bool isSpecialFile(const QString &path);
 
@@ -144,7 +159,10 @@ bool isSpecialFile(const QString &path);
 // passed are given back (release) and read again from the file if they are
 // looked at once more, so the file weighs on memory only where it is being
 // read. bytes() is empty when the file could not be mapped (the caller
-// reads it as usual then).
+// reads it as usual then). A file shortened while it is mapped (a copy or a
+// sync program writing over it), or a disk failing under it, does not end
+// the program: the pages that cannot be read read as zeros, and lost() tells
+// the reader that what it read is not the file.
 class MappedFile {
 public:
     explicit MappedFile(QFile &file);
@@ -155,10 +173,13 @@ public:
     const QByteArray &bytes() const { return bytes_; }
     // The whole pages within [from, to) are given back.
     void release(qsizetype from, qsizetype to);
+    // True once a page of the mapping could not be read from the file.
+    bool lost() const;
 
 private:
-    QFile &file_;
     uchar *data_ = nullptr;
+    size_t size_ = 0;
+    int slot_ = -1;    // of the mappings guarded against SIGBUS
     QByteArray bytes_; // over data_, not a copy
 };
 

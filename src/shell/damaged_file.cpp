@@ -72,6 +72,11 @@ QString Keep_Damaged_File_Quietly(const QString &path, const Load_Report &report
         message = QStringLiteral("The file\r\n%1\r\ncannot be read. It is left as it is and "
                                  "nothing is written over it.")
                       .arg(shown);
+    } else if (report.state == Load_Report::State::Changed) {
+        message = QStringLiteral("The file\r\n%1\r\nchanged while it was read: another program "
+                                 "wrote to it. It is left as it is and nothing is written over "
+                                 "it. Open it again to read it as it is now.")
+                      .arg(shown);
     } else {
         QString copy = Safety_Copy_Of(path);
         if (copy.isEmpty())

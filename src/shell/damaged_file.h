@@ -11,9 +11,9 @@ struct Load_Report;
 // tells which file it was, how many records (pages, or whether any of a
 // document) could be read, which stretches of it could not, and where the
 // copy is. A file that cannot be read
-// at all (a folder, a pipe, no permission) gets no copy; the message says it
-// is left as it is. Does nothing for a file read whole or missing. True when
-// the file may be written from now on.
+// at all (a folder, a pipe, no permission), or that changed while it was
+// read, gets no copy; the message says it is left as it is. Does nothing for a file read whole or
+// missing. True when the file may be written from now on.
 bool Keep_Damaged_File(QWidget *owner, const QString &path, const Load_Report &report);
 // The same without the message: the copy made where it can be, and the
 // message's text returned (empty for a file read whole or missing), for a

@@ -163,6 +163,9 @@ Cal_Load Cal_Get_Data()
     case File_Read::Unreadable:
         found.notes.state = Load_Report::State::Unreadable;
         break;
+    case File_Read::Changed:
+        found.notes.state = Load_Report::State::Changed;
+        break;
     case File_Read::Read:
         found.notes.state = Notes_From_Bytes(bytes, &G_Cal_Notes, &found.notes.records)
                                 ? Load_Report::State::Whole

@@ -76,9 +76,14 @@ File_Read Read_Data_File(const QString &path, QByteArray *bytes)
 {
     // A pipe would hold the program inside open() until someone writes to
     // it: only a regular file is opened.
-    FileReadStatus status;
-    if (Read_Whole_File(path, bytes, &status))
-        return File_Read::Read;
+    bool changed = false;
+    const FileReadStatus status = readRegularFile(path, bytes, nullptr, &changed);
+    if (status == FileReadStatus::Read) {
+        if (!changed)
+            return File_Read::Read;
+        bytes->clear();
+        return File_Read::Changed;
+    }
     return status == FileReadStatus::Missing ? File_Read::Missing : File_Read::Unreadable;
 }
 

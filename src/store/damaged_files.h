@@ -26,6 +26,7 @@ struct Load_Report {
         Whole,      // read to its end in whole records (a file of zero bytes too)
         Damaged,    // a stretch that reads as no record the program writes
         Unreadable, // there, but not a regular file, or it could not be opened or read
+        Changed,    // it changed while it was read (another program wrote over it)
     };
     State state = State::Missing;
     // Live records read, before and after any damage: what the user gets to
@@ -43,10 +44,13 @@ struct Load_Report {
     enum class Content { Records, Pages, Entries, Document };
     Content content = Content::Records;
 
-    bool Is_Damaged() const { return state == State::Damaged || state == State::Unreadable; }
+    bool Is_Damaged() const
+    {
+        return state == State::Damaged || state == State::Unreadable || state == State::Changed;
+    }
 };
 
-enum class File_Read { Missing, Read, Unreadable };
+enum class File_Read { Missing, Read, Unreadable, Changed };
 
 // A file as it stood when it was looked at: a change to it since shows in
 // its size or its time.
@@ -69,7 +73,9 @@ struct File_Damage {
 };
 
 // Reads a data file whole. Only a regular file is opened: a folder, a pipe or
-// a device is Unreadable at once, never waited on.
+// a device is Unreadable at once, never waited on. A file that changed while
+// it was read (another program wrote over it) is Changed: its bytes are no
+// file as it stood.
 File_Read Read_Data_File(const QString &path, QByteArray *bytes);
 
 // The loaders' note of what they found at path: a damaged or unreadable file

@@ -121,7 +121,8 @@ bool Load_Days(const QString &path, QList<Day_Rec> *days, Load_Report *report)
         Load_Record_File(path, days, read_day, every_day, written_day, k_smallest_day);
     if (report)
         *report = found;
-    return found.state != Load_Report::State::Unreadable;
+    return found.state != Load_Report::State::Unreadable &&
+           found.state != Load_Report::State::Changed;
 }
 
 bool Save_Days(const QString &path, const QList<Day_Rec> &days, QString *why)

@@ -203,6 +203,13 @@ struct Item_Found {
 constexpr qsizetype k_read_piece = qsizetype(1) << 20;
 // Pieces read ahead of the decoding: bounds the memory a fast disk can fill.
 constexpr int k_pieces_in_flight = 8;
+// The longest start of a record the walk carries over to the next piece. A
+// damaged length can claim most of the file: carried on, it would be read
+// into memory piece after piece, a copy of the rest of the file made at
+// each, before the walk found it runs past the end. A record that long is
+// left to the reading past damage, which reads any length from the file as
+// it stands (and finds a whole file whole).
+constexpr qsizetype k_longest_carried = 16 * k_read_piece;
 
 // Decoding a large collection is spread over the processor's cores; records
 // no longer wanted are freed on a thread of their own, so neither a reload
@@ -254,8 +261,12 @@ void decode_runs(const QByteArray &bytes, const std::vector<Item_Run> &runs, Ite
 // save writes) the file is read whole and read the best way past its damage
 // (Read_Record_Spans), whose stretches go to *damage; the records decoded
 // already that the best way reads too are kept. *skipped gets the count of
-// records passed over. False when the file could not be read.
-bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *damage, int *skipped)
+// records passed over. Unreadable when the file could not be read; Changed
+// when it changed while it was read (another program wrote over it): what
+// was read of it is no file as it stood.
+enum class Items_Read { Read, Unreadable, Changed };
+Items_Read read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *damage,
+                      int *skipped)
 {
     QSemaphore finished;
     QSemaphore room(k_pieces_in_flight);
@@ -268,7 +279,13 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
     };
     const auto guard = qScopeGuard(wait_all);
 
-    const qint64 total = file.size();
+    const FileState before = fileState(file);
+    const auto read_as_it_stood = [&](bool read) {
+        if (!read)
+            return Items_Read::Unreadable;
+        return fileState(file) == before ? Items_Read::Read : Items_Read::Changed;
+    };
+    const qint64 total = before.size;
     const qsizetype first = records->size();
     qsizetype filled = first; // records placed so far
     QByteArray carry;         // the start of a record that ran over the last piece
@@ -283,7 +300,7 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
         std::memcpy(piece.data(), carry.constData(), size_t(carry.size()));
         const qint64 got = file.read(piece.data() + carry.size(), want);
         if (got < 0)
-            return false;
+            return Items_Read::Unreadable;
         piece.resize(carry.size() + qsizetype(got));
         const bool eof = got == 0;
 
@@ -313,7 +330,7 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
             end = in.pos();
         }
         // Whatever is left at the end could not make a whole record.
-        bad = bad || (eof && end < piece.size());
+        bad = bad || (eof && end < piece.size()) || piece.size() - end > k_longest_carried;
         carry = piece.sliced(end);
         piece.truncate(end);
         consumed += end;
@@ -350,7 +367,7 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
     wait_all();
     records->resize(filled);
     if (!damaged)
-        return true;
+        return read_as_it_stood(true);
 
     // The whole file, read the best way past its damage. The records it
     // reads in step from the file's start, within what the walk passed, are
@@ -362,11 +379,11 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
     QByteArray bytes = mapped.bytes();
     if (bytes.isEmpty()) {
         if (!file.seek(0))
-            return false;
+            return Items_Read::Unreadable;
         bytes = file.readAll();
     }
     if (bytes.size() != total)
-        return false;
+        return Items_Read::Changed;
     QList<Record_Span> spans;
     *damage =
         Weigh_Record_Spans(bytes, &spans, Item_Found{}, k_smallest_item,
@@ -394,18 +411,26 @@ bool read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *da
     }
     records->resize(first + count);
     Item_Rec *out = records->data() + first + decoded;
+    // The pages of each run are given back once it is decoded: the records
+    // hold what was read of them.
     for (const Item_Run &run : runs) {
         room.acquire();
         ++started;
-        decode_pool().start([bytes, run, to = out, &finished, &room] {
+        decode_pool().start([bytes, run, to = out, &mapped, &finished, &room] {
             decode_items(bytes, run.count, to, run.from);
+            mapped.release(run.from, run.end);
             room.release();
             finished.release();
         });
         out += run.count;
     }
     wait_all();
-    return true;
+    // A page the file no longer held read as zeros: a disk that failed
+    // under an unchanged file could not be read.
+    const Items_Read outcome = read_as_it_stood(true);
+    if (mapped.lost() && outcome == Items_Read::Read)
+        return Items_Read::Unreadable;
+    return mapped.lost() ? Items_Read::Changed : outcome;
 }
 
 // Hands the records to the disposal thread, which frees them.
@@ -602,14 +627,17 @@ int Load_Records(const QString &path, Load_Report *report)
     FileReadStatus status = FileReadStatus::Read;
     const std::unique_ptr<QFile> file = openRegularFile(file_path, &status);
     QList<Damage_Stretch> damage;
-    if (file && read_items(*file, &G_Records, &damage, &found.skipped)) {
+    const Items_Read read =
+        file ? read_items(*file, &G_Records, &damage, &found.skipped) : Items_Read::Unreadable;
+    if (file && read == Items_Read::Read) {
         found.state = damage.isEmpty() ? Load_Report::State::Whole : Load_Report::State::Damaged;
         found.records = int(G_Records.size());
         found.stretches = damage;
     } else if (file || status != FileReadStatus::Missing) {
         G_Records.clear();
         found = Load_Report{};
-        found.state = Load_Report::State::Unreadable;
+        found.state = read == Items_Read::Changed ? Load_Report::State::Changed
+                                                  : Load_Report::State::Unreadable;
     }
     Note_Load(file_path, found);
     if (report)
@@ -626,7 +654,7 @@ int Read_Records(const QString &path, QList<Item_Rec> *records)
     QList<Damage_Stretch> damage;
     int skipped = 0;
     // A damaged file shows the records that can be read, as the load keeps them.
-    if (!file || !read_items(*file, records, &damage, &skipped))
+    if (!file || read_items(*file, records, &damage, &skipped) != Items_Read::Read)
         records->clear();
     return int(records->size()) - 1;
 }

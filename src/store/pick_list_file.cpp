@@ -113,6 +113,9 @@ bool Read_Pick_List(const QString &path, QStringList *entries, Load_Report *repo
     case File_Read::Unreadable:
         found.state = Load_Report::State::Unreadable;
         break;
+    case File_Read::Changed:
+        found.state = Load_Report::State::Changed;
+        break;
     case File_Read::Read:
         *entries = Pick_List_Entries(bytes, &found.stretches);
         found.state =
@@ -124,7 +127,8 @@ bool Read_Pick_List(const QString &path, QStringList *entries, Load_Report *repo
     Note_Load(file, found);
     if (report)
         *report = found;
-    return found.state != Load_Report::State::Unreadable;
+    return found.state != Load_Report::State::Unreadable &&
+           found.state != Load_Report::State::Changed;
 }
 
 bool Write_Pick_List(const QString &path, const QStringList &entries, QString *why)

@@ -1,9 +1,14 @@
 // The contacts, music-track and day files read in part or not at all: what
 // their loaders report, that their writers wait for the safety copy, and the
-// copy itself.
+// copy itself; and a data file that another program changes while it is
+// read.
 
 #include "test_env.h"
+#include "test_ends.h"
 #include "test_files.h"
+
+#include "record_damage.h"
+#include "shell/damaged_file.h"
 
 #include "store/day_rec.h"
 #include "store/state/reset_globals.h"
@@ -17,9 +22,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <functional>
 #include <sys/stat.h>
 
@@ -135,6 +142,29 @@ QByteArray first_of(const File_Kind &k, int n)
     return b;
 }
 
+// The child of the test of a file changed while it is read: loads the
+// file (TAVRO_CHANGE_FILE) as the form of its kind (TAVRO_CHANGED_CHILD) does
+// while the preloaded library changes it, tells the collector what it found
+// and tries the save a Quit makes; prints the load's state, whether the file
+// may be written and whether the save wrote, then the message.
+[[noreturn]] void run_changed_child_and_exit(const QByteArray &kind)
+{
+    const QString path = qEnvironmentVariable("TAVRO_CHANGE_FILE");
+    G_Back_Dir = qEnvironmentVariable("TAVRO_CHANGED_BACK");
+    G_Data_Dir = G_Adr_Dir = QFileInfo(path).absolutePath() + "/";
+    Load_Report report;
+    if (kind == "collection")
+        Load_Records(path, &report);
+    else
+        Load_Contacts(&report);
+    bool kept = false;
+    const QString message = Keep_Damaged_File_Quietly(path, report, &kept);
+    const bool saved = kind == "collection" ? Save_Records(path, G_Rec_Last) : Save_Contacts();
+    std::printf("%d %d %d\n%s\n", int(report.state), int(kept), int(saved), qPrintable(message));
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 QStringList files_in(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
@@ -150,6 +180,13 @@ class Tst_Damaged_Files : public QObject {
     QString back() const { return dir->path() + "/back"; }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        const QByteArray child = qgetenv("TAVRO_CHANGED_CHILD");
+        if (!child.isEmpty())
+            run_changed_child_and_exit(child);
+    }
+
     void init()
     {
         Reset_Globals();
@@ -417,8 +454,11 @@ private Q_SLOTS:
 
     // A record the loading skips (a collection record deleted or not live, a
     // contact marked deleted) is passed over as the loading always has: a
-    // file holding one reads whole; with damage elsewhere it is not named;
-    // right after damage its bytes are the damage's.
+    // file holding one reads whole; with damage elsewhere it is not named.
+    // Right after damage a collection record's bytes are the damage's (read
+    // a few bytes late, a record finds a zero Live flag by chance); a
+    // contact's "*" is no byte found by chance: it is passed over in place
+    // and the damage ends where it starts.
     void records_the_loading_skips_are_no_damage_data()
     {
         QTest::addColumn<QString>("kind");
@@ -478,7 +518,7 @@ private Q_SLOTS:
         if (where == "with damage at the end")
             unread = {{bytes.size() - 7, 7}};
         else if (where == "right after damage")
-            unread = {{record(0).size(), junk.size() + record(1).size()}};
+            unread = {{record(0).size(), junk.size() + (items ? record(1).size() : 0)}};
         QCOMPARE(report.stretches, unread);
         QCOMPARE(int(report.state),
                  int(unread.isEmpty() ? Load_Report::State::Whole : Load_Report::State::Damaged));
@@ -512,6 +552,85 @@ private Q_SLOTS:
                  folder + "/" + QString(231, 'n') + " 2026-12-13 17-45-02.zel");
         QCOMPARE(Make_Safety_Copy(longest, folder, when),
                  folder + "/" + QString(227, 'n') + " 2026-12-13 17-45-02 (2).zel");
+    }
+
+    // A file that another program cuts short or writes over while the
+    // program reads it (a copy or a sync program), damaged or not: the load
+    // ends as it should, tells the collector the file changed while it was
+    // read, makes no copy and writes nothing over it. A damaged collection
+    // is weighed in a mapping of the file, whose pages past a new end cannot
+    // be read at all.
+    void a_file_changed_while_it_is_read_is_left_as_it_is_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<QByteArray>("at");
+        QTest::addColumn<QByteArray>("to");
+        QTest::newRow("damaged collection, cut short once mapped")
+            << QByteArray("collection") << true << QByteArray("map") << QByteArray("4096");
+        QTest::newRow("damaged collection, written over once mapped")
+            << QByteArray("collection") << true << QByteArray("map") << QByteArray("bytes");
+        QTest::newRow("damaged collection, cut short once read")
+            << QByteArray("collection") << true << QByteArray("read") << QByteArray("4096");
+        QTest::newRow("collection, cut short once read")
+            << QByteArray("collection") << false << QByteArray("read") << QByteArray("4096");
+        QTest::newRow("damaged contacts, cut short once read")
+            << QByteArray("contacts") << true << QByteArray("read") << QByteArray("4096");
+        QTest::newRow("contacts, written over once read")
+            << QByteArray("contacts") << false << QByteArray("read") << QByteArray("bytes");
+    }
+
+    void a_file_changed_while_it_is_read_is_left_as_it_is()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(bool, damaged);
+        QFETCH(QByteArray, at);
+        QFETCH(QByteArray, to);
+        // Two hundred records, 60 to 100 KB: some damage near the start.
+        record_damage::Source source(1087);
+        record_damage::Shape shape;
+        shape.records = 200;
+        const record_damage::Record_File file =
+            record_damage::Make_File(kind == "collection" ? record_damage::File_Kind::Collection
+                                                          : record_damage::File_Kind::Contacts,
+                                     source, shape);
+        QByteArray bytes = file.bytes;
+        if (damaged)
+            bytes.replace(file.starts[3], 2, "\xFF\xFF");
+        const QString path =
+            kind == "collection" ? dir->path() + "/Stamps.zel" : dir->path() + "/Students.zel";
+        write_file(path, bytes);
+        QByteArray left = bytes;
+        if (to == "bytes")
+            left.replace(0, 7, "changed");
+        else
+            left.truncate(to.toLongLong());
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_PRELOAD", TAVRO_CHANGE_READ_FILE);
+        env.insert("TAVRO_CHANGED_CHILD", kind);
+        env.insert("TAVRO_CHANGE_FILE", path);
+        env.insert("TAVRO_CHANGE_AT", at);
+        env.insert("TAVRO_CHANGE_TO", to);
+        env.insert("TAVRO_CHANGED_BACK", back());
+        child.setProcessEnvironment(env);
+        child.setChildProcessModifier(End_With_Test());
+        child.start(QCoreApplication::applicationFilePath(), {"-o", "/dev/null,txt"});
+        QVERIFY(child.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 qPrintable(QStringLiteral("the load ended the program (signal or code %1): %2")
+                                .arg(child.exitCode())
+                                .arg(out)));
+        const QString first = out.section('\n', 0, 0);
+        QCOMPARE(first, QStringLiteral("%1 0 0").arg(int(Load_Report::State::Changed)));
+        QVERIFY2(out.contains(QDir::toNativeSeparators(path) +
+                              "\r\nchanged while it was read: another program wrote to it. It "
+                              "is left as it is and nothing is written over it."),
+                 qPrintable(out));
+        QVERIFY2(Read_File(path) == left, "the file was written over");
+        QVERIFY(files_in(back()).isEmpty());
     }
 
     // A damaged file loaded again unchanged keeps its copy; changed, it is

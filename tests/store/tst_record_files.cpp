@@ -385,6 +385,10 @@ private Q_SLOTS:
         QTest::newRow("shrinking") << false << false << 0 << false;
         QTest::newRow("growing, cut short") << true << true << 0 << false;
         QTest::newRow("one record of 3 MB") << false << false << (3 << 20) << false;
+        // Longer than the walk carries over from piece to piece: read past
+        // it the way damage is, and found whole.
+        QTest::newRow("one record of 17 MB") << false << false << (17 << 20) << false;
+        QTest::newRow("one record of 17 MB, cut short") << false << true << (17 << 20) << false;
         QTest::newRow("growing, deleted records among them") << true << false << 0 << true;
     }
     void records_of_changing_length_load_whole()
