@@ -7,7 +7,9 @@
 
 #include "child_process.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QThread>
 
@@ -102,6 +104,23 @@ void reap_every_child()
 {
     while (::waitpid(-1, nullptr, WNOHANG) > 0) {
     }
+}
+
+// Everything under folder, each with how long before now it was last
+// changed: what a test left, and whether it was written after its end.
+QStringList left_in(const QString &folder)
+{
+    QStringList found;
+    const QDateTime now = QDateTime::currentDateTime();
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        found << QStringLiteral("%1 (%2 ms before)")
+                     .arg(QDir(folder).relativeFilePath(entry.filePath()))
+                     .arg(entry.lastModified().msecsTo(now));
+    }
+    return found;
 }
 
 struct Killed_Run {
@@ -202,13 +221,12 @@ private slots:
         if (!left.isEmpty())
             wrong << QStringLiteral("processes left: ") + left.join(QStringLiteral(" | "));
         for (const Killed_Run &r : std::as_const(runs)) {
-            const QStringList files =
-                QDir(r.tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            const QStringList files = left_in(r.tmp);
             if (!files.isEmpty())
                 wrong << QStringLiteral("%1 killed after %2 ms left %3 in its temporary folder")
                              .arg(QString::fromLatin1(r.program))
                              .arg(r.after_ms)
-                             .arg(files.join(QLatin1Char(',')));
+                             .arg(files.join(QStringLiteral(", ")));
             const QStringList shared =
                 QDir(QStringLiteral("/dev/shm"))
                     .entryList({QStringLiteral("tavro-mail-%1-*").arg(r.pid)},

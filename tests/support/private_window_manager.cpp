@@ -109,7 +109,10 @@ Private_Window_Manager::Private_Window_Manager(const Private_X_Display &display)
     const pid_t test = getpid();
     pid_ = fork();
     if (pid_ == 0) {
-        End_With_Test_In_Child(test, SIGTERM);
+        // Killed outright with the test: asked to end, it may still be
+        // starting and make its cache folder in its home again, after the
+        // test's home is gone.
+        End_With_Test_In_Child(test, SIGKILL);
         close(fds[0]);
         const int null = open("/dev/null", O_RDWR);
         if (null >= 0) {

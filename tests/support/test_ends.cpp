@@ -19,12 +19,15 @@ namespace {
 // watch cleans up.
 
 // Over a folder: a child the test started may still write there for an
-// instant as it is killed (a server ending its own processes), so the
-// removal is tried for a few seconds.
+// instant as it is killed (a server ending its own processes), and make a
+// folder in it again once it is gone, so the removal is tried for a few
+// seconds, until it is found gone three times, 0.2 s apart.
 constexpr char k_folder_script[] =
-    "read -r said <&3; [ \"$said\" = done ] && exit 0; "
+    "read -r said <&3; [ \"$said\" = done ] && exit 0; gone=0; "
     "for try in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do "
-    "rm -rf -- \"$1\" 2>/dev/null; [ -e \"$1\" ] || exit 0; sleep 0.2; done";
+    "rm -rf -- \"$1\" 2>/dev/null; "
+    "if [ -e \"$1\" ]; then gone=0; else gone=$((gone + 1)); [ $gone -ge 3 ] && exit 0; fi; "
+    "sleep 0.2; done";
 
 // Over a process group: killed whole, only while a process of the group
 // still runs the program it was started as (a group's number is not given
