@@ -116,7 +116,11 @@
 //   file written over records brings whole records of its own, and the last
 //   of them runs on into the intact record after the block; a contact read
 //   from the digits ending an intact one runs on into the damage after it,
-//   and may be led on by records a block brought there.
+//   and may be led on by records a block brought there. Where the two
+//   overlap by eight bytes or fewer, neither holds the other off by its
+//   run: a damaged length or flag makes a record a few bytes longer than
+//   written, read from its own start in step, and its run back would cost
+//   the intact record after it.
 // - a record in step on neither side that starts inside one in step on
 //   either side, or ends inside one in step with what follows, is not read.
 //   It has only the overlap to show for it and reaches on into the damage,
@@ -608,6 +612,10 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
         // with what follows) to reach: as far as can be when it reaches the
         // zeros ending the bytes or their end.
         const qsizetype whole = n + 1;
+        // One that runs over the start of the other by eight bytes or fewer
+        // holds it off by no run: a damaged length or flag makes a record a
+        // few bytes longer than it was written, read from its own start.
+        constexpr qsizetype k_runs_over = 8;
         const auto reach_on = [&](qsizetype p, qsizetype reach) {
             return reach >= zeros ? whole : reach - p;
         };
@@ -619,7 +627,8 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                                            qsizetype support) {
             return places.any_between(p, end, [&](qsizetype q, const Found &g) {
                 return g.holds && !g.first_refused && g.end > end && on_to_record(g.end) &&
-                       (!led || (g.end < zeros && reach_on(q, run_from(g.end)) > support));
+                       (!led || (end - q > k_runs_over && g.end < zeros &&
+                                 reach_on(q, run_from(g.end)) > support));
             });
         };
         places.mark_each([&](qsizetype p, Found *f) {
@@ -643,7 +652,8 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
             // step on either side or ends inside one in step with what
             // follows.
             f->refused =
-                (!f->after_step && inside_from_step && from_step.over(p, p, false, on)) ||
+                (!f->after_step && inside_from_step &&
+                 from_step.over(p, p + k_runs_over, false, on)) ||
                 (!followed_on && ((inside_on_to && on_to.over(p, f->end, true, back)) ||
                                   ends_inside_on_to(p, f->end, true, back) ||
                                   (!f->after_step && (inside_on_to || inside_from_step ||

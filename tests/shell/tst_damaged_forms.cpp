@@ -1085,8 +1085,10 @@ private Q_SLOTS:
         if (!Test_Part("other_files"))
             QSKIP("run by the part of the other files");
         QTest::addColumn<QString>("name");
+        // The files a record form opens (day pages are the calendar's).
         for (const QString &name : Damaged_Case_Names())
-            QTest::newRow(qPrintable(name)) << name;
+            if (!name.startsWith(QLatin1String("days_")))
+                QTest::newRow(qPrintable(name)) << name;
     }
 
     void damaged_files_of_users_show_every_intact_record()

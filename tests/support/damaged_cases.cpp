@@ -125,6 +125,15 @@ const std::vector<Made> &made_cases()
         // ones would cost an intact contact 73 KB further on.
         {"contacts_book_far_loss", File_Kind::Contacts,
          [](const QByteArray &d) { return QList<Change>{over(22289, d.sliced(22289, 6))}; }},
+        // A day page of eleven records, zeros written over bytes 2377 to
+        // 2417 (the tenth record's middle: a length read over them makes it
+        // a byte longer, over the first byte of the eleventh) and over the
+        // last record's first seven bytes: the tenth read from its own start
+        // in step would cost the intact eleventh by its run back.
+        {"days_record_a_byte_longer_over_the_next", File_Kind::Days,
+         [](const QByteArray &d) {
+             return QList<Change>{over(2377, d.sliced(2377, 41)), over(3071, d.sliced(3071, 7))};
+         }},
         // 44 random bytes inserted before the one track; 3 zero bytes
         // appended.
         {"tracks_bytes_inserted_then_zeros_appended", File_Kind::Tracks,

@@ -838,7 +838,7 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
         return step_end[size_t(q)] && !early[size_t(q)] && at[size_t(q)].holds;
     };
     // Of two records in step on one side each, one starting inside the
-    // other, the one whose run reaches less far: one not in step with what
+    // other by more than eight bytes, the one whose run reaches less far: one not in step with what
     // follows that ends inside one led on to a record, one not in step with
     // the one before that starts inside one that is. And one in step on
     // neither side that starts inside one in step on either side, or ends
@@ -863,14 +863,14 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
         for (size_t j = i; j-- > 0 && p - starts[j] <= longest && !r.refused[size_t(p)];) {
             const qsizetype q = starts[j];
             const qsizetype q_end = at[size_t(q)].end;
-            r.refused[size_t(p)] = (loose_before && from_step(q) && p < q_end && back(q) > on(p)) ||
+            r.refused[size_t(p)] = (loose_before && from_step(q) && q_end - p > 8 && back(q) > on(p)) ||
                                    (loose_after && led(q) && e < q_end && on(q) > back(p)) ||
                                    (neither && (holds_off(q) || from_step(q)) && p < q_end);
         }
         for (size_t j = i + 1; j < starts.size() && starts[j] < e && !r.refused[size_t(p)]; ++j) {
             const qsizetype q = starts[j];
             r.refused[size_t(p)] =
-                ((loose_after && led(q) && on(q) > back(p)) || (neither && holds_off(q))) &&
+                ((loose_after && led(q) && e - q > 8 && on(q) > back(p)) || (neither && holds_off(q))) &&
                 e < at[size_t(q)].end;
         }
     }
