@@ -895,63 +895,37 @@ private slots:
         QVERIFY(!QFile::exists(unmarked));
     }
 
-    // Another mail program marks 500 messages read while an import runs,
-    // between its listing of the inbox and its first reading of headers:
-    // the server tells the import's reading connection of each change with
-    // that reading. The import goes on and brings every record mail once.
-    void another_program_marks_messages_meanwhile()
+    // Another mail program marks 500 messages read while an import runs:
+    // between its listing of the inbox and its first reading of headers
+    // (the server tells the reading connection of each change with that
+    // reading), or at the moment the import opens its marking connection,
+    // between its opening commands (the inbox selected, then a NOOP, which
+    // only that connection says: the server tells it of each change in
+    // answer). The import goes on, brings every record mail once and marks
+    // every message, and the words say just that.
+    void another_program_marks_messages_meanwhile_data()
     {
-        if (!Test_Part("floods"))
-            QSKIP("run by the part of the floods");
-        if (!need_servers())
-            MAIL_SERVERS_MISSING(servers_->reason());
-        use_installation(QStringLiteral("marked-meanwhile"));
-        open_stamps();
-        deliver_notes_and_records(500, 20);
-        // The first reading of headers waits until the other program is done.
-        Hostile_Mail_Server late(servers_->imap_port(), "BODY.PEEK[HEADER.FIELDS",
-                                 Hostile_Mail_Server::Late);
-        QVERIFY(late.ok());
-        late.Set_Delay(500);
-        int marked = 0;
-        connect(&late, &Hostile_Mail_Server::Misbehaving, this, [&] {
-            if (marked == 0)
-                marked = mark_read_elsewhere("Plain note");
-        });
-        use_account(600, nullptr, &late);
-        Fake_Collection_Form form;
-        {
-            const Hang_Watch hang(QStringLiteral("the import"), 45000, [&] { late.Abort_All(); });
-            Msg_Script::Queue({QStringLiteral("1")});
-            Mail_Import(form);
-            if (hang.Fired())
-                return;
-        }
-        QCOMPARE(marked, 500);
-        QCOMPARE(Asked_Texts(), (QStringList{QStringLiteral("Import newly received Records Only?"),
-                                             QStringLiteral("20 Record(s) now Imported")}));
-        QCOMPARE(record_count(G_Data_Dir + QStringLiteral("Stamps.zel")), 21);
-        QCOMPARE(servers_->Unread_Count(), 0);
+        QTest::addColumn<QString>("installation");
+        QTest::addColumn<QByteArray>("held");
+        QTest::newRow("before the headers are read")
+            << QStringLiteral("marked-meanwhile") << QByteArray("BODY.PEEK[HEADER.FIELDS");
+        QTest::newRow("as the marking connection opens")
+            << QStringLiteral("marked-at-opening") << QByteArray("NOOP");
     }
 
-    // Another mail program marks 500 messages read at the moment the import
-    // opens its marking connection, between its opening commands (the
-    // inbox selected, then a NOOP): the server tells that connection of
-    // each change in answer to the NOOP. The import goes on, brings every
-    // record mail once and marks every message, and the words say just
-    // that.
-    void another_program_marks_messages_as_the_marking_connection_opens()
+    void another_program_marks_messages_meanwhile()
     {
+        QFETCH(QString, installation);
+        QFETCH(QByteArray, held);
         if (!Test_Part("floods"))
             QSKIP("run by the part of the floods");
         if (!need_servers())
             MAIL_SERVERS_MISSING(servers_->reason());
-        use_installation(QStringLiteral("marked-at-opening"));
+        use_installation(installation);
         open_stamps();
         deliver_notes_and_records(500, 20);
-        // Only the marking connection says NOOP; it waits until the other
-        // program is done.
-        Hostile_Mail_Server late(servers_->imap_port(), "NOOP", Hostile_Mail_Server::Late);
+        // The command held waits until the other program is done.
+        Hostile_Mail_Server late(servers_->imap_port(), held, Hostile_Mail_Server::Late);
         QVERIFY(late.ok());
         late.Set_Delay(500);
         int marked = 0;
