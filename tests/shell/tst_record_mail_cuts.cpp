@@ -35,7 +35,7 @@
 // The next import then leaves every record in its file once, every picture
 // and track once, every message marked read and no file damaged. The
 // importing program runs in a child process of the test's own.
-// Run as five parts side by side, each taking every fifth point.
+// Run as eight parts side by side, each taking every eighth point.
 
 namespace {
 
@@ -57,9 +57,10 @@ Track_Rec track_of(const QString &disc, int no)
     return t;
 }
 
-// The parts, each taking every fifth point.
-const char *const k_parts[] = {"first", "second", "third", "fourth", "fifth"};
-constexpr int k_part_count = 5;
+// The parts, each taking every eighth point.
+const char *const k_parts[] = {"first", "second", "third",   "fourth",
+                               "fifth", "sixth",  "seventh", "eighth"};
+constexpr int k_part_count = 8;
 
 } // namespace
 
@@ -222,7 +223,9 @@ class tst_record_mail_cuts : public QObject, public Mail_Fixture {
                 qPrintable(
                     QStringLiteral("cut at point %1: %2 (told: %3)").arg(point).arg(wrong, told)));
         }
-        QVERIFY(cuts > 2);
+        // Every part ends the program at one point at least, the whole test
+        // at more than two.
+        QVERIFY(cuts > (part == 0 ? 2 : 0));
     }
 
     // The program started again on the installation in use, as the user
