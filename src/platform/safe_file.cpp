@@ -40,6 +40,16 @@ QString not_regular_text(const QString &path)
     return QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(path));
 }
 
+// The words for a link at path that cannot be followed, err being why.
+QString link_text(const QString &path, int err)
+{
+    const QString target = QFile::symLinkTarget(path);
+    return QStringLiteral("%1 is a link to %2, which cannot be reached (%3)")
+        .arg(QDir::toNativeSeparators(path),
+             target.isEmpty() ? QStringLiteral("a file") : QDir::toNativeSeparators(target),
+             error_text(err));
+}
+
 // SafeFile's temporary files are named k_temp_prefix + k_temp_letters random
 // letters or digits + k_temp_suffix: a short name of fixed length, so that a
 // target whose name is as long as the system allows still gets one. The
@@ -105,8 +115,12 @@ int open_regular(const QByteArray &name, FileReadStatus *status, int *err, struc
     *err = 0;
     if (::stat(name.constData(), st) != 0) {
         *err = errno;
-        *status = (errno == ENOENT || errno == ENOTDIR) ? FileReadStatus::Missing
-                                                        : FileReadStatus::Unreadable;
+        // A link whose file is away (another disk not there) is no missing
+        // file: whatever made a new file in its place would take the link's.
+        struct stat link;
+        *status = (*err == ENOENT || *err == ENOTDIR) && ::lstat(name.constData(), &link) != 0
+                      ? FileReadStatus::Missing
+                      : FileReadStatus::Unreadable;
         return -1;
     }
     if (!S_ISREG(st->st_mode)) {
@@ -149,7 +163,9 @@ void set_read_error(QString *error, const QString &path, FileReadStatus status, 
         break;
     case FileReadStatus::Missing:
     case FileReadStatus::Unreadable:
-        *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + error_text(err);
+        *error = QFileInfo(path).isSymLink()
+                     ? link_text(path, err)
+                     : QDir::toNativeSeparators(path) + QStringLiteral(": ") + error_text(err);
         break;
     }
 }
@@ -179,11 +195,18 @@ bool SafeFile::open(OpenMode mode)
     int err = open_folder(path_);
     struct stat st;
     // A link is followed, so the file it points to is replaced and the link
-    // stays. A numbered file replaces nothing: whatever stands at its name
-    // only makes it take the next one.
+    // stays. A link that cannot be followed (its file on a disk that is
+    // away, a loop) is refused: a new file would take its place. A
+    // numbered file replaces nothing: whatever stands at its name only
+    // makes it take the next one.
     if (err == 0 && !numbered_ &&
         ::fstatat(dir_fd_, name_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISLNK(st.st_mode)) {
+        if (::fstatat(dir_fd_, name_.constData(), &st, 0) != 0) {
+            setErrorString(link_text(path_, errno));
+            close_folder();
+            return false;
+        }
         const QString real = QFileInfo(path_).canonicalFilePath();
         if (!real.isEmpty())
             err = open_folder(real);
@@ -193,7 +216,14 @@ bool SafeFile::open(OpenMode mode)
         close_folder();
         return false;
     }
-    if (!numbered_ && ::fstatat(dir_fd_, name_.constData(), &st, 0) == 0) {
+    const int looked = numbered_ ? -1 : ::fstatat(dir_fd_, name_.constData(), &st, 0);
+    // Only a name that holds nothing at all is written as a new file.
+    if (looked != 0 && !numbered_ && errno != ENOENT) {
+        setErrorString(QDir::toNativeSeparators(path_) + QStringLiteral(": ") + error_text(errno));
+        close_folder();
+        return false;
+    }
+    if (looked == 0) {
         if (!S_ISREG(st.st_mode)) {
             setErrorString(not_regular_text(path_));
             close_folder();
@@ -383,6 +413,29 @@ bool SafeFile::commit()
     // undo the rename, and the new file is complete, so it is not an error.
     ::fsync(dir_fd_);
     close_folder();
+    return true;
+}
+
+bool removeFileSafely(const QString &path, QString *error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::unlink(name.constData()) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return true; // nothing there
+        if (error)
+            *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + error_text(errno);
+        return false;
+    }
+    // As after a rename: the folder's sync failing cannot undo the removal.
+    int dir;
+    do
+        dir = ::open(QFile::encodeName(QFileInfo(path).path()).constData(),
+                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (dir < 0 && errno == EINTR);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return true;
 }
 
@@ -595,6 +648,18 @@ FileReadStatus readRegularFile(const QString &path, QByteArray *bytes, QString *
     if (error)
         error->clear();
     return FileReadStatus::Read;
+}
+
+QString unreachableLinkText(const QString &path)
+{
+    if (is_resource(path))
+        return {};
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode) ||
+        ::stat(name.constData(), &st) == 0)
+        return {};
+    return link_text(path, errno);
 }
 
 bool isSpecialFile(const QString &path)

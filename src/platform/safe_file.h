@@ -18,7 +18,9 @@ class QImage;
 // removed, the old file stays byte for byte and commit() is false. A file
 // that is replaced keeps its permissions; a new file is private to the user
 // (0600). A target that exists but is not a regular file (a folder, a pipe, a
-// device) is refused, never replaced.
+// device), or cannot be looked at (a link that cannot be followed, a name
+// the system will not stat), is refused, never replaced: only a name that
+// holds nothing at all gets a new file.
 //
 // The temporary file is named ".tavro-", ten random letters or digits and
 // ".tmp": a name of fixed length, so a target whose name is as long as the
@@ -96,6 +98,11 @@ private:
 
 // The whole of bytes as the file at path, through SafeFile.
 bool writeFileSafely(const QString &path, QByteArrayView bytes, QString *error = nullptr);
+// Removes the file at path, then syncs its folder, as SafeFile puts a file in
+// place: a program end just after it finds the file gone. True when nothing
+// is at path afterwards (nothing there before counts); else false, with
+// *error naming the file and the reason.
+bool removeFileSafely(const QString &path, QString *error = nullptr);
 // The whole of bytes as a new file at path, or under the first free numbered
 // name beside it (SafeFile::setNumberedName, title_size as there): the path
 // written, or "" with *error.
@@ -153,6 +160,11 @@ struct FileState {
 FileState fileState(const QFile &file);
 // True when something that is not a regular file stands at path.
 bool isSpecialFile(const QString &path);
+// Empty unless path is a link that cannot be followed (the file it points to
+// is on a disk that is away, or it points back to itself): then the words
+// for it, with the system's reason. Such a path is no missing file: nothing
+// is written in the link's place.
+QString unreachableLinkText(const QString &path);
 
 // An open regular file's bytes, mapped read-only instead of read into
 // memory, for a reader that passes over a large file: the pages it has

@@ -49,7 +49,7 @@ bool write_allowed(const QString &key)
 {
     const QFileInfo info(key);
     if (!info.exists())
-        return true; // nothing there to lose
+        return !info.isSymLink(); // nothing there to lose, unless a link whose file is away
     if (!info.isFile())
         return false;
     // Once copied, the file is the program's to write again: its own saves
@@ -119,9 +119,16 @@ bool Write_Allowed_Resolved(const QString &file)
 QString Write_Refusal(const QString &path)
 {
     const QString file = Resolve_Path(path);
+    if (const QString link = unreachableLinkText(file); !link.isEmpty())
+        return link + QStringLiteral(", so nothing is written there");
     const QFileInfo info(file);
     if (info.exists() && !info.isFile())
         return QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(file));
+    // A file that cannot even be opened (no permission) says why.
+    QString why;
+    FileReadStatus status = FileReadStatus::Read;
+    if (!openRegularFile(file, &status, &why) && status == FileReadStatus::Unreadable)
+        return why + QStringLiteral(", so it is left as it was");
     return QStringLiteral("%1 could not be read whole and has no copy in the backup folder, so it "
                           "is left as it was")
         .arg(QDir::toNativeSeparators(file));

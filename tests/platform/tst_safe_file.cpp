@@ -13,7 +13,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -384,6 +386,78 @@ private Q_SLOTS:
         QVERIFY(S_ISFIFO(mode_of(d + "/pipe")));
         QVERIFY(QFileInfo(d + "/folder").isDir());
         QCOMPARE(entries(d), QStringList({"folder", "pipe"}));
+    }
+
+    // A link whose file cannot be reached (a disk that is away, a link to
+    // itself) is no missing file: it is read as one that cannot be read,
+    // and no writer, whatever it is asked, puts a file in its place.
+    void a_link_that_cannot_be_followed_stays_data()
+    {
+        QTest::addColumn<QString>("target"); // relative to the link's folder
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("its file on a disk that is away")
+            << "away/Stamps.zel" << QString::fromLocal8Bit(std::strerror(ENOENT));
+        QTest::newRow("its file gone from its folder")
+            << "real/Stamps.zel" << QString::fromLocal8Bit(std::strerror(ENOENT));
+        QTest::newRow("a link to itself")
+            << "Stamps.zel" << QString::fromLocal8Bit(std::strerror(ELOOP));
+    }
+    void a_link_that_cannot_be_followed_stays()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        QVERIFY(QDir().mkpath(d + "/real"));
+        const QString link = d + "/Stamps.zel";
+        QVERIFY(QFile::link(target, link));
+        const auto link_stays = [&](const char *writer, const QString &error) {
+            QVERIFY2(QFileInfo(link).isSymLink(), writer);
+            QCOMPARE(QFile::symLinkTarget(link), QDir(d).absoluteFilePath(target));
+            QCOMPARE(entries(d), QStringList({"real", "Stamps.zel"}));
+            QVERIFY(entries(d + "/real").isEmpty());
+            QVERIFY2(error.contains(QDir::toNativeSeparators(link)) && error.contains(reason),
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(writer), error)));
+        };
+
+        QByteArray read = "stale";
+        QString error;
+        QCOMPARE(int(readRegularFile(link, &read, &error)), int(FileReadStatus::Unreadable));
+        QVERIFY(read.isEmpty());
+        link_stays("read", error);
+        QVERIFY(!unreachableLinkText(link).isEmpty());
+        QVERIFY(unreachableLinkText(d + "/real").isEmpty());
+        QVERIFY(unreachableLinkText(d + "/none").isEmpty());
+
+        QVERIFY(!writeFileSafely(link, "new", &error));
+        link_stays("write", error);
+        QVERIFY(!copyFileSafely(QStringLiteral("/dev/null"), link, &error));
+        QVERIFY(!copyFileSafely(d + "/real", link, &error));
+        put(d + "/source", "copied");
+        QVERIFY(!copyFileSafely(d + "/source", link, &error));
+        QVERIFY(QFile::remove(d + "/source"));
+        link_stays("copy", error);
+        SafeFile once(link);
+        once.setReplaceExisting(false);
+        QVERIFY(!once.open());
+        link_stays("new file only", once.errorString());
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(!saveImageSafely(picture, link, "PNG", -1, &error));
+        link_stays("picture", error);
+    }
+
+    // Nothing there is no failure; a removal refused says why.
+    void a_file_is_removed()
+    {
+        put(d + "/list.txt", "lines");
+        QString error;
+        QVERIFY2(removeFileSafely(d + "/list.txt", &error), qPrintable(error));
+        QVERIFY(entries(d).isEmpty());
+        QVERIFY(removeFileSafely(d + "/list.txt", &error));
+        QVERIFY(removeFileSafely(d + "/none/list.txt", &error));
+        QVERIFY(QDir().mkpath(d + "/folder"));
+        QVERIFY(!removeFileSafely(d + "/folder", &error));
+        QVERIFY2(error.contains(QDir::toNativeSeparators(d + "/folder")), qPrintable(error));
+        QVERIFY(QFileInfo(d + "/folder").isDir());
     }
 
     void a_full_disk_keeps_the_old_file_data()

@@ -10,15 +10,20 @@
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
+#include "store/contact_rec.h"
 #include "store/damaged_files.h"
 #include "store/item_rec.h"
+#include "store/pick_list_file.h"
 #include "store/record_io.h"
+#include "store/track_rec.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -601,6 +606,67 @@ private Q_SLOTS:
         });
         QVERIFY2(answer.ran, qPrintable(answer.text));
         QCOMPARE(answer.text, QStringLiteral("2999 read ahead"));
+    }
+
+    // A data file's path that is a link whose file cannot be reached (a
+    // link to another disk that is away, one pointing back to itself) is
+    // no missing file: every writer of the program's record files loads it
+    // as one that cannot be read and refuses to write, naming the path and
+    // why, and the link stays as it was, nothing written beside it.
+    void a_link_that_cannot_be_followed_is_never_written_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a link to itself") << "self" << QString::fromLocal8Bit(std::strerror(ELOOP));
+        QTest::newRow("a link to a disk that is away")
+            << "/nonexistent-disk/file.zel" << QString::fromLocal8Bit(std::strerror(ENOENT));
+    }
+    void a_link_that_cannot_be_followed_is_never_written()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        const auto check = [&](const char *writer, const QString &path, const auto &write) {
+            const QString link_to = target == "self" ? QFileInfo(path).fileName() : target;
+            QVERIFY(QFile::link(link_to, path));
+            QString why;
+            QVERIFY2(!write(&why), writer);
+            QVERIFY2(QFileInfo(path).isSymLink(), writer);
+            QCOMPARE(QFile::symLinkTarget(path), QFileInfo(path).dir().absoluteFilePath(link_to));
+            QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                         QDir::NoDotAndDotDot),
+                     QStringList{QFileInfo(path).fileName()});
+            QVERIFY2(why.contains(QDir::toNativeSeparators(path)) && why.contains(reason),
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(writer), why)));
+            QVERIFY(QFile::remove(path));
+        };
+        const QString stamps = dir + "/Stamps.zel";
+        check("a form's save", stamps, [&](QString *why) {
+            Load_Report found;
+            Load_Records(stamps, &found);
+            if (found.state != Load_Report::State::Unreadable)
+                *why = QStringLiteral("loaded as %1").arg(int(found.state));
+            G_Records = {live_rec("new")};
+            return Save_Records(stamps, 0, why);
+        });
+        check("an import", stamps, [&](QString *why) {
+            return Append_Record_Bytes(stamps, {Item_To_Bytes(live_rec("received"))}, why);
+        });
+        check("the contacts' save", Contacts_Path(), [&](QString *why) {
+            Load_Contacts();
+            G_Contacts = {Contact_Rec{}};
+            G_Contacts[0].Contact_Id = QStringLiteral("1");
+            G_Adr_Last = 0;
+            return Save_Contacts(why);
+        });
+        check("the tracks' save", Tracks_Path(), [&](QString *why) {
+            G_Records = {live_rec("Disc")};
+            G_Cur_Rec = 0;
+            Load_Tracks(QStringLiteral("Disc"));
+            return Save_Tracks(why);
+        });
+        check("a pick list's save", dir + "/Colours.lst", [&](QString *why) {
+            return Write_Pick_List(dir + "/Colours.lst", {QStringLiteral("Red")}, why);
+        });
     }
 
     void failed_save_keeps_file_and_array()
