@@ -1390,6 +1390,10 @@ bool Read_Inbox(const Mail_Account &account, const Inbox_Import &inbox_import, Q
                         const Mail_Header_Fields fields = fields_of.take(uid);
                         const QByteArray carried =
                             Carried_Word(fields.message_id, fields.date, fields.from);
+                        // A message whose record an earlier import was
+                        // saving, not known yet to be in its file, waits.
+                        if (list.Waits_On(carried))
+                            continue;
                         if (list.Find(carried, uid, carriers.value(carried, 1))) {
                             found << uid;
                             continue;

@@ -270,6 +270,23 @@ QList<qulonglong> Unmarked_Mail::Settle(const QByteArray &uid_validity,
             changed_ = true; // an empty line is not written back
             continue;
         }
+        // A line of a record being saved, left by an import whose record's
+        // file could not be read since: kept as it is, its message held.
+        if (to - from > k_saving.size() &&
+            memcmp(from, k_saving.constData(), size_t(k_saving.size())) == 0) {
+            others_.append(from, to - from);
+            others_.append('\n');
+            const char *word = from + k_saving.size();
+            const char *blank = static_cast<const char *>(memchr(word, ' ', size_t(to - word)));
+            if (!blank || blank == word)
+                continue;
+            const Words held = split_line(blank + 1, to, key, key_size, current, current_size);
+            if (held.line && held.current)
+                saving_uids_.insert(held.uid);
+            else if (held.line && held.mine && !held.carried.isEmpty())
+                saving_carried_.insert(held.carried.toByteArray());
+            continue;
+        }
         words = split_line(from, to, key, key_size, current, current_size);
         if (!words.line) {
             changed_ = true; // no line of the list: dropped

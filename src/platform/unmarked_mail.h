@@ -17,7 +17,12 @@
 //
 // A list of any size is read and settled in one pass over its bytes: a line
 // of another account is kept as it is, a line that is no such line is
-// dropped.
+// dropped. A line of a record being saved (Add with saving) that is still
+// there when the list is settled is one whose record's file could not be
+// read when the list was last looked through (Settle_Savings): whether its
+// record got there is not known yet. It is kept as it is, whatever its
+// account, and its message, named by its UID or by what it carries, is
+// neither taken nor marked until the line is settled.
 class Unmarked_Mail {
 public:
     Unmarked_Mail() = default;
@@ -40,6 +45,13 @@ public:
     // one message alone carries them: where more do, the lines carrying
     // them cannot be told apart and are done with, counted by Unknown().
     bool Find(const QByteArray &carried, qulonglong uid, int carriers = 1);
+    // Whether a message of the inbox that carries `carried` is one whose
+    // record was being saved under another UIDVALIDITY, not known yet to
+    // have reached its file: it is neither taken nor marked.
+    bool Waits_On(const QByteArray &carried) const
+    {
+        return !carried.isEmpty() && saving_carried_.contains(carried);
+    }
     // Whether a line waits to be found by a date and sender (Find needs the
     // number of messages that carry each).
     bool Waits_For_Date_And_Sender() const;
@@ -64,8 +76,9 @@ public:
     int Unknown() const { return unknown_; }
     // Whether the account's lines are other than the file held.
     bool Changed() const { return changed_; }
-    // Whether a line names the message uid (under the UIDVALIDITY settled).
-    bool Holds(qulonglong uid) const { return index_.contains(uid); }
+    // Whether a line names the message uid (under the UIDVALIDITY settled),
+    // one of a record being saved among them: such a message is not taken.
+    bool Holds(qulonglong uid) const { return index_.contains(uid) || saving_uids_.contains(uid); }
     // The file as it is to be written now: the other accounts' lines, then
     // the account's.
     QByteArray File() const;
@@ -99,8 +112,10 @@ private:
     bool settled_ = false;
     bool changed_ = false;
     QByteArray validity_;
-    QByteArray others_; // the other accounts' lines, as read
-    QList<Line> lines_; // the account's, of the UIDVALIDITY settled; uid 0: done with
+    QByteArray others_; // the other accounts' lines and the lines of records being saved, as read
+    QSet<qulonglong> saving_uids_;    // of those being saved: the account's, of this UIDVALIDITY
+    QSet<QByteArray> saving_carried_; // and the account's of another, by what they carry
+    QList<Line> lines_;               // the account's, of the UIDVALIDITY settled; uid 0: done with
     QHash<qulonglong, qsizetype> index_;   // of lines_ by UID
     QList<Line> waiting_;                  // the account's, of another UIDVALIDITY, carrying a word
     QHash<QByteArray, qsizetype> carried_; // of waiting_ by what they carry (the rest by same_word)

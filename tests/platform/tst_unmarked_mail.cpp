@@ -185,6 +185,49 @@ private slots:
                                                }),
                  plain);
     }
+
+    // Lines of records being saved that the settling left waiting (their
+    // files could not be read) are kept as they are through an import's
+    // own reading of the list, whatever it does, and their messages are
+    // neither taken nor marked: named by UID under this UIDVALIDITY, or by
+    // what they carry under another.
+    void waiting_lines_of_records_being_saved()
+    {
+        const QByteArray word = Saving_Word("S", 1, 290, QByteArray(32, '\x5a'));
+        const QByteArray x = Carried_Word(QStringLiteral("<x@mail.example>"), {}, {});
+        const QByteArray waiting[] = {
+            "!saving " + word + " ann@mail.example 77 5",
+            "!saving " + word + " ann@mail.example 77 6 " + x,
+            "!saving " + word + " ann@mail.example 76 7 " + x,
+            "!saving " + word + " bob@mail.example 77 8",
+            "!saving " + word + " no line of the list",
+        };
+        QByteArray file = "ann@mail.example 77 4\n";
+        for (const QByteArray &line : waiting)
+            file += line + '\n';
+        Unmarked_Mail list(file, k_account);
+        QCOMPARE(list.Settle("77", [](qulonglong) { return true; }), QList<qulonglong>{4});
+        for (const qulonglong uid : {4, 5, 6})
+            QVERIFY2(list.Holds(uid), qPrintable(QString::number(uid)));
+        QVERIFY(!list.Holds(7) && !list.Holds(8));
+        QVERIFY(list.Waits_On(x));
+        QVERIFY(!list.Find(x, 12)); // not found as saved: not to be marked
+        QVERIFY(!list.Waits_On(QByteArray()));
+        // An import that saves, marks and looks at every message meanwhile.
+        list.Add(9, QByteArray(), word);
+        list.Saving_Ended({9}, {});
+        list.Marked({4, 5, 6, 9});
+        list.All_Looked_At();
+        const QByteArray written = list.File();
+        for (const QByteArray &line : waiting)
+            QVERIFY2(written.contains(line + '\n'), line.constData());
+        QCOMPARE(written.count('\n'), qsizetype(std::size(waiting)));
+        // Written back, read again: the same lines, still waiting.
+        Unmarked_Mail again(written, k_account);
+        QCOMPARE(again.Settle("77", [](qulonglong) { return true; }), QList<qulonglong>{});
+        QCOMPARE(again.File(), written);
+        QVERIFY(again.Holds(5) && again.Waits_On(x));
+    }
 };
 
 TAVRO_TEST_MAIN(tst_unmarked_mail)

@@ -238,6 +238,8 @@ class tst_record_mail_cuts : public QObject, public Mail_Fixture {
         int code = 0;
         if (!Start_Up(&code))
             return QStringLiteral("the start-up ended the program (%1)").arg(code);
+        // What the program settles while its splash shows.
+        Settle_Record_Mail_Savings();
         return {};
     }
 
@@ -420,6 +422,129 @@ private slots:
         qInfo("%d of %d points with the stamp in its file and no message marked", inside, points);
         QVERIFY2(inside > 0, "no point of the import had its records in their files and its "
                              "messages unread");
+    }
+
+    // An import of three stamps and three photos ended where both kinds'
+    // files hold their records and the list of marks not seen still says
+    // that they are being saved. The stamps' file then cannot be read (a
+    // folder in its place; a link to itself, as a link to a disk that is
+    // away fails): the start settles the photos' lines and keeps the
+    // stamps' waiting, the import after it (from the photo form) marks the
+    // photos, neither takes nor marks the stamps, keeps their lines as they
+    // are and writes nothing where the stamps' file was. Once the file can
+    // be read again, the start and the import after it leave every record
+    // there once and every message marked read.
+    void a_kind_file_that_cannot_be_read_keeps_its_lines_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<QByteArray>("part"); // that runs the row
+        QTest::newRow("a folder in its place") << false << QByteArray("sixth");
+        QTest::newRow("a link to itself") << true << QByteArray("seventh");
+    }
+    void a_kind_file_that_cannot_be_read_keeps_its_lines()
+    {
+        QFETCH(bool, link);
+        QFETCH(QByteArray, part);
+        if (!Test_Part(part.constData()))
+            QSKIP("run by another part");
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        sent_.clear();
+        for (const QString &kind : {QStringLiteral("S"), QStringLiteral("P")})
+            for (int n = 1; n <= 3; ++n)
+                sent_ << Sent_Record{
+                    kind, Titled_Record(QStringLiteral("%1 %2").arg(kind).arg(n)), {}, {}, {}};
+        build_mails();
+        const QString name = QStringLiteral("unreadable-%1").arg(int(link));
+        fresh(name + QStringLiteral("-counted"));
+        const Child_Answer counted = Run_In_Child([] {
+            Count_Cut_Points();
+            import();
+            return QString::number(Cut_Points_Passed());
+        });
+        bool counted_ok = false;
+        const int points = counted.text.toInt(&counted_ok);
+        QVERIFY2(counted.ran && counted_ok, qPrintable(counted.text));
+
+        // The last point with every record in its file and every line
+        // still that of a record being saved.
+        QByteArray cut_list;
+        for (int point = points; point >= 1 && cut_list.isEmpty(); --point) {
+            fresh(QStringLiteral("%1-%2").arg(name).arg(point));
+            if (QTest::currentTestFailed())
+                return;
+            const Child_Answer cut = Run_In_Child([point] {
+                Cut_At_Point(point);
+                import();
+                return QStringLiteral("ended");
+            });
+            QVERIFY2(cut.ran && cut.text != QStringLiteral("ended"), qPrintable(cut.text));
+            const QByteArray now = Read_File(G_Data_Dir + QStringLiteral("Unmarked_Mail.txt"));
+            if (now.count("!saving ") == 6 && now.count('\n') == 6 &&
+                servers_->Unread_Count() == 6 &&
+                Records_In(G_Data_Dir + QStringLiteral("Stamps.zel")).size() == 4 &&
+                Records_In(G_Data_Dir + QStringLiteral("Photos.zel")).size() == 3)
+                cut_list = now;
+        }
+        QVERIFY2(!cut_list.isEmpty(), "no point had every record in its file, every line "
+                                      "waiting and every message unread");
+        const QString list_at = G_Data_Dir + QStringLiteral("Unmarked_Mail.txt");
+        const QString stamps_at = G_Data_Dir + QStringLiteral("Stamps.zel");
+        const QString photos_at = G_Data_Dir + QStringLiteral("Photos.zel");
+        // The stamps' lines: those whose word names the stamps' kind.
+        QByteArray waiting;
+        for (const QByteArray &line : cut_list.split('\n'))
+            if (line.startsWith("!saving S:"))
+                waiting += line + '\n';
+        QCOMPARE(waiting.count('\n'), 3);
+
+        // The stamps' file made unreadable, the file itself put aside.
+        const QString aside = G_Data_Dir + QStringLiteral("Stamps.aside");
+        QVERIFY(QFile::rename(stamps_at, aside));
+        if (link)
+            QVERIFY(QFile::link(QStringLiteral("Stamps.zel"), stamps_at));
+        else
+            QVERIFY(QDir().mkdir(stamps_at));
+        const auto unreadable_as_left = [&] {
+            return link ? QFileInfo(stamps_at).isSymLink() &&
+                              QFile::symLinkTarget(stamps_at) ==
+                                  QFileInfo(stamps_at).absoluteFilePath()
+                        : QFileInfo(stamps_at).isDir() && QDir(stamps_at).isEmpty();
+        };
+        const Child_Answer first = Run_In_Child([&] {
+            if (const QString ended = start_again(); !ended.isEmpty())
+                return ended;
+            // The photo form opens on its file.
+            G_Kind = QStringLiteral("P");
+            G_Rec_Last = Load_Records(photos_at);
+            G_Cur_Rec = 0;
+            return import().join(QLatin1String(" | "));
+        });
+        QVERIFY2(first.ran && WIFEXITED(first.status), qPrintable(first.text));
+        QVERIFY2(unreadable_as_left(), "the import wrote where the stamps' file was");
+        QCOMPARE(Read_File(list_at), waiting);
+        QCOMPARE(servers_->Unread_Count(), 3); // the stamps'
+        QVERIFY2(first.text.contains(QStringLiteral("No Record available to import")),
+                 qPrintable(first.text));
+        QCOMPARE(Records_In(photos_at).size(), 3);
+
+        // The file back: settled at the start, marked by the import.
+        QVERIFY(link ? QFile::remove(stamps_at) : QDir().rmdir(stamps_at));
+        QVERIFY(QFile::rename(aside, stamps_at));
+        const Child_Answer second = Run_In_Child([&] {
+            if (const QString ended = start_again(); !ended.isEmpty())
+                return ended;
+            G_Kind = QStringLiteral("S");
+            G_Rec_Last = Load_Records(stamps_at);
+            G_Cur_Rec = 0;
+            return import().join(QLatin1String(" | "));
+        });
+        QVERIFY2(second.ran && WIFEXITED(second.status), qPrintable(second.text));
+        const QString wrong = wrong_after_cut();
+        QVERIFY2(
+            wrong.isEmpty(),
+            qPrintable(QStringLiteral("%1 (told: %2 / %3)").arg(wrong, first.text, second.text)));
     }
 
     // Three record mails of 2.8 MB, then two small ones: the records held
