@@ -12,8 +12,21 @@
 //                                       its start or its end; a number N
 //                                       writes 0xFF over 64 bytes at N
 //                                       places spread evenly through it
+//
+// And the settling at start of a list of marks not seen whose one line of
+// a record being saved names a stamp of a collection of 30,000 records all
+// of one length (so that every record is a candidate and is hashed): with
+// the stamp as the collection's last record, and with it not there at all;
+// beside reading the file once and taking its SHA-256 digest, the cost the
+// settling is held to.
+#include "platform/unmarked_mail.h"
+#include "shell/record_mail.h"
+#include "store/record_io.h"
+#include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 #include "store/item_rec.h"
+
+#include <QCryptographicHash>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -211,6 +224,94 @@ int damage(const char *path, const char *how)
 
 // The references first: the records a load gives back are freed on a thread
 // of their own, whose CPU would otherwise count in what runs next.
+// Records of one length whatever their number.
+Item_Rec same_length(int i)
+{
+    Item_Rec r = realistic(0);
+    r.Reference() = QStringLiteral("REF-%1").arg(i, 6, 10, QLatin1Char('0'));
+    return r;
+}
+
+struct Settling_Files {
+    QTemporaryDir dir;
+    QByteArray list;
+    bool ok = false;
+};
+
+// A data folder whose stamps' file holds 30,000 records of one length, and
+// the list as an import cut short leaves it: one line of a record being
+// saved, present (the file's last record) or not.
+Settling_Files &settling_files(bool present)
+{
+    static Settling_Files files[2];
+    Settling_Files &f = files[present];
+    if (f.ok)
+        return f;
+    constexpr int n = 30000;
+    G_Records.clear();
+    for (int i = 0; i < n; ++i)
+        G_Records.append(same_length(i));
+    const Item_Rec wanted = same_length(present ? n - 1 : n);
+    const QString stamps = f.dir.filePath(QStringLiteral("Stamps.zel"));
+    if (!Save_Records(stamps, n - 1))
+        return f;
+    const QByteArray bytes = Item_To_Bytes(wanted);
+    f.list = "!saving " +
+             Saving_Word("S", 1, bytes.size(),
+                         QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)) +
+             " ann@mail.example 77 5\n";
+    f.ok = true;
+    return f;
+}
+
+void BM_Settle_At_Start(benchmark::State &state)
+{
+    Settling_Files &f = settling_files(state.range(0) != 0);
+    if (!f.ok) {
+        state.SkipWithError("the stamps could not be written");
+        return;
+    }
+    G_Data_Dir = f.dir.path() + QLatin1Char('/');
+    const QString list = G_Data_Dir + QStringLiteral("Unmarked_Mail.txt");
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!Write_File_Safely(list, f.list)) {
+            state.SkipWithError("the list could not be written");
+            return;
+        }
+        state.ResumeTiming();
+        Settle_Record_Mail_Savings();
+    }
+    QByteArray left;
+    Read_Whole_File(list, &left);
+    if (left.contains("!saving") || left.isEmpty() != (state.range(0) == 0))
+        state.SkipWithError("the list was settled otherwise");
+}
+
+// The reference: the same file read once and hashed whole.
+void BM_Hash_Whole_File(benchmark::State &state)
+{
+    Settling_Files &f = settling_files(true);
+    const QString stamps = f.dir.filePath(QStringLiteral("Stamps.zel"));
+    for (auto _ : state) {
+        QFile file(stamps);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("the stamps could not be read");
+            return;
+        }
+        const QByteArray digest =
+            QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+        benchmark::DoNotOptimize(digest.constData());
+    }
+}
+
+BENCHMARK(BM_Settle_At_Start)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5);
+BENCHMARK(BM_Hash_Whole_File)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_Read_Whole_File)
     ->Arg(1000)
     ->Arg(30000)

@@ -27,6 +27,7 @@
 #include <QLocale>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -123,21 +124,17 @@ const QString k_unmarked_file = QStringLiteral("Unmarked_Mail.txt");
 bool write_unmarked(const QByteArray &bytes, QString *why = nullptr)
 {
     const QString path = Path_In(G_Data_Dir, k_unmarked_file);
-    QFile old(path);
-    if (bytes.isEmpty() ? !File_Exists(path) || old.remove() : Write_File_Safely(path, bytes, why))
-        return true;
-    if (why && bytes.isEmpty())
-        *why = QDir::toNativeSeparators(path) + QStringLiteral(": ") + old.errorString();
-    return false;
+    return bytes.isEmpty() ? removeFileSafely(path, why) : Write_File_Safely(path, bytes, why);
 }
 
 // The list with its lines of records being saved when an import ended
-// settled: each record looked for in its kind's file (each file read once),
-// as many records alike as the line counts meaning that it got there.
-QByteArray settle_savings(QByteArray list)
+// settled: each record looked for in its kind's file in data_dir (each file
+// read once), as many records alike as the line counts meaning that it got
+// there. Touches no state of the program: it may run on any thread.
+QByteArray settle_savings(QByteArray list, const QString &data_dir)
 {
     using Found = Unmarked_Mail::Saving_Found;
-    return Unmarked_Mail::Settle_Savings(std::move(list), [](const QList<QByteArray> &words) {
+    return Unmarked_Mail::Settle_Savings(std::move(list), [&](const QList<QByteArray> &words) {
         QList<Found> saved(words.size(), Found::Not_In_File);
         QList<int> alike(words.size(), 0);
         QHash<QByteArray, QList<qsizetype>> of_kind;
@@ -155,8 +152,11 @@ QByteArray settle_savings(QByteArray list)
             const Mail_Kind *kind = Mail_Kind_Of_Code(QString::fromLatin1(at.key()));
             if (!kind)
                 continue;
+            QList<int> enough;
+            for (const qsizetype i : *at)
+                enough << alike[i];
             const QList<int> counts = Count_Records_Like(
-                Path_In(G_Data_Dir, QLatin1String(kind->file)), wanted.value(at.key()));
+                Path_In(data_dir, QLatin1String(kind->file)), wanted.value(at.key()), enough);
             // A file that cannot be read tells nothing: its lines wait.
             for (qsizetype j = 0; j < at->size(); ++j)
                 saved[at->at(j)] = counts.isEmpty()                ? Found::Not_Known
@@ -197,7 +197,7 @@ QByteArray unmarked_to_import()
         keep_unmarked(meant);
         return meant;
     }
-    QByteArray settled = settle_savings(found);
+    QByteArray settled = settle_savings(found, G_Data_Dir);
     if (settled == found)
         return found;
     keep_unmarked(settled);
@@ -226,26 +226,53 @@ QString saved_name(const QString &sent)
 
 } // namespace
 
-void Settle_Record_Mail_Savings()
+// Settled before any form can change a collection, so that what the saves
+// wrote decides. Each line of a record being saved becomes a plain line
+// where the kind's file holds the record (the next import marks its message
+// read and never takes it again) and goes where it does not (its message,
+// never marked, is taken again). After that no line depends on a record's
+// bytes: a record the collector changes or deletes, or one a save writes
+// otherwise than it came (a character outside the code page written as a
+// save writes it), changes nothing that the next import does with its
+// message, so nothing done after the start brings a record twice or loses
+// one.
+struct Record_Mail_Settling::Work {
+    QString data_dir;
+    QByteArray found;   // the list as read
+    QByteArray settled; // as it is to be kept
+    bool read = false;
+    std::thread thread;
+};
+
+Record_Mail_Settling::Record_Mail_Settling() : work_(std::make_unique<Work>())
 {
-    // Settled before any form can change a collection, so that what the
-    // saves wrote decides. Each line of a record being saved becomes a
-    // plain line where the kind's file holds the record (the next import
-    // marks its message read and never takes it again) and goes where it
-    // does not (its message, never marked, is taken again). After that no
-    // line depends on a record's bytes: a record the collector changes or
-    // deletes, or one a save writes otherwise than it came (a character
-    // outside the code page written as a save writes it), changes nothing
-    // that the next import does with its message, so nothing done after
-    // the start brings a record twice or loses one.
     G_Unmarked_Unwritten.clear();
     G_Unmarked_Instead.clear();
-    QByteArray found;
-    if (!Read_Whole_File(Path_In(G_Data_Dir, k_unmarked_file), &found))
+    work_->data_dir = G_Data_Dir;
+    work_->thread = std::thread([work = work_.get()] {
+        work->read = Read_Whole_File(Path_In(work->data_dir, k_unmarked_file), &work->found);
+        if (work->read)
+            work->settled = settle_savings(work->found, work->data_dir);
+    });
+}
+
+Record_Mail_Settling::~Record_Mail_Settling()
+{
+    Finish();
+}
+
+void Record_Mail_Settling::Finish()
+{
+    if (!work_->thread.joinable())
         return;
-    const QByteArray settled = settle_savings(found);
-    if (settled != found)
-        keep_unmarked(settled);
+    work_->thread.join();
+    if (work_->read && work_->settled != work_->found)
+        keep_unmarked(work_->settled);
+}
+
+void Settle_Record_Mail_Savings()
+{
+    Record_Mail_Settling().Finish();
 }
 
 bool Mail_Sign_On(QWidget *owner, bool receiving, Mail_Account *account, QString *error)

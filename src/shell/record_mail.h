@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class Collection_Form;
 class QWidget;
@@ -21,10 +22,32 @@ struct Mail_Kind;
 // data folder), from the files alone: each message whose record was being
 // saved stays in the list, to be marked read by the next import, where its
 // kind's file holds the record, and leaves it, to be imported again, where
-// the file does not. The start-up calls it before the main menu shows, and
-// set-up once it has moved to another data folder, before any form can
-// change a collection there.
+// the file does not. A line whose kind's file is there but cannot be read
+// (a folder in its place, a link whose disk is away) waits as it is, and
+// its message is neither taken nor marked, until the file can be read. Set-up
+// calls it once it has moved to another data folder, before any form can
+// change a collection there; the start-up settles through
+// Record_Mail_Settling.
 void Settle_Record_Mail_Savings();
+
+// The same settling in two halves, so that the program shows its splash
+// while it reads the files: made, it starts reading the list and the kinds'
+// files it names on a thread of its own (from the data folder of that
+// moment); Finish waits for that and keeps the list as settled, on the
+// program's thread. The destructor finishes what was not. Nothing may write
+// the list or a collection in between.
+class Record_Mail_Settling {
+public:
+    Record_Mail_Settling();
+    ~Record_Mail_Settling();
+    Record_Mail_Settling(const Record_Mail_Settling &) = delete;
+    Record_Mail_Settling &operator=(const Record_Mail_Settling &) = delete;
+    void Finish();
+
+private:
+    struct Work;
+    std::unique_ptr<Work> work_;
+};
 
 // Signs on to the mail service: the account from the settings and the
 // password of this run. The log-on prompt over owner comes at the first

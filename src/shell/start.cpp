@@ -19,6 +19,7 @@
 #include "store/state/handovers.h"
 #include "shell/online.h"
 #include "dressing/res.h"
+#include "shell/record_mail.h"
 #include "shell/splash.h"
 #include "shell/start_data.h"
 #include "shell/start_up.h"
@@ -152,7 +153,14 @@ bool Start::Form_Load(int *exit_code)
             ask(this);
 
     Draw_Menu();
-    Splash::Show_Splash(this);
+    {
+        // What an import cut short by the program's end left half done is
+        // settled while the splash shows (it may read large collections),
+        // once the folder is this copy's and before any form is offered.
+        Record_Mail_Settling settling;
+        Splash::Show_Splash(this);
+        settling.Finish();
+    }
 
     Refresh_Buttons();
     fit_to_screen();

@@ -3,7 +3,6 @@
 #include "dressing/messages.h"
 #include "dressing/res.h"
 #include "shell/instance.h"
-#include "shell/record_mail.h"
 #include "shell/start_data.h"
 #include "store/state/shell_state.h"
 
@@ -58,10 +57,5 @@ bool Start_Up(int *exit_code)
         tell_folder_refused(G_Data_Dir, made, why);
         *exit_code = 1;
     }
-    if (made != Instance_Claim::Taken)
-        return false;
-    // What an import cut short by the program's end left half done, once
-    // the folder is this copy's and before any form is offered.
-    Settle_Record_Mail_Savings();
-    return true;
+    return made == Instance_Claim::Taken;
 }

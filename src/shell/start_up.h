@@ -4,7 +4,8 @@
 // running on the same data folder ends at once without a message; a screen
 // that is too small, or a data folder that cannot be locked, ends the program
 // after its message; then the settings and
-// folders are read, and what a program end left half done in an import is
-// settled (Settle_Record_Mail_Savings). False when the program must end; the
-// exit code is then in *exit_code.
+// folders are read. False when the program must end; the exit code is then
+// in *exit_code. What a program end left half done in an import is settled
+// after this, while the splash shows (Record_Mail_Settling), before the main
+// menu.
 bool Start_Up(int *exit_code);

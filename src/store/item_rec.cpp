@@ -17,8 +17,10 @@
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 #include <utility>
 
@@ -560,7 +562,8 @@ bool Append_Record_Bytes(const QString &path, const QList<QByteArray> &records, 
 }
 
 QList<int> Count_Records_Like(const QString &path,
-                              const QList<std::pair<qsizetype, QByteArray>> &wanted)
+                              const QList<std::pair<qsizetype, QByteArray>> &wanted,
+                              const QList<int> &enough)
 {
     QList<int> counts(wanted.size(), 0);
     QByteArray bytes;
@@ -569,20 +572,65 @@ QList<int> Count_Records_Like(const QString &path,
     if (const FileReadStatus read = readRegularFile(Resolve_Path(path), &bytes);
         read != FileReadStatus::Read)
         return read == FileReadStatus::Missing ? counts : QList<int>{};
+    QHash<QByteArray, QList<qsizetype>> of_digest; // wanted, by digest
     QSet<qsizetype> sizes;
-    for (const auto &[size, digest] : wanted)
-        sizes.insert(size);
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        of_digest[wanted[i].second] << i;
+        sizes.insert(wanted[i].first);
+    }
     QList<Record_Span> spans;
     Read_Record_Spans(bytes, &spans, Item_Found{}, k_smallest_item);
-    for (const Record_Span &s : std::as_const(spans)) {
-        if (!s.kept || !sizes.contains(s.end - s.start))
-            continue;
-        const QByteArray digest =
-            QCryptographicHash::hash(QByteArrayView(bytes.constData() + s.start, s.end - s.start),
-                                     QCryptographicHash::Sha256);
-        for (qsizetype i = 0; i < wanted.size(); ++i)
-            if (wanted[i].first == s.end - s.start && wanted[i].second == digest)
-                ++counts[i];
+    // The records of a wanted length, the file's last first: an import
+    // appends its records, so where they got there they are found first,
+    // and the counting ends once every record has as many as it needs.
+    std::vector<std::pair<qsizetype, qsizetype>> candidates;
+    for (qsizetype i = spans.size() - 1; i >= 0; --i)
+        if (spans[i].kept && sizes.contains(spans[i].end - spans[i].start))
+            candidates.emplace_back(spans[i].start, spans[i].end);
+    spans = {};
+    const auto all_enough = [&] {
+        if (enough.size() != counts.size())
+            return false;
+        for (qsizetype i = 0; i < counts.size(); ++i)
+            if (counts[i] < enough[i])
+                return false;
+        return true;
+    };
+    // Hashed on every core, a slice of candidates at a time, each slice
+    // larger than the one before: one hash of the file at most, in a
+    // fraction of its time.
+    const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1U, 16U));
+    std::vector<QByteArray> digests;
+    for (size_t done = 0, slice = size_t(threads) * 64; done < candidates.size(); slice *= 4) {
+        const size_t count = std::min(slice, candidates.size() - done);
+        digests.assign(count, QByteArray());
+        const auto hash = [&](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k) {
+                const auto [start, end] = candidates[done + k];
+                digests[k] =
+                    QCryptographicHash::hash(QByteArrayView(bytes.constData() + start, end - start),
+                                             QCryptographicHash::Sha256);
+            }
+        };
+        const size_t workers = std::min<size_t>(size_t(threads), (count + 63) / 64);
+        std::vector<std::thread> running;
+        for (size_t w = 1; w < workers; ++w)
+            running.emplace_back(hash, count * w / workers, count * (w + 1) / workers);
+        hash(0, count / workers);
+        for (std::thread &t : running)
+            t.join();
+        for (size_t k = 0; k < count; ++k) {
+            const auto at = of_digest.constFind(digests[k]);
+            if (at == of_digest.cend())
+                continue;
+            const qsizetype size = candidates[done + k].second - candidates[done + k].first;
+            for (const qsizetype i : *at)
+                if (wanted[i].first == size)
+                    ++counts[i];
+        }
+        done += count;
+        if (all_enough())
+            break;
     }
     return counts;
 }

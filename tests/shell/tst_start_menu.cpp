@@ -4,6 +4,9 @@
 #include "test_env.h"
 
 #include "store/day_rec.h"
+#include "store/item_rec.h"
+#include "store/record_io.h"
+#include "platform/unmarked_mail.h"
 #include "controls/zel_button.h"
 #include "controls/zel_label.h"
 #include "dressing/help_keys.h"
@@ -14,6 +17,7 @@
 #include "store/state/menu_state.h"
 #include "store/state/reset_globals.h"
 #include "store/state/stand_ins.h"
+#include "store/state/store_state.h"
 #include "store/state/shell_state.h"
 #include "store/state/handovers.h"
 #include "wiring.h"
@@ -21,6 +25,7 @@
 #include "shell/splash.h"
 #include "shell/start.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
 
 namespace {
@@ -369,6 +374,53 @@ private Q_SLOTS:
                     .match(menu.UC->Caption())
                     .hasMatch());
         QVERIFY(menu.grab().save(Test_Env::renderings_dir() + QStringLiteral("/start_menu.png")));
+    }
+
+    // What an import ended in the middle of a save left in the list of
+    // marks not seen is settled while the splash shows, not before any
+    // window does (it may read large collections), and before the menu.
+    void an_import_cut_short_is_settled_while_the_splash_shows()
+    {
+        G_Stand_Ins.splash_tick_ms = 1;
+        register_all();
+        const QString data =
+            qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tavro5/data/");
+        QVERIFY(QDir().mkpath(data));
+        Item_Rec stamp;
+        stamp.Live() = -1;
+        stamp.Fields[3] = QStringLiteral("Penny Black");
+        G_Records = {stamp};
+        QVERIFY(Save_Records(data + QStringLiteral("Stamps.zel"), 0));
+        const QByteArray bytes = Item_To_Bytes(stamp);
+        const QByteArray plain = "ann@mail.example 77 5\n";
+        const QByteArray cut =
+            "!saving " +
+            Saving_Word("S", 1, bytes.size(),
+                        QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)) +
+            ' ' + plain;
+        const QString list = data + QStringLiteral("Unmarked_Mail.txt");
+        QVERIFY(Write_File_Safely(list, cut));
+
+        struct List_Watch : QObject {
+            QString list;
+            QMap<QString, QByteArray> at_show; // the list as each window showed
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Show && o->isWidgetType() &&
+                    static_cast<QWidget *>(o)->isWindow() && !at_show.contains(o->objectName()))
+                    Read_Whole_File(list, &at_show[o->objectName()]);
+                return false;
+            }
+        } watch;
+        watch.list = list;
+        qApp->installEventFilter(&watch);
+        Start menu;
+        int code = -1;
+        QVERIFY(menu.Form_Load(&code));
+        qApp->removeEventFilter(&watch);
+        QVERIFY2(watch.at_show.value(QStringLiteral("Splash")) == cut,
+                 "the list was settled before the splash showed");
+        QCOMPARE(watch.at_show.value(QStringLiteral("Start")), plain);
     }
 };
 
