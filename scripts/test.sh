@@ -15,7 +15,10 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/tavro5-ccache}
 export CCACHE_BASEDIR=$root
 export CCACHE_NOHASHDIR=1
 jobs=${TAVRO_JOBS:-$(nproc)}
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRO_BUILD_TESTS=ON ${TAVRO_CMAKE_ARGS:-} > /dev/null
+# The benchmark programs are built too, not run: one that no longer links
+# fails the command.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRO_BUILD_TESTS=ON -DTAVRO_BUILD_BENCH=ON \
+      ${TAVRO_CMAKE_ARGS:-} > /dev/null
 cmake --build build --parallel "$jobs"
 cd build
 # A test that hangs is ended by its timeout (tests/CMakeLists.txt) and fails.
