@@ -193,8 +193,10 @@ private slots:
         QList<Killed_Run> runs = {
             {TAVRO_PROGRAM_AS_STARTED, {}, 2000},
             {TAVRO_PROGRAM_AS_STARTED, {}, 6000},
-            {TAVRO_RECORD_MAIL_CUTS, "first", 2000},
-            {TAVRO_RECORD_MAIL_CUTS, "first", 6000},
+            // Whole, not one of its parts: a part may end within 6 s on an
+            // idle machine, before it is killed.
+            {TAVRO_RECORD_MAIL_CUTS, {}, 2000},
+            {TAVRO_RECORD_MAIL_CUTS, {}, 6000},
         };
         for (int n = 0; n < runs.size(); ++n) {
             Killed_Run &r = runs[n];
