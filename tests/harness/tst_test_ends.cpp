@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
 #include <cerrno>
@@ -179,6 +180,37 @@ private slots:
         QVERIFY2(answer.text.contains(QStringLiteral("waits_forever_in_the_child")),
                  qPrintable(answer.text));
         QVERIFY(WIFSIGNALED(answer.status) && WTERMSIG(answer.status) == SIGKILL);
+    }
+
+    // A program the test waits for that does not end, or says nothing, fails
+    // the row within its limit, naming the row, what the program was there
+    // for and where it waits, and is gone.
+    void a_program_waited_for_in_vain_is_named_and_ended_data()
+    {
+        QTest::addColumn<bool>("to_finish");
+        QTest::newRow("its end") << true;
+        QTest::newRow("a word from it") << false;
+    }
+    void a_program_waited_for_in_vain_is_named_and_ended()
+    {
+        QFETCH(bool, to_finish);
+        QProcess sleeper;
+        sleeper.setChildProcessModifier(End_With_Test());
+        sleeper.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        QVERIFY(sleeper.waitForStarted());
+        const QString text = to_finish
+                                 ? Wait_For_Finished(sleeper, QStringLiteral("a sleeper"), 1)
+                                 : Wait_For_Ready_Read(sleeper, QStringLiteral("a sleeper"), 1);
+        for (const QString &part :
+             {QStringLiteral("tst_test_ends::a_program_waited_for_in_vain_is_named_and_ended(") +
+                  QString::fromUtf8(QTest::currentDataTag()) + QLatin1Char(')'),
+              QStringLiteral("a sleeper: the program did not ") +
+                  (to_finish ? QStringLiteral("end") : QStringLiteral("say anything")) +
+                  QStringLiteral(" within 1 s; it was in: "),
+              QStringLiteral("sleep")})
+            QVERIFY2(text.contains(part), qPrintable(part + " is not in: " + text));
+        QCOMPARE(sleeper.state(), QProcess::NotRunning);
+        QCOMPARE(sleeper.exitStatus(), QProcess::CrashExit);
     }
 
     // The tests that start servers, killed with SIGKILL a while after their

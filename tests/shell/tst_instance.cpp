@@ -139,6 +139,9 @@ void set_up_child(QProcess &p, const QString &what, const Child_Folders &f)
     QFile::setPermissions(other + "/runtime",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     env.insert(k_child_env, what);
+    // A copy that crashes on purpose ends at once: the test library's
+    // handler would spend a second or more on a debugger's stack trace.
+    env.insert("QTEST_DISABLE_STACK_DUMP", "1");
     env.insert(k_runtime_env,
                f.own_runtime ? other + "/runtime" : qEnvironmentVariable("XDG_RUNTIME_DIR"));
     env.insert(k_config_env, !f.config.isEmpty() ? f.config
@@ -170,13 +173,18 @@ void set_up_child(QProcess &p, const QString &what, const Child_Folders &f)
     p.setArguments({"-o", "/dev/null,txt"});
 }
 
+// A child left waiting fails the row, saying what it was doing, and hands
+// back that text as its output.
 Child run_child(const QString &what, const Child_Folders &f = {})
 {
     QProcess p;
     set_up_child(p, what, f);
     p.start();
-    if (!p.waitForFinished(60000))
-        qFatal("the child run did not end");
+    const QString failed = Wait_For_Finished(p, QStringLiteral("the copy run as \"%1\"").arg(what));
+    if (!failed.isEmpty()) {
+        QTest::qFail(qPrintable(failed), __FILE__, __LINE__);
+        return {-1, QProcess::CrashExit, failed};
+    }
     return {p.exitCode(), p.exitStatus(), QString::fromUtf8(p.readAllStandardOutput())};
 }
 
@@ -442,7 +450,9 @@ private slots:
                       .as_user = true});
         if (other.state() != QProcess::NotRunning) {
             other.closeWriteChannel();
-            QVERIFY(other.waitForFinished(60000));
+            const QString failed = Wait_For_Finished(
+                other, QStringLiteral("the other user's process, its input closed"));
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
         }
         QCOMPARE(c.exit_code, 0);
         if (file_locks) {
@@ -478,7 +488,7 @@ private slots:
             child.setChildProcessModifier(End_With_Test(SIGKILL, no_room_for_files));
         const auto run = [&]() -> QString {
             child.start();
-            return child.waitForFinished(60000) ? QString() : QStringLiteral("the child hung");
+            return Wait_For_Finished(child, QStringLiteral("the copy starting on the full folder"));
         };
         const QString failed = method == Full_Disk::Tmpfs ? disk.Run(run) : run();
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
@@ -542,8 +552,10 @@ private slots:
         QString said;
         const auto start_first = [&]() -> QString {
             first.start();
-            if (!first.waitForReadyRead(60000))
-                return "the first copy said nothing";
+            if (const QString failed = Wait_For_Ready_Read(
+                    first, QStringLiteral("the first copy starting on the full folder"));
+                !failed.isEmpty())
+                return failed;
             said = QString::fromUtf8(first.readLine());
             return {};
         };
@@ -564,7 +576,9 @@ private slots:
         QCOMPARE(third.out.left(4), QString("0 0 "));
 
         first.closeWriteChannel();
-        QVERIFY(first.waitForFinished(60000));
+        const QString hung =
+            Wait_For_Finished(first, QStringLiteral("the first copy, its input closed"));
+        QVERIFY2(hung.isEmpty(), qPrintable(hung));
         QCOMPARE(first.exitCode(), 0);
         // Once the first copy has ended, the next one runs.
         QCOMPARE(run_child("start", {.config = config}).out.left(4), QString("1 0 "));

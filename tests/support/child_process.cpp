@@ -274,6 +274,46 @@ Child_Answer Run_In_Child(const std::function<QString()> &work, int limit_s)
     return answer;
 }
 
+namespace {
+
+QString wait_for(QProcess &child, const QString &doing, int limit_s, bool to_finish)
+{
+    const bool came =
+        to_finish ? child.waitForFinished(limit_s * 1000) : child.waitForReadyRead(limit_s * 1000);
+    if (came)
+        return {};
+    if (child.state() == QProcess::NotRunning) {
+        // Ended already (without a word, when it was to say something), or
+        // never started: no wait would change that.
+        if (to_finish && child.error() != QProcess::FailedToStart)
+            return {};
+        return QStringLiteral("%1: %2: %3")
+            .arg(test_place(), doing,
+                 child.error() == QProcess::FailedToStart
+                     ? QStringLiteral("the program did not start (%1)").arg(child.errorString())
+                     : QStringLiteral("the program ended without a word"));
+    }
+    const QString text = QStringLiteral("%1: %2: the program did not %3 within %4 s; it was in: %5")
+                             .arg(test_place(), doing, to_finish ? "end" : "say anything")
+                             .arg(limit_s)
+                             .arg(What_Child_Does(pid_t(child.processId())));
+    child.kill();
+    child.waitForFinished();
+    return text;
+}
+
+} // namespace
+
+QString Wait_For_Finished(QProcess &child, const QString &doing, int limit_s)
+{
+    return wait_for(child, doing, limit_s, true);
+}
+
+QString Wait_For_Ready_Read(QProcess &child, const QString &doing, int limit_s)
+{
+    return wait_for(child, doing, limit_s, false);
+}
+
 Child_Answer Run_In_Child_Without_Override(const std::function<QString()> &work)
 {
     return Run_In_Child([&work] {

@@ -48,6 +48,17 @@ struct Child_Checks {
     QString result() const { return failed.isEmpty() ? done : failed.join(QStringLiteral("; ")); }
 };
 
+class QProcess;
+
+// Waits for a program the test started (a QProcess) to end, or to have
+// something to read, for at most limit_s seconds. Empty when it did; past the
+// limit, the text names the test function and row, what the program was
+// there for (doing) and what it was doing then, and the program is killed,
+// so that a child left waiting fails its row, by name, well inside the
+// test's own limit.
+QString Wait_For_Finished(QProcess &child, const QString &doing, int limit_s = k_child_limit_s);
+QString Wait_For_Ready_Read(QProcess &child, const QString &doing, int limit_s = k_child_limit_s);
+
 // Gives up, for this process and what it starts, the powers that let root
 // pass over a file's permissions (CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH).
 // False when they cannot be given up.
