@@ -7,6 +7,7 @@
 #include "modal_driver.h"
 #include "details/editor.h"
 #include "sound_server.h"
+#include "child_process.h"
 #include "test_env.h"
 #include "test_files.h"
 #include "wait_until.h"
@@ -830,7 +831,8 @@ private Q_SLOTS:
         env.insert("TMPDIR", data + "/tmp");
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), {"dvd_player"});
-        QVERIFY(child.waitForFinished(60000));
+        const QString hung = Wait_For_Finished(child, QStringLiteral("the DVD player's start"));
+        QVERIFY2(hung.isEmpty(), qPrintable(hung));
         QCOMPARE(child.exitCode(), 0);
         QVERIFY(Wait_Until([&] { return QFile::exists(data + "/args.txt"); }, 30000));
         QFile args(data + "/args.txt");

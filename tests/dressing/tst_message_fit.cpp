@@ -5,6 +5,7 @@
 
 #include "modal_driver.h"
 #include "rendering_checks.h"
+#include "child_process.h"
 #include "test_env.h"
 #include "test_files.h"
 
@@ -251,9 +252,11 @@ private Q_SLOTS:
         env.insert("TMPDIR", tmp);
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
+        child.setChildProcessModifier(End_With_Test());
         child.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY(child.waitForStarted());
-        child.waitForFinished(-1);
+        const QString hung = Wait_For_Finished(child, QStringLiteral("the check on a wide screen"));
+        QVERIFY2(hung.isEmpty(), qPrintable(hung));
         const QString output = QString::fromUtf8(child.readAll());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
                  qPrintable(output));

@@ -1,4 +1,5 @@
 #include "outside_service.h"
+#include "child_process.h"
 #include "test_env.h"
 
 #include "sound_server.h"
@@ -183,7 +184,9 @@ private slots:
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("play_track_to_the_next_start")});
-        QVERIFY(child.waitForFinished(60000));
+        const QString hung =
+            Wait_For_Finished(child, QStringLiteral("the track played beside a late sound server"));
+        QVERIFY2(hung.isEmpty(), qPrintable(hung));
         const QString said = QString::fromLocal8Bit(child.readAll());
         QVERIFY2(said.contains(QStringLiteral("answers drains late")), qPrintable(said));
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,

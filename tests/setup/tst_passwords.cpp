@@ -1,4 +1,5 @@
 #include "rendering_checks.h"
+#include "child_process.h"
 #include "test_env.h"
 
 #include "controls/zel_label.h"
@@ -166,7 +167,9 @@ private Q_SLOTS:
         env.insert(k_child, "1");
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), {"wrong_password_child"});
-        QVERIFY(child.waitForFinished(60000));
+        const QString hung =
+            Wait_For_Finished(child, QStringLiteral("the wrong password's prompt"));
+        QVERIFY2(hung.isEmpty(), qPrintable(hung));
         const QString out = QString::fromUtf8(child.readAllStandardOutput());
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QVERIFY2(out.contains("ASKING"), qPrintable(out));

@@ -402,7 +402,9 @@ private Q_SLOTS:
 
         QCOMPARE(::kill(pid_t(program.processId()), SIGPIPE), 0);
         QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
-        QVERIFY(program.waitForFinished(60000));
+        const QString hung =
+            Wait_For_Finished(program, QStringLiteral("the program's end at SIGTERM"));
+        QVERIFY2(hung.isEmpty(), qPrintable(hung));
         QCOMPARE(program.exitStatus(), QProcess::CrashExit);
         QCOMPARE(program.exitCode(), int(SIGTERM));
     }

@@ -2,6 +2,7 @@
 #include "store/state/start_state.h"
 #include "dressing/res.h"
 #include "modal_driver.h"
+#include "child_process.h"
 #include "test_env.h"
 
 #include <QMessageBox>
@@ -56,8 +57,11 @@ Child_Result measure(const QString &screen_file)
     p.setProcessEnvironment(env);
     // Only what the child prints reaches the output, not the test log.
     p.start(QCoreApplication::applicationFilePath(), {"-o", "/dev/null,txt"});
-    if (!p.waitForFinished(60000))
-        qFatal("the child run did not end");
+    if (const QString hung = Wait_For_Finished(p, QStringLiteral("the start on another screen"));
+        !hung.isEmpty()) {
+        QTest::qFail(qPrintable(hung), __FILE__, __LINE__);
+        return {};
+    }
     const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n');
     Child_Result r;
     const QStringList f = lines.value(0).split(' ');

@@ -1,6 +1,7 @@
 // The main menu: its buttons and their openers, the keys, Exit, the icon
 // scaling, the clock, and the start-up sequence on a fresh home.
 
+#include "child_process.h"
 #include "test_env.h"
 
 #include "store/day_rec.h"
@@ -270,7 +271,8 @@ private Q_SLOTS:
         env.insert(QStringLiteral("TAVRO_EXIT_CHILD"), QStringLiteral("1"));
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(child.waitForFinished(60000));
+        const QString hung = Wait_For_Finished(child, QStringLiteral("the program's Exit, No"));
+        QVERIFY2(hung.isEmpty(), qPrintable(hung));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
         QVERIFY(!child.readAllStandardOutput().contains("still running"));

@@ -3,6 +3,7 @@
 // copy itself; and a data file that another program changes while it is
 // read.
 
+#include "child_process.h"
 #include "test_env.h"
 #include "test_ends.h"
 #include "test_files.h"
@@ -617,7 +618,9 @@ private Q_SLOTS:
         child.setProcessEnvironment(env);
         child.setChildProcessModifier(End_With_Test());
         child.start(QCoreApplication::applicationFilePath(), {"-o", "/dev/null,txt"});
-        QVERIFY(child.waitForFinished(60000));
+        const QString hung =
+            Wait_For_Finished(child, QStringLiteral("the load of a file changed while read"));
+        QVERIFY2(hung.isEmpty(), qPrintable(hung));
         const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
                  qPrintable(QStringLiteral("the load ended the program (signal or code %1): %2")
