@@ -685,21 +685,25 @@ private Q_SLOTS:
             QString code;
             QString name;
         };
-        QList<Row> rows = {
-            {Form::Contacts, {}, "contacts book"},
-            {Form::Calendar, {}, "calendar"},
-            {Form::Tracks, {}, "track list"},
-            {Form::Details, "S", "details"},
-            {Form::Glass_Details, "K", "carnival glass details"},
-            {Form::Accounts, "S", "accounts"},
-            {Form::Pick_List, {}, "pick-list editor"},
-            {Form::Editor_Notes, "S", "editor's notes"},
-            {Form::Set_Up, {}, "set-up"},
-            {Form::Map_Assembly, {}, "map assembly"},
-        };
-        for (const Kind_Definition *kind : All_Kinds())
-            rows.append({Form::Collection, QLatin1String(kind->form.code),
-                         QStringLiteral("collection form %1").arg(kind->form.code)});
+        // The collection forms run as one part, the other forms as another.
+        QList<Row> rows;
+        if (Test_Part("forms"))
+            rows = {
+                {Form::Contacts, {}, "contacts book"},
+                {Form::Calendar, {}, "calendar"},
+                {Form::Tracks, {}, "track list"},
+                {Form::Details, "S", "details"},
+                {Form::Glass_Details, "K", "carnival glass details"},
+                {Form::Accounts, "S", "accounts"},
+                {Form::Pick_List, {}, "pick-list editor"},
+                {Form::Editor_Notes, "S", "editor's notes"},
+                {Form::Set_Up, {}, "set-up"},
+                {Form::Map_Assembly, {}, "map assembly"},
+            };
+        if (Test_Part("collection forms"))
+            for (const Kind_Definition *kind : All_Kinds())
+                rows.append({Form::Collection, QLatin1String(kind->form.code),
+                             QStringLiteral("collection form %1").arg(kind->form.code)});
         for (const Row &r : std::as_const(rows)) {
             QTest::addRow("%s, window closed", qPrintable(r.name))
                 << r.form << r.code << Way::Window_Close;
@@ -724,6 +728,8 @@ private Q_SLOTS:
     // program's Exit stops.
     void a_refused_store_asks_and_stays_data()
     {
+        if (!Test_Part("forms"))
+            QSKIP("run by the part of the other forms");
         QTest::addColumn<Way>("way");
         QTest::newRow("accounts, window closed") << Way::Window_Close;
         QTest::newRow("accounts, program's Exit") << Way::Program_Exit;

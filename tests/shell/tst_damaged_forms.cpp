@@ -796,6 +796,8 @@ private:
 private Q_SLOTS:
     void damage_anywhere_keeps_every_record_outside_it_data()
     {
+        if (!Test_Part("stamps") && !Test_Part("coins") && !Test_Part("other_damage"))
+            QSKIP("run by the parts of the stamps, the coins and the other files' damage");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("place");
         QTest::addColumn<QByteArray>("damage");
@@ -808,14 +810,15 @@ private Q_SLOTS:
             {"512 random bytes", random_bytes(512, 20261214)},
             {"4 KB of random bytes", random_bytes(4096, 20261215)},
         };
-        // The collection forms run as one part, the other files as another.
+        // The stamps, the coins and the other files are three parts of the test.
         QStringList kinds;
-        if (Test_Part("collections"))
+        if (Test_Part("stamps"))
             kinds << "stamps"
-                  << "coins"
-                  << "stamps, white memo"
+                  << "stamps, white memo";
+        if (Test_Part("coins"))
+            kinds << "coins"
                   << "coins, pale memo";
-        if (Test_Part("other_files"))
+        if (Test_Part("other_damage"))
             kinds << "contacts"
                   << "tracks"
                   << "days";
@@ -828,7 +831,7 @@ private Q_SLOTS:
                     QTest::addRow("%s, %s %s", name.constData(), d.name, place)
                         << kind << place << d.bytes;
         }
-        if (!Test_Part("collections"))
+        if (!Test_Part("stamps"))
             return;
         // Damage in the second of the pieces a large collection is read in.
         const char *big = "stamps over two read pieces";

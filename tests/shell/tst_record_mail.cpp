@@ -208,6 +208,11 @@ class tst_record_mail : public QObject, public Mail_Fixture {
 private slots:
     void init()
     {
+        // A silent server's rows, which wait out its stall limit, run as a part
+        // of their own beside the rest.
+        if (!Test_Part(qstrcmp(QTest::currentTestFunction(), "silent_server") == 0 ? "stalls"
+                                                                                   : "mail"))
+            QSKIP("run by another part");
         Reset_Globals();
         Msg_Script::Reset();
         picks_.clear();

@@ -151,10 +151,11 @@ private slots:
     // after its last.
     void import_memory_stays_within_one_message_data()
     {
-        // Two parts of the table, run side by side.
+        // Three parts of the table, run side by side.
         const bool parts = Test_Part("memory");
         const bool records = Test_Part("records");
-        if (!parts && !records)
+        const bool quoted = Test_Part("quoted_printable");
+        if (!parts && !records && !quoted)
             QSKIP("run by the parts of the memory");
         QTest::addColumn<QString>("shape");
         if (parts) {
@@ -165,9 +166,10 @@ private slots:
         if (records) {
             QTest::newRow("text after the last part, 63 MB") << QStringLiteral("after");
             QTest::newRow("a record of a long text, 63 MB") << QStringLiteral("record");
+        }
+        if (quoted)
             QTest::newRow("a record of a long text, quoted-printable, 62 MB")
                 << QStringLiteral("record-qp");
-        }
     }
     void import_memory_stays_within_one_message()
     {
