@@ -202,8 +202,15 @@ Day_Rec day(int i, Source &source, float first)
     Day_Rec d;
     d.Day = first + float(i * (1 + int(source.below(3))));
     d.Cells(20, Day_Rec::k_reminder) = QStringLiteral("Day%1 ").arg(i) + typed(source, 10);
-    for (int k = int(source.below(4)); k > 0; --k)
-        d.Cells(1 + int(source.below(48)), 1 + int(source.below(2))) = typed(source, 30);
+    for (int k = int(source.below(4)); k > 0; --k) {
+        // One draw after another: the order in which a compiler evaluates a
+        // call's arguments is its own, and an input must make the same file
+        // in the test build as under libFuzzer.
+        const QString text = typed(source, 30);
+        const int row = 1 + int(source.below(48));
+        const int column = 1 + int(source.below(2));
+        d.Cells(row, column) = text;
+    }
     return d;
 }
 
