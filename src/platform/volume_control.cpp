@@ -6,9 +6,10 @@
 namespace volume_control {
 
 namespace {
-// Mixers that open their window when started without arguments.
+// Mixers of the usual desktops that open their window when started without
+// arguments, the most common first.
 constexpr const char *known_programs[] = {
-    "pavucontrol", "pavucontrol-qt", "pwvucontrol", "mate-volume-control", "kmix",
+    "pavucontrol", "pavucontrol-qt", "pwvucontrol", "mate-volume-control", "xfce4-mixer", "kmix",
 };
 } // namespace
 

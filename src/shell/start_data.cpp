@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/safe_file.h"
 #include "platform/settings.h"
+#include "platform/volume_control.h"
 #include "shell/help_file.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
@@ -106,9 +107,6 @@ const Folder_Key k_folder_keys[] = {
 // in its own folder.
 const char *const k_system_sounds = "/usr/share/sounds/";
 const char *const k_alert_sound = "freedesktop/stereo/bell.oga";
-// Volume controls of the usual desktops, the first one installed is used.
-const char *const k_volume_programs[] = {"pavucontrol", "pavucontrol-qt", "mate-volume-control",
-                                         "xfce4-mixer"};
 
 bool needs_replacing(const Start_Key &k, int v)
 {
@@ -197,14 +195,8 @@ void make_folders()
 void find_system_folder()
 {
     G_Win_Dir = QLatin1String(k_system_sounds);
-    G_Vol_Prog = QLatin1String(k_volume_programs[0]);
-    for (const char *name : k_volume_programs) {
-        const QString found = QStandardPaths::findExecutable(QLatin1String(name));
-        if (!found.isEmpty()) {
-            G_Vol_Prog = found;
-            break;
-        }
-    }
+    // The first volume control installed; none where none is.
+    G_Vol_Prog = volume_control::find();
 }
 
 } // namespace

@@ -247,6 +247,42 @@ private slots:
         QDir(own).removeRecursively();
     }
 
+    // The volume control is the first of the usual desktops' mixers that is
+    // installed, whichever it is; with none, none is named (the program
+    // says that none was found, rather than that one it never had could not
+    // be started).
+    void volume_control_is_one_installed_data()
+    {
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("none") << QStringList{} << QString();
+        QTest::newRow("PipeWire's alone") << QStringList{"pwvucontrol"} << "pwvucontrol";
+        QTest::newRow("KDE's alone") << QStringList{"kmix"} << "kmix";
+        QTest::newRow("Xfce's alone") << QStringList{"xfce4-mixer"} << "xfce4-mixer";
+        QTest::newRow("PulseAudio's before another")
+            << QStringList{"kmix", "pavucontrol"} << "pavucontrol";
+    }
+    void volume_control_is_one_installed()
+    {
+        QFETCH(QStringList, installed);
+        QFETCH(QString, chosen);
+        const QString bin = QDir::homePath() + "/bin";
+        QDir(bin).removeRecursively();
+        QVERIFY(QDir().mkpath(bin));
+        for (const QString &name : installed) {
+            QFile program(bin + "/" + name);
+            QVERIFY(program.open(QIODevice::WriteOnly));
+            program.write("#!/bin/sh\n");
+            program.close();
+            QVERIFY(program.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin));
+        Get_StartData();
+        qputenv("PATH", path);
+        QCOMPARE(G_Vol_Prog, chosen.isEmpty() ? QString() : bin + "/" + chosen);
+    }
+
     void an_existing_picture_folder_gets_no_kind_folders()
     {
         QDir().mkpath(Program_Folder() + "/pics");
