@@ -32,8 +32,8 @@ QString Configured_Data_Folder();
 // Removes the temporary files of saves that never ended (the program was
 // killed during a save) from every folder the program writes into: the data
 // folder and its sub-folders, the contacts and people folders, the picture
-// folders, the backup folder with the copies below it, the settings folder
-// and the documents folder.
+// folders, the backup folder with the copies below it and the settings
+// folder. The documents folder is the user's own and is left alone.
 void Remove_Stale_Files();
 
 // Smooth (antialiased) text for the program's own fonts.
