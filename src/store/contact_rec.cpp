@@ -50,6 +50,7 @@ struct Contact_Found {
     static constexpr bool starts_with_text = true;
     static constexpr bool ends_with_texts = true;
     static constexpr bool skipped_holds_place = true;
+    static constexpr char skipped_start[] = {'\x01', '\x00', '*'};
     Record_Found operator()(Record_Reader &in) const { return Contact_As_Written(in); }
 };
 
@@ -110,7 +111,7 @@ void Write_Contact(Record_Writer &out, const Contact_Rec &rec)
 
 Record_Rule Contact_Rule()
 {
-    return {Contact_As_Written, k_smallest_contact, true, true};
+    return {Contact_As_Written, k_smallest_contact, true, true, QByteArray("\x01\x00*", 3)};
 }
 
 QString Contacts_Path()

@@ -197,6 +197,7 @@ Record_Found item_found(Record_Reader &in)
 // item_found for the reading past damage: an item starts with a text.
 struct Item_Found {
     static constexpr bool starts_with_text = true;
+    static constexpr qsizetype empty_texts = k_item_texts * 2;
     Record_Found operator()(Record_Reader &in) const { return item_found(in); }
 };
 
@@ -656,7 +657,7 @@ bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records)
 
 Record_Rule Item_Rule()
 {
-    return {item_found, k_smallest_item};
+    return {item_found, k_smallest_item, false, false, {}, k_item_texts * 2};
 }
 
 bool Item_Bytes_As_Written(const QByteArray &bytes)

@@ -63,39 +63,51 @@
 // cost the live contact before them, anywhere in a file, and show deleted
 // contacts as live ones. Below, "kept" means either.
 //
-// Refusals narrow the records a way may read. A record read early: a
-// record as written that another, starting one to eight bytes later,
-// nearly matches (kept, ending one to eight bytes after it, at most two
-// bytes shorter, with records going on where it ends) is that one read
-// early: taking in the last bytes before the true record (the zero flags of
-// the one before, or damage) and leaving out its last field, it would read a
-// byte or two more and win. (The other must be kept: read a few bytes late,
-// a collection record finds a zero flag under Live and passes for one the
-// loading skips.) Records that end with texts (contacts) are read early by
-// whole texts: a contact read from the digits ending the one before (a post
-// code, a phone number, taken for its id) leaves out its own last texts, a
-// country or a post code of its own at most; so one that another, starting
-// one to 32 bytes later, outruns by one to 32 bytes is that one read early
-// too. A record starting in the zeros ending one in step: where a kept
-// record starts at the file's start or where another not refused ends, its
-// last fields (zero flags, empty texts) read as empty texts just as well,
-// and a record starting there, at least two zero bytes before its end (and
-// not where a record not refused ends), is not read: made of them and of
-// the damage after, it would cost the intact record it starts in. Nor is
-// one starting anywhere inside such a record, itself kept and not refused
-// (and not where a record not refused ends), that runs on past its end over
-// zero bytes alone: made of
+// Refusals narrow the records a way may read. A record read early: a record
+// as written that another, starting one to eight bytes later, nearly matches
+// (kept, ending one to eight bytes after it, at most two bytes shorter, with
+// records going on where it ends) is that one read early: taking in the last
+// bytes before the true record (the zero flags of the one before, or damage)
+// and leaving out its last field, it would read a byte or two more and win.
+// (The other must be kept: read a few bytes late, a collection record finds
+// a zero flag under Live and passes for one the loading skips.) Records that
+// end with texts (contacts) are read early by whole texts: a contact read
+// from the digits ending the one before (a post code, a phone number, taken
+// for its id) leaves out its own last texts, a country or a post code of its
+// own at most; so one that another, starting one to 32 bytes later, outruns
+// by one to 32 bytes is that one read early too; and one that reads the
+// first bytes of one the loading skips (a deleted contact's id "*") as one
+// of its own later texts, one to 32 bytes after its start, is that one read
+// early whatever it ends at: damage to the deleted one's last bytes makes it
+// none as written, but its id still shows where it starts (no reading out of
+// step finds it by chance), and read so it would come back as a live
+// contact. (One in step with the one before is read all the same: a
+// collector may type "*" into a field.) A record holding no text at all (a
+// collection record whose every text is empty, as a collector may save one)
+// is read only in step with the one before, at the file's start or where a
+// record not refused ends: inside damage, zeros read as its empty texts,
+// with a Live value where it would end (another record's last bytes), would
+// make a record that never was and win by its bytes. A record starting in
+// the zeros ending one in step: where a kept record starts at the file's
+// start or where another not refused ends, its last fields (zero flags,
+// empty texts) read as empty texts just as well, and a record starting
+// there, at least two zero bytes before its end (and not where a record not
+// refused ends), is not read: made of them and of the damage after, it would
+// cost the intact record it starts in. Nor is one starting anywhere inside
+// such a record, itself kept and not refused (and not where a record not
+// refused ends), that runs on past its end over zero bytes alone: made of
 // its last texts (a digit text taken for an id) and of zeros inserted or
 // appended after it, read as empty texts to any length, it would cost it
-// too. (A record refused so marks no place where another starts in step: records read ten
-// bytes early, each where the one before ends, would otherwise run in step
-// with one another through a whole file. And a collection record the
-// loading skips marks them only where it stands in a run from the file's
-// start or from the end of a kept one, each of the run starting where the
-// one before ends: records read a few bytes late pass for deleted ones,
-// since they find a zero flag under Live, and one after another they would
-// hold off the intact record after a damaged one; deleted ones as written,
-// read in step, hold off a record read early from their last zeros.)
+// too. (A record refused on any ground above marks no place where another
+// starts in step: records read ten bytes early, each where the one before
+// ends, would otherwise run in step with one another through a whole file.
+// And a collection record the loading skips marks them only where it stands
+// in a run from the file's start or from the end of a kept one, each of the
+// run starting where the one before ends: records read a few bytes late pass
+// for deleted ones, since they find a zero flag under Live, and one after
+// another they would hold off the intact record after a damaged one; deleted
+// ones as written, read in step, hold off a record read early from their
+// last zeros.)
 //
 // And records that overlap. A record not refused above is in step with the
 // one before where it starts at the file's start or where a record not
@@ -105,8 +117,15 @@
 // read early, each starting where the one before ends: back from a record's
 // end to the furthest place such a run reaches it from (its own start when
 // none does), on from its start to where the run it leads on ends (its own
-// end when it is not in step with what follows). Only a kept record not
-// refused above holds another off:
+// end when it is not in step with what follows). How far a run reaches is
+// its bytes, wherever it stands: one from the file's start reaches back to
+// the file's start, one led into the zeros ending the file, or to its end,
+// reaches on to its last record's end, and no further. (Counted as reaching
+// as far as can be, a record made of the last texts of an intact contact,
+// the contact after it that a cut left short and the zeros a crash appended
+// would reach on as far as that intact contact reaches back from the
+// file's start, and cost it.) Only a kept record not refused above holds
+// another off:
 // - a record not in step with what follows that ends inside one led on,
 //   whose run on reaches further than its own run back, is not read; and a
 //   record not in step with the one before that starts inside one that is,
@@ -125,10 +144,10 @@
 //   either side, or ends inside one in step with what follows, is not read.
 //   It has only the overlap to show for it and reaches on into the damage,
 //   where it would read damaged bytes as a record's and win by them.
-// A record refused as read early or as starting in the zeros ending one in
-// step holds none off: it is not read, and the bytes it overlaps may hold
-// the truth. One refused only for an overlap still does: the bytes show it
-// in step where it is.
+// A record refused as read early, as holding no text or as starting in the
+// zeros ending one in step holds none off: it is not read, and the bytes it
+// overlaps may hold the truth. One refused only for an overlap still does:
+// the bytes show it in step where it is.
 
 // The weighing is exact: every way over every byte place. The records as
 // written are found first, in one pass over the bytes (a large file in parts
@@ -176,6 +195,31 @@ template <class Written> constexpr bool skipped_holds_place()
         return Written::skipped_holds_place;
     else
         return false;
+}
+
+// A written whose skipped records show where they start by their first
+// bytes says so (skipped_start: a contact marked deleted starts with its id
+// "*", no text a reading out of step finds by chance): a record that reads
+// those bytes as one of its own texts, in its first bytes, is that one read
+// early (see above).
+template <class Written> QByteArrayView skipped_start()
+{
+    if constexpr (requires { Written::skipped_start; })
+        return QByteArrayView(std::data(Written::skipped_start),
+                              qsizetype(std::size(Written::skipped_start)));
+    else
+        return {};
+}
+
+// A written whose records hold texts first says how many bytes a record
+// holding no text at all starts with, every one zero (empty_texts: a
+// collection record's 51 empty texts); 0 where every record holds a text.
+template <class Written> constexpr qsizetype empty_texts()
+{
+    if constexpr (requires { Written::empty_texts; })
+        return Written::empty_texts;
+    else
+        return 0;
 }
 
 template <class Written> Record_Found found_by(Written &written, Record_Reader &in)
@@ -492,6 +536,29 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
         }
         return false;
     };
+    // A record that reads the first bytes of one the loading skips as one of
+    // its own texts, one to 32 bytes after its start, is that one read early
+    // (see above), whether or not that one is as written.
+    const auto reads_skipped_start = [&](qsizetype p, const Found &f) {
+        const QByteArrayView mark = skipped_start<Written>();
+        if (mark.isEmpty())
+            return false;
+        Record_Reader in(bytes, p);
+        in.skip_text();
+        for (qsizetype q = in.pos(); in.ok() && q - p <= 32 && q < f.end; q = in.pos()) {
+            if (QByteArrayView(bytes).sliced(q).startsWith(mark))
+                return true;
+            in.skip_text();
+        }
+        return false;
+    };
+    // A record holding no text at all (see above).
+    const auto no_text = [&](qsizetype p) {
+        constexpr qsizetype head = empty_texts<Written>();
+        return head > 0 && p + head <= n &&
+               std::all_of(bytes.constData() + p, bytes.constData() + p + head,
+                           [](char c) { return c == 0; });
+    };
     // A record ending at end is in step with what follows: the file ends
     // there or only zeros follow, or a record not read early starts there.
     const auto on_to_record = [&](qsizetype end) {
@@ -582,7 +649,8 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                     zero_ends.push_back({z, f->end - 1});
             }
             f->early = read_early(p, *f);
-            f->first_refused = f->early || in_zero_end;
+            f->first_refused = f->early || in_zero_end ||
+                               (!record_ends && (reads_skipped_start(p, *f) || no_text(p)));
             if (f->first_refused)
                 return;
             if (marks && f->holds)
@@ -608,17 +676,10 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
     // back).
     {
         Spans_Ahead on_to, from_step;
-        // How far the run in step reaches, on from a record at p (in step
-        // with what follows) to reach: as far as can be when it reaches the
-        // zeros ending the bytes or their end.
-        const qsizetype whole = n + 1;
         // One that runs over the start of the other by eight bytes or fewer
         // holds it off by no run: a damaged length or flag makes a record a
         // few bytes longer than it was written, read from its own start.
         constexpr qsizetype k_runs_over = 8;
-        const auto reach_on = [&](qsizetype p, qsizetype reach) {
-            return reach >= zeros ? whole : reach - p;
-        };
         // A record from p to end that ends inside one starting after p in
         // step with what follows (led: by a record, not by the zeros ending
         // the bytes, and with the run it leads on reaching further than
@@ -627,8 +688,8 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                                            qsizetype support) {
             return places.any_between(p, end, [&](qsizetype q, const Found &g) {
                 return g.holds && !g.first_refused && g.end > end && on_to_record(g.end) &&
-                       (!led || (end - q > k_runs_over && g.end < zeros &&
-                                 reach_on(q, run_from(g.end)) > support));
+                       (!led ||
+                        (end - q > k_runs_over && g.end < zeros && run_from(g.end) - q > support));
             });
         };
         places.mark_each([&](qsizetype p, Found *f) {
@@ -642,8 +703,8 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
             // How far the runs in step it stands in reach: back from its
             // end, and on from its start (as far as can be from the file's
             // start, and to its end).
-            const qsizetype back = f->run_start == 0 ? whole : f->end - f->run_start;
-            const qsizetype on = followed_on ? reach_on(p, run_from(f->end)) : f->end - p;
+            const qsizetype back = f->end - f->run_start;
+            const qsizetype on = (followed_on ? run_from(f->end) : f->end) - p;
             // Of two records in step on one side each, one starting inside
             // the other, the one whose run reaches less far: one not in step
             // with what follows that ends inside one led on to a record, one

@@ -267,6 +267,23 @@ private Q_SLOTS:
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         const QString best = Check_Against_Every_Way(c->file, c->changes, reading);
         QVERIFY2(best.isEmpty(), qPrintable(best));
+        // Nothing is made up: the records read are the intact ones the
+        // loading keeps, in order; no record made of the damage and the
+        // bytes around it (zeros read as empty texts, a deleted contact read
+        // early as a live one). Only where the damage brought records of
+        // their own (a copy of some, a block of the same file) or left one
+        // readable as it now stands are more read.
+        static const QStringList reads_more = {"contacts_inserted_copy_then_overwritten",
+                                               "contacts_damaged_then_zeros_appended",
+                                               "stamps_block_of_same_file"};
+        if (!reads_more.contains(name)) {
+            const Changed_Places at = Places_Of(c->file, c->changes);
+            QList<QByteArray> intact;
+            for (qsizetype i = 0; i < c->file.records.size(); ++i)
+                if (!at.touched[i] && c->file.kept[i])
+                    intact << c->file.records[i];
+            QCOMPARE(reading.records, intact);
+        }
     }
 
     // Two thousand random damages of each kind: random place and length,
@@ -337,11 +354,10 @@ private Q_SLOTS:
                     if (only > 0 && deleted == 0 &&
                         shapes[only - 1] == Damage_Shape::At_Skipped_Records)
                         continue;
-                    QString part =
-                        deleted > 0 ? QStringLiteral("shapes %1 %2 deleted")
-                                          .arg(Kind_Name(kind))
-                                          .arg(deleted)
-                                    : QStringLiteral("shapes %1").arg(Kind_Name(kind));
+                    QString part = deleted > 0 ? QStringLiteral("shapes %1 %2 deleted")
+                                                     .arg(Kind_Name(kind))
+                                                     .arg(deleted)
+                                               : QStringLiteral("shapes %1").arg(Kind_Name(kind));
                     if (only > 0)
                         part += QStringLiteral(" %1").arg(only);
                     if (!Test_Part(qPrintable(part)))

@@ -134,6 +134,29 @@ const std::vector<Made> &made_cases()
          [](const QByteArray &d) {
              return QList<Change>{over(2377, d.sliced(2377, 41)), over(3071, d.sliced(3071, 7))};
          }},
+        // Nine contacts with digit texts where an address book keeps them,
+        // the file cut inside the last and 14 zero bytes appended: a contact
+        // read from the last texts of the one before the cut, through the
+        // cut one and into the zeros, would cost that one, intact.
+        {"contacts_last_before_cut", File_Kind::Contacts,
+         [](const QByteArray &) {
+             return QList<Change>{over(1314, QByteArray(14, '\0')), cut(1328)};
+         }},
+        // Deleted contacts among live ones; five stretches written over, one
+        // of them the last byte of the deleted contact 1: read eight bytes
+        // early from the digits ending contact 0, it would show as a live
+        // one, its "*" taken for a title.
+        {"contacts_deleted_read_early_as_live", File_Kind::Contacts,
+         [](const QByteArray &d) {
+             return QList<Change>{over(43, d.sliced(43, 50)), over(261, d.sliced(261, 1)),
+                                  over(397, d.sliced(397, 43)), over(442, d.sliced(442, 42)),
+                                  over(1083, d.sliced(1083, 8))};
+         }},
+        // Forty stamps, 4,096 zero bytes (a lost disk block) over stamps 13
+        // to 25: a record of empty texts made of the zeros and the last
+        // bytes of stamp 25 would be a stamp that never was.
+        {"stamps_blank_from_zeros", File_Kind::Collection,
+         [](const QByteArray &) { return QList<Change>{over(4435, QByteArray(4096, '\0'))}; }},
         // 44 random bytes inserted before the one track; 3 zero bytes
         // appended.
         {"tracks_bytes_inserted_then_zeros_appended", File_Kind::Tracks,

@@ -740,8 +740,11 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
     // least) are zero, and this one starts among them, not where a record
     // not refused ends. Nor one starting inside one in step so, kept (or
     // holding its place so) and not refused, not where a record not refused
-    // ends, that runs on past its end over zero bytes alone. Taken in the order of places: a
-    // record's end counts once the record is known not refused.
+    // ends, that runs on past its end over zero bytes alone. Nor, not where
+    // a record not refused ends, one reading a deleted contact's id as one
+    // of its later texts in its first 32 bytes, nor one holding no text.
+    // Taken in the order of places: a record's end counts once the record is
+    // known not refused.
     std::vector<bool> first_refused = early;
     std::vector<bool> record_ends(size_t(n) + 1, false);
     std::vector<std::pair<qsizetype, qsizetype>> zero_tails; // [from, to) of places
@@ -766,6 +769,22 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
                 if (zeros_past)
                     first_refused[size_t(p)] = true;
             }
+            // Or reading the first bytes of one the loading skips (a deleted
+            // contact's id "*") as one of its own texts after its first, one
+            // to 32 bytes after its start: that one read early.
+            if (!rule.skipped_start.isEmpty()) {
+                Record_Reader in(bytes, p);
+                in.text_bytes();
+                while (in.ok() && in.pos() - p <= 32 && in.pos() < e) {
+                    if (bytes.mid(in.pos(), rule.skipped_start.size()) == rule.skipped_start)
+                        first_refused[size_t(p)] = true;
+                    in.text_bytes();
+                }
+            }
+            // Or holding no text at all: its every text's length zero.
+            if (rule.empty_texts > 0 && p + rule.empty_texts <= n &&
+                bytes.mid(p, rule.empty_texts).count('\0') == rule.empty_texts)
+                first_refused[size_t(p)] = true;
         }
         if (record_ends[size_t(p)] && (at[size_t(p)].holds || kept_step[size_t(p)])) {
             if (!first_refused[size_t(p)] && at[size_t(p)].holds)
@@ -819,19 +838,14 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
             p < z && at[size_t(p)].end >= 0 && at[size_t(p)].holds && !early[size_t(p)]
                 ? onward[size_t(at[size_t(p)].end)]
                 : p;
-    // How far the runs a record stands in reach: back from its end, on from
-    // its start (a run from the file's start, or to its end or the zeros
-    // ending it, as far as can be).
-    const qsizetype whole = n + 1;
+    // How far the runs a record stands in reach, in bytes: back from its end,
+    // on from its start (a run from the file's start to the file's start, a
+    // run to its end or into the zeros ending it to its last record's end).
     const auto back = [&](qsizetype q) {
-        const qsizetype from = step_end[size_t(q)] ? run_start[size_t(q)] : q;
-        return from == 0 ? whole : at[size_t(q)].end - from;
+        return at[size_t(q)].end - (step_end[size_t(q)] ? run_start[size_t(q)] : q);
     };
     const auto on = [&](qsizetype q) {
-        if (!on_to[size_t(q)])
-            return at[size_t(q)].end - q;
-        const qsizetype to = onward[size_t(at[size_t(q)].end)];
-        return to >= z ? whole : to - q;
+        return (on_to[size_t(q)] ? onward[size_t(at[size_t(q)].end)] : at[size_t(q)].end) - q;
     };
     // Only a record the loading keeps (or one holding its place so) holds
     // another off so, and one not refused above: in step with what follows
@@ -870,15 +884,16 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
         for (size_t j = i; j-- > 0 && p - starts[j] <= longest && !r.refused[size_t(p)];) {
             const qsizetype q = starts[j];
             const qsizetype q_end = at[size_t(q)].end;
-            r.refused[size_t(p)] = (loose_before && from_step(q) && q_end - p > 8 && back(q) > on(p)) ||
-                                   (loose_after && led(q) && e < q_end && on(q) > back(p)) ||
-                                   (neither && (holds_off(q) || from_step(q)) && p < q_end);
+            r.refused[size_t(p)] =
+                (loose_before && from_step(q) && q_end - p > 8 && back(q) > on(p)) ||
+                (loose_after && led(q) && e < q_end && on(q) > back(p)) ||
+                (neither && (holds_off(q) || from_step(q)) && p < q_end);
         }
         for (size_t j = i + 1; j < starts.size() && starts[j] < e && !r.refused[size_t(p)]; ++j) {
             const qsizetype q = starts[j];
-            r.refused[size_t(p)] =
-                ((loose_after && led(q) && e - q > 8 && on(q) > back(p)) || (neither && holds_off(q))) &&
-                e < at[size_t(q)].end;
+            r.refused[size_t(p)] = ((loose_after && led(q) && e - q > 8 && on(q) > back(p)) ||
+                                    (neither && holds_off(q))) &&
+                                   e < at[size_t(q)].end;
         }
     }
     // The zeros ending the bytes cost nothing past the end of every record a
