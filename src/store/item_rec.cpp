@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <thread>
 #include <vector>
 #include <utility>
@@ -198,21 +200,14 @@ Record_Found item_found(Record_Reader &in)
 struct Item_Found {
     static constexpr bool starts_with_text = true;
     static constexpr qsizetype empty_texts = k_item_texts * 2;
+    static qsizetype start_reach(quint16 largest) { return Item_Start_Reach(largest); }
     Record_Found operator()(Record_Reader &in) const { return item_found(in); }
 };
 
-// What the collection file is read in: the file is never held whole, only
-// the pieces being made records and the record that runs over a piece's end.
-constexpr qsizetype k_read_piece = qsizetype(1) << 20;
+// Decoded records are grouped in runs of up to this many bytes.
+constexpr qsizetype k_read_piece = Collection_Walk{}.piece;
 // Pieces read ahead of the decoding: bounds the memory a fast disk can fill.
 constexpr int k_pieces_in_flight = 8;
-// The longest start of a record the walk carries over to the next piece. A
-// damaged length can claim most of the file: carried on, it would be read
-// into memory piece after piece, a copy of the rest of the file made at
-// each, before the walk found it runs past the end. A record that long is
-// left to the reading past damage, which reads any length from the file as
-// it stands (and finds a whole file whole).
-constexpr qsizetype k_longest_carried = 16 * k_read_piece;
 
 // Decoding a large collection is spread over the processor's cores; records
 // no longer wanted are freed on a thread of their own, so neither a reload
@@ -255,13 +250,20 @@ void decode_runs(const QByteArray &bytes, const std::vector<Item_Run> &runs, Ite
     }
 }
 
-// Reads the file a piece at a time into *records. Each piece is walked once
-// for its whole records as written, which are then decoded on the decode
-// pool, straight into their places in the array, while the next piece is
-// read; a record the loading skips (not live) is passed over. The array is
-// sized once from the first piece's records and grown only when that guess
-// falls short. At the first damage (a record cut short at the end, or one no
-// save writes) the file is read whole and read the best way past its damage
+// Reads the file a piece at a time (walk.piece) into *records. Each piece
+// is walked once for its whole records as written, which are then decoded on
+// the decode pool, straight into their places in the array, while the next
+// piece is read; a record the loading skips (not live) is passed over. The
+// array is sized once from the first piece's records and grown only when
+// that guess falls short. The start of a record that runs over a piece's
+// end is carried to the next, up to walk.carried bytes: a damaged length can
+// claim most of the file, and carried on it would be read into memory piece
+// after piece, a copy of the rest made at each, before the walk found it
+// runs past the end. A record longer than that is looked at where it stands
+// in the file, mapped into memory: read whole as one piece when it is as
+// written, and the walk goes on after it; otherwise it is the damage. At the
+// first damage (a record cut short at the end, or one no save writes) the
+// file is read whole and read the best way past its damage
 // (Read_Record_Spans), whose stretches go to *damage; the records decoded
 // already that the best way reads too are kept. *skipped gets the count of
 // records passed over. Unreadable when the file could not be read; Changed
@@ -269,8 +271,12 @@ void decode_runs(const QByteArray &bytes, const std::vector<Item_Run> &runs, Ite
 // was read of it is no file as it stood.
 enum class Items_Read { Read, Unreadable, Changed };
 Items_Read read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *damage,
-                      int *skipped)
+                      int *skipped, const Collection_Walk &walk = {})
 {
+    // The file mapped into memory, once it is wanted (a record longer than
+    // the walk carries, the reading past damage); the decodes reading it
+    // end before it goes.
+    std::optional<MappedFile> mapped;
     QSemaphore finished;
     QSemaphore room(k_pieces_in_flight);
     int started = 0;
@@ -283,10 +289,13 @@ Items_Read read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretc
     const auto guard = qScopeGuard(wait_all);
 
     const FileState before = fileState(file);
-    const auto read_as_it_stood = [&](bool read) {
-        if (!read)
-            return Items_Read::Unreadable;
-        return fileState(file) == before ? Items_Read::Read : Items_Read::Changed;
+    // A page of the mapping the file no longer held read as zeros: a disk
+    // that failed under an unchanged file could not be read.
+    const auto read_as_it_stood = [&] {
+        const bool same = fileState(file) == before;
+        if (mapped && mapped->lost())
+            return same ? Items_Read::Unreadable : Items_Read::Changed;
+        return same ? Items_Read::Read : Items_Read::Changed;
     };
     const qint64 total = before.size;
     const qsizetype first = records->size();
@@ -296,9 +305,24 @@ Items_Read read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretc
     bool damaged = false;
     damage->clear();
     *skipped = 0;
+    const auto mapped_bytes = [&]() -> const QByteArray & {
+        if (!mapped)
+            mapped.emplace(file);
+        return mapped->bytes();
+    };
+    // Makes room in the array for count more records.
+    const auto make_room = [&](qsizetype count) {
+        if (filled + count <= records->size())
+            return;
+        // Sized from the records seen so far, with a little to spare.
+        const qint64 each = std::max<qint64>(1, consumed / (filled - first + count));
+        const qsizetype more = qsizetype(std::max<qint64>(0, (total - consumed) / each));
+        wait_all();
+        records->resize(filled + count + more + more / 16);
+    };
     for (;;) {
         QByteArray piece;
-        const qsizetype want = std::max(k_read_piece, carry.size());
+        const qsizetype want = std::max(walk.piece, carry.size());
         piece.resize(carry.size() + want);
         std::memcpy(piece.data(), carry.constData(), size_t(carry.size()));
         const qint64 got = file.read(piece.data() + carry.size(), want);
@@ -333,19 +357,26 @@ Items_Read read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretc
             end = in.pos();
         }
         // Whatever is left at the end could not make a whole record.
-        bad = bad || (eof && end < piece.size()) || piece.size() - end > k_longest_carried;
-        carry = piece.sliced(end);
+        bad = bad || (eof && end < piece.size());
+        // A record longer than the walk carries, looked at where it stands:
+        // its end in the file, and whether the loading keeps it.
+        qint64 long_end = -1;
+        Record_Found long_found = Record_Found::None;
+        if (!bad && piece.size() - end > walk.carried) {
+            const QByteArray &bytes = mapped_bytes();
+            Record_Reader at(bytes, qsizetype(consumed + end));
+            long_found = bytes.size() == total ? item_found(at) : Record_Found::None;
+            if (long_found == Record_Found::None || !at.ok())
+                bad = true;
+            else
+                long_end = at.pos();
+        }
+        carry = long_end < 0 ? piece.sliced(end) : QByteArray();
         piece.truncate(end);
         consumed += end;
 
         if (count > 0) {
-            if (filled + count > records->size()) {
-                // Sized from the records seen so far, with a little to spare.
-                const qint64 each = std::max<qint64>(1, consumed / (filled - first + count));
-                const qsizetype more = qsizetype(std::max<qint64>(0, (total - consumed) / each));
-                wait_all();
-                records->resize(filled + count + more + more / 16);
-            }
+            make_room(count);
             Item_Rec *out = records->data() + filled;
             if (eof && started == 0) {
                 decode_runs(piece, runs, out); // one piece: no thread needed
@@ -364,13 +395,28 @@ Items_Read read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretc
             damaged = true;
             break;
         }
+        if (long_end >= 0) {
+            // Read whole, as one piece, and its pages given back.
+            if (long_found == Record_Found::Kept) {
+                make_room(1);
+                decode_items(mapped_bytes(), 1, records->data() + filled, qsizetype(consumed));
+                ++filled;
+            } else {
+                ++*skipped;
+            }
+            mapped->release(qsizetype(consumed), qsizetype(long_end));
+            consumed = long_end;
+            if (!file.seek(consumed))
+                return Items_Read::Unreadable;
+            continue;
+        }
         if (eof)
             break;
     }
     wait_all();
     records->resize(filled);
     if (!damaged)
-        return read_as_it_stood(true);
+        return read_as_it_stood();
 
     // The whole file, read the best way past its damage. The records it
     // reads in step from the file's start, within what the walk passed, are
@@ -378,8 +424,7 @@ Items_Read read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretc
     // mapped, and the weighing gives back what it has passed: beside the
     // records decoded, a large file would otherwise be held whole in memory
     // once more.
-    MappedFile mapped(file);
-    QByteArray bytes = mapped.bytes();
+    QByteArray bytes = mapped_bytes();
     if (bytes.isEmpty()) {
         if (!file.seek(0))
             return Items_Read::Unreadable;
@@ -390,7 +435,7 @@ Items_Read read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretc
     QList<Record_Span> spans;
     *damage =
         Weigh_Record_Spans(bytes, &spans, Item_Found{}, k_smallest_item,
-                           [&mapped](qsizetype from, qsizetype to) { mapped.release(from, to); });
+                           [&mapped](qsizetype from, qsizetype to) { mapped->release(from, to); });
     *skipped = int(
         std::count_if(spans.cbegin(), spans.cend(), [](const Record_Span &s) { return !s.kept; }));
     qsizetype in_step = 0; // spans read as the walk read them
@@ -421,19 +466,14 @@ Items_Read read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretc
         ++started;
         decode_pool().start([bytes, run, to = out, &mapped, &finished, &room] {
             decode_items(bytes, run.count, to, run.from);
-            mapped.release(run.from, run.end);
+            mapped->release(run.from, run.end);
             room.release();
             finished.release();
         });
         out += run.count;
     }
     wait_all();
-    // A page the file no longer held read as zeros: a disk that failed
-    // under an unchanged file could not be read.
-    const Items_Read outcome = read_as_it_stood(true);
-    if (mapped.lost() && outcome == Items_Read::Read)
-        return Items_Read::Unreadable;
-    return mapped.lost() ? Items_Read::Changed : outcome;
+    return read_as_it_stood();
 }
 
 // Hands the records to the disposal thread, which frees them.
@@ -655,6 +695,17 @@ bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records)
     return whole;
 }
 
+qsizetype Item_Start_Reach(quint16 largest)
+{
+    // Read from a place in such bytes, an item's texts have lengths of two
+    // bytes neither zero, at most largest (none the long form's mark
+    // 0xFFFF), and no NUL inside: its 51 texts and the numbers after them
+    // lie within this reach of its start, inside those bytes, where its
+    // flags, no byte of them zero, could only be -1, 0xFFFF.
+    return largest == 0xFFFF ? std::numeric_limits<qsizetype>::max()
+                             : k_item_texts * (qsizetype(largest) + 2) + k_item_numbers;
+}
+
 Record_Rule Item_Rule()
 {
     return {item_found, k_smallest_item, false, false, {}, k_item_texts * 2};
@@ -666,7 +717,7 @@ bool Item_Bytes_As_Written(const QByteArray &bytes)
     return item_found(in) == Record_Found::Kept && in.ok() && in.at_end();
 }
 
-int Load_Records(const QString &path, Load_Report *report)
+int Load_Records(const QString &path, Load_Report *report, const Collection_Walk &walk)
 {
     dispose_later(std::exchange(G_Records, {}));
     const QString file_path = Resolve_Path(path);
@@ -676,8 +727,8 @@ int Load_Records(const QString &path, Load_Report *report)
     FileReadStatus status = FileReadStatus::Read;
     const std::unique_ptr<QFile> file = openRegularFile(file_path, &status);
     QList<Damage_Stretch> damage;
-    const Items_Read read =
-        file ? read_items(*file, &G_Records, &damage, &found.skipped) : Items_Read::Unreadable;
+    const Items_Read read = file ? read_items(*file, &G_Records, &damage, &found.skipped, walk)
+                                 : Items_Read::Unreadable;
     if (file && read == Items_Read::Read) {
         found.state = damage.isEmpty() ? Load_Report::State::Whole : Load_Report::State::Damaged;
         found.records = int(G_Records.size());

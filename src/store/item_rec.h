@@ -173,6 +173,15 @@ void Write_Item(Record_Writer &out, const Item_Rec &rec);
 // The record as the e-mail exchange and the files carry it.
 QByteArray Item_To_Bytes(const Item_Rec &rec);
 
+// How the collection file is walked for its records before any damage is
+// weighed: a piece of the file at a time, the start of a record running
+// over a piece's end carried to the next up to carried bytes (a longer
+// record is looked at where it stands in the file). Tests make them small.
+struct Collection_Walk {
+    qsizetype piece = qsizetype(1) << 20;
+    qsizetype carried = qsizetype(16) << 20;
+};
+
 // Reads the collection file at path: G_Records gets its records in file
 // order and G_Rec_Last their last index (-1 for none), which is returned.
 // Every record read is as a save writes it (live, its flags and dates ones a
@@ -183,7 +192,8 @@ QByteArray Item_To_Bytes(const Item_Rec &rec);
 // tells whether the file was read whole, where it was not, and how many
 // records were. A damaged file is then not written over until it has its
 // safety copy (see damaged_files.h).
-int Load_Records(const QString &path, Load_Report *report = nullptr);
+int Load_Records(const QString &path, Load_Report *report = nullptr,
+                 const Collection_Walk &walk = {});
 
 // Reads the live records of the collection file at path into *records, for
 // a window that only shows them (the slide show opened from the main menu):
@@ -242,6 +252,11 @@ void Finish_Record_Threads();
 // false when it was damaged (the records outside the damage are still
 // returned).
 bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records);
+
+// In bytes holding no NUL whose every two read, little-endian, as at most
+// largest, no record as written starts this far or further before where
+// they end (the reading past damage passes such places without a look).
+qsizetype Item_Start_Reach(quint16 largest);
 
 // True when bytes hold exactly one record as a save writes it: live, every
 // other flag and every date one a save writes (a record that is not is

@@ -222,6 +222,21 @@ template <class Written> constexpr qsizetype empty_texts()
         return 0;
 }
 
+// A written whose record can start in bytes without a NUL only near where
+// they end says so (start_reach(largest): how near, given the largest number
+// any two of those bytes read as, little-endian; larger for a larger one):
+// no record as written starts at a place from which the bytes without a NUL
+// run on that far or further, and the search passes such places without a
+// look. (A text of megabytes would else be read as records from every one
+// of its places.)
+template <class Written> constexpr bool has_start_reach()
+{
+    return requires
+    {
+        Written::start_reach(quint16{});
+    };
+}
+
 template <class Written> Record_Found found_by(Written &written, Record_Reader &in)
 {
     if constexpr (std::is_same_v<std::invoke_result_t<Written &, Record_Reader &>, bool>)
@@ -318,7 +333,32 @@ std::vector<Found_At> find_records(const QByteArray &bytes, qsizetype zeros, con
         Nul_Finder nuls;
         qsizetype nul = -1;
         qsizetype told = from;
+        // Where the bytes without a NUL holding the place end, and the
+        // places before skip_to, from which they run on too far for a
+        // record to start (start_reach).
+        qsizetype nul_free_end = -1, skip_to = -1;
         for (qsizetype p = from; p < to; ++p) {
+            if constexpr (has_start_reach<Written>()) {
+                if (p >= nul_free_end) {
+                    const char *const d = bytes.constData();
+                    const void *at = std::memchr(d + p, 0, size_t(bytes.size() - p));
+                    nul_free_end = at ? static_cast<const char *>(at) - d : bytes.size();
+                    skip_to = p;
+                    if (nul_free_end - p >= Written::start_reach(0x0101)) {
+                        quint16 largest = 0;
+                        for (qsizetype q = p; q + 1 < nul_free_end && largest < 0xFFFF; ++q)
+                            largest = std::max<quint16>(
+                                largest, quint16(quint8(d[q]) | quint8(d[q + 1]) << 8));
+                        const qsizetype reach = Written::start_reach(largest);
+                        if (largest < 0xFFFF && nul_free_end - p >= reach)
+                            skip_to = nul_free_end - reach + 1;
+                    }
+                }
+                if (p < skip_to) {
+                    p = std::min(skip_to, to) - 1;
+                    continue;
+                }
+            }
             if (!may_start<Written>(bytes, p, zeros, &nul))
                 continue;
             const Found f = found_at(bytes, p, w, nuls);

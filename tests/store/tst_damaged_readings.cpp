@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <cmath>
 
 using namespace record_damage;
@@ -33,6 +34,15 @@ Record_File fixture(File_Kind kind, bool yellow = false)
     shape.records = 12;
     shape.yellow_without_dates = yellow;
     return Make_File(kind, source, shape);
+}
+
+// A live record whose reference is ref, every other text empty.
+Item_Rec live_item(const QString &ref)
+{
+    Item_Rec r;
+    r.Live() = -1;
+    r.Fields[0] = ref;
+    return r;
 }
 
 // The first empty text's length (00 00) in record i, or its start.
@@ -129,6 +139,11 @@ struct As_Rule {
 };
 struct Text_First_Rule : As_Rule {
     static constexpr bool starts_with_text = true;
+};
+// The collection's rule as the loading passes it, passing the places of a
+// long text without a NUL from which no record can start.
+struct Item_Reach_Rule : Text_First_Rule {
+    static qsizetype start_reach(quint16 largest) { return Item_Start_Reach(largest); }
 };
 
 // Random case seed of a kind, as the random damage test makes and checks it:
@@ -497,6 +512,59 @@ private Q_SLOTS:
             QVERIFY2(plain.isEmpty(), qPrintable(plain));
             const QString text_first = compare(Text_First_Rule{{rule.found}});
             QVERIFY2(text_first.isEmpty(), qPrintable(text_first));
+        }
+    }
+
+    // A collection record's text of many kilobytes without a NUL is passed
+    // over by the search for records but for its last bytes, from which a
+    // record can still start (one whose first text ends where the long one
+    // does is as written): the search finds what a look at every place
+    // finds, whatever the text's bytes (one byte over and over, three,
+    // random ones, two among them reading 0xFFFF, where no place is
+    // passed), with zeros over its middle or not.
+    void records_found_past_a_long_text_as_at_every_place()
+    {
+        if (!Test_Part("tables"))
+            QSKIP("run by the part of the tables");
+        using namespace record_file_detail;
+        const Record_Rule rule = Item_Rule();
+        QRandomGenerator random(20261216);
+        // Low bytes, so that the texts run on further than a record from
+        // most of their places could reach; one where two read 0xFFFF.
+        QByteArray low(100000, '\0');
+        for (char &c : low)
+            c = char(1 + random.bounded(3));
+        QByteArray marked = low;
+        marked.replace(90000, 2, "\xFF\xFF");
+        const QByteArray empty = Item_To_Bytes(live_item({}));
+        for (const QByteArray &text : {QByteArray(100000, '\x01'),
+                                       QByteArray("\x01\x02\x03").repeated(33333), low, marked}) {
+            // Records, the second a text of the bytes given and every
+            // other text empty, the fourth cut short.
+            QByteArray file;
+            for (int i = 0; i < 5; ++i) {
+                if (i == 1) {
+                    file += QByteArray("\xFF\xFF", 2);
+                    file.append(4, '\0');
+                    qToLittleEndian<quint32>(quint32(text.size()), file.data() + file.size() - 4);
+                    file += text + empty.mid(2);
+                } else {
+                    file += Item_To_Bytes(live_item(QStringLiteral("Kept %1").arg(i)))
+                                .chopped(i == 3 ? 20 : 0);
+                }
+            }
+            for (const QByteArray &bytes :
+                 {file, QByteArray(file).replace(file.size() / 2, 100, QByteArray(100, '\0'))}) {
+                qsizetype zeros = bytes.size();
+                while (zeros > 0 && bytes[zeros - 1] == 0)
+                    --zeros;
+                const std::vector<Found_At> passing =
+                    find_records(bytes, zeros, Item_Reach_Rule{{{rule.found}}}, {}, zeros + 1);
+                const std::vector<Found_At> looking =
+                    find_records(bytes, zeros, Text_First_Rule{{rule.found}}, {}, zeros + 1);
+                QCOMPARE(passing.size(), looking.size());
+                QVERIFY(passing == looking);
+            }
         }
     }
 

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QtEndian>
 
 #include <cerrno>
 #include <cstring>
@@ -55,6 +56,19 @@ QByteArray abc_record()
     b.append("\xFF\xFF", 2);
     b.append(QByteArray(12, '\0'));
     return b;
+}
+
+// The bytes this process has read through read() and its kin so far (its
+// I/O counter), -1 when the system does not tell.
+qint64 bytes_read_so_far()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
 }
 
 } // namespace
@@ -390,8 +404,8 @@ private Q_SLOTS:
         QTest::newRow("shrinking") << false << false << 0 << false;
         QTest::newRow("growing, cut short") << true << true << 0 << false;
         QTest::newRow("one record of 3 MB") << false << false << (3 << 20) << false;
-        // Longer than the walk carries over from piece to piece: read past
-        // it the way damage is, and found whole.
+        // Longer than the walk carries over from piece to piece: looked at
+        // where it stands in the file and read as one piece, whole.
         QTest::newRow("one record of 17 MB") << false << false << (17 << 20) << false;
         QTest::newRow("one record of 17 MB, cut short") << false << true << (17 << 20) << false;
         QTest::newRow("growing, deleted records among them") << true << false << 0 << true;
@@ -430,6 +444,79 @@ private Q_SLOTS:
         QCOMPARE(G_Records, live);
         QCOMPARE(report.records, int(live.size()));
         QCOMPARE(report.stretches, unread);
+    }
+
+    // The walk carries the start of a record over from piece to piece only
+    // so far (here 16 KB, in pieces of 4 KB): a record longer than that is
+    // looked at where it stands in the file. Whole, it is read as one piece
+    // (a deleted one passed over) and the walk goes on after it; a damaged
+    // length claiming most of the file is not read into memory piece after
+    // piece to its end: the load reads little more than the file up to the
+    // damaged record and the carry, and every other record is read.
+    void a_record_longer_than_the_walk_carries_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::newRow("whole") << "whole";
+        QTest::newRow("whole, marked deleted") << "deleted";
+        QTest::newRow("its length damaged, claiming most of the file") << "damaged";
+    }
+    void a_record_longer_than_the_walk_carries()
+    {
+        QFETCH(QString, record);
+        const Collection_Walk walk{4096, 16384};
+        QByteArray file;
+        QList<Item_Rec> live;
+        qsizetype damaged_at = -1, damaged_end = -1;
+        for (int i = 0; i < 200; ++i) {
+            Item_Rec r = live_rec(QStringLiteral("REF-%1").arg(i, 3, 10, QLatin1Char('0')));
+            r.Fields[12] = QString(1000, QLatin1Char('m'));
+            if (i == 20 && record != "damaged") {
+                r.Fields[40] = QString(5 * walk.carried, QLatin1Char('x'));
+                if (record == "deleted")
+                    r.Live() = 0;
+            }
+            if (i == 20 && record == "damaged") {
+                damaged_at = file.size();
+                damaged_end = damaged_at + Item_To_Bytes(r).size();
+            } else if (r.Is_Live()) {
+                live << r;
+            }
+            file += Item_To_Bytes(r);
+        }
+        if (record == "damaged") {
+            // The length of its text of 1,000 bytes set to the long form,
+            // claiming all but the last kilobyte of the file.
+            const qsizetype at = file.indexOf(QByteArray("\xE8\x03", 2) + 'm', damaged_at);
+            QByteArray claim("\xFF\xFF", 2);
+            claim.append(4, '\0');
+            qToLittleEndian<quint32>(quint32(file.size() - at - 1024), claim.data() + 2);
+            file.replace(at, claim.size(), claim);
+        }
+        const QString path = dir + "/Stamps.zel";
+        write_file(path, file);
+        const qint64 before = bytes_read_so_far();
+        if (before < 0)
+            QSKIP("the system does not count the bytes a process reads (/proc/self/io)");
+        Load_Report report;
+        Load_Records(path, &report, walk);
+        const qint64 read = bytes_read_so_far() - before;
+        QCOMPARE(G_Records, live);
+        QCOMPARE(report.skipped, record == "deleted" ? 1 : 0);
+        if (record == "damaged") {
+            QCOMPARE(report.stretches,
+                     (QList<Damage_Stretch>{{damaged_at, damaged_end - damaged_at}}));
+            // The file up to the damaged record, the carry and a piece read
+            // to find it longer than that, and what the file's reader reads
+            // ahead (16 KB).
+            const qint64 most = damaged_at + 2 * walk.carried + walk.piece + 16384;
+            QVERIFY2(read <= most, qPrintable(QStringLiteral("%1 bytes of a file of %2 read; "
+                                                             "%3 at most")
+                                                  .arg(read)
+                                                  .arg(file.size())
+                                                  .arg(most)));
+        } else {
+            QCOMPARE(report.state, Load_Report::State::Whole);
+        }
     }
 
     // A collection of several megabytes goes to the file in pieces: every
