@@ -151,7 +151,9 @@
 
 // The weighing is exact: every way over every byte place. The records as
 // written are found first, in one pass over the bytes (a large file in parts
-// side by side), with no text decoded: every place is tried, and one record
+// side by side), with no text decoded: every place is tried but those the
+// written shows no record can start at (a first text running past the next
+// NUL; a place too far before the next NUL, start_reach), and one record
 // can hold a text of megabytes. The weighing then stands only where a record
 // starts or ends, and its shortcuts (below, each with why it drops no
 // lighter way) keep it to one pass over those places.
