@@ -700,8 +700,11 @@ qsizetype Item_Start_Reach(quint16 largest)
     // Read from a place in such bytes, an item's texts have lengths of two
     // bytes neither zero, at most largest (none the long form's mark
     // 0xFFFF), and no NUL inside: its 51 texts and the numbers after them
-    // lie within this reach of its start, inside those bytes, where its
-    // flags, no byte of them zero, could only be -1, 0xFFFF.
+    // would lie within this reach of its start, inside those bytes. There
+    // its flags, no byte of them zero, could only be -1 each, two bytes
+    // reading 0xFFFF; so bytes in which no two read 0xFFFF hold no item as
+    // written that starts this far before their end, and in bytes where two
+    // do, no place is passed.
     return largest == 0xFFFF ? std::numeric_limits<qsizetype>::max()
                              : k_item_texts * (qsizetype(largest) + 2) + k_item_numbers;
 }
