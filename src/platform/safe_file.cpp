@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTextBoundaryFinder>
@@ -483,6 +484,37 @@ QString fittedFileName(const QString &title, const QString &rest)
     return title.left(cut) + rest;
 }
 
+namespace {
+
+// The rest of in (the file at source) written to out, with its digest in
+// *digest when given; false, with *error, when a read or a write failed.
+bool copy_bytes(QFile &in, SafeFile &out, const QString &source, FileDigest *digest, QString *error)
+{
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), buffer.size());
+        if (n < 0) {
+            if (error)
+                *error = QDir::toNativeSeparators(source) + QStringLiteral(": ") + in.errorString();
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (digest)
+            digest->add(QByteArrayView(buffer.constData(), qsizetype(n)));
+        if (out.write(buffer.constData(), n) != n) {
+            if (error)
+                *error = out.errorString();
+            return false;
+        }
+    }
+    if (digest)
+        digest->finish();
+    return true;
+}
+
+} // namespace
+
 bool copyFileSafely(const QString &source, const QString &target, QString *error, bool replace)
 {
     FileReadStatus status;
@@ -500,23 +532,8 @@ bool copyFileSafely(const QString &source, const QString &target, QString *error
             *error = out.errorString();
         return false;
     }
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = in->read(buffer.data(), buffer.size());
-        if (n < 0) {
-            if (error)
-                *error =
-                    QDir::toNativeSeparators(source) + QStringLiteral(": ") + in->errorString();
-            return false;
-        }
-        if (n == 0)
-            break;
-        if (out.write(buffer.constData(), n) != n) {
-            if (error)
-                *error = out.errorString();
-            return false;
-        }
-    }
+    if (!copy_bytes(*in, out, source, nullptr, error))
+        return false;
     if (!out.commit()) {
         if (error)
             *error = out.errorString();
@@ -585,26 +602,168 @@ namespace {
 
 FileState state_of(const struct stat &st)
 {
-    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
             qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+FileState state_of_fd(int fd)
+{
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return {};
+    return state_of(st);
+}
+
+// The pieces a file is read again in, to be compared.
+constexpr qsizetype k_compare_piece = qsizetype(1) << 20;
+
+// A digest hashes each block of the file on its own. Any seed but 0 lets Qt
+// use the processor's AES instructions where it has them.
+constexpr qsizetype k_digest_block = qsizetype(1) << 20;
+constexpr size_t k_digest_seed = 0x5bd1e9955bd1e995u;
+
+size_t block_hash(QByteArrayView block)
+{
+    return qHashBits(block.data(), size_t(block.size()), k_digest_seed);
+}
+
+// The digest of the whole file open as fd, read again from its start;
+// false when it cannot be read.
+bool digest_of(int fd, FileDigest *digest)
+{
+    *digest = {};
+    QByteArray buffer(k_compare_piece, Qt::Uninitialized);
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer.data(), size_t(buffer.size()), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        digest->add(QByteArrayView(buffer.constData(), n));
+        at += n;
+    }
+    digest->finish();
+    return true;
+}
+
+bool same_file(const FileState &a, const FileState &b)
+{
+    return a.size >= 0 && b.size >= 0 && a.device == b.device && a.inode == b.inode;
+}
+
+// fileStillAsRead on a descriptor; read gives the digest of the bytes read
+// (made only where it is needed).
+template <class Read_Digest>
+bool still_as_read(int fd, const QString &path, const FileState &before, Read_Digest read,
+                   FileState *now)
+{
+    FileState after = state_of_fd(fd);
+    if (now)
+        *now = after;
+    // The path must still name the file read: one renamed over it is another.
+    if (!same_file(after, fileState(path)))
+        return false;
+    switch (fileChange(before, after)) {
+    case FileChange::None:
+        return true;
+    case FileChange::Bytes:
+        return false;
+    case FileChange::EntryOnly:
+        break;
+    }
+    FileDigest again;
+    if (!digest_of(fd, &again) || !(again == read()))
+        return false;
+    // Read again while it stood so: only what is said of it changed.
+    const FileState last = state_of_fd(fd);
+    if (now)
+        *now = last;
+    return fileChange(after, last) != FileChange::Bytes;
 }
 
 } // namespace
 
 FileState fileState(const QFile &file)
 {
+    return state_of_fd(file.handle());
+}
+
+FileState fileState(const QString &path)
+{
     struct stat st;
-    if (file.handle() < 0 || ::fstat(file.handle(), &st) != 0)
+    if (path.isEmpty() || is_resource(path) ||
+        ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
     return state_of(st);
 }
 
+FileChange fileChange(const FileState &before, const FileState &after)
+{
+    if (!same_file(before, after) || before.size != after.size ||
+        before.modified_ns != after.modified_ns)
+        return FileChange::Bytes;
+    return before.changed_ns == after.changed_ns ? FileChange::None : FileChange::EntryOnly;
+}
+
+void FileDigest::add(QByteArrayView bytes)
+{
+    size_ += bytes.size();
+    if (!partial_.isEmpty()) {
+        const qsizetype take = std::min(k_digest_block - partial_.size(), bytes.size());
+        partial_.append(bytes.first(take));
+        bytes = bytes.sliced(take);
+        if (partial_.size() < k_digest_block)
+            return;
+        blocks_.append(block_hash(partial_));
+        partial_.resize(0);
+    }
+    while (bytes.size() >= k_digest_block) {
+        blocks_.append(block_hash(bytes.first(k_digest_block)));
+        bytes = bytes.sliced(k_digest_block);
+    }
+    if (!bytes.isEmpty())
+        partial_.append(bytes);
+}
+
+void FileDigest::finish()
+{
+    if (!partial_.isEmpty())
+        blocks_.append(block_hash(partial_));
+    partial_ = QByteArray();
+}
+
+bool fileStillAsRead(const QFile &file, const QString &path, const FileState &before,
+                     const FileDigest &read, FileState *now)
+{
+    return still_as_read(
+        file.handle(), path, before, [&read]() -> const FileDigest & { return read; }, now);
+}
+
+bool fileStandsAsRead(const QString &path, const FileAsRead &as_read)
+{
+    switch (fileChange(as_read.state, fileState(path))) {
+    case FileChange::None:
+        return true;
+    case FileChange::Bytes:
+        return false;
+    case FileChange::EntryOnly:
+        break;
+    }
+    const std::unique_ptr<QFile> file = openRegularFile(path);
+    return file && fileStillAsRead(*file, path, as_read.state, as_read.digest);
+}
+
 FileReadStatus readRegularFile(const QString &path, QByteArray *bytes, QString *error,
-                               bool *changed)
+                               bool *changed, FileAsRead *as_read)
 {
     bytes->clear();
     if (changed)
         *changed = false;
+    if (as_read)
+        *as_read = {};
     if (is_resource(path)) {
         FileReadStatus s;
         std::unique_ptr<QFile> f = openRegularFile(path, &s, error);
@@ -639,11 +798,26 @@ FileReadStatus readRegularFile(const QString &path, QByteArray *bytes, QString *
             break;
         have += n;
     }
-    struct stat after;
-    if (changed)
-        *changed = ::fstat(fd, &after) != 0 || !(state_of(after) == state_of(st));
-    ::close(fd);
     out.resize(have);
+    FileDigest digest;
+    bool digested = false;
+    const auto read = [&]() -> const FileDigest & {
+        if (!digested) {
+            digest.add(out);
+            digest.finish();
+            digested = true;
+        }
+        return digest;
+    };
+    if (changed || as_read) {
+        FileState now;
+        const bool still = still_as_read(fd, path, state_of(st), read, &now);
+        if (changed)
+            *changed = !still;
+        if (as_read && still)
+            *as_read = {now, read()};
+    }
+    ::close(fd);
     *bytes = std::move(out);
     if (error)
         error->clear();
@@ -660,6 +834,55 @@ QString unreachableLinkText(const QString &path)
         ::stat(name.constData(), &st) == 0)
         return {};
     return link_text(path, errno);
+}
+
+CopyResult copyFileAsRead(const QString &source, const QString &target, const FileAsRead *as_read,
+                          FileAsRead *copied, QString *error)
+{
+    const auto changed = [&] {
+        if (error)
+            *error = QStringLiteral("%1 changed after it was read")
+                         .arg(QDir::toNativeSeparators(source));
+        return CopyResult::Changed;
+    };
+    FileReadStatus status;
+    QString why;
+    std::unique_ptr<QFile> in = openRegularFile(source, &status, &why);
+    if (!in) {
+        if (error)
+            *error = why;
+        return CopyResult::Failed;
+    }
+    const FileState opened = fileState(*in);
+    const FileState &wanted = as_read ? as_read->state : opened;
+    if (fileChange(wanted, opened) == FileChange::Bytes)
+        return changed();
+    SafeFile out(target);
+    out.setReplaceExisting(false);
+    if (!out.open()) {
+        if (error)
+            *error = out.errorString();
+        return CopyResult::Failed;
+    }
+    FileDigest digest;
+    if (!copy_bytes(*in, out, source, &digest, error))
+        return CopyResult::Failed;
+    // The bytes copied are those read, of the file that still stands at
+    // source as it was read; the copy is put in place only then.
+    FileState now;
+    if (!still_as_read(
+            in->handle(), source, wanted,
+            [&]() -> const FileDigest & { return as_read ? as_read->digest : digest; }, &now) ||
+        (as_read && !(digest == as_read->digest)))
+        return changed();
+    if (!out.commit()) {
+        if (error)
+            *error = out.errorString();
+        return CopyResult::Failed;
+    }
+    if (copied)
+        *copied = {now, digest};
+    return CopyResult::Copied;
 }
 
 bool isSpecialFile(const QString &path)

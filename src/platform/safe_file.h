@@ -141,23 +141,104 @@ enum class FileReadStatus {
 // given it knows the picture by its content, whatever the name says.
 std::unique_ptr<QFile> openRegularFile(const QString &path, FileReadStatus *status = nullptr,
                                        QString *error = nullptr);
-// The whole file into *bytes (left empty unless Read). *changed (when given)
-// tells whether the file changed while it was read (fileState): the bytes
-// are then no file as it stood.
-FileReadStatus readRegularFile(const QString &path, QByteArray *bytes, QString *error = nullptr,
-                               bool *changed = nullptr);
-
-// How an open file stands on disk: its size and the times its bytes and its
-// entry last changed. A reader that takes a while compares it before and
-// after: a write, a cut or a copy over the file in between changes it.
+// How a file stands on disk. A reader that takes a while compares it before
+// and after, and a copy of what was read compares it again, to tell whether
+// the file's bytes may have changed in between (fileChange):
+// - device and inode: the file itself. A copy or a restore renamed over the
+//   path puts another file there, with bytes of its own, while the one open
+//   still reads as it was;
+// - size and modified_ns (mtime): every write moves mtime, and a cut or a
+//   growth moves the size;
+// - changed_ns (ctime): moves with every write too, but also with what leaves
+//   the bytes alone: a hard link made or removed (a backup that keeps its
+//   earlier copies as links does it to every file, again and again), the
+//   mode or the owner set, even to what they were, an extended attribute, a
+//   time set. So it cannot decide alone: where only ctime moved, the bytes
+//   may have changed all the same (a program that wrote them and set mtime
+//   back, as a copy that keeps times does), and the bytes themselves decide
+//   (FileDigest). Where it did not move, nothing at all was done to the file.
+// The access time moves with every reading and is never looked at.
 struct FileState {
-    qint64 size = -1;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1; // -1: no file could be looked at
     qint64 modified_ns = 0;
     qint64 changed_ns = 0;
 
     bool operator==(const FileState &) const = default;
 };
+// The open file as it stands; size -1 when it cannot be looked at.
 FileState fileState(const QFile &file);
+// The file at path as it stands (a link followed); size -1 for none.
+FileState fileState(const QString &path);
+
+enum class FileChange {
+    None,      // as it was
+    EntryOnly, // only ctime moved: whether its bytes changed, they tell
+    Bytes,     // another file, or another size or mtime: its bytes may differ
+};
+FileChange fileChange(const FileState &before, const FileState &after);
+
+// A file's bytes in brief: a hash of each megabyte from its start, so that
+// bytes read in pieces of any size give the digest the file read again in
+// others gives. It tells the bytes another program wrote from those read,
+// not bytes made on purpose to look alike (it is no cryptographic hash).
+class FileDigest {
+public:
+    // The next bytes of the file.
+    void add(QByteArrayView bytes);
+    // Done adding: only then do two digests compare.
+    void finish();
+    qint64 size() const { return size_; }
+    bool operator==(const FileDigest &other) const
+    {
+        return size_ == other.size_ && blocks_ == other.blocks_ && partial_.isEmpty() &&
+               other.partial_.isEmpty();
+    }
+
+private:
+    qint64 size_ = 0;
+    QList<size_t> blocks_;
+    QByteArray partial_; // a block's start, until the block is whole
+};
+
+// What a reading read: how the file stood when it was read and its bytes'
+// digest. state.size is -1 where nothing was read.
+struct FileAsRead {
+    FileState state;
+    FileDigest digest;
+};
+
+// After a reading of the open file that began when it stood as before, and
+// whose bytes have the digest read: true when what was read is the file
+// that stands at path now, byte for byte (fileChange; where only ctime
+// moved, the file is read again to tell), with *now (when given) how it
+// stands then.
+bool fileStillAsRead(const QFile &file, const QString &path, const FileState &before,
+                     const FileDigest &read, FileState *now = nullptr);
+
+// Whether the file at path holds the bytes a reading read (as_read), as far
+// as fileChange tells, and where only ctime moved, its bytes read again.
+bool fileStandsAsRead(const QString &path, const FileAsRead &as_read);
+
+// The whole file into *bytes (left empty unless Read). *changed (when given)
+// tells whether the file changed while it was read (fileStillAsRead): the
+// bytes are then no file as it stood. *as_read (when given, and not changed)
+// tells how it stood and the bytes' digest.
+FileReadStatus readRegularFile(const QString &path, QByteArray *bytes, QString *error = nullptr,
+                               bool *changed = nullptr, FileAsRead *as_read = nullptr);
+
+// A copy of the file at source as a new file target, never over one there,
+// made only of the file as a reading read it (as_read, when given): the file
+// opened must be that file, unchanged (fileChange), the bytes copied must be
+// those read (their digest), and the file must still stand so at source
+// once they are copied. Without as_read the file as it stands is copied,
+// and it must stand still while it is. Changed, with nothing at target,
+// where the file is not as it must be; *copied (when given) tells how the
+// file stood and the bytes copied.
+enum class CopyResult { Copied, Failed, Changed };
+CopyResult copyFileAsRead(const QString &source, const QString &target, const FileAsRead *as_read,
+                          FileAsRead *copied = nullptr, QString *error = nullptr);
 // True when something that is not a regular file stands at path.
 bool isSpecialFile(const QString &path);
 // Empty unless path is a link that cannot be followed (the file it points to

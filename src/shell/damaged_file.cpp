@@ -79,8 +79,9 @@ QString Keep_Damaged_File_Quietly(const QString &path, const Load_Report &report
                       .arg(shown);
     } else {
         QString copy = Safety_Copy_Of(path);
+        bool changed = false;
         if (copy.isEmpty())
-            copy = Make_Safety_Copy(path, G_Back_Dir, QDateTime::currentDateTime());
+            copy = Make_Safety_Copy(path, G_Back_Dir, QDateTime::currentDateTime(), &changed);
         *kept = !copy.isEmpty();
         message = QStringLiteral("The file\r\n%1\r\nis damaged. %2\r\n")
                       .arg(shown, readable_text(report));
@@ -89,6 +90,11 @@ QString Keep_Damaged_File_Quietly(const QString &path, const Load_Report &report
         if (*kept)
             message += QStringLiteral("The file as it was is kept in\r\n%1")
                            .arg(QDir::toNativeSeparators(copy));
+        else if (changed)
+            message += QStringLiteral("It changed after it was read: another program wrote to "
+                                      "it, so no copy of it is kept. It is left as it is and "
+                                      "nothing is written over it. Open it again to read it as "
+                                      "it is now.");
         else
             message += QStringLiteral("No copy of it could be made in the backup folder, so it "
                                       "is left as it is and nothing is written over it.");

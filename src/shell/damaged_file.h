@@ -12,7 +12,8 @@ struct Load_Report;
 // document) could be read, which stretches of it could not, and where the
 // copy is. A file that cannot be read
 // at all (a folder, a pipe, no permission), or that changed while it was
-// read, gets no copy; the message says it is left as it is. Does nothing for a file read whole or
+// read, or after it was read and before its copy was made, gets no copy; the
+// message says it is left as it is. Does nothing for a file read whole or
 // missing. True when the file may be written from now on.
 bool Keep_Damaged_File(QWidget *owner, const QString &path, const Load_Report &report);
 // The same without the message: the copy made where it can be, and the

@@ -28,21 +28,13 @@ QString key_of(const QString &path)
     return key_of_resolved(Resolve_Path(path));
 }
 
-File_Stamp stamp_of(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return {};
-    return {info.size(), info.lastModified()};
-}
-
-// The copy of the file at key made while it stood as it stands now.
+// The copy of the file at key made of the bytes it holds now.
 const File_Damage *copied_as_it_is(const QString &key)
 {
     const auto it = damaged().constFind(key);
-    if (it == damaged().cend() || it->copy.isEmpty() || it->copied.size < 0)
+    if (it == damaged().cend() || it->copy.isEmpty() || !fileStandsAsRead(key, it->loaded))
         return nullptr;
-    return it->copied == stamp_of(key) ? &*it : nullptr;
+    return &*it;
 }
 
 bool write_allowed(const QString &key)
@@ -77,33 +69,51 @@ File_Read Read_Data_File(const QString &path, QByteArray *bytes)
     // A pipe would hold the program inside open() until someone writes to
     // it: only a regular file is opened.
     bool changed = false;
-    const FileReadStatus status = readRegularFile(path, bytes, nullptr, &changed);
+    FileAsRead read;
+    const FileReadStatus status = readRegularFile(path, bytes, nullptr, &changed, &read);
     if (status == FileReadStatus::Read) {
-        if (!changed)
+        if (!changed) {
+            Note_Read(path, read);
             return File_Read::Read;
+        }
         bytes->clear();
         return File_Read::Changed;
     }
     return status == FileReadStatus::Missing ? File_Read::Missing : File_Read::Unreadable;
 }
 
+void Note_Read(const QString &path, const FileAsRead &read)
+{
+    G_Files_Read.insert(key_of(path), read);
+}
+
 void Note_Load(const QString &path, const Load_Report &report)
 {
     const QString key = key_of(path);
+    // What the load read, where its reader said (a missing or unreadable
+    // file: nothing).
+    const FileAsRead read = G_Files_Read.take(key);
     if (!report.Is_Damaged()) {
         if (report.state == Load_Report::State::Whole && report.skipped > 0) {
             File_Damage note;
             note.only_skipped = true;
-            note.loaded = stamp_of(key);
+            note.loaded = read;
             damaged().insert(key, note);
         } else {
             damaged().remove(key);
         }
         return;
     }
-    // The same damaged file loaded again keeps the copy it has.
-    if (!copied_as_it_is(key))
-        damaged().insert(key, File_Damage{});
+    File_Damage note;
+    note.loaded = read;
+    note.changed = report.state == Load_Report::State::Changed;
+    // The same damaged file loaded again keeps the copy it has: the copy
+    // holds the bytes read.
+    const auto it = damaged().constFind(key);
+    if (report.state == Load_Report::State::Damaged && read.state.size >= 0 &&
+        it != damaged().cend() && !it->copy.isEmpty() && it->loaded.digest == read.digest)
+        note.copy = it->copy;
+    damaged().insert(key, note);
 }
 
 bool Write_Allowed(const QString &path)
@@ -124,6 +134,11 @@ QString Write_Refusal(const QString &path)
     const QFileInfo info(file);
     if (info.exists() && !info.isFile())
         return QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(file));
+    const auto it = damaged().constFind(key_of_resolved(file));
+    if (it != damaged().cend() && it->changed)
+        return QStringLiteral("%1 changed while or after it was read: another program wrote to "
+                              "it. It is left as it was; open it again to read it as it is now")
+            .arg(QDir::toNativeSeparators(file));
     // A file that cannot even be opened (no permission) says why.
     QString why;
     FileReadStatus status = FileReadStatus::Read;
@@ -134,13 +149,17 @@ QString Write_Refusal(const QString &path)
         .arg(QDir::toNativeSeparators(file));
 }
 
-QString Make_Safety_Copy(const QString &path, const QString &back_dir, const QDateTime &when)
+QString Make_Safety_Copy(const QString &path, const QString &back_dir, const QDateTime &when,
+                         bool *changed)
 {
+    if (changed)
+        *changed = false;
     const QString key = key_of(path);
     const QFileInfo info(key);
     if (!info.isFile() || back_dir.isEmpty() || !makePrivatePath(back_dir))
         return {};
-    const File_Stamp before = stamp_of(key);
+    const auto it = damaged().constFind(key);
+    const FileAsRead loaded = it != damaged().cend() ? it->loaded : FileAsRead{};
     const QDir folder(back_dir);
     // An earlier copy keeps its name and its bytes: the new one is numbered,
     // and never put over a file of its name made meanwhile.
@@ -148,17 +167,31 @@ QString Make_Safety_Copy(const QString &path, const QString &back_dir, const QDa
         const QString target = folder.filePath(copy_name(info, when, n));
         if (QFileInfo::exists(target))
             continue;
-        if (!copyFileSafely(key, target, nullptr, false)) {
+        FileAsRead copied;
+        switch (copyFileAsRead(key, target, loaded.state.size >= 0 ? &loaded : nullptr, &copied)) {
+        case CopyResult::Copied: {
+            File_Damage note;
+            note.loaded = copied;
+            note.copy = QFileInfo(target).absoluteFilePath();
+            damaged()[key] = note;
+            return note.copy;
+        }
+        case CopyResult::Changed:
+            // Another file than the one read, or no longer its bytes: the
+            // copy would not keep what the load left unread, and a save
+            // would write over what is there now.
+            if (changed)
+                *changed = true;
+            if (const auto noted = damaged().find(key); noted != damaged().end()) {
+                noted->copy.clear();
+                noted->changed = true;
+            }
+            return {};
+        case CopyResult::Failed:
             if (QFileInfo::exists(target))
                 continue;
             return {};
         }
-        const QString copy = QFileInfo(target).absoluteFilePath();
-        File_Damage note;
-        note.copied = before;
-        note.copy = copy;
-        damaged()[key] = note;
-        return copy;
     }
     return {};
 }
@@ -173,11 +206,12 @@ void Keep_Skipped_Records(const QString &file, const QString &back_dir)
 {
     const QString key = key_of_resolved(file);
     const auto it = damaged().constFind(key);
-    if (it == damaged().cend() || !it->only_skipped || it->loaded != stamp_of(key))
+    if (it == damaged().cend() || !it->only_skipped)
         return;
     // Made once: the entry then names its copy and holds no skipped records
-    // to keep. A copy that cannot be made does not stop the save, as the
-    // loading never kept such records either.
+    // to keep. A copy that cannot be made, or would not be of the file as it
+    // was loaded, does not stop the save, as the loading never kept such
+    // records either.
     if (Make_Safety_Copy(key, back_dir, QDateTime::currentDateTime()).isEmpty())
         damaged().remove(key);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/safe_file.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -52,31 +54,31 @@ struct Load_Report {
 
 enum class File_Read { Missing, Read, Unreadable, Changed };
 
-// A file as it stood when it was looked at: a change to it since shows in
-// its size or its time.
-struct File_Stamp {
-    qint64 size = -1;
-    QDateTime modified;
-
-    bool operator==(const File_Stamp &) const = default;
-};
-
 // A file the last load found damaged (G_Damaged_Files, by its absolute
 // path) and its copy.
 struct File_Damage {
-    File_Stamp copied; // the file as its copy was made; size -1 for none yet
-    QString copy;
+    // The file as the load read it (state.size -1 where no load said: a copy
+    // is then of the file as it stands). Its copy must hold these bytes.
+    FileAsRead loaded;
+    QString copy; // made of the file as loaded
     // Read whole, but holding records the loading left out: it may be
     // written, and the first save keeps it first (Keep_Skipped_Records).
     bool only_skipped = false;
-    File_Stamp loaded; // such a file as it was loaded
+    // It changed while it was read, or after it was read and before its copy
+    // was made: it gets no copy and is not written until it is read again.
+    bool changed = false;
 };
 
 // Reads a data file whole. Only a regular file is opened: a folder, a pipe or
 // a device is Unreadable at once, never waited on. A file that changed while
 // it was read (another program wrote over it) is Changed: its bytes are no
-// file as it stood.
+// file as it stood. What was read is noted for the load's note (Note_Read).
 File_Read Read_Data_File(const QString &path, QByteArray *bytes);
+
+// A reader's note of what it read of the file at path: how it stood and the
+// digest of its bytes, which the note of the load (Note_Load) takes, so that
+// a copy made of the file later is of the bytes the load read.
+void Note_Read(const QString &path, const FileAsRead &read);
 
 // The loaders' note of what they found at path: a damaged or unreadable file
 // is not to be written until it has its copy; a whole or missing one may be.
@@ -98,10 +100,15 @@ QString Write_Refusal(const QString &path);
 // missing) as its own name with the date and time, "Stamps 2026-12-13
 // 17-45-02.zel", never over an existing file: a name taken gets " (2)", " (3)"
 // and so on. Where that would be too long for a file name, its own name is
-// shortened, never the date, the time or the number. Returns the copy's path, empty when no copy
-// could be made; nothing is attempted for anything but a regular file. A file copied may be written
+// shortened, never the date, the time or the number. The copy holds the
+// file as its last load read it (File_Damage::loaded), or none is kept: a
+// file replaced, written or cut since (copyFileAsRead) is marked changed, and
+// *changed (when given) is true. A file no load noted is copied as it stands.
+// Returns the copy's path, empty when no copy could be made; nothing is
+// attempted for anything but a regular file. A file copied may be written
 // from then on.
-QString Make_Safety_Copy(const QString &path, const QString &back_dir, const QDateTime &when);
+QString Make_Safety_Copy(const QString &path, const QString &back_dir, const QDateTime &when,
+                         bool *changed = nullptr);
 
 // The copy already made of the file at path as it is now; empty when none.
 QString Safety_Copy_Of(const QString &path);

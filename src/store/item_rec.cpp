@@ -267,11 +267,14 @@ void decode_runs(const QByteArray &bytes, const std::vector<Item_Run> &runs, Ite
 // (Read_Record_Spans), whose stretches go to *damage; the records decoded
 // already that the best way reads too are kept. *skipped gets the count of
 // records passed over. Unreadable when the file could not be read; Changed
-// when it changed while it was read (another program wrote over it): what
-// was read of it is no file as it stood.
+// when it changed while it was read (another program wrote over it, or put
+// another file at path): what was read of it is no file as it stood. Read
+// fills *as_read (when given): how the file stood and the digest of the
+// bytes read.
 enum class Items_Read { Read, Unreadable, Changed };
-Items_Read read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretch> *damage,
-                      int *skipped, const Collection_Walk &walk = {})
+Items_Read read_items(QFile &file, const QString &path, QList<Item_Rec> *records,
+                      QList<Damage_Stretch> *damage, int *skipped, const Collection_Walk &walk = {},
+                      FileAsRead *as_read = nullptr)
 {
     // The file mapped into memory, once it is wanted (a record longer than
     // the walk carries, the reading past damage); the decodes reading it
@@ -289,13 +292,22 @@ Items_Read read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretc
     const auto guard = qScopeGuard(wait_all);
 
     const FileState before = fileState(file);
-    // A page of the mapping the file no longer held read as zeros: a disk
-    // that failed under an unchanged file could not be read.
+    // The bytes as read, each once, for a look at the file after: where only
+    // what is said of it changed meanwhile (a link, its mode), its bytes tell.
+    FileDigest digest;
     const auto read_as_it_stood = [&] {
-        const bool same = fileState(file) == before;
+        digest.finish();
+        FileState now;
+        const bool same = fileStillAsRead(file, path, before, digest, &now);
+        // A page of the mapping the file no longer held read as zeros: a
+        // disk that failed under an unchanged file could not be read.
         if (mapped && mapped->lost())
             return same ? Items_Read::Unreadable : Items_Read::Changed;
-        return same ? Items_Read::Read : Items_Read::Changed;
+        if (!same)
+            return Items_Read::Changed;
+        if (as_read)
+            *as_read = {now, std::move(digest)};
+        return Items_Read::Read;
     };
     const qint64 total = before.size;
     const qsizetype first = records->size();
@@ -328,6 +340,7 @@ Items_Read read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretc
         const qint64 got = file.read(piece.data() + carry.size(), want);
         if (got < 0)
             return Items_Read::Unreadable;
+        digest.add(QByteArrayView(piece.constData() + carry.size(), qsizetype(got)));
         piece.resize(carry.size() + qsizetype(got));
         const bool eof = got == 0;
 
@@ -404,6 +417,12 @@ Items_Read read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretc
             } else {
                 ++*skipped;
             }
+            // Its bytes the walk did not read go into the digest as read
+            // here, each once and in their order.
+            if (long_end > digest.size())
+                digest.add(
+                    QByteArrayView(mapped_bytes())
+                        .sliced(qsizetype(digest.size()), qsizetype(long_end - digest.size())));
             mapped->release(qsizetype(consumed), qsizetype(long_end));
             consumed = long_end;
             if (!file.seek(consumed))
@@ -424,11 +443,23 @@ Items_Read read_items(QFile &file, QList<Item_Rec> *records, QList<Damage_Stretc
     // mapped, and the weighing gives back what it has passed: beside the
     // records decoded, a large file would otherwise be held whole in memory
     // once more.
+    const qint64 walked = digest.size();
     QByteArray bytes = mapped_bytes();
     if (bytes.isEmpty()) {
         if (!file.seek(0))
             return Items_Read::Unreadable;
         bytes = file.readAll();
+        digest.add(QByteArrayView(bytes).sliced(std::min<qint64>(walked, bytes.size())));
+    } else {
+        // What the walk did not read, read for the digest as the mapping
+        // shows it: a piece at a time, beside the mapping, whose pages the
+        // weighing gives back as it passes them.
+        QByteArray rest(k_read_piece, Qt::Uninitialized);
+        for (qint64 got; (got = file.read(rest.data(), rest.size())) != 0;) {
+            if (got < 0)
+                return Items_Read::Unreadable;
+            digest.add(QByteArrayView(rest.constData(), qsizetype(got)));
+        }
     }
     if (bytes.size() != total)
         return Items_Read::Changed;
@@ -730,12 +761,15 @@ int Load_Records(const QString &path, Load_Report *report, const Collection_Walk
     FileReadStatus status = FileReadStatus::Read;
     const std::unique_ptr<QFile> file = openRegularFile(file_path, &status);
     QList<Damage_Stretch> damage;
-    const Items_Read read = file ? read_items(*file, &G_Records, &damage, &found.skipped, walk)
-                                 : Items_Read::Unreadable;
+    FileAsRead as_read;
+    const Items_Read read =
+        file ? read_items(*file, file_path, &G_Records, &damage, &found.skipped, walk, &as_read)
+             : Items_Read::Unreadable;
     if (file && read == Items_Read::Read) {
         found.state = damage.isEmpty() ? Load_Report::State::Whole : Load_Report::State::Damaged;
         found.records = int(G_Records.size());
         found.stretches = damage;
+        Note_Read(file_path, as_read);
     } else if (file || status != FileReadStatus::Missing) {
         G_Records.clear();
         found = Load_Report{};
@@ -753,11 +787,12 @@ int Read_Records(const QString &path, QList<Item_Rec> *records)
 {
     records->clear();
     FileReadStatus status = FileReadStatus::Read;
-    const std::unique_ptr<QFile> file = openRegularFile(Resolve_Path(path), &status);
+    const QString file_path = Resolve_Path(path);
+    const std::unique_ptr<QFile> file = openRegularFile(file_path, &status);
     QList<Damage_Stretch> damage;
     int skipped = 0;
     // A damaged file shows the records that can be read, as the load keeps them.
-    if (!file || read_items(*file, records, &damage, &skipped) != Items_Read::Read)
+    if (!file || read_items(*file, file_path, records, &damage, &skipped) != Items_Read::Read)
         records->clear();
     return int(records->size()) - 1;
 }

@@ -17,6 +17,7 @@
 #include <climits>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -582,6 +583,69 @@ private Q_SLOTS:
         if (file)
             QCOMPARE(file->readAll(), bytes);
         QCOMPARE(isSpecialFile(path), status == int(FileReadStatus::NotRegular));
+    }
+
+    // A copy made of a file as a reading read it holds those bytes or is not
+    // made: a file written over in place with its time set back (as a copy
+    // that keeps times does), one put in its place with the same bytes (another
+    // file), one cut short. The bytes are read in pieces the digest does not
+    // line up with.
+    void a_copy_is_only_of_the_file_as_it_was_read_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("result");
+        QTest::newRow("as it was") << "none" << int(CopyResult::Copied);
+        QTest::newRow("written over, its time set back") << "bytes" << int(CopyResult::Changed);
+        QTest::newRow("replaced by the same bytes") << "rename" << int(CopyResult::Changed);
+        QTest::newRow("cut short") << "cut" << int(CopyResult::Changed);
+    }
+    void a_copy_is_only_of_the_file_as_it_was_read()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, result);
+        const QString path = d + "/Stamps.zel";
+        const QByteArray bytes = noise(3 * (1 << 20) + 12345);
+        put(path, bytes);
+        QByteArray read;
+        bool changed = true;
+        FileAsRead as_read;
+        QCOMPARE(int(readRegularFile(path, &read, nullptr, &changed, &as_read)),
+                 int(FileReadStatus::Read));
+        QVERIFY(!changed);
+        QCOMPARE(as_read.digest.size(), bytes.size());
+        FileDigest in_pieces;
+        for (qsizetype at = 0; at < bytes.size(); at += 777777)
+            in_pieces.add(QByteArrayView(bytes).sliced(at).first(
+                std::min<qsizetype>(777777, bytes.size() - at)));
+        in_pieces.finish();
+        QVERIFY(in_pieces == as_read.digest);
+
+        const QByteArray name = QFile::encodeName(path);
+        if (change == "bytes") {
+            struct stat st {};
+            QCOMPARE(::stat(name.constData(), &st), 0);
+            QByteArray other = bytes;
+            other[2 * (1 << 20) + 5] = char(~other[2 * (1 << 20) + 5]);
+            put(path, other);
+            const struct timespec times[2] = {st.st_atim, st.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+            QCOMPARE(fileChange(as_read.state, fileState(path)) == FileChange::Bytes, false);
+        } else if (change == "rename") {
+            put(d + "/same.zel", bytes);
+            QCOMPARE(::rename(QFile::encodeName(d + "/same.zel").constData(), name.constData()), 0);
+        } else if (change == "cut") {
+            QCOMPARE(::truncate(name.constData(), bytes.size() - 1), 0);
+        }
+
+        const QString copy = d + "/copy.zel";
+        FileAsRead copied;
+        QCOMPARE(int(copyFileAsRead(path, copy, &as_read, &copied)), result);
+        QCOMPARE(QFileInfo::exists(copy), result == int(CopyResult::Copied));
+        if (result == int(CopyResult::Copied)) {
+            QCOMPARE(Read_File(copy), bytes);
+            QVERIFY(copied.digest == as_read.digest);
+        }
+        QCOMPARE(entries(d).filter(".tavro-"), QStringList());
     }
 
     // Qt's own resources are files a picture may name too.

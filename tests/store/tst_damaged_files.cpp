@@ -27,9 +27,12 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 namespace {
 
@@ -179,6 +182,81 @@ class Tst_Damaged_Files : public QObject {
     std::unique_ptr<QTemporaryDir> dir;
 
     QString back() const { return dir->path() + "/back"; }
+
+    // A file for the child to load while the preloaded library changes it:
+    // two hundred records (60 to 100 KB), damaged near the start where asked.
+    // to tells how it is changed; left is what the change leaves of it.
+    struct Changed_File {
+        QString path;
+        QByteArray bytes; // as loaded
+        QByteArray left;
+        QByteArray to; // for TAVRO_CHANGE_TO
+    };
+
+    Changed_File changed_file(const QByteArray &kind, bool damaged, const QByteArray &to)
+    {
+        record_damage::Source source(1087);
+        record_damage::Shape shape;
+        shape.records = 200;
+        const record_damage::Record_File file =
+            record_damage::Make_File(kind == "collection" ? record_damage::File_Kind::Collection
+                                                          : record_damage::File_Kind::Contacts,
+                                     source, shape);
+        Changed_File f;
+        f.bytes = file.bytes;
+        if (damaged)
+            f.bytes.replace(file.starts[3], 2, "\xFF\xFF");
+        f.path = kind == "collection" ? dir->path() + "/Stamps.zel" : dir->path() + "/Students.zel";
+        write_file(f.path, f.bytes);
+        f.to = to;
+        f.left = f.bytes;
+        if (to.startsWith("bytes")) {
+            f.left.replace(0, 7, "changed");
+        } else if (to == "rename" || to == "cp") {
+            // A copy of the file from before its last record and its damage,
+            // put back.
+            f.left = file.bytes.left(file.starts.last());
+            write_file(replacement(), f.left);
+        } else if (to == "half") {
+            f.to = QByteArray::number(f.bytes.size() / 2);
+            f.left.truncate(f.bytes.size() / 2);
+        } else if (to.toLongLong() > 0) {
+            f.left.truncate(to.toLongLong());
+        }
+        return f;
+    }
+
+    QString replacement() const { return dir->path() + "/replacement.zel"; }
+
+    // Runs the child (run_changed_child_and_exit) on the file at path, the
+    // preloaded library changing it at the moment at, as to tells, and gives
+    // what it printed.
+    QString run_changed_child(const QByteArray &kind, const QString &path, const QByteArray &at,
+                              const QByteArray &to)
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_PRELOAD", TAVRO_CHANGE_READ_FILE);
+        env.insert("TAVRO_CHANGED_CHILD", kind);
+        env.insert("TAVRO_CHANGE_FILE", path);
+        env.insert("TAVRO_CHANGE_AT", at);
+        env.insert("TAVRO_CHANGE_TO", to);
+        env.insert("TAVRO_CHANGE_FROM", replacement());
+        env.insert("TAVRO_CHANGED_BACK", back());
+        child.setProcessEnvironment(env);
+        child.setChildProcessModifier(End_With_Test());
+        child.start(QCoreApplication::applicationFilePath(), {"-o", "/dev/null,txt"});
+        const QString hung =
+            Wait_For_Finished(child, QStringLiteral("the load of a file changed while read"));
+        if (!hung.isEmpty())
+            return hung;
+        const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+            return QStringLiteral("the load ended the program (signal or code %1): %2")
+                .arg(child.exitCode())
+                .arg(out);
+        return out;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -535,7 +613,9 @@ private Q_SLOTS:
         QCOMPARE(one, folder + "/Stamps 2026-12-13 17-45-02.zel");
         QCOMPARE(Read_File(one), QByteArray("first"));
 
+        // Changed and loaded again: a copy of the file as it is now.
         write_file(path, "second");
+        Load_Records(path);
         const QString two = Make_Safety_Copy(path, folder, when);
         QCOMPARE(two, folder + "/Stamps 2026-12-13 17-45-02 (2).zel");
         QCOMPARE(Read_File(two), QByteArray("second"));
@@ -555,30 +635,44 @@ private Q_SLOTS:
                  folder + "/" + QString(227, 'n') + " 2026-12-13 17-45-02 (2).zel");
     }
 
-    // A file that another program cuts short or writes over while the
-    // program reads it (a copy or a sync program), damaged or not: the load
-    // ends as it should, tells the collector the file changed while it was
-    // read, makes no copy and writes nothing over it. A damaged collection
-    // is weighed in a mapping of the file, whose pages past a new end cannot
-    // be read at all.
+    // A file that another program cuts short, writes over or replaces while
+    // the program reads it (a copy or a sync program), damaged or not: the
+    // load ends as it should, tells the collector the file changed while it
+    // was read, makes no copy and writes nothing over it. A damaged
+    // collection is weighed in a mapping of the file, whose pages past a new
+    // end cannot be read at all.
     void a_file_changed_while_it_is_read_is_left_as_it_is_data()
     {
         QTest::addColumn<QByteArray>("kind");
         QTest::addColumn<bool>("damaged");
         QTest::addColumn<QByteArray>("at");
         QTest::addColumn<QByteArray>("to");
-        QTest::newRow("damaged collection, cut short once mapped")
-            << QByteArray("collection") << true << QByteArray("map") << QByteArray("4096");
-        QTest::newRow("damaged collection, written over once mapped")
-            << QByteArray("collection") << true << QByteArray("map") << QByteArray("bytes");
-        QTest::newRow("damaged collection, cut short once read")
-            << QByteArray("collection") << true << QByteArray("read") << QByteArray("4096");
-        QTest::newRow("collection, cut short once read")
-            << QByteArray("collection") << false << QByteArray("read") << QByteArray("4096");
-        QTest::newRow("damaged contacts, cut short once read")
-            << QByteArray("contacts") << true << QByteArray("read") << QByteArray("4096");
-        QTest::newRow("contacts, written over once read")
-            << QByteArray("contacts") << false << QByteArray("read") << QByteArray("bytes");
+        const struct {
+            const char *name;
+            const char *kind;
+            bool damaged;
+            const char *at;
+            const char *to;
+        } rows[] = {
+            {"damaged collection, cut short once mapped", "collection", true, "map", "4096"},
+            {"damaged collection, written over once mapped", "collection", true, "map", "bytes"},
+            {"damaged collection, cut short once read", "collection", true, "read", "4096"},
+            {"collection, cut short once read", "collection", false, "read", "4096"},
+            {"collection, replaced by rename once read", "collection", false, "read", "rename"},
+            {"damaged contacts, cut short once read", "contacts", true, "read", "4096"},
+            {"contacts, written over once read", "contacts", false, "read", "bytes"},
+            {"contacts, replaced by rename once read", "contacts", false, "read", "rename"},
+            // Only ctime tells that much: the bytes read are compared.
+            {"collection, written over, its time set back, once read", "collection", false, "read",
+             "bytes-old-time"},
+            {"damaged collection, written over, its time set back, once mapped", "collection", true,
+             "map", "bytes-old-time"},
+            {"contacts, written over, its time set back, once read", "contacts", false, "read",
+             "bytes-old-time"},
+        };
+        for (const auto &r : rows)
+            QTest::newRow(r.name) << QByteArray(r.kind) << r.damaged << QByteArray(r.at)
+                                  << QByteArray(r.to);
     }
 
     void a_file_changed_while_it_is_read_is_left_as_it_is()
@@ -587,53 +681,105 @@ private Q_SLOTS:
         QFETCH(bool, damaged);
         QFETCH(QByteArray, at);
         QFETCH(QByteArray, to);
-        // Two hundred records, 60 to 100 KB: some damage near the start.
-        record_damage::Source source(1087);
-        record_damage::Shape shape;
-        shape.records = 200;
-        const record_damage::Record_File file =
-            record_damage::Make_File(kind == "collection" ? record_damage::File_Kind::Collection
-                                                          : record_damage::File_Kind::Contacts,
-                                     source, shape);
-        QByteArray bytes = file.bytes;
-        if (damaged)
-            bytes.replace(file.starts[3], 2, "\xFF\xFF");
-        const QString path =
-            kind == "collection" ? dir->path() + "/Stamps.zel" : dir->path() + "/Students.zel";
-        write_file(path, bytes);
-        QByteArray left = bytes;
-        if (to == "bytes")
-            left.replace(0, 7, "changed");
-        else
-            left.truncate(to.toLongLong());
-
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LD_PRELOAD", TAVRO_CHANGE_READ_FILE);
-        env.insert("TAVRO_CHANGED_CHILD", kind);
-        env.insert("TAVRO_CHANGE_FILE", path);
-        env.insert("TAVRO_CHANGE_AT", at);
-        env.insert("TAVRO_CHANGE_TO", to);
-        env.insert("TAVRO_CHANGED_BACK", back());
-        child.setProcessEnvironment(env);
-        child.setChildProcessModifier(End_With_Test());
-        child.start(QCoreApplication::applicationFilePath(), {"-o", "/dev/null,txt"});
-        const QString hung =
-            Wait_For_Finished(child, QStringLiteral("the load of a file changed while read"));
-        QVERIFY2(hung.isEmpty(), qPrintable(hung));
-        const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-                 qPrintable(QStringLiteral("the load ended the program (signal or code %1): %2")
-                                .arg(child.exitCode())
-                                .arg(out)));
-        const QString first = out.section('\n', 0, 0);
-        QCOMPARE(first, QStringLiteral("%1 0 0").arg(int(Load_Report::State::Changed)));
-        QVERIFY2(out.contains(QDir::toNativeSeparators(path) +
+        const Changed_File f = changed_file(kind, damaged, to);
+        const QString out = run_changed_child(kind, f.path, at, to);
+        QCOMPARE(out.section('\n', 0, 0),
+                 QStringLiteral("%1 0 0").arg(int(Load_Report::State::Changed)));
+        QVERIFY2(out.contains(QDir::toNativeSeparators(f.path) +
                               "\r\nchanged while it was read: another program wrote to it. It "
                               "is left as it is and nothing is written over it."),
                  qPrintable(out));
-        QVERIFY2(Read_File(path) == left, "the file was written over");
+        QVERIFY2(Read_File(f.path) == f.left, "the file was written over");
         QVERIFY(files_in(back()).isEmpty());
+    }
+
+    // A damaged file that another program replaces or cuts short after the
+    // load has read it, before or while its copy is made (a restore from a
+    // backup, by a copy put in its place or by cp over it): the copy would
+    // hold another file than the one read, or the path would, and the first
+    // save would write over what the damage left unread. No copy is kept,
+    // the collector is told that the file changed after it was read, and
+    // nothing is written.
+    void a_damaged_file_changed_before_its_copy_gets_none_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<QByteArray>("at");
+        QTest::addColumn<QByteArray>("to");
+        for (const char *kind : {"collection", "contacts"}) {
+            for (const char *to : {"rename", "cp", "half"})
+                QTest::addRow("%s, %s after its load", kind, to)
+                    << QByteArray(kind) << QByteArray("close") << QByteArray(to);
+            QTest::addRow("%s, cp while it is copied", kind)
+                << QByteArray(kind) << QByteArray("reread") << QByteArray("cp");
+        }
+    }
+
+    void a_damaged_file_changed_before_its_copy_gets_none()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(QByteArray, at);
+        QFETCH(QByteArray, to);
+        const Changed_File f = changed_file(kind, true, to);
+        const QString out = run_changed_child(kind, f.path, at, f.to);
+        QCOMPARE(out.section('\n', 0, 0),
+                 QStringLiteral("%1 0 0").arg(int(Load_Report::State::Damaged)));
+        QVERIFY2(out.contains("changed after it was read: another program wrote to it"),
+                 qPrintable(out));
+        QVERIFY2(!out.contains("is kept in"), qPrintable(out));
+        QVERIFY2(Read_File(f.path) == f.left, "the file was written over");
+        QVERIFY(files_in(back()).isEmpty());
+    }
+
+    // What changes only what is said of a file, not its bytes, while it is
+    // read or before its copy is made: a hard link made and removed (a backup
+    // that keeps its earlier copies as links), its mode set again, an
+    // extended attribute. The load stands: the records are read, a damaged
+    // file gets its copy (the bytes read), and the save is made.
+    void a_change_of_what_is_said_of_a_file_leaves_its_load_standing_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<QByteArray>("at");
+        QTest::addColumn<QByteArray>("to");
+        for (const char *to : {"link", "mode", "xattr"}) {
+            QTest::addRow("collection, %s once read", to)
+                << QByteArray("collection") << false << QByteArray("read") << QByteArray(to);
+            QTest::addRow("damaged collection, %s once mapped", to)
+                << QByteArray("collection") << true << QByteArray("map") << QByteArray(to);
+            QTest::addRow("damaged contacts, %s once read", to)
+                << QByteArray("contacts") << true << QByteArray("read") << QByteArray(to);
+            for (const char *kind : {"collection", "contacts"})
+                QTest::addRow("damaged %s, %s after its load", kind, to)
+                    << QByteArray(kind) << true << QByteArray("close") << QByteArray(to);
+        }
+    }
+
+    void a_change_of_what_is_said_of_a_file_leaves_its_load_standing()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(bool, damaged);
+        QFETCH(QByteArray, at);
+        QFETCH(QByteArray, to);
+        const Changed_File f = changed_file(kind, damaged, to);
+        if (to == "xattr") {
+            const QByteArray name = QFile::encodeName(f.path);
+            if (::setxattr(name.constData(), "user.tavro.probe", "1", 1, 0) != 0)
+                QSKIP(qPrintable(QStringLiteral("the test's file system takes no extended "
+                                                "attributes of the user's: %1")
+                                     .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+            QCOMPARE(::removexattr(name.constData(), "user.tavro.probe"), 0);
+        }
+        const QString out = run_changed_child(kind, f.path, at, to);
+        const auto state = damaged ? Load_Report::State::Damaged : Load_Report::State::Whole;
+        QCOMPARE(out.section('\n', 0, 0), QStringLiteral("%1 1 1").arg(int(state)));
+        QVERIFY2(!out.contains("changed"), qPrintable(out));
+        // The copy before the save (of a damaged file, or of one holding
+        // records the save drops): the bytes read.
+        const QStringList copies = files_in(back());
+        QVERIFY(copies.size() <= 1);
+        QVERIFY(!damaged || copies.size() == 1);
+        for (const QString &copy : copies)
+            QVERIFY2(Read_File(back() + "/" + copy) == f.bytes, "the copy is another file");
     }
 
     // A damaged file loaded again unchanged keeps its copy; changed, it is

@@ -24,6 +24,9 @@ using Heading_Row = std::array<QString, 11>; // used from 1 to 10
 using Column_Row = std::array<double, 11>;   // used from 1 to 10
 // The files the last loads found damaged, by absolute path.
 using Damaged_Files = QHash<QString, File_Damage>;
+// What the readers read of data files whose loads have not yet been noted
+// (Note_Read, taken by Note_Load), by absolute path.
+using Files_Read = QHash<QString, FileAsRead>;
 
 // X(type, name, start value)
 #define TAVRO_GLOBALS_STORE(X)                                                                     \
@@ -52,6 +55,7 @@ using Damaged_Files = QHash<QString, File_Damage>;
     X(Money, G_Sum_Sales, 0)                                                                       \
     X(Money, G_Sum_Value, 0)                                                                       \
     X(Damaged_Files, G_Damaged_Files, {})                                                          \
+    X(Files_Read, G_Files_Read, {})                                                                \
     X(std::shared_ptr<Plain_Text_Cache>, G_Plain_Texts, nullptr)                                   \
     X(QList<Search_Hit>, G_Search_Rows, {})
 
