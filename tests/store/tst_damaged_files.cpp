@@ -150,7 +150,8 @@ QByteArray first_of(const File_Kind &k, int n)
 // file (TAVRO_CHANGE_FILE) as the form of its kind (TAVRO_CHANGED_CHILD) does
 // while the preloaded library changes it, tells the collector what it found
 // and tries the save a Quit makes; prints the load's state, whether the file
-// may be written and whether the save wrote, then the message.
+// may be written and whether the save wrote, then the message, then why the
+// save was refused.
 [[noreturn]] void run_changed_child_and_exit(const QByteArray &kind)
 {
     const QString path = qEnvironmentVariable("TAVRO_CHANGE_FILE");
@@ -163,8 +164,11 @@ QByteArray first_of(const File_Kind &k, int n)
         Load_Contacts(&report);
     bool kept = false;
     const QString message = Keep_Damaged_File_Quietly(path, report, &kept);
-    const bool saved = kind == "collection" ? Save_Records(path, G_Rec_Last) : Save_Contacts();
-    std::printf("%d %d %d\n%s\n", int(report.state), int(kept), int(saved), qPrintable(message));
+    QString why;
+    const bool saved =
+        kind == "collection" ? Save_Records(path, G_Rec_Last, &why) : Save_Contacts(&why);
+    std::printf("%d %d %d\n%s\n%s\n", int(report.state), int(kept), int(saved), qPrintable(message),
+                qPrintable(why));
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -217,6 +221,8 @@ class Tst_Damaged_Files : public QObject {
             // put back.
             f.left = file.bytes.left(file.starts.last());
             write_file(replacement(), f.left);
+        } else if (to == "grow") {
+            f.left += QByteArray(4096, 'g');
         } else if (to == "half") {
             f.to = QByteArray::number(f.bytes.size() / 2);
             f.left.truncate(f.bytes.size() / 2);
@@ -658,9 +664,11 @@ private Q_SLOTS:
             {"damaged collection, written over once mapped", "collection", true, "map", "bytes"},
             {"damaged collection, cut short once read", "collection", true, "read", "4096"},
             {"collection, cut short once read", "collection", false, "read", "4096"},
+            {"collection, grown once read", "collection", false, "read", "grow"},
             {"collection, replaced by rename once read", "collection", false, "read", "rename"},
             {"damaged contacts, cut short once read", "contacts", true, "read", "4096"},
             {"contacts, written over once read", "contacts", false, "read", "bytes"},
+            {"contacts, grown once read", "contacts", false, "read", "grow"},
             {"contacts, replaced by rename once read", "contacts", false, "read", "rename"},
             // Only ctime tells that much: the bytes read are compared.
             {"collection, written over, its time set back, once read", "collection", false, "read",
@@ -691,6 +699,15 @@ private Q_SLOTS:
                  qPrintable(out));
         QVERIFY2(Read_File(f.path) == f.left, "the file was written over");
         QVERIFY(files_in(back()).isEmpty());
+        // Opened again, it is read as it is now.
+        Load_Report again;
+        if (kind == "collection")
+            Load_Records(f.path, &again);
+        else
+            Load_Contacts(&again);
+        QVERIFY(again.state == Load_Report::State::Whole ||
+                again.state == Load_Report::State::Damaged);
+        QVERIFY(again.records > 0);
     }
 
     // A damaged file that another program replaces or cuts short after the
@@ -726,6 +743,9 @@ private Q_SLOTS:
         QVERIFY2(out.contains("changed after it was read: another program wrote to it"),
                  qPrintable(out));
         QVERIFY2(!out.contains("is kept in"), qPrintable(out));
+        QVERIFY2(out.contains(QDir::toNativeSeparators(f.path) +
+                              " changed while or after it was read: another program wrote to it"),
+                 qPrintable(out));
         QVERIFY2(Read_File(f.path) == f.left, "the file was written over");
         QVERIFY(files_in(back()).isEmpty());
     }

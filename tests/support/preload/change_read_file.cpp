@@ -11,6 +11,7 @@
 //   "bytes"     writes over its first bytes, its size kept;
 //   "bytes-old-time"  the same, and sets its modification time back to what
 //               it was (as a copy that keeps times does);
+//   "grow"      adds 4096 bytes 'g' at its end;
 //   "rename"    renames the file TAVRO_CHANGE_FROM over it (a restore that
 //               writes a new file and puts it in place);
 //   "cp"        writes the bytes of TAVRO_CHANGE_FROM into it from its start,
@@ -101,6 +102,11 @@ void change()
                     ::pwrite(w, over, sizeof over - 1, 0) == ssize_t(sizeof over - 1));
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         fail_unless(is(how, "bytes") || ::futimens(w, times) == 0);
+        ::close(w);
+    } else if (is(how, "grow")) {
+        static const std::string more(4096, 'g');
+        const int w = ::open(path, O_WRONLY | O_APPEND | O_CLOEXEC);
+        fail_unless(w >= 0 && ::write(w, more.data(), more.size()) == ssize_t(more.size()));
         ::close(w);
     } else if (is(how, "rename")) {
         fail_unless(from != nullptr && ::rename(from, path) == 0);
