@@ -451,14 +451,14 @@ Items_Read read_items(QFile &file, const QString &path, QList<Item_Rec> *records
         bytes = file.readAll();
         digest.add(QByteArrayView(bytes).sliced(std::min<qint64>(walked, bytes.size())));
     } else {
-        // What the walk did not read, read for the digest as the mapping
-        // shows it: a piece at a time, beside the mapping, whose pages the
-        // weighing gives back as it passes them.
-        QByteArray rest(k_read_piece, Qt::Uninitialized);
-        for (qint64 got; (got = file.read(rest.data(), rest.size())) != 0;) {
-            if (got < 0)
-                return Items_Read::Unreadable;
-            digest.add(QByteArrayView(rest.constData(), qsizetype(got)));
+        // What the walk did not read goes into the digest as the mapping
+        // shows it, a piece at a time, each given back once it is hashed
+        // (the weighing reads it again as it needs it): neither the memory
+        // held nor the reads of the file grow by it.
+        for (qint64 at = walked; at < bytes.size(); at += k_read_piece) {
+            const qsizetype n = qsizetype(std::min<qint64>(k_read_piece, bytes.size() - at));
+            digest.add(QByteArrayView(bytes).sliced(qsizetype(at), n));
+            mapped->release(qsizetype(at), qsizetype(at) + n);
         }
     }
     if (bytes.size() != total)

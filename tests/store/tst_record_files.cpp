@@ -459,6 +459,7 @@ private Q_SLOTS:
         QTest::newRow("whole") << "whole";
         QTest::newRow("whole, marked deleted") << "deleted";
         QTest::newRow("its length damaged, claiming most of the file") << "damaged";
+        QTest::newRow("whole, a record after it damaged") << "whole, damage after";
     }
     void a_record_longer_than_the_walk_carries()
     {
@@ -475,7 +476,7 @@ private Q_SLOTS:
                 if (record == "deleted")
                     r.Live() = 0;
             }
-            if (i == 20 && record == "damaged") {
+            if ((i == 20 && record == "damaged") || (i == 150 && record == "whole, damage after")) {
                 damaged_at = file.size();
                 damaged_end = damaged_at + Item_To_Bytes(r).size();
             } else if (r.Is_Live()) {
@@ -492,6 +493,8 @@ private Q_SLOTS:
             qToLittleEndian<quint32>(quint32(file.size() - at - 1024), claim.data() + 2);
             file.replace(at, claim.size(), claim);
         }
+        if (record == "whole, damage after")
+            file.replace(damaged_at + 10, 64, QByteArray(64, '\xFF'));
         const QString path = dir + "/Stamps.zel";
         write_file(path, file);
         const qint64 before = bytes_read_so_far();
@@ -514,8 +517,19 @@ private Q_SLOTS:
                                                   .arg(read)
                                                   .arg(file.size())
                                                   .arg(most)));
+        } else if (record == "whole, damage after") {
+            QCOMPARE(report.state, Load_Report::State::Damaged);
         } else {
             QCOMPARE(report.state, Load_Report::State::Whole);
+        }
+        // What the load read is the file, the long record's bytes among
+        // them: a copy of it as it was read can be made (one the loading
+        // left records out of, or a damaged one, is kept so).
+        if (record == "deleted" || record.contains("damage")) {
+            const QString copy =
+                Make_Safety_Copy(path, dir + "/back", QDateTime::currentDateTime());
+            QVERIFY2(!copy.isEmpty(), "no copy: the load's bytes were not the file's");
+            QCOMPARE(Read_File(copy), file);
         }
     }
 
