@@ -25,9 +25,13 @@ mkdir -p "$out"
 work=$(mktemp -d)
 xvfb_pid=
 program_pid=
+# Whatever the script started ends with it, however it ends.
 finish() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2> /dev/null && wait "$program_pid" 2> /dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2> /dev/null && wait "$xvfb_pid" 2> /dev/null
+  set +e
+  for pid in $program_pid $xvfb_pid; do
+    kill "$pid" 2> /dev/null
+    wait "$pid" 2> /dev/null
+  done
   rm -rf "$work"
 }
 trap finish EXIT
