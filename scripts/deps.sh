@@ -10,12 +10,17 @@ packages=(
   libbenchmark-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2
 )
-# Further packages a subsystem needs are listed one a line in scripts/packages.d/*.
+# Further packages a subsystem needs are listed one a line in scripts/packages.d/*;
+# a script that needs more (the pictures' script) names its own list as an argument.
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+lists=("$@")
 if compgen -G "$here/packages.d/*" > /dev/null; then
+  lists+=("$here"/packages.d/*)
+fi
+if ((${#lists[@]})); then
   while read -r p; do
     [[ -n "$p" && "$p" != \#* ]] && packages+=("$p")
-  done < <(cat "$here"/packages.d/*)
+  done < <(cat "${lists[@]}")
 fi
 
 missing=()

@@ -9,7 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
-bash scripts/deps.sh
+bash scripts/deps.sh scripts/pictures.packages
 
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/tavro5-ccache}
 export CCACHE_BASEDIR=$root
