@@ -9,15 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
-bash scripts/deps.sh scripts/pictures.packages
-
-export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/tavro5-ccache}
-export CCACHE_BASEDIR=$root
-export CCACHE_NOHASHDIR=1
-jobs=${TAVRO_JOBS:-$(nproc)}
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DTAVRO_BUILD_TESTS=OFF -DTAVRO_BUILD_BENCH=OFF > /dev/null
-cmake --build build-release --parallel "$jobs" --target tavro5
+bash scripts/build_program.sh scripts/pictures.packages
 program=$root/build-release/src/tavro5
 out=$root/docs/images
 mkdir -p "$out"

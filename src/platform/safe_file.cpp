@@ -744,14 +744,9 @@ bool fileStillAsRead(const QFile &file, const QString &path, const FileState &be
 
 bool fileStandsAsRead(const QString &path, const FileAsRead &as_read)
 {
-    switch (fileChange(as_read.state, fileState(path))) {
-    case FileChange::None:
-        return true;
-    case FileChange::Bytes:
-        return false;
-    case FileChange::EntryOnly:
-        break;
-    }
+    const FileChange change = fileChange(as_read.state, fileState(path));
+    if (change != FileChange::EntryOnly)
+        return change == FileChange::None;
     const std::unique_ptr<QFile> file = openRegularFile(path);
     return file && fileStillAsRead(*file, path, as_read.state, as_read.digest);
 }

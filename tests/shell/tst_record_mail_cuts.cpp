@@ -228,6 +228,35 @@ class tst_record_mail_cuts : public QObject, public Mail_Fixture {
         QVERIFY(cuts > (part == 0 ? 2 : 0));
     }
 
+    // Record mails of `each` stamps and `each` photos, to Ann.
+    void mail_stamps_and_photos(int each)
+    {
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        sent_.clear();
+        for (const QString &kind : {QStringLiteral("S"), QStringLiteral("P")})
+            for (int n = 1; n <= each; ++n)
+                sent_ << Sent_Record{
+                    kind, Titled_Record(QStringLiteral("%1 %2").arg(kind).arg(n)), {}, {}, {}};
+    }
+
+    // The points of a whole import of the mails built, into a fresh
+    // installation of that name; 0, with *why, where they were not counted.
+    int points_of_a_whole_import(const QString &name, QString *why)
+    {
+        fresh(name);
+        const Child_Answer counted = Run_In_Child([] {
+            Count_Cut_Points();
+            import();
+            return QString::number(Cut_Points_Passed());
+        });
+        bool counted_ok = false;
+        const int points = counted.text.toInt(&counted_ok);
+        if (counted.ran && counted_ok && points > 0)
+            return points;
+        *why = counted.text;
+        return 0;
+    }
+
     // The program started again on the installation in use, as the user
     // starts it: its start-up up to the main menu. Empty when it went on.
     static QString start_again()
@@ -315,12 +344,7 @@ private slots:
             QSKIP("run by another part");
         if (!need_servers())
             MAIL_SERVERS_MISSING(servers_->reason());
-        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
-        sent_.clear();
-        for (const QString &kind : {QStringLiteral("S"), QStringLiteral("P")})
-            for (int n = 1; n <= 2; ++n)
-                sent_ << Sent_Record{
-                    kind, Titled_Record(QStringLiteral("%1 %2").arg(kind).arg(n)), {}, {}, {}};
+        mail_stamps_and_photos(2);
         Sent_Record &odd = sent_[1];
         const QString changed_note = QStringLiteral("Changed after the start");
         if (odd_bytes) {
@@ -342,15 +366,10 @@ private slots:
         };
         // The points of a whole import, counted; then the program ends at
         // each from the last back to one before the stamp's save.
-        use_fresh(0);
-        const Child_Answer counted = Run_In_Child([] {
-            Count_Cut_Points();
-            import();
-            return QString::number(Cut_Points_Passed());
-        });
-        bool counted_ok = false;
-        const int points = counted.text.toInt(&counted_ok);
-        QVERIFY2(counted.ran && counted_ok, qPrintable(counted.text));
+        QString why;
+        const int points = points_of_a_whole_import(
+            QStringLiteral("restart-%1-%2-0").arg(int(odd_bytes)).arg(int(unwritable)), &why);
+        QVERIFY2(points > 0, qPrintable(why));
         int inside = 0;
         for (int point = points; point >= 1; --point) {
             use_fresh(point);
@@ -449,23 +468,12 @@ private slots:
             QSKIP("run by another part");
         if (!need_servers())
             MAIL_SERVERS_MISSING(servers_->reason());
-        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
-        sent_.clear();
-        for (const QString &kind : {QStringLiteral("S"), QStringLiteral("P")})
-            for (int n = 1; n <= 3; ++n)
-                sent_ << Sent_Record{
-                    kind, Titled_Record(QStringLiteral("%1 %2").arg(kind).arg(n)), {}, {}, {}};
+        mail_stamps_and_photos(3);
         build_mails();
         const QString name = QStringLiteral("unreadable-%1").arg(int(link));
-        fresh(name + QStringLiteral("-counted"));
-        const Child_Answer counted = Run_In_Child([] {
-            Count_Cut_Points();
-            import();
-            return QString::number(Cut_Points_Passed());
-        });
-        bool counted_ok = false;
-        const int points = counted.text.toInt(&counted_ok);
-        QVERIFY2(counted.ran && counted_ok, qPrintable(counted.text));
+        QString why;
+        const int points = points_of_a_whole_import(name + QStringLiteral("-counted"), &why);
+        QVERIFY2(points > 0, qPrintable(why));
 
         // The last point with every record in its file and every line
         // still that of a record being saved.
