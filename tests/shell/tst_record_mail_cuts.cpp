@@ -520,15 +520,19 @@ private slots:
                                   QFileInfo(stamps_at).absoluteFilePath()
                         : QFileInfo(stamps_at).isDir() && QDir(stamps_at).isEmpty();
         };
-        const Child_Answer first = Run_In_Child([&] {
-            if (const QString ended = start_again(); !ended.isEmpty())
-                return ended;
-            // The photo form opens on its file.
-            G_Kind = QStringLiteral("P");
-            G_Rec_Last = Load_Records(photos_at);
-            G_Cur_Rec = 0;
-            return import().join(QLatin1String(" | "));
-        });
+        // The program started again, then an import from the form of the
+        // kind open on its file.
+        const auto start_and_import = [](const char *code, const QString &file) {
+            return Run_In_Child([code, file] {
+                if (const QString ended = start_again(); !ended.isEmpty())
+                    return ended;
+                G_Kind = QLatin1String(code);
+                G_Rec_Last = Load_Records(file);
+                G_Cur_Rec = 0;
+                return import().join(QLatin1String(" | "));
+            });
+        };
+        const Child_Answer first = start_and_import("P", photos_at);
         QVERIFY2(first.ran && WIFEXITED(first.status), qPrintable(first.text));
         QVERIFY2(unreadable_as_left(), "the import wrote where the stamps' file was");
         QCOMPARE(Read_File(list_at), waiting);
@@ -540,14 +544,7 @@ private slots:
         // The file back: settled at the start, marked by the import.
         QVERIFY(link ? QFile::remove(stamps_at) : QDir().rmdir(stamps_at));
         QVERIFY(QFile::rename(aside, stamps_at));
-        const Child_Answer second = Run_In_Child([&] {
-            if (const QString ended = start_again(); !ended.isEmpty())
-                return ended;
-            G_Kind = QStringLiteral("S");
-            G_Rec_Last = Load_Records(stamps_at);
-            G_Cur_Rec = 0;
-            return import().join(QLatin1String(" | "));
-        });
+        const Child_Answer second = start_and_import("S", stamps_at);
         QVERIFY2(second.ran && WIFEXITED(second.status), qPrintable(second.text));
         const QString wrong = wrong_after_cut();
         QVERIFY2(
