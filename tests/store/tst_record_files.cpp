@@ -671,6 +671,40 @@ private Q_SLOTS:
         }
     }
 
+    // Records looked for in a collection of thousands of one length (every
+    // one a candidate, hashed on every core, the file's end first): each is
+    // found wherever it stands, and where the counting may end at enough,
+    // it ends no sooner.
+    void records_alike_are_counted_in_a_large_file()
+    {
+        QByteArray file;
+        QList<QByteArray> records;
+        for (int i = 0; i < 3000; ++i) {
+            const int ref = i == 2995 ? 5 : i; // the sixth record twice
+            records << Item_To_Bytes(
+                live_rec(QStringLiteral("R%1").arg(ref, 4, 10, QLatin1Char('0'))));
+            file += records.last();
+        }
+        const QByteArray absent = Item_To_Bytes(live_rec(QStringLiteral("R9999")));
+        QCOMPARE(absent.size(), records[0].size());
+        const QString path = dir + "/Stamps.zel";
+        write_file(path, file);
+        const auto wanted = [](const QByteArray &r) {
+            return std::pair(r.size(), QCryptographicHash::hash(r, QCryptographicHash::Sha256));
+        };
+        const QList<std::pair<qsizetype, QByteArray>> looked_for = {
+            wanted(records[0]), wanted(records[2999]), wanted(records[5]), wanted(absent)};
+        QCOMPARE(Count_Records_Like(path, looked_for), (QList<int>{1, 1, 2, 0}));
+        const QList<int> counted = Count_Records_Like(path, looked_for, {1, 1, 2, 1});
+        QCOMPARE(counted.size(), 4);
+        QVERIFY2(counted[0] >= 1 && counted[1] >= 1 && counted[2] >= 2 && counted[3] == 0,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                .arg(counted[0])
+                                .arg(counted[1])
+                                .arg(counted[2])
+                                .arg(counted[3])));
+    }
+
     // A child forked after the program's worker threads ran (a collection
     // of several pieces decoded on every core, a picture read ahead) loads
     // and reads ahead too: it waits for no thread it does not have.
