@@ -29,6 +29,7 @@
 #include "setup/select_my_coll.h"
 #include "setup/set_pass.h"
 #include "setup/set_up.h"
+#include "shell/damaged_file.h"
 #include "shell/dirr.h"
 #include "shell/m_help.h"
 #include "shell/m_keys.h"
@@ -46,6 +47,9 @@
 void Wire_Program()
 {
     Handovers &h = G_Handovers;
+
+    // What a save did of its own accord, told over the window in front.
+    h.file_notice = Show_File_Notice;
 
     // Help (the main menu's Help button and F1) and the shortcut list (F4).
     h.help = Show_Help_Viewer;

@@ -25,6 +25,7 @@
 #include "dressing/print_progress.h"
 #include "platform/rich_text_box.h"
 #include "platform/rtf_reader.h"
+#include "platform/rtf_writer.h"
 #include "platform/spell_checker.h"
 #include "platform/twips.h"
 #include "platform/values.h"
@@ -33,6 +34,7 @@
 #include "shell/online.h"
 #include "shell/record_mail.h"
 #include "store/damaged_files.h"
+#include "store/record_io.h"
 #include "store/state/details_state.h"
 #include "store/state/handovers.h"
 #include "store/state/menu_state.h"
@@ -697,7 +699,8 @@ void Editor::load_document(const QString &path)
     Load_Report report;
     report.content = Load_Report::Content::Document;
     QByteArray bytes;
-    switch (Read_Data_File(path, &bytes)) {
+    FileAsRead read;
+    switch (Read_Data_File(path, &bytes, &read)) {
     case File_Read::Missing: // made at the exit
         break;
     case File_Read::Unreadable:
@@ -717,7 +720,7 @@ void Editor::load_document(const QString &path)
         break;
     }
     }
-    Note_Load(path, report);
+    Note_Load(path, report, read);
     Keep_Damaged_File(this, path, report);
 }
 
@@ -730,10 +733,8 @@ bool Editor::save_document(const QString &path)
     QString why;
     if (!Write_Allowed(path))
         why = Write_Refusal(path);
-    else if (text1_->SaveFile(path))
+    else if (Write_File_Safely(path, rtf::writeDocument(text1_->document()), &why))
         return true;
-    else
-        why = text1_->lastError();
     return Ask_Close_Without_Saving(this,
                                     QStringLiteral("The document could not be saved:\r\n") + why);
 }

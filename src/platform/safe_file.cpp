@@ -26,6 +26,8 @@
 
 namespace {
 
+FileState state_of_fd(int fd);
+
 QString error_text(int err)
 {
     return QString::fromLocal8Bit(std::strerror(err));
@@ -190,6 +192,7 @@ bool SafeFile::open(OpenMode mode)
     }
     failed_ = false;
     target_existed_ = false;
+    written_ = {};
     close_folder();
     // Everything below is done relative to the folder, so that no path the
     // writer builds is longer than the target's own.
@@ -361,6 +364,7 @@ qint64 SafeFile::writeData(const char *data, qint64 size)
         }
         done += n;
     }
+    written_.digest.add(QByteArrayView(data, size));
     return size;
 }
 
@@ -402,9 +406,15 @@ bool SafeFile::commit()
         fail(QStringLiteral("close"), errno);
     if (!failed_ && !put_in_place())
         fail(QStringLiteral("rename"), errno);
+    if (!failed_) {
+        // Looked at once it has its name: a rename moves the file's ctime.
+        written_.state = state_of_fd(lock);
+        written_.digest.finish();
+    }
     if (lock >= 0)
         ::close(lock);
     if (failed_) {
+        written_ = {};
         drop();
         return false;
     }
@@ -421,10 +431,11 @@ bool removeFileSafely(const QString &path, QString *error)
 {
     const QByteArray name = QFile::encodeName(path);
     if (::unlink(name.constData()) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR)
             return true; // nothing there
         if (error)
-            *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + error_text(errno);
+            *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + error_text(err);
         return false;
     }
     // As after a rename: the folder's sync failing cannot undo the removal.

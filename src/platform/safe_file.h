@@ -10,137 +10,6 @@
 
 class QImage;
 
-// Every file the program writes goes through SafeFile: the bytes go to a
-// temporary file in the target's folder, every write is checked (a full disk
-// shows at the write that does not fit, not later), and commit() syncs the
-// file to disk before it renames it over the old one and syncs the folder.
-// Until then the old file is untouched; on any failure the temporary file is
-// removed, the old file stays byte for byte and commit() is false. A file
-// that is replaced keeps its permissions; a new file is private to the user
-// (0600). A target that exists but is not a regular file (a folder, a pipe, a
-// device), or cannot be looked at (a link that cannot be followed, a name
-// the system will not stat), is refused, never replaced: only a name that
-// holds nothing at all gets a new file.
-//
-// The temporary file is named ".tavro-", ten random letters or digits and
-// ".tmp": a name of fixed length, so a target whose name is as long as the
-// system allows can be written, and the writer works relative to the folder,
-// so the temporary file's path is never too long where the target's is not.
-// It is locked for as long as it is being written, so that one left by a
-// killed program can be told from one still in use (removeStaleTemporaryFiles).
-//
-// It is a QIODevice, so a picture writer can write straight into it.
-class SafeFile : public QIODevice {
-public:
-    explicit SafeFile(const QString &path, QObject *parent = nullptr);
-    ~SafeFile() override; // an uncommitted file is dropped
-
-    // Write-only. False, with errorString(), when no temporary file can be made.
-    bool open(OpenMode mode = WriteOnly) override;
-    // Puts the file in place; false, with errorString(), when anything failed
-    // since open().
-    bool commit();
-    // Drops what was written; close() does the same.
-    void cancelWriting();
-    // Off: the file is only ever created, never put over one of the same name
-    // (made meanwhile or not); open() and commit() then fail with EEXIST.
-    void setReplaceExisting(bool replace) { replace_ = replace; }
-    // On, for a file the program names itself (from a title and the time):
-    // it never replaces one, and where its name is taken, now or by the time
-    // it is put in place (a second save in the same second, another copy of
-    // the program), it takes the first free "name (2).ext", "name (3).ext",
-    // ... at that moment. fileName() then tells the name it was given.
-    // title_size tells how many of the name's first characters are the title
-    // it was made from (-1: all before the extension): where a name, first
-    // or numbered, would be longer than a file name may be, only they are
-    // shortened (fittedFileName), never what follows them (the time).
-    void setNumberedName(bool on, qsizetype title_size = -1)
-    {
-        numbered_ = on;
-        title_size_ = title_size;
-    }
-    // On: the file is private to the user (0600) even where the file it
-    // replaces was not, for a file that holds secrets.
-    void setPrivate(bool on) { private_ = on; }
-    void close() override { cancelWriting(); }
-
-    QString fileName() const { return path_; }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *data, qint64 size) override;
-
-private:
-    friend bool saveImageSafely(const QImage &, const QString &, const char *, int, QString *);
-    void fail(const QString &what, int err);
-    bool put_in_place();
-    bool put_in_place_as(const QByteArray &name);
-    void drop();
-    // Opens the folder of path and takes its file name; 0 or errno.
-    int open_folder(const QString &path);
-    void close_folder();
-
-    QString path_;
-    // The file replaced (path_, or the file a link points to): its folder,
-    // open, and its name there.
-    int dir_fd_ = -1;
-    QByteArray name_;
-    QByteArray temp_; // the temporary file's name in that folder
-    int fd_ = -1;
-    bool failed_ = false;
-    bool replace_ = true;
-    bool numbered_ = false;
-    qsizetype title_size_ = -1;
-    bool private_ = false;
-    bool target_existed_ = false;
-};
-
-// The whole of bytes as the file at path, through SafeFile.
-bool writeFileSafely(const QString &path, QByteArrayView bytes, QString *error = nullptr);
-// Removes the file at path, then syncs its folder, as SafeFile puts a file in
-// place: a program end just after it finds the file gone. True when nothing
-// is at path afterwards (nothing there before counts); else false, with
-// *error naming the file and the reason.
-bool removeFileSafely(const QString &path, QString *error = nullptr);
-// The whole of bytes as a new file at path, or under the first free numbered
-// name beside it (SafeFile::setNumberedName, title_size as there): the path
-// written, or "" with *error.
-QString writeNumberedFileSafely(const QString &path, QByteArrayView bytes, QString *error = nullptr,
-                                qsizetype title_size = -1);
-// A file name made of a title and what follows it (the time, a number, the
-// extension): title + rest where that fits a file name (NAME_MAX bytes as the
-// system encodes names, so a letter outside ASCII counts for more than one),
-// else the title shortened to fit, by whole letters with their accents, and
-// the blanks the cut leaves at its end dropped. rest is never shortened.
-QString fittedFileName(const QString &title, const QString &rest);
-// A copy of source as target (a new target is private to the user, like any
-// new file).
-// With replace false an existing target is left alone and the copy fails.
-bool copyFileSafely(const QString &source, const QString &target, QString *error = nullptr,
-                    bool replace = true);
-// A picture written as format ("JPG", "BMP", ...), quality as QImage::save.
-bool saveImageSafely(const QImage &image, const QString &path, const char *format, int quality = -1,
-                     QString *error = nullptr);
-
-// Reading: data files, documents and pictures are opened only when they are
-// regular files. A folder, pipe or device in their place is reported at
-// once, never opened for reading (a pipe would wait forever for a writer).
-// The check is made on the path and again on what was opened, so a swap
-// between the two cannot hang the program. Qt resource paths (":/...") are
-// read as they are.
-enum class FileReadStatus {
-    Read,       // opened (or read) whole
-    Missing,    // nothing at the path
-    NotRegular, // something is there, but not a regular file
-    Unreadable, // a regular file that could not be opened or read
-};
-
-// The file opened read-only, or null with *status (and *error) telling why.
-// It is opened from a descriptor, so its fileName() is empty: a picture reader
-// given it knows the picture by its content, whatever the name says.
-std::unique_ptr<QFile> openRegularFile(const QString &path, FileReadStatus *status = nullptr,
-                                       QString *error = nullptr);
 // How a file stands on disk. A reader that takes a while compares it before
 // and after, and a copy of what was read compares it again, to tell whether
 // the file's bytes may have changed in between (fileChange):
@@ -208,6 +77,143 @@ struct FileAsRead {
     FileState state;
     FileDigest digest;
 };
+
+// Every file the program writes goes through SafeFile: the bytes go to a
+// temporary file in the target's folder, every write is checked (a full disk
+// shows at the write that does not fit, not later), and commit() syncs the
+// file to disk before it renames it over the old one and syncs the folder.
+// Until then the old file is untouched; on any failure the temporary file is
+// removed, the old file stays byte for byte and commit() is false. A file
+// that is replaced keeps its permissions; a new file is private to the user
+// (0600). A target that exists but is not a regular file (a folder, a pipe, a
+// device), or cannot be looked at (a link that cannot be followed, a name
+// the system will not stat), is refused, never replaced: only a name that
+// holds nothing at all gets a new file.
+//
+// The temporary file is named ".tavro-", ten random letters or digits and
+// ".tmp": a name of fixed length, so a target whose name is as long as the
+// system allows can be written, and the writer works relative to the folder,
+// so the temporary file's path is never too long where the target's is not.
+// It is locked for as long as it is being written, so that one left by a
+// killed program can be told from one still in use (removeStaleTemporaryFiles).
+//
+// It is a QIODevice, so a picture writer can write straight into it.
+class SafeFile : public QIODevice {
+public:
+    explicit SafeFile(const QString &path, QObject *parent = nullptr);
+    ~SafeFile() override; // an uncommitted file is dropped
+
+    // Write-only. False, with errorString(), when no temporary file can be made.
+    bool open(OpenMode mode = WriteOnly) override;
+    // Puts the file in place; false, with errorString(), when anything failed
+    // since open().
+    bool commit();
+    // Drops what was written; close() does the same.
+    void cancelWriting();
+    // Off: the file is only ever created, never put over one of the same name
+    // (made meanwhile or not); open() and commit() then fail with EEXIST.
+    void setReplaceExisting(bool replace) { replace_ = replace; }
+    // On, for a file the program names itself (from a title and the time):
+    // it never replaces one, and where its name is taken, now or by the time
+    // it is put in place (a second save in the same second, another copy of
+    // the program), it takes the first free "name (2).ext", "name (3).ext",
+    // ... at that moment. fileName() then tells the name it was given.
+    // title_size tells how many of the name's first characters are the title
+    // it was made from (-1: all before the extension): where a name, first
+    // or numbered, would be longer than a file name may be, only they are
+    // shortened (fittedFileName), never what follows them (the time).
+    void setNumberedName(bool on, qsizetype title_size = -1)
+    {
+        numbered_ = on;
+        title_size_ = title_size;
+    }
+    // On: the file is private to the user (0600) even where the file it
+    // replaces was not, for a file that holds secrets.
+    void setPrivate(bool on) { private_ = on; }
+    void close() override { cancelWriting(); }
+
+    QString fileName() const { return path_; }
+    bool isSequential() const override { return true; }
+    // After a commit: the file put in place as it then stood, with the
+    // digest of the bytes written, so that a later save can tell whether
+    // another program changed it since (fileStandsAsRead).
+    const FileAsRead &written() const { return written_; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override;
+
+private:
+    friend bool saveImageSafely(const QImage &, const QString &, const char *, int, QString *);
+    void fail(const QString &what, int err);
+    bool put_in_place();
+    bool put_in_place_as(const QByteArray &name);
+    void drop();
+    // Opens the folder of path and takes its file name; 0 or errno.
+    int open_folder(const QString &path);
+    void close_folder();
+
+    QString path_;
+    // The file replaced (path_, or the file a link points to): its folder,
+    // open, and its name there.
+    int dir_fd_ = -1;
+    QByteArray name_;
+    QByteArray temp_; // the temporary file's name in that folder
+    int fd_ = -1;
+    bool failed_ = false;
+    bool replace_ = true;
+    bool numbered_ = false;
+    qsizetype title_size_ = -1;
+    bool private_ = false;
+    bool target_existed_ = false;
+    FileAsRead written_;
+};
+
+// The whole of bytes as the file at path, through SafeFile.
+bool writeFileSafely(const QString &path, QByteArrayView bytes, QString *error = nullptr);
+// Removes the file at path, then syncs its folder, as SafeFile puts a file in
+// place: a program end just after it finds the file gone. True when nothing
+// is at path afterwards (nothing there before counts); else false, with
+// *error naming the file and the reason.
+bool removeFileSafely(const QString &path, QString *error = nullptr);
+// The whole of bytes as a new file at path, or under the first free numbered
+// name beside it (SafeFile::setNumberedName, title_size as there): the path
+// written, or "" with *error.
+QString writeNumberedFileSafely(const QString &path, QByteArrayView bytes, QString *error = nullptr,
+                                qsizetype title_size = -1);
+// A file name made of a title and what follows it (the time, a number, the
+// extension): title + rest where that fits a file name (NAME_MAX bytes as the
+// system encodes names, so a letter outside ASCII counts for more than one),
+// else the title shortened to fit, by whole letters with their accents, and
+// the blanks the cut leaves at its end dropped. rest is never shortened.
+QString fittedFileName(const QString &title, const QString &rest);
+// A copy of source as target (a new target is private to the user, like any
+// new file).
+// With replace false an existing target is left alone and the copy fails.
+bool copyFileSafely(const QString &source, const QString &target, QString *error = nullptr,
+                    bool replace = true);
+// A picture written as format ("JPG", "BMP", ...), quality as QImage::save.
+bool saveImageSafely(const QImage &image, const QString &path, const char *format, int quality = -1,
+                     QString *error = nullptr);
+
+// Reading: data files, documents and pictures are opened only when they are
+// regular files. A folder, pipe or device in their place is reported at
+// once, never opened for reading (a pipe would wait forever for a writer).
+// The check is made on the path and again on what was opened, so a swap
+// between the two cannot hang the program. Qt resource paths (":/...") are
+// read as they are.
+enum class FileReadStatus {
+    Read,       // opened (or read) whole
+    Missing,    // nothing at the path
+    NotRegular, // something is there, but not a regular file
+    Unreadable, // a regular file that could not be opened or read
+};
+
+// The file opened read-only, or null with *status (and *error) telling why.
+// It is opened from a descriptor, so its fileName() is empty: a picture reader
+// given it knows the picture by its content, whatever the name says.
+std::unique_ptr<QFile> openRegularFile(const QString &path, FileReadStatus *status = nullptr,
+                                       QString *error = nullptr);
 
 // After a reading of the open file that began when it stood as before, and
 // whose bytes have the digest read: true when what was read is the file

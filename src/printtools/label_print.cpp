@@ -16,10 +16,11 @@
 #include "platform/files.h"
 #include "platform/ole_color.h"
 #include "platform/page_target.h"
-#include "platform/safe_file.h"
 #include "platform/twips.h"
 #include "platform/values.h"
+#include "store/damaged_files.h"
 #include "store/kind_slots.h"
+#include "store/record_io.h"
 #include "store/report_select.h"
 #include "store/state/handovers.h"
 #include "store/state/report_state.h"
@@ -190,7 +191,7 @@ void Label_Print::read_measures()
     // Only a regular file is read: a pipe in its place would hold the form
     // for good.
     QByteArray bytes;
-    if (readRegularFile(data_file("Labels.zel"), &bytes) != FileReadStatus::Read)
+    if (Read_Noted_File(data_file("Labels.zel"), &bytes) != File_Read::Read)
         return;
     const QStringList fields = read_fields(cp1252::decode(bytes));
     // A short file gives the remaining boxes the last value read.
@@ -244,11 +245,10 @@ bool Label_Print::Validate()
     QByteArray bytes;
     for (QLineEdit *box : text1_)
         bytes += '"' + cp1252::encode(box->text()) + "\"\r\n";
-    SafeFile file(data_file("Labels.ZEL"));
-    if (!file.open() || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (QString why; !Write_File_Safely(data_file("Labels.ZEL"), bytes, &why)) {
         Show_Msg(this,
                  QStringLiteral("The label measures could not be saved") + QStringLiteral("\r\n") +
-                     file.errorString(),
+                     why,
                  1, 1);
         return false;
     }

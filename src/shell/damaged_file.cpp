@@ -4,6 +4,7 @@
 #include "store/state/shell_state.h"
 #include "store/damaged_files.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QStringList>
@@ -109,4 +110,12 @@ bool Keep_Damaged_File(QWidget *owner, const QString &path, const Load_Report &r
     if (!message.isEmpty())
         Show_Msg(owner, message, k_icon_stop, k_layout_ok);
     return kept;
+}
+
+void Show_File_Notice(const QString &text)
+{
+    QWidget *owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    Show_Msg(owner, text, 1, k_layout_ok);
 }

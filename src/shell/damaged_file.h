@@ -20,3 +20,8 @@ bool Keep_Damaged_File(QWidget *owner, const QString &path, const Load_Report &r
 // message's text returned (empty for a file read whole or missing), for a
 // caller that tells it later; *kept as Keep_Damaged_File answers.
 QString Keep_Damaged_File_Quietly(const QString &path, const Load_Report &report, bool *kept);
+
+// Tells the user of what a save did of its own accord (a file another
+// program changed, kept in the backup folder before it was written over),
+// over the window in front: the file_notice hand-over of the program.
+void Show_File_Notice(const QString &text);

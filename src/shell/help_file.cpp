@@ -3,6 +3,7 @@
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "store/state/shell_state.h"
+#include "store/damaged_files.h"
 #include "store/record_io.h"
 
 #include <QDir>
@@ -96,11 +97,8 @@ QString Help_File_Path()
 
 bool Load_Help_Pages()
 {
-    const QString path = Help_File_Path();
-    if (!QFile::exists(path))
-        return false;
     QByteArray bytes;
-    if (!Read_Whole_File(path, &bytes))
+    if (Read_Noted_File(Help_File_Path(), &bytes) != File_Read::Read)
         return false;
     G_Help_Pages = Parse_Help_File(bytes);
     return true;

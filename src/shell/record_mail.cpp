@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -646,6 +647,14 @@ QList<qulonglong> Import_Batch::Save(const Saving_Note &ahead)
         if (result_->failure.isEmpty())
             result_->failure = text;
     };
+    // A file another program changed, kept in the backup folder before its
+    // records were added, is told with the import's other words at its end.
+    auto told_before = std::exchange(G_Handovers.file_notice, [this](const QString &text) {
+        if (!result_->damaged.contains(text))
+            result_->damaged << text;
+    });
+    const auto tell_as_before =
+        qScopeGuard([&] { G_Handovers.file_notice = std::move(told_before); });
     // A damaged file met here is copied and told as opening its form does.
     const auto damaged = [this](const QString &path) {
         return [this, path](const Load_Report &found) {

@@ -97,7 +97,9 @@ struct Left_Out_Mail {
 
 // What an import has done so far: the records imported, the messages left
 // out, the first failure to write a file and what was told of the damaged
-// files it met (each copied into the backup folder where it could be).
+// files it met (each copied into the backup folder where it could be) and
+// of files another program had changed (kept there before they were
+// written).
 struct Mail_Import_Result {
     int imported = 0;
     QList<Left_Out_Mail> left_out;

@@ -156,7 +156,8 @@ Cal_Load Cal_Get_Data()
     const QString notes = Notes_File_Path();
     QByteArray bytes;
     found.notes.content = Load_Report::Content::Pages;
-    switch (Read_Data_File(notes, &bytes)) {
+    FileAsRead read;
+    switch (Read_Data_File(notes, &bytes, &read)) {
     case File_Read::Missing:
         G_Cal_Notes = QStringList(k_cal_pages);
         break;
@@ -172,7 +173,7 @@ Cal_Load Cal_Get_Data()
                                 : Load_Report::State::Damaged;
         break;
     }
-    Note_Load(notes, found.notes);
+    Note_Load(notes, found.notes, read);
     return found;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/safe_file.h"
 #include "store/record_io.h"
+#include "store/state/handovers.h"
 #include "store/state/store_state.h"
 
 #include <QDir>
@@ -62,37 +63,67 @@ QString copy_name(const QFileInfo &source, const QDateTime &when, int n)
     return fittedFileName(source.completeBaseName(), rest);
 }
 
+// A copy of the file at key into back_dir named after it and when, never
+// over another (copyFileAsRead with as_read, or of the file as it stands).
+// The copy's path, or empty with *result telling why not.
+QString copy_into(const QString &key, const QString &back_dir, const QDateTime &when,
+                  const FileAsRead *as_read, FileAsRead *copied, CopyResult *result, QString *error)
+{
+    *result = CopyResult::Failed;
+    const QFileInfo info(key);
+    if (back_dir.isEmpty() || !makePrivatePath(back_dir)) {
+        if (error)
+            *error = QStringLiteral("The backup folder %1 could not be made")
+                         .arg(QDir::toNativeSeparators(back_dir));
+        return {};
+    }
+    const QDir folder(back_dir);
+    // An earlier copy keeps its name and its bytes: the new one is numbered,
+    // and never put over a file of its name made meanwhile.
+    for (int n = 1; n < 1000; ++n) {
+        const QString target = folder.filePath(copy_name(info, when, n));
+        if (QFileInfo::exists(target))
+            continue;
+        *result = copyFileAsRead(key, target, as_read, copied, error);
+        if (*result == CopyResult::Copied)
+            return QFileInfo(target).absoluteFilePath();
+        if (*result == CopyResult::Changed || !QFileInfo::exists(target))
+            return {};
+    }
+    return {};
+}
+
 } // namespace
 
-File_Read Read_Data_File(const QString &path, QByteArray *bytes)
+File_Read Read_Data_File(const QString &path, QByteArray *bytes, FileAsRead *as_read)
 {
     // A pipe would hold the program inside open() until someone writes to
     // it: only a regular file is opened.
     bool changed = false;
-    FileAsRead read;
-    const FileReadStatus status = readRegularFile(path, bytes, nullptr, &changed, &read);
+    const FileReadStatus status = readRegularFile(path, bytes, nullptr, &changed, as_read);
     if (status == FileReadStatus::Read) {
-        if (!changed) {
-            Note_Read(path, read);
+        if (!changed)
             return File_Read::Read;
-        }
         bytes->clear();
         return File_Read::Changed;
     }
     return status == FileReadStatus::Missing ? File_Read::Missing : File_Read::Unreadable;
 }
 
-void Note_Read(const QString &path, const FileAsRead &read)
-{
-    G_Files_Read.insert(key_of(path), read);
-}
-
-void Note_Load(const QString &path, const Load_Report &report)
+void Note_Load(const QString &path, const Load_Report &report, const FileAsRead &read)
 {
     const QString key = key_of(path);
-    // What the load read, where its reader said (a missing or unreadable
-    // file: nothing).
-    const FileAsRead read = G_Files_Read.take(key);
+    // A file read whole or in part is known as it stood; a missing one as
+    // nothing; one that could not be read is not known at all (no save
+    // writes it until it is read).
+    const bool read_some =
+        report.state == Load_Report::State::Whole || report.state == Load_Report::State::Damaged;
+    if (report.state == Load_Report::State::Missing)
+        G_Files_Known.insert(key, FileAsRead{});
+    else if (read_some && read.state.size >= 0)
+        G_Files_Known.insert(key, read);
+    else
+        G_Files_Known.remove(key);
     if (!report.Is_Damaged()) {
         if (report.state == Load_Report::State::Whole && report.skipped > 0) {
             File_Damage note;
@@ -155,42 +186,30 @@ QString Make_Safety_Copy(const QString &path, const QString &back_dir, const QDa
     if (changed)
         *changed = false;
     const QString key = key_of(path);
-    const QFileInfo info(key);
-    if (!info.isFile() || back_dir.isEmpty() || !makePrivatePath(back_dir))
+    if (!QFileInfo(key).isFile())
         return {};
     const auto it = damaged().constFind(key);
     const FileAsRead loaded = it != damaged().cend() ? it->loaded : FileAsRead{};
-    const QDir folder(back_dir);
-    // An earlier copy keeps its name and its bytes: the new one is numbered,
-    // and never put over a file of its name made meanwhile.
-    for (int n = 1; n < 1000; ++n) {
-        const QString target = folder.filePath(copy_name(info, when, n));
-        if (QFileInfo::exists(target))
-            continue;
-        FileAsRead copied;
-        switch (copyFileAsRead(key, target, loaded.state.size >= 0 ? &loaded : nullptr, &copied)) {
-        case CopyResult::Copied: {
-            File_Damage note;
-            note.loaded = copied;
-            note.copy = QFileInfo(target).absoluteFilePath();
-            damaged()[key] = note;
-            return note.copy;
-        }
-        case CopyResult::Changed:
-            // Another file than the one read, or no longer its bytes: the
-            // copy would not keep what the load left unread, and a save
-            // would write over what is there now.
-            if (changed)
-                *changed = true;
-            if (const auto noted = damaged().find(key); noted != damaged().end()) {
-                noted->copy.clear();
-                noted->changed = true;
-            }
-            return {};
-        case CopyResult::Failed:
-            if (QFileInfo::exists(target))
-                continue;
-            return {};
+    FileAsRead copied;
+    CopyResult result = CopyResult::Failed;
+    const QString copy = copy_into(key, back_dir, when, loaded.state.size >= 0 ? &loaded : nullptr,
+                                   &copied, &result, nullptr);
+    if (result == CopyResult::Copied) {
+        File_Damage note;
+        note.loaded = copied;
+        note.copy = copy;
+        damaged()[key] = note;
+        return copy;
+    }
+    if (result == CopyResult::Changed) {
+        // Another file than the one read, or no longer its bytes: the copy
+        // would not keep what the load left unread, and a save would write
+        // over what is there now.
+        if (changed)
+            *changed = true;
+        if (const auto noted = damaged().find(key); noted != damaged().end()) {
+            noted->copy.clear();
+            noted->changed = true;
         }
     }
     return {};
@@ -214,4 +233,94 @@ void Keep_Skipped_Records(const QString &file, const QString &back_dir)
     // records either.
     if (Make_Safety_Copy(key, back_dir, QDateTime::currentDateTime()).isEmpty())
         damaged().remove(key);
+}
+
+File_Read Read_Noted_File(const QString &file, QByteArray *bytes)
+{
+    FileAsRead read;
+    const File_Read status = Read_Data_File(file, bytes, &read);
+    const QString key = key_of_resolved(file);
+    if (status == File_Read::Read)
+        G_Files_Known.insert(key, read);
+    else if (status == File_Read::Missing)
+        G_Files_Known.insert(key, FileAsRead{});
+    else
+        G_Files_Known.remove(key);
+    return status;
+}
+
+void Note_File_Written(const QString &file, const FileAsRead &written)
+{
+    const auto it = G_Files_Known.find(key_of_resolved(file));
+    if (it == G_Files_Known.end())
+        return;
+    if (written.state.size >= 0)
+        *it = written;
+    else
+        G_Files_Known.erase(it); // how it stands could not be told
+}
+
+bool Keep_Changed_File(const QString &file, const QString &back_dir, QString *why)
+{
+    const QString key = key_of_resolved(file);
+    const auto it = G_Files_Known.find(key);
+    if (it == G_Files_Known.end())
+        return true;
+    const FileState now = fileState(key);
+    if (now.size < 0)
+        return true; // nothing there to lose (gone, or never made)
+    if (it->state.size >= 0) {
+        switch (fileChange(it->state, now)) {
+        case FileChange::None:
+            return true;
+        case FileChange::EntryOnly:
+            // A link made, a mode set: the bytes tell. Where they are the
+            // same, the file is known as it stands now, and is not read
+            // again at the next save.
+            if (const std::unique_ptr<QFile> open = openRegularFile(key)) {
+                FileState then;
+                if (fileStillAsRead(*open, key, it->state, it->digest, &then)) {
+                    it->state = then;
+                    return true;
+                }
+            }
+            break;
+        case FileChange::Bytes:
+            break;
+        }
+    }
+    FileAsRead copied;
+    CopyResult result = CopyResult::Failed;
+    QString error;
+    const QString copy =
+        copy_into(key, back_dir, QDateTime::currentDateTime(), nullptr, &copied, &result, &error);
+    const QString shown = QDir::toNativeSeparators(key);
+    if (copy.isEmpty()) {
+        if (why)
+            *why = result == CopyResult::Changed
+                       ? QStringLiteral("%1 is being changed by another program. Nothing was "
+                                        "written over it; save again once that program is done")
+                             .arg(shown)
+                       : QStringLiteral("%1 was changed by another program, and no copy of it "
+                                        "could be kept in the backup folder (%2), so nothing was "
+                                        "written over it")
+                             .arg(shown, error);
+        return false;
+    }
+    // Told once: the copy is what stands there now, and the write that
+    // follows makes it the program's own again.
+    *it = copied;
+    Tell_File_Notice(QStringLiteral("The file\r\n%1\r\nwas changed by another program after this "
+                                    "program read it. That version is kept in\r\n%2\r\nand the "
+                                    "file is saved with what this program holds.")
+                         .arg(shown, QDir::toNativeSeparators(copy)));
+    return true;
+}
+
+void Tell_File_Notice(const QString &text)
+{
+    if (G_Handovers.file_notice)
+        G_Handovers.file_notice(text);
+    else
+        G_File_Notices << text;
 }

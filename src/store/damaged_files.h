@@ -72,17 +72,42 @@ struct File_Damage {
 // Reads a data file whole. Only a regular file is opened: a folder, a pipe or
 // a device is Unreadable at once, never waited on. A file that changed while
 // it was read (another program wrote over it) is Changed: its bytes are no
-// file as it stood. What was read is noted for the load's note (Note_Read).
-File_Read Read_Data_File(const QString &path, QByteArray *bytes);
-
-// A reader's note of what it read of the file at path: how it stood and the
-// digest of its bytes, which the note of the load (Note_Load) takes, so that
-// a copy made of the file later is of the bytes the load read.
-void Note_Read(const QString &path, const FileAsRead &read);
+// file as it stood. *as_read (when given) tells, for a file Read, how it
+// stood and the digest of its bytes, for the load's note (Note_Load).
+File_Read Read_Data_File(const QString &path, QByteArray *bytes, FileAsRead *as_read = nullptr);
 
 // The loaders' note of what they found at path: a damaged or unreadable file
 // is not to be written until it has its copy; a whole or missing one may be.
-void Note_Load(const QString &path, const Load_Report &report);
+// read is what the load read (Read_Data_File's as_read; nothing for a file
+// missing or not read), so that a copy made of the file later is of the
+// bytes the load read.
+void Note_Load(const QString &path, const Load_Report &report, const FileAsRead &read = {});
+
+// Whole files that another program changes while the program runs: the
+// loads note how each file stood when they read it (Note_Load), every whole
+// write through Write_File_Safely how it stood once written, and that write
+// first asks Keep_Changed_File.
+
+// Read_Data_File for a reader that keeps no load report (the help topics,
+// the label measures): how the file at file (looked up) stood is noted as
+// a load notes it, so that its next write is checked as a load's is.
+File_Read Read_Noted_File(const QString &file, QByteArray *bytes);
+// After a write of file: how it stands now, as the program wrote it. Only a
+// file the program read before is followed (no reading, nothing to compare).
+void Note_File_Written(const QString &file, const FileAsRead &written);
+// Before a write of the whole file at file (looked up): where the program
+// read or wrote it before and it no longer stands so (another program
+// replaced it, wrote to it, or made it where there was none), its bytes as
+// they stand are copied into back_dir under its name with the date and time
+// (as Make_Safety_Copy names copies, never over one) and the user is told
+// once, naming both (Tell_File_Notice). A file the program wrote last, or
+// one it never read, needs nothing. False, with *why naming the file, where
+// no copy could be made (or the file is changing as it is copied): the
+// write must not go on.
+bool Keep_Changed_File(const QString &file, const QString &back_dir, QString *why);
+// The user told of text, through the file_notice hand-over; where none is
+// registered the text waits in G_File_Notices.
+void Tell_File_Notice(const QString &text);
 
 // False when a write to path would lose what the user has not seen: there is
 // something other than a regular file there, or the last load found the file

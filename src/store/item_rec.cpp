@@ -557,8 +557,10 @@ bool Append_Record_Bytes(const QString &path, const QList<QByteArray> &records, 
     // them out. A record that runs past the file's end leaves the reader
     // past it but not ok: the loading calls that damage, and so does this.
     QByteArray bytes;
-    const FileReadStatus status = readRegularFile(file, &bytes);
-    if (status == FileReadStatus::Read || status == FileReadStatus::Missing) {
+    bool changed = false;
+    FileAsRead as_read;
+    const FileReadStatus status = readRegularFile(file, &bytes, nullptr, &changed, &as_read);
+    if ((status == FileReadStatus::Read && !changed) || status == FileReadStatus::Missing) {
         Record_Reader in(bytes);
         int count = 0;
         QList<std::pair<qsizetype, qsizetype>> spans;
@@ -574,7 +576,7 @@ bool Append_Record_Bytes(const QString &path, const QList<QByteArray> &records, 
             read.state = status == FileReadStatus::Read ? Load_Report::State::Whole
                                                         : Load_Report::State::Missing;
             read.records = count;
-            Note_Load(file, read);
+            Note_Load(file, read, as_read);
             if (!Write_Allowed_Resolved(file)) {
                 if (why)
                     *why = Write_Refusal(file);
@@ -769,14 +771,13 @@ int Load_Records(const QString &path, Load_Report *report, const Collection_Walk
         found.state = damage.isEmpty() ? Load_Report::State::Whole : Load_Report::State::Damaged;
         found.records = int(G_Records.size());
         found.stretches = damage;
-        Note_Read(file_path, as_read);
     } else if (file || status != FileReadStatus::Missing) {
         G_Records.clear();
         found = Load_Report{};
         found.state = read == Items_Read::Changed ? Load_Report::State::Changed
                                                   : Load_Report::State::Unreadable;
     }
-    Note_Load(file_path, found);
+    Note_Load(file_path, found, as_read);
     if (report)
         *report = found;
     G_Rec_Last = int(G_Records.size()) - 1;

@@ -107,7 +107,8 @@ bool Read_Pick_List(const QString &path, QStringList *entries, Load_Report *repo
     const QString file = Resolve_Path(path);
     QByteArray bytes;
     Load_Report found;
-    switch (Read_Data_File(file, &bytes)) {
+    FileAsRead read;
+    switch (Read_Data_File(file, &bytes, &read)) {
     case File_Read::Missing:
         break;
     case File_Read::Unreadable:
@@ -124,7 +125,7 @@ bool Read_Pick_List(const QString &path, QStringList *entries, Load_Report *repo
         found.content = Load_Report::Content::Entries;
         break;
     }
-    Note_Load(file, found);
+    Note_Load(file, found, read);
     if (report)
         *report = found;
     return found.state != Load_Report::State::Unreadable &&

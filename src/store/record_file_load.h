@@ -1003,7 +1003,8 @@ Load_Report Load_Record_File(const QString &path, QList<Rec> *records, Read read
 {
     QByteArray bytes;
     Load_Report found;
-    switch (Read_Data_File(path, &bytes)) {
+    FileAsRead read;
+    switch (Read_Data_File(path, &bytes, &read)) {
     case File_Read::Missing:
         break;
     case File_Read::Unreadable:
@@ -1022,6 +1023,6 @@ Load_Report Load_Record_File(const QString &path, QList<Rec> *records, Read read
         break;
     }
     }
-    Note_Load(path, found);
+    Note_Load(path, found, read);
     return found;
 }

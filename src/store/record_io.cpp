@@ -2,6 +2,8 @@
 
 #include "platform/cp1252.h"
 #include "platform/safe_file.h"
+#include "store/damaged_files.h"
+#include "store/state/shell_state.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -224,9 +226,32 @@ void Record_Writer::f32(float value)
     i32(qint32(bits));
 }
 
+namespace {
+
+// The one way a whole file is written: a file another program changed since
+// the program read or wrote it is kept first (Keep_Changed_File), the bytes
+// go to a temporary file put in place once complete (SafeFile), and how the
+// file then stands is noted for the next save.
+bool write_whole(const QString &path, const std::function<bool(SafeFile &file)> &fill, QString *why)
+{
+    if (!Keep_Changed_File(path, G_Back_Dir, why))
+        return false;
+    SafeFile file(path);
+    if (!file.open() || !fill(file) || !file.commit()) {
+        if (why)
+            *why = file.errorString();
+        return false; // the file drops what it has
+    }
+    Note_File_Written(path, file.written());
+    return true;
+}
+
+} // namespace
+
 bool Write_File_Safely(const QString &path, const QByteArray &bytes, QString *why)
 {
-    return writeFileSafely(path, bytes, why);
+    return write_whole(
+        path, [&](SafeFile &file) { return file.write(bytes) == bytes.size(); }, why);
 }
 
 bool Write_File_Safely(const QString &path, qsizetype count,
@@ -240,32 +265,29 @@ bool Write_File_Safely(const QString &path, qsizetype count,
                        const std::function<void(Record_Writer &out, qsizetype i)> &write_one,
                        const QList<QByteArray> &after, QString *why)
 {
-    SafeFile file(path);
-    const auto failed = [&] {
-        if (why)
-            *why = file.errorString();
-        return false;
-    };
-    if (!file.open())
-        return failed();
-    Record_Writer out;
-    QByteArray &bytes = out.bytes();
-    auto pass_on = [&] {
-        const bool written = file.write(bytes) == bytes.size();
-        bytes.resize(0); // keeps its room for the next piece
-        return written;
-    };
-    for (qsizetype i = 0; i < count; ++i) {
-        write_one(out, i);
-        if (bytes.size() >= k_piece && !pass_on())
-            return failed(); // the file drops what it has
-    }
-    if (!pass_on())
-        return failed();
-    for (const QByteArray &piece : after)
-        if (file.write(piece) != piece.size())
-            return failed();
-    return file.commit() || failed();
+    return write_whole(
+        path,
+        [&](SafeFile &file) {
+            Record_Writer out;
+            QByteArray &bytes = out.bytes();
+            auto pass_on = [&] {
+                const bool written = file.write(bytes) == bytes.size();
+                bytes.resize(0); // keeps its room for the next piece
+                return written;
+            };
+            for (qsizetype i = 0; i < count; ++i) {
+                write_one(out, i);
+                if (bytes.size() >= k_piece && !pass_on())
+                    return false;
+            }
+            if (!pass_on())
+                return false;
+            for (const QByteArray &piece : after)
+                if (file.write(piece) != piece.size())
+                    return false;
+            return true;
+        },
+        why);
 }
 
 bool Read_Whole_File(const QString &path, QByteArray *bytes, FileReadStatus *status)

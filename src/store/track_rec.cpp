@@ -201,6 +201,11 @@ bool Save_Tracks(QString *why)
     const QString disc = G_Records[G_Cur_Rec].Fields[Video_Field::Title];
     const QString path = Tracks_Path();
     QList<Track_Rec> all;
+    // The disc's tracks on show take the place of those in the file: where
+    // another program changed the file since the form read it, that version
+    // is kept first, as the file was when the disc's tracks were written over.
+    if (!Keep_Changed_File(path, G_Back_Dir, why))
+        return false;
     // The other discs' tracks are written back as read: a file read only in
     // part is rewritten only once it has its copy.
     if (!read_tracks_to_rewrite(path, &all, why))

@@ -22,11 +22,15 @@
 #include "store/record_io.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 class Tst_Collection_Session : public QObject {
     Q_OBJECT
@@ -130,6 +134,79 @@ private Q_SLOTS:
         QCOMPARE(coin->My_Zoom(1)->Picture(), G_Pic_Dir + "C/front.jpg");
         QCOMPARE(coin->My_Zoom(2)->Picture(), G_Pic_Dir + "C/back.jpg");
         QVERIFY(!coin->My_Zoom(2)->Piccy().isNull());
+        Msg_Script::Queue({"4", "4", "4"});
+        coin->close();
+        delete coin.data();
+    }
+
+    // Another program puts a collection of its own over the file while the
+    // form is open (a copy put over it, a sync tool, a file put back by
+    // hand): Save All keeps that version in the backup folder and says so
+    // once, naming both; the form's coins are saved. Saved again, nothing
+    // more is kept or said.
+    void save_all_over_a_file_another_program_replaced_data()
+    {
+        QTest::addColumn<bool>("renamed");
+        QTest::newRow("renamed over it") << true;
+        QTest::newRow("written over it") << false;
+    }
+    void save_all_over_a_file_another_program_replaced()
+    {
+        QFETCH(bool, renamed);
+        G_Back_Dir = dir->path() + "/back/";
+        const QString file = G_Data_Dir + "Coins.zel";
+        const auto coins = [](const char *prefix, int n) {
+            QList<Item_Rec> list;
+            for (int i = 1; i <= n; ++i) {
+                Item_Rec r;
+                r.Fields[0] =
+                    QStringLiteral("%1-%2").arg(QLatin1String(prefix)).arg(i, 3, 10, QChar('0'));
+                r.Live() = -1;
+                list << r;
+            }
+            return list;
+        };
+        Write_Records(file, coins("OURS", 50));
+        const QString theirs_file = dir->path() + "/theirs.zel";
+        Write_Records(theirs_file, coins("THEIRS", 15));
+        const QByteArray theirs = Read_File(theirs_file);
+
+        Start menu;
+        click(menu.MBX1(int(Menu_Button::Coins)));
+        QPointer<Collection_Form_Base> coin = open_form("Coin");
+        QVERIFY(coin);
+        QCOMPARE(coin->Text1_Text(0), QStringLiteral("OURS-001"));
+        if (renamed) {
+            QCOMPARE(std::rename(QFile::encodeName(theirs_file).constData(),
+                                 QFile::encodeName(file).constData()),
+                     0);
+        } else {
+            QFile over(file);
+            QVERIFY(over.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(over.write(theirs), theirs.size());
+        }
+
+        const auto kept = [&] { return QDir(G_Back_Dir).entryList({"Coins 2*"}, QDir::Files); };
+        Msg_Script::Queue({"4", "4"});
+        click(coin->DMBX1(Collection_Form::Btn_Save_All));
+        const QStringList asked = Asked_Texts();
+        QCOMPARE(kept().size(), 1);
+        const QString copy = G_Back_Dir + kept()[0];
+        QCOMPARE(Read_File(copy), theirs);
+        QCOMPARE(asked.size(), 2);
+        QVERIFY2(asked[0].contains("changed by another program") && asked[0].contains(file) &&
+                     asked[0].contains(copy),
+                 qPrintable(asked[0]));
+        QCOMPARE(asked[1], QStringLiteral("All Records Saved"));
+        QList<Item_Rec> saved;
+        QCOMPARE(Read_Records(file, &saved), 49);
+        QCOMPARE(saved.last().Fields[0], QStringLiteral("OURS-050"));
+
+        Msg_Script::Reset();
+        Msg_Script::Queue({"4", "4"});
+        click(coin->DMBX1(Collection_Form::Btn_Save_All));
+        QCOMPARE(Asked_Texts(), QStringList{"All Records Saved"});
+        QCOMPARE(kept().size(), 1);
         Msg_Script::Queue({"4", "4", "4"});
         coin->close();
         delete coin.data();

@@ -197,6 +197,31 @@ private slots:
         QVERIFY(read_bytes(G_Data_Dir + "NNotes.zel").contains("Banknote notes"));
     }
 
+    // A wish list another program wrote over while the editor had it open
+    // (a copy put back by hand, a sync tool): the exit keeps that version in
+    // the backup folder and tells of it, then writes the editor's.
+    void a_wish_list_changed_while_open_is_kept_before_the_exit_writes()
+    {
+        G_Back_Dir = dir->path() + "/back/";
+        G_Kind = "S";
+        const QString wish = G_Data_Dir + "SWish.zel";
+        write_bytes(wish, "{\\rtf1\\ansi A Penny Black\\par}");
+        G_Edit_Wish = true;
+        auto e = load();
+        const QByteArray theirs = "{\\rtf1\\ansi A Penny Red, written elsewhere\\par}";
+        write_bytes(wish, theirs);
+        e->Text1()->setPlainText("A Penny Black and a Two Penny Blue");
+        e->F_Exit();
+        QVERIFY(e->Unloaded());
+        const QStringList kept = QDir(G_Back_Dir).entryList({"SWish 2*"}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(read_bytes(G_Back_Dir + kept[0]), theirs);
+        QCOMPARE(G_File_Notices.size(), 1);
+        QVERIFY2(G_File_Notices[0].contains(wish) && G_File_Notices[0].contains(kept[0]),
+                 qPrintable(G_File_Notices[0]));
+        QVERIFY(read_bytes(wish).contains("Two Penny Blue"));
+    }
+
     // "You may disconnect" follows a saved wish list only while a dial-up
     // link is up, whatever else reaches the internet.
     void disconnect_message_only_with_a_dial_up_link_data()

@@ -4,6 +4,7 @@
 // read.
 
 #include "child_process.h"
+#include "cut_points.h"
 #include "test_env.h"
 #include "test_ends.h"
 #include "test_files.h"
@@ -11,7 +12,9 @@
 #include "record_damage.h"
 #include "shell/damaged_file.h"
 
+#include "store/cal_data.h"
 #include "store/day_rec.h"
+#include "store/pick_list_file.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
@@ -30,8 +33,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 
 namespace {
@@ -171,6 +177,40 @@ QByteArray first_of(const File_Kind &k, int n)
                 qPrintable(why));
     std::fflush(stdout);
     std::_Exit(0);
+}
+
+Item_Rec live_rec(const QString &ref)
+{
+    Item_Rec r;
+    r.Reference() = ref;
+    r.Live() = -1;
+    return r;
+}
+
+struct stat stat_of(const QString &path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+// Until a file made now has a later change time than the file at path:
+// the file system's clock moves in ticks of some milliseconds, and a change
+// within the tick of the program's last write would leave the times as they
+// were.
+void wait_for_a_new_change_time(const QString &path)
+{
+    const struct stat then = stat_of(path);
+    const QString probe = path + ".tick";
+    for (;;) {
+        write_file(probe, "tick");
+        const struct stat now = stat_of(probe);
+        if (now.st_ctim.tv_sec > then.st_ctim.tv_sec ||
+            (now.st_ctim.tv_sec == then.st_ctim.tv_sec &&
+             now.st_ctim.tv_nsec > then.st_ctim.tv_nsec))
+            break;
+    }
+    QFile::remove(probe);
 }
 
 QStringList files_in(const QString &folder)
@@ -800,6 +840,241 @@ private Q_SLOTS:
         QVERIFY(!damaged || copies.size() == 1);
         for (const QString &copy : copies)
             QVERIFY2(Read_File(back() + "/" + copy) == f.bytes, "the copy is another file");
+    }
+
+    // A whole file another program changes between its load and the next
+    // save (a copy put over it, a sync tool, a file put back by hand): the
+    // save keeps that version in the backup folder byte for byte, says so
+    // once, naming both, and is made. A save straight after it, and one
+    // after the program's own save, keep nothing.
+    void a_file_changed_after_its_load_is_kept_before_the_save_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<QByteArray>("how");
+        for (const char *kind :
+             {"collection", "contacts", "tracks", "days", "notes pages", "pick list"})
+            for (const char *how : {"renamed over it", "written over it", "mtime set back"})
+                QTest::addRow("%s, %s", kind, how) << QByteArray(kind) << QByteArray(how);
+        // A file that was not there at the load, made meanwhile.
+        QTest::addRow("collection, made where there was none")
+            << QByteArray("collection") << QByteArray("made");
+    }
+
+    void a_file_changed_after_its_load_is_kept_before_the_save()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(QByteArray, how);
+        G_Back_Dir = back() + "/";
+        QVERIFY(QDir().mkpath(back())); // as every start makes it
+        // Each file as the program loads and saves it from its form, and
+        // another program's version of it: another whole file, and one of
+        // the same size (a text's letter changed).
+        struct Whole_File {
+            QString path;
+            QByteArray start; // as the file first holds it
+            std::function<void()> load;
+            std::function<bool()> save;
+            QByteArray other;
+            std::pair<QByteArray, QByteArray> same_size; // text replaced
+        };
+        QStringList entries;
+        QList<Day_Rec> days;
+        const QString stamps = dir->path() + "/Stamps.zel";
+        const QString list = dir->path() + "/SCat.zel";
+        const File_Kind &contacts = kind_named("contacts");
+        const File_Kind &tracks = kind_named("tracks");
+        const File_Kind &day_file = kind_named("days");
+        const QHash<QByteArray, Whole_File> files = {
+            {"collection",
+             {stamps,
+              Item_To_Bytes(live_rec("S1")) + Item_To_Bytes(live_rec("S2")),
+              [&] { Load_Records(stamps); },
+              [&] {
+                  // As Save All: the records saved are loaded again.
+                  const bool saved = Save_Records(stamps, G_Rec_Last);
+                  Load_Records(stamps);
+                  return saved;
+              },
+              Item_To_Bytes(live_rec("S3")),
+              {"S2", "S7"}}},
+            {"contacts",
+             {Contacts_Path(),
+              first_of(contacts, 3),
+              [&] { contacts.load(); },
+              contacts.save,
+              first_of(contacts, 2),
+              {"Surname 2", "Surname 7"}}},
+            {"tracks",
+             {Tracks_Path(),
+              first_of(tracks, 3),
+              [] {
+                  // The music form on the disc's record.
+                  Item_Rec disc;
+                  disc.Fields[7] = QStringLiteral("Disc");
+                  G_Records = {disc};
+                  G_Cur_Rec = 0;
+                  G_Cd_Tracks = Load_Tracks(QStringLiteral("Disc"));
+              },
+              [] { return Save_Tracks(); },
+              first_of(tracks, 2),
+              {"Track 2", "Track 7"}}},
+            {"days",
+             {Day_File_Path(),
+              first_of(day_file, 3),
+              [&] { Load_Days(Day_File_Path(), &days); },
+              [&] { return Save_Days(Day_File_Path(), days); },
+              first_of(day_file, 2),
+              {"Call 2", "Call 7"}}},
+            {"notes pages",
+             {Notes_File_Path(),
+              Notes_To_Bytes({"first page", "second page"}),
+              [] { Cal_Get_Data(); },
+              [] {
+                  QStringList why;
+                  const bool saved = Cal_Save_Data(&why).isEmpty();
+                  [&] { QVERIFY2(saved, qPrintable(why.join(" | "))); }();
+                  return saved;
+              },
+              Notes_To_Bytes({"the other page"}),
+              {"second", "secxnd"}}},
+            {"pick list",
+             {list,
+              "None\r\nAirmail\r\nDefinitives\r\n",
+              [&] { Read_Pick_List(list, &entries); },
+              [&] { return Write_Pick_List(list, entries); },
+              "None\r\nOther\r\n",
+              {"Airmail", "Airmaix"}}},
+        };
+        const Whole_File &f = files[kind];
+        const QString base = QFileInfo(f.path).completeBaseName();
+        const auto copies = [&] {
+            return QDir(back()).entryList({base + " 2*"}, QDir::Files, QDir::Name);
+        };
+
+        // The program's own version: loaded, written, loaded again as a form
+        // opening on it does.
+        // (A file that is not there is loaded as none, and the program's
+        // version is what its save of nothing writes.)
+        QByteArray ours;
+        if (how != "made") {
+            write_file(f.path, f.start);
+            f.load();
+            QVERIFY(f.save());
+            ours = Read_File(f.path);
+            f.load();
+            QVERIFY(f.save()); // its own write is no other program's
+            QCOMPARE(Read_File(f.path), ours);
+        } else {
+            f.load();
+            QVERIFY(!QFileInfo::exists(f.path));
+        }
+        QVERIFY(copies().isEmpty());
+        QVERIFY(G_File_Notices.isEmpty());
+
+        // Another program's version: another file, or one of the same size
+        // with the modification time it had put back (only the change time
+        // moves, so the bytes must tell).
+        QByteArray theirs = f.other;
+        if (how == "mtime set back") {
+            theirs = ours;
+            QVERIFY(theirs.contains(f.same_size.first));
+            theirs.replace(f.same_size.first, f.same_size.second);
+        }
+        const struct stat before = stat_of(f.path);
+        // The file system's clock moves on before the change, so that the
+        // change time says something happened (it moves in ticks).
+        wait_for_a_new_change_time(f.path);
+        if (how == "renamed over it" || how == "made") {
+            write_file(replacement(), theirs);
+            QCOMPARE(::rename(QFile::encodeName(replacement()).constData(),
+                              QFile::encodeName(f.path).constData()),
+                     0);
+        } else {
+            write_file(f.path, theirs); // the same file, written over
+        }
+        if (how == "mtime set back") {
+            const struct timespec times[2] = {before.st_atim, before.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(f.path).constData(), times, 0), 0);
+            QCOMPARE(stat_of(f.path).st_ino, before.st_ino);
+            QCOMPARE(stat_of(f.path).st_size, before.st_size);
+        }
+
+        QVERIFY(f.save());
+        QCOMPARE(Read_File(f.path), ours);
+        const QStringList kept = copies();
+        QCOMPARE(kept.size(), 1);
+        const QString copy = back() + "/" + kept[0];
+        QCOMPARE(Read_File(copy), theirs);
+        QCOMPARE(G_File_Notices.size(), 1);
+        QVERIFY2(G_File_Notices[0].contains(QDir::toNativeSeparators(f.path)) &&
+                     G_File_Notices[0].contains(QDir::toNativeSeparators(copy)) &&
+                     G_File_Notices[0].contains("changed by another program"),
+                 qPrintable(G_File_Notices[0]));
+
+        // Once told and written, the file is the program's again.
+        QVERIFY(f.save());
+        QCOMPARE(copies(), kept);
+        QCOMPARE(G_File_Notices.size(), 1);
+    }
+
+    // The program ended at every point of a save over a file another
+    // program changed (its copy made and put in place, the file written and
+    // put in place): that program's version is never lost, and the file is
+    // always one version or the other, whole.
+    void a_program_end_in_that_save_loses_neither_version()
+    {
+        G_Back_Dir = back() + "/";
+        const QString path = dir->path() + "/Stamps.zel";
+        const QByteArray ours = Item_To_Bytes(live_rec("S1")) + Item_To_Bytes(live_rec("S2"));
+        const QByteArray theirs = Item_To_Bytes(live_rec("S3"));
+        int cuts = 0;
+        for (int point = 1;; ++point) {
+            QDir(back()).removeRecursively();
+            write_file(path, ours);
+            write_file(replacement(), theirs);
+            const Child_Answer cut = Run_In_Child([&, point] {
+                Load_Records(path);
+                if (::rename(QFile::encodeName(replacement()).constData(),
+                             QFile::encodeName(path).constData()) != 0)
+                    return QStringLiteral("the other program's version could not be put");
+                Cut_At_Point(point);
+                return Save_Records(path, G_Rec_Last) ? QStringLiteral("ended")
+                                                      : QStringLiteral("not saved");
+            });
+            QVERIFY2(cut.ran, qPrintable(cut.text));
+            if (cut.text == QStringLiteral("ended"))
+                break;
+            QVERIFY2(WIFSIGNALED(cut.status) && WTERMSIG(cut.status) == SIGKILL,
+                     qPrintable(QStringLiteral("point %1: %2").arg(point).arg(cut.text)));
+            ++cuts;
+            const QByteArray now = Read_File(path);
+            QVERIFY2(now == ours || now == theirs, qPrintable(QString::number(point)));
+            bool kept = now == theirs;
+            for (const QString &copy : files_in(back()))
+                kept = kept || Read_File(back() + "/" + copy) == theirs;
+            QVERIFY2(kept,
+                     qPrintable(QStringLiteral("point %1: their version is lost").arg(point)));
+        }
+        QVERIFY(cuts >= 4); // the copy and the file, each synced and put in place
+    }
+
+    // Where the other version cannot be kept, nothing is written over it.
+    void a_changed_file_that_cannot_be_kept_is_not_written()
+    {
+        const QString path = dir->path() + "/Stamps.zel";
+        write_file(path, Item_To_Bytes(live_rec("S1")));
+        Load_Records(path);
+        G_Back_Dir = dir->path() + "/back-is-a-file/";
+        write_file(dir->path() + "/back-is-a-file", "not a folder");
+        const QByteArray theirs = Item_To_Bytes(live_rec("S1")) + Item_To_Bytes(live_rec("S2"));
+        write_file(path, theirs);
+        QString why;
+        QVERIFY(!Save_Records(path, G_Rec_Last, &why));
+        QVERIFY2(why.contains(path) && why.contains("changed by another program") &&
+                     why.contains("nothing was written"),
+                 qPrintable(why));
+        QCOMPARE(Read_File(path), theirs);
+        QVERIFY(G_File_Notices.isEmpty());
     }
 
     // A damaged file loaded again unchanged keeps its copy; changed, it is

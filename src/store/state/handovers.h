@@ -205,6 +205,11 @@ struct Handovers {
         std::function<void(QWidget *owner)> camera_copy;
         std::function<void(Collection_Form &frm, int slot)> refresh;
     } record_pictures;
+    // Tells the user what a save did of its own accord: the file it was to
+    // write had been changed by another program since the program read it,
+    // and was kept in the backup folder first (the text names both). Empty:
+    // the text waits in G_File_Notices.
+    std::function<void(const QString &text)> file_notice;
 };
 
 inline Handovers G_Handovers;

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 
@@ -24,9 +25,10 @@ using Heading_Row = std::array<QString, 11>; // used from 1 to 10
 using Column_Row = std::array<double, 11>;   // used from 1 to 10
 // The files the last loads found damaged, by absolute path.
 using Damaged_Files = QHash<QString, File_Damage>;
-// What the readers read of data files whose loads have not yet been noted
-// (Note_Read, taken by Note_Load), by absolute path.
-using Files_Read = QHash<QString, FileAsRead>;
+// How each file the program read whole or wrote last stood, by absolute path
+// (state.size -1: nothing was there), so that a save can tell a file another
+// program changed meanwhile.
+using Files_Known = QHash<QString, FileAsRead>;
 
 // X(type, name, start value)
 #define TAVRO_GLOBALS_STORE(X)                                                                     \
@@ -55,7 +57,8 @@ using Files_Read = QHash<QString, FileAsRead>;
     X(Money, G_Sum_Sales, 0)                                                                       \
     X(Money, G_Sum_Value, 0)                                                                       \
     X(Damaged_Files, G_Damaged_Files, {})                                                          \
-    X(Files_Read, G_Files_Read, {})                                                                \
+    X(Files_Known, G_Files_Known, {})                                                              \
+    X(QStringList, G_File_Notices, {})                                                             \
     X(std::shared_ptr<Plain_Text_Cache>, G_Plain_Texts, nullptr)                                   \
     X(QList<Search_Hit>, G_Search_Rows, {})
 
