@@ -14,22 +14,29 @@ class QWidget;
 
 struct Backup_Step {
     QString live;            // the live folder
-    QString copy;            // its copy under the backup folder
+    QString copy;            // its copy under the backup folder; empty: none
     QString backup_caption;  // shown while backing up
     QString recover_caption; // shown while recovering
+    QString missing;         // why a recovery has no copy for the step
 };
 
 // The name of a folder: its last component ("/home/u/data/" -> "data").
 QString Folder_Name(const QString &folder);
 
-// The fifteen steps, in order, from the folder globals.
+// The fifteen steps, in order, from the folder globals: the copies a backup
+// makes now. Each live folder has a copy of its own in the backup folder,
+// named after it (numbered where another folder's copy has the name); the
+// backup's record ("Folders.txt") tells which folder each copy holds.
 QList<Backup_Step> Backup_Steps();
+// The same steps as a recovery takes them: each from the copy the record
+// names for the setting that names the step's folder now.
+QList<Backup_Step> Recovery_Steps();
 
 // Bytes of all files in a folder and its sub-folders; -1 when it cannot be read.
 qint64 Folder_Size(const QString &folder);
 
-// The time of the newest file among the backup's copies; invalid when the
-// backup folder holds none of them.
+// The time of the newest file among the copies a recovery takes; invalid
+// when the backup folder holds none of them.
 QDateTime Backup_Date();
 
 // What a run shows while it works. The real display is the message dialog's

@@ -2,6 +2,7 @@
 
 #include "full_disk.h"
 #include "test_env.h"
+#include "test_files.h"
 
 #include "dressing/dialog.h"
 #include "dressing/messages.h"
@@ -12,6 +13,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -46,6 +50,14 @@ mode_t mode_of(const QString &path)
     struct stat st {};
     ::stat(QFile::encodeName(path).constData(), &st);
     return st.st_mode & 07777;
+}
+
+// The folders in folder, in byte order.
+QStringList folders_in(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 const QStringList k_kinds = {"A", "R", "B", "C", "E", "K", "M", "MY", "N", "P", "S", "V"};
@@ -107,7 +119,9 @@ private Q_SLOTS:
         QVERIFY(asked.size() >= 1);
         QVERIFY(asked[0].text.contains("/live/pics/M"));
         QVERIFY(!display.texts.last().contains("completed"));
-        QVERIFY(QDir(G_Back_Dir + "Pics").exists());
+        // The picture folders' copy is the backup's "Pics", whatever its case:
+        // no second, empty one beside it.
+        QCOMPARE(folders_in(G_Back_Dir), (QStringList{"data", "people", "pics"}));
         QCOMPARE(get(G_Back_Dir + "data/Stamps.zel"), QByteArray("stamps"));
         QCOMPARE(get(G_Back_Dir + "data/Sound/a.wav"), QByteArray("wave"));
         QCOMPARE(get(G_Back_Dir + "people/ann.jpg"), QByteArray("ann"));
@@ -149,9 +163,8 @@ private Q_SLOTS:
         Fake_Display again;
         QVERIFY(Restore_Data(nullptr, again).ran);
         ::umask(mask);
-        for (const QString &folder :
-             {G_Back_Dir, G_Back_Dir + "Pics", G_Back_Dir + "data", G_Back_Dir + "data/Sound",
-              G_Back_Dir + "pics", G_Back_Dir + "pics/MY", G_People_Dir})
+        for (const QString &folder : {G_Back_Dir, G_Back_Dir + "data", G_Back_Dir + "data/Sound",
+                                      G_Back_Dir + "pics", G_Back_Dir + "pics/MY", G_People_Dir})
             QVERIFY2(mode_of(folder) == 0700, qPrintable(folder));
         for (const QString &file : {G_Back_Dir + "data/Stamps.zel", G_Back_Dir + "pics/MY/my.jpg",
                                     G_People_Dir + "ann.jpg"})
@@ -288,6 +301,193 @@ private Q_SLOTS:
             const QString file = it.next();
             QVERIFY2(!it.fileName().startsWith(QLatin1Char('.')), qPrintable(file));
         }
+    }
+
+    // The data folder moved to a disk of its own as the README's "Moving"
+    // says, the address book left in the old "data" with the old
+    // collection: two folders of one name. Each has a copy of its own, and
+    // the recovery puts each back where it came from: the live collection
+    // stays whole. With a backup of the old folders before, and without.
+    void two_folders_of_one_name_keep_copies_of_their_own_data()
+    {
+        QTest::addColumn<bool>("earlier");
+        QTest::newRow("first backup") << false;
+        QTest::newRow("after a backup of the old folders") << true;
+    }
+    void two_folders_of_one_name_keep_copies_of_their_own()
+    {
+        QFETCH(bool, earlier);
+        put(G_Pic_Dir + "M/m.jpg", "M");
+        const QString old_data = G_Data_Dir;
+        put(old_data + "Students.zel", "contacts");
+        Fake_Display d;
+        if (earlier) {
+            Msg_Script::Queue({});
+            QCOMPARE(Backup_Data(nullptr, d).errors, 0);
+        }
+        G_Data_Dir = r + "/usb/data/";
+        put(G_Data_Dir + "Stamps.zel", "30 stamps");
+        put(G_Data_Dir + "Sound/a.wav", "wave");
+
+        Msg_Script::Reset();
+        Msg_Script::Queue({"1"});
+        QCOMPARE(Backup_Data(nullptr, d).errors, 0);
+        const QList<Backup_Step> steps = Recovery_Steps();
+        QVERIFY(steps[0].copy != steps[1].copy);
+        QCOMPARE(get(steps[0].copy + "/Stamps.zel"), QByteArray("30 stamps"));
+        QCOMPARE(get(steps[1].copy + "/Stamps.zel"), QByteArray("stamps"));
+
+        // Straight back, and after a change of each.
+        for (const bool changed : {false, true}) {
+            if (changed) {
+                put(G_Data_Dir + "Stamps.zel", "lost since");
+                put(old_data + "Students.zel", "changed since");
+            }
+            Msg_Script::Reset();
+            Msg_Script::Queue({"1"});
+            const Backup_Result back = Restore_Data(nullptr, d);
+            QVERIFY(back.ran);
+            QCOMPARE(back.errors, 0);
+            QCOMPARE(get(G_Data_Dir + "Stamps.zel"), QByteArray("30 stamps"));
+            QCOMPARE(get(G_Data_Dir + "Sound/a.wav"), QByteArray("wave"));
+            QCOMPARE(get(old_data + "Stamps.zel"), QByteArray("stamps"));
+            QCOMPARE(get(old_data + "Students.zel"), QByteArray("contacts"));
+            QVERIFY(!QFileInfo::exists(G_Data_Dir + "Students.zel"));
+        }
+    }
+
+    // The data folder moved to a folder of another name between a backup
+    // and its recovery: its copy goes into the data folder of today, and
+    // the address book's folder (unmoved) gets only its own folder's copy.
+    void a_data_folder_renamed_since_the_backup_gets_its_copy()
+    {
+        put(G_Pic_Dir + "M/m.jpg", "M");
+        Fake_Display d;
+        Msg_Script::Queue({});
+        QCOMPARE(Backup_Data(nullptr, d).errors, 0);
+        G_Data_Dir = r + "/live/shared/";
+        put(G_Data_Dir + "Stamps.zel", "lost since");
+        Msg_Script::Reset();
+        Msg_Script::Queue({"1"});
+        const Backup_Result back = Restore_Data(nullptr, d);
+        QCOMPARE(back.errors, 0);
+        QCOMPARE(get(G_Data_Dir + "Stamps.zel"), QByteArray("stamps"));
+        QCOMPARE(get(G_Data_Dir + "Sound/a.wav"), QByteArray("wave"));
+        QCOMPARE(get(G_Adr_Dir + "Stamps.zel"), QByteArray("stamps"));
+        QVERIFY(!QDir(G_Back_Dir + "shared").exists());
+    }
+
+    // A backup made before the backup kept a record of its folders (one
+    // copy a folder name): recovered as it always was where each folder's
+    // name tells its copy; where two of today's folders share the name,
+    // the copy is neither's, and each is told.
+    void a_backup_without_its_record_data()
+    {
+        QTest::addColumn<bool>("two_of_one_name");
+        QTest::newRow("default folders") << false;
+        QTest::newRow("two folders named data") << true;
+    }
+    void a_backup_without_its_record()
+    {
+        QFETCH(bool, two_of_one_name);
+        put(G_Back_Dir + "data/Stamps.zel", "backed up");
+        put(G_Back_Dir + "people/ann.jpg", "backed up ann");
+        for (const QString &k : k_kinds)
+            put(G_Back_Dir + "pics/" + k + "/" + k.toLower() + ".jpg", "backed up " + k.toUtf8());
+        if (two_of_one_name) {
+            G_Data_Dir = r + "/usb/data/";
+            put(G_Data_Dir + "Stamps.zel", "30 stamps");
+        }
+        Fake_Display d;
+        Msg_Script::Queue({"1"});
+        const Backup_Result back = Restore_Data(nullptr, d);
+        QVERIFY(back.ran);
+        QCOMPARE(get(G_People_Dir + "ann.jpg"), QByteArray("backed up ann"));
+        QCOMPARE(get(G_Pic_Dir + "MY/my.jpg"), QByteArray("backed up MY"));
+        if (!two_of_one_name) {
+            QCOMPARE(back.errors, 0);
+            QCOMPARE(get(G_Data_Dir + "Stamps.zel"), QByteArray("backed up"));
+            return;
+        }
+        QCOMPARE(back.errors, 2);
+        QCOMPARE(get(G_Data_Dir + "Stamps.zel"), QByteArray("30 stamps"));
+        QCOMPARE(get(G_Adr_Dir + "Stamps.zel"), QByteArray("stamps"));
+        const QStringList asked = Asked_Texts();
+        for (const char *folder : {"data folder", "address book folder"})
+            QVERIFY2(std::any_of(asked.cbegin(), asked.cend(),
+                                 [&](const QString &t) {
+                                     return t.contains("may be of either of two folders") &&
+                                            t.contains(folder);
+                                 }),
+                     qPrintable(asked.join(" | ")));
+    }
+
+    // A picture root of another name: its copy keeps that name, and the
+    // backup's "Pics" is made beside it, empty, as it always was.
+    void pics_beside_a_picture_copy_of_another_name()
+    {
+        G_Pic_Dir = r + "/live/images/";
+        for (const QString &k : k_kinds)
+            put(G_Pic_Dir + k + "/" + k.toLower() + ".jpg", k.toUtf8());
+        Fake_Display d;
+        Msg_Script::Queue({});
+        QCOMPARE(Backup_Data(nullptr, d).errors, 0);
+        QCOMPARE(folders_in(G_Back_Dir), (QStringList{"Pics", "data", "images", "people"}));
+        QCOMPARE(get(G_Back_Dir + "images/S/s.jpg"), QByteArray("S"));
+    }
+
+    // The record of which copy holds which folder: one that is there but
+    // cannot be read stops both runs before anything is copied, and is left
+    // as it is; lines it holds that read as no copy are kept and told.
+    void the_record_of_the_copies_data()
+    {
+        QTest::addColumn<QString>("shape");
+        for (const char *shape : {"a folder", "a dangling link", "a link to itself"})
+            QTest::newRow(shape) << QString(shape);
+    }
+    void the_record_of_the_copies()
+    {
+        QFETCH(QString, shape);
+        put(G_Pic_Dir + "M/m.jpg", "M");
+        const QString record = G_Back_Dir + "Folders.txt";
+        QVERIFY(QDir().mkpath(G_Back_Dir));
+        if (shape == "a folder")
+            QVERIFY(QDir().mkpath(record));
+        else
+            QVERIFY(
+                QFile::link(shape == "a dangling link" ? r + "/away/Folders.txt" : record, record));
+        for (const bool restore : {false, true}) {
+            put(G_Back_Dir + "data/Stamps.zel", "backed up");
+            Fake_Display d;
+            Msg_Script::Reset();
+            Msg_Script::Queue({"1"});
+            const Backup_Result run = restore ? Restore_Data(nullptr, d) : Backup_Data(nullptr, d);
+            QVERIFY(!run.ran);
+            QVERIFY2(Asked_Texts().join("|").contains("cannot be read"),
+                     qPrintable(Asked_Texts().join(" | ")));
+            QCOMPARE(get(G_Data_Dir + "Stamps.zel"), QByteArray("stamps"));
+            QCOMPARE(get(G_Back_Dir + "data/Stamps.zel"), QByteArray("backed up"));
+        }
+        QCOMPARE(QFileInfo(record).isDir(), shape == "a folder");
+        QCOMPARE(QFileInfo(record).isSymLink(), shape != "a folder");
+    }
+
+    void lines_of_the_record_that_read_as_no_copy_are_kept()
+    {
+        put(G_Pic_Dir + "M/m.jpg", "M");
+        const QByteArray odd = "a line\twith no setting\tnone\r\n\xEF\xBB\xBF\n%zz\t/x\t\n";
+        put(G_Back_Dir + "Folders.txt", "\xEF\xBB\xBF" + odd);
+        Fake_Display d;
+        Msg_Script::Queue({});
+        QCOMPARE(Backup_Data(nullptr, d).errors, 0);
+        QVERIFY2(Asked_Texts().join("|").contains("holds 3 line(s) this program cannot read"),
+                 qPrintable(Asked_Texts().join(" | ")));
+        const QByteArray kept = get(G_Back_Dir + "Folders.txt");
+        QVERIFY2(kept.endsWith("a line\twith no setting\tnone\r\n\xEF\xBB\xBF\n%zz\t/x\t\n"),
+                 kept.constData());
+        QVERIFY(kept.contains("data\t" + QFile::encodeName(QDir(r).canonicalPath()) +
+                              "/live/data\tdbase,adr\n"));
+        QCOMPARE(get(G_Back_Dir + "data/Stamps.zel"), QByteArray("stamps"));
     }
 
     void backup_inside_a_source_is_refused()
