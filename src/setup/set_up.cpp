@@ -419,7 +419,8 @@ void SetUp::Form_Load()
     place_menu_bar();
     G_Kind = QStringLiteral("SET");
     Set_Me();
-    Load_Settings();
+    if (const QStringList made = Load_Settings(); !made.isEmpty())
+        Show_Msg(this, Folders_Made_Text(made), 1, 1);
     Text1->setText(G_Pic_Dir);
     Text2->setText(QString::number(G_Com_Port));
     Text3->setText(G_Adr_Dir);

@@ -95,12 +95,16 @@ struct Folder_Key {
     const char *key;
     QString *var;
     const char *sub;
+    const char *caption; // as set-up names it
 };
 
+// In the order the folders are made.
 const Folder_Key k_folder_keys[] = {
-    {"dbase", &G_Data_Dir, "data"}, {"adr", &G_Adr_Dir, "data"},
-    {"picdir", &G_Pic_Dir, "pics"}, {"peoplepics", &G_People_Dir, "people"},
-    {"back", &G_Back_Dir, "back"},
+    {"dbase", &G_Data_Dir, "data", "The Data Directory"},
+    {"adr", &G_Adr_Dir, "data", "The Address Book Directory"},
+    {"picdir", &G_Pic_Dir, "pics", "The Picture Directory"},
+    {"peoplepics", &G_People_Dir, "people", "The Portrait Directory"},
+    {"back", &G_Back_Dir, "back", "The Backup Directory"},
 };
 
 // The desktop keeps its system sounds here, where the other system kept them
@@ -180,16 +184,24 @@ bool make_folder(const QString &path)
     return makePrivateFolder(path);
 }
 
-void make_folders()
+// Makes the missing folders; gives those the settings named (the user's
+// choice, or a default written at an earlier start), as set-up's caption
+// and the path, since their files may lie on a disk that is away.
+QStringList make_folders(const QSet<const QString *> &named)
 {
-    make_folder(G_Data_Dir);
-    make_folder(G_Data_Dir + QLatin1String("Sound/"));
-    make_folder(G_Adr_Dir);
-    if (make_folder(G_Pic_Dir))
-        for (const char *kind : k_kind_folders)
-            make_folder(G_Pic_Dir + QLatin1String(kind) + QLatin1Char('/'));
-    make_folder(G_People_Dir);
-    make_folder(G_Back_Dir);
+    QStringList made;
+    for (const Folder_Key &f : k_folder_keys) {
+        const bool new_folder = make_folder(*f.var);
+        if (new_folder && named.contains(f.var))
+            made << QStringLiteral("%1: %2").arg(QLatin1String(f.caption),
+                                                 QDir::toNativeSeparators(*f.var));
+        if (f.var == &G_Data_Dir)
+            make_folder(G_Data_Dir + QLatin1String("Sound/"));
+        if (f.var == &G_Pic_Dir && new_folder)
+            for (const char *kind : k_kind_folders)
+                make_folder(G_Pic_Dir + QLatin1String(kind) + QLatin1Char('/'));
+    }
+    return made;
 }
 
 void find_system_folder()
@@ -217,7 +229,7 @@ QString Configured_Data_Folder()
     return With_Slash(folder);
 }
 
-void Load_Settings()
+QStringList Load_Settings()
 {
     // The defaults written back reach the settings file as one write. A start
     // on a full disk runs on them all the same, and a later start writes them.
@@ -225,8 +237,11 @@ void Load_Settings()
     if (G_App_Dir.isEmpty())
         G_App_Dir = Program_Folder();
     read_keys(1, 10);
+    QSet<const QString *> named;
     for (const Folder_Key &f : k_folder_keys) {
-        if (f.var->size() < 3) {
+        if (f.var->size() >= 3)
+            named.insert(f.var);
+        else {
             *f.var = G_App_Dir + QLatin1Char('/') + QLatin1String(f.sub) + QLatin1Char('/');
             settings::setValue(QStringLiteral("init"), QLatin1String(f.key), *f.var);
         }
@@ -235,9 +250,18 @@ void Load_Settings()
         *f.var = With_Slash(*f.var);
     }
     read_keys(11, 12);
-    make_folders();
+    const QStringList made = make_folders(named);
     find_system_folder();
     batch.commit();
+    return made;
+}
+
+QString Folders_Made_Text(const QStringList &made)
+{
+    return QStringLiteral("These folders named in Set Up were not found, so empty ones were "
+                          "made:\r\n%1\r\nIf they lie on a disk that is not there now, end the "
+                          "program, put the disk back and start it again.")
+        .arg(made.join(QStringLiteral("\r\n")));
 }
 
 void Set_FontSmoothing()
@@ -249,14 +273,14 @@ void Set_FontSmoothing()
     QGuiApplication::setFont(font);
 }
 
-void Get_StartData()
+QStringList Get_StartData()
 {
     G_App_Dir = Program_Folder();
     // The program folder exists wherever the program is installed; its stand-in
     // is made on the first start.
     makePrivatePath(G_App_Dir);
     settings::Batch batch;
-    Load_Settings();
+    const QStringList made = Load_Settings();
     Remove_Stale_Files();
     // A first start finds no help file in the data folder: it gets the one
     // the program ships (an existing one, perhaps edited, is kept).
@@ -276,6 +300,7 @@ void Get_StartData()
     Set_SysColors(true);
     read_keys(26, 42);
     batch.commit();
+    return made;
 }
 
 void Remove_Stale_Files()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The configuration read at start-up from the settings store ("Tavro5") into
 // the shared variables: folders, programs and devices (Load_Settings), then
@@ -15,14 +16,22 @@
 // "back/".
 
 // The main menu's start-up reading: G_App_Dir, Load_Settings, then the look
-// keys ("patt" to "Font"/"DataItalic"), G_Kind "MAIN", font smoothing.
-void Get_StartData();
+// keys ("patt" to "Font"/"DataItalic"), G_Kind "MAIN", font smoothing. Gives
+// the folders Load_Settings made though the settings named them.
+QStringList Get_StartData();
 
 // Folders ("dbase", "adr", "picdir", "peoplepics", "back"; a value shorter
 // than 3 characters becomes the default and is saved), programs and devices
 // ("GPics1", "DVD", "drawing", "cd", "com", "schema", "ReportBack"); makes the
-// missing folders. The set-up form calls it again when it opens.
-void Load_Settings();
+// missing folders. The set-up form calls it again when it opens. Gives the
+// folders it made that the settings named (not the defaults it gave them
+// now), each as set-up's caption and the path: a folder on a disk that is
+// away (an empty mount point left) is made afresh, and the user must hear
+// that the program now runs on an empty one (Folders_Made_Text).
+QStringList Load_Settings();
+
+// The words for the folders Load_Settings made though the settings named them.
+QString Folders_Made_Text(const QStringList &made);
 
 // The data folder the settings name ("dbase", or its default when shorter
 // than 3 characters), with its trailing "/", read without writing anything:

@@ -50,7 +50,10 @@ bool Start_Up(int *exit_code)
         *exit_code = 1;
         return false;
     }
-    Get_StartData();
+    // A folder the settings name that was not there is made empty, and the
+    // user hears of it before any form shows what it (does not) hold.
+    if (const QStringList made = Get_StartData(); !made.isEmpty())
+        Show_Msg(nullptr, Folders_Made_Text(made), 1, k_layout_ok);
     // The first start made the data folder only now: the lock moves into it.
     const Instance_Claim made = Claim_Data_Folder(G_Data_Dir, &why);
     if (refused(made)) {

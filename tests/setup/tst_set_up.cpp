@@ -16,6 +16,7 @@
 #include "setup/set_pass.h"
 #include "setup/style_choosers.h"
 #include "setup/set_up.h"
+#include "shell/start_data.h"
 #include "shell/splash.h"
 #include "shell/password.h"
 #include "store/item_rec.h"
@@ -88,6 +89,8 @@ private Q_SLOTS:
             G_Answer = picker_answers.isEmpty() ? QString() : picker_answers.takeFirst();
         };
         G_Stand_Ins.autostart_dir = root->path() + "/autostart";
+        // The folders as the start made them.
+        Load_Settings();
     }
     void cleanup()
     {
@@ -101,8 +104,16 @@ private Q_SLOTS:
     // "Sound/", only a new picture folder gets the kind folders.
     void quit_stores_and_makes()
     {
+        // The data folder gone while the program ran (its disk taken away):
+        // made again at load, and told; Quit makes "Sound" again once it is
+        // gone.
+        QVERIFY(QDir(dir("dbase")).removeRecursively());
+        Msg_Script::Queue({"4"});
         SetUp &f = open();
-        // Both made at load; Quit makes "Sound" again once it is gone.
+        QCOMPARE(asked_texts().size(), 1);
+        QVERIFY2(asked_texts()[0].contains("The Data Directory: " + dir("dbase")),
+                 qPrintable(asked_texts()[0]));
+        Msg_Script::Reset();
         QVERIFY(QDir(dir("dbase")).exists());
         QVERIFY(QDir(dir("dbase") + "Sound").exists());
         QVERIFY(QDir(dir("dbase") + "Sound").removeRecursively());

@@ -4,10 +4,14 @@
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
 #include "shell/start_data.h"
+#include "shell/start_up.h"
+#include "dressing/messages.h"
+#include "test_files.h"
 #include "test_env.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -304,6 +308,37 @@ private slots:
         QCOMPARE(G_Back_Dir, deep);
         QVERIFY(!QFileInfo::exists(deep));
         QVERIFY(QFileInfo(G_Data_Dir).isDir()); // the others are made all the same
+    }
+
+    // A folder the settings name that is not there at a start (its disk
+    // not mounted, an empty mount point left) is made as always, and the
+    // user is told which, before anything else is shown; the defaults a
+    // first start gives are made without a word.
+    void a_named_folder_missing_at_a_start_is_made_and_told()
+    {
+        QCOMPARE(Get_StartData(), QStringList{});
+        const QString mount = QDir::homePath() + "/usb";
+        QVERIFY(QDir().mkpath(mount));
+        settings::setValue("init", "dbase", mount + "/data/");
+        QDir(Program_Folder() + "/back").removeRecursively();
+        Reset_Globals();
+
+        Msg_Script::Queue({});
+        int code = -1;
+        QVERIFY(Start_Up(&code));
+        QVERIFY(QFileInfo(mount + "/data").isDir());
+        QVERIFY(QFileInfo(Program_Folder() + "/back").isDir());
+        const QStringList asked = Asked_Texts();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].contains("were not found") &&
+                     asked[0].contains("The Data Directory: " + mount + "/data/") &&
+                     asked[0].contains("The Backup Directory: " + Program_Folder() + "/back/"),
+                 qPrintable(asked[0]));
+        Msg_Script::Reset();
+
+        // Found at the next start: nothing to tell.
+        Reset_Globals();
+        QCOMPARE(Get_StartData(), QStringList{});
     }
 
     void file_exists_sees_hidden_entries_and_folders()
