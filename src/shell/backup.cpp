@@ -133,13 +133,6 @@ struct Copies_Record {
                 return &e;
         return nullptr;
     }
-    const Copy_Entry *of_live(const QString &live) const
-    {
-        for (const Copy_Entry &e : entries)
-            if (e.live == live)
-                return &e;
-        return nullptr;
-    }
 };
 
 QByteArray escaped(const QString &text)

@@ -93,6 +93,19 @@ QString copy_into(const QString &key, const QString &back_dir, const QDateTime &
     return {};
 }
 
+// How the file at key stood when it was last read: read, where bytes were
+// read; nothing there, where there was no file; not known at all where it
+// could not be read (no save writes it until it is read).
+void note_known(const QString &key, bool missing, const FileAsRead &read)
+{
+    if (missing)
+        G_Files_Known.insert(key, FileAsRead{});
+    else if (read.state.size >= 0)
+        G_Files_Known.insert(key, read);
+    else
+        G_Files_Known.remove(key);
+}
+
 } // namespace
 
 File_Read Read_Data_File(const QString &path, QByteArray *bytes, FileAsRead *as_read)
@@ -113,17 +126,9 @@ File_Read Read_Data_File(const QString &path, QByteArray *bytes, FileAsRead *as_
 void Note_Load(const QString &path, const Load_Report &report, const FileAsRead &read)
 {
     const QString key = key_of(path);
-    // A file read whole or in part is known as it stood; a missing one as
-    // nothing; one that could not be read is not known at all (no save
-    // writes it until it is read).
     const bool read_some =
         report.state == Load_Report::State::Whole || report.state == Load_Report::State::Damaged;
-    if (report.state == Load_Report::State::Missing)
-        G_Files_Known.insert(key, FileAsRead{});
-    else if (read_some && read.state.size >= 0)
-        G_Files_Known.insert(key, read);
-    else
-        G_Files_Known.remove(key);
+    note_known(key, report.state == Load_Report::State::Missing, read_some ? read : FileAsRead{});
     if (!report.Is_Damaged()) {
         if (report.state == Load_Report::State::Whole && report.skipped > 0) {
             File_Damage note;
@@ -239,13 +244,8 @@ File_Read Read_Noted_File(const QString &file, QByteArray *bytes)
 {
     FileAsRead read;
     const File_Read status = Read_Data_File(file, bytes, &read);
-    const QString key = key_of_resolved(file);
-    if (status == File_Read::Read)
-        G_Files_Known.insert(key, read);
-    else if (status == File_Read::Missing)
-        G_Files_Known.insert(key, FileAsRead{});
-    else
-        G_Files_Known.remove(key);
+    note_known(key_of_resolved(file), status == File_Read::Missing,
+               status == File_Read::Read ? read : FileAsRead{});
     return status;
 }
 
