@@ -430,6 +430,14 @@ bool SafeFile::commit()
 bool removeFileSafely(const QString &path, QString *error)
 {
     const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (error)
+            *error = S_ISLNK(st.st_mode)
+                         ? QStringLiteral("%1 is a link").arg(QDir::toNativeSeparators(path))
+                         : not_regular_text(path);
+        return false;
+    }
     if (::unlink(name.constData()) != 0) {
         const int err = errno;
         if (err == ENOENT || err == ENOTDIR)

@@ -172,9 +172,11 @@ private:
 // The whole of bytes as the file at path, through SafeFile.
 bool writeFileSafely(const QString &path, QByteArrayView bytes, QString *error = nullptr);
 // Removes the file at path, then syncs its folder, as SafeFile puts a file in
-// place: a program end just after it finds the file gone. True when nothing
-// is at path afterwards (nothing there before counts); else false, with
-// *error naming the file and the reason.
+// place: a program end just after it finds the file gone. Only a regular
+// file is removed: a link, a folder, a pipe or a device at path is refused,
+// as SafeFile refuses to replace them. True when nothing is at path
+// afterwards (nothing there before counts); else false, with *error naming
+// the file and the reason.
 bool removeFileSafely(const QString &path, QString *error = nullptr);
 // The whole of bytes as a new file at path, or under the first free numbered
 // name beside it (SafeFile::setNumberedName, title_size as there): the path

@@ -446,7 +446,9 @@ private Q_SLOTS:
         link_stays("picture", error);
     }
 
-    // Nothing there is no failure; a removal refused says why.
+    // Nothing there is no failure; only a regular file is removed, and a
+    // removal refused (a folder, a pipe, a link whether its file is there
+    // or away) says why and leaves what is there.
     void a_file_is_removed()
     {
         put(d + "/list.txt", "lines");
@@ -459,6 +461,16 @@ private Q_SLOTS:
         QVERIFY(!removeFileSafely(d + "/folder", &error));
         QVERIFY2(error.contains(QDir::toNativeSeparators(d + "/folder")), qPrintable(error));
         QVERIFY(QFileInfo(d + "/folder").isDir());
+        QCOMPARE(::mkfifo(QFile::encodeName(d + "/pipe").constData(), 0600), 0);
+        put(d + "/kept.txt", "lines");
+        QVERIFY(QFile::link(d + "/kept.txt", d + "/link"));
+        QVERIFY(QFile::link(d + "/away/list.txt", d + "/dangling"));
+        for (const char *name : {"/pipe", "/link", "/dangling"}) {
+            QVERIFY2(!removeFileSafely(d + name, &error), name);
+            QVERIFY2(error.contains(QDir::toNativeSeparators(d + name)), qPrintable(error));
+            struct stat st;
+            QVERIFY2(::lstat(QFile::encodeName(d + name).constData(), &st) == 0, name);
+        }
     }
 
     void a_full_disk_keeps_the_old_file_data()
