@@ -33,64 +33,53 @@ bool read_uid(const char *from, const char *to, qulonglong *uid)
     return true;
 }
 
-// A line of the list, trimmed: its words, the account, the UIDVALIDITY, the
-// UID and perhaps what the message carries, one blank between each.
-struct Words {
-    bool line = false;    // it is a line of the list
-    bool mine = false;    // of the account
-    bool current = false; // of the account, under the UIDVALIDITY settled
-    QByteArrayView validity;
-    qulonglong uid = 0;
-    QByteArrayView carried;
-};
+// A UTF-8 byte-order mark, as an editor may write before the first line.
+const QByteArray k_bom = QByteArrayLiteral("\xEF\xBB\xBF");
 
-// The words from the UID on, up to to: false unless they are a UID and
-// perhaps one word more.
-bool split_tail(const char *from, const char *to, Words *words)
+// The words of a plain line from..to (trimmed) into *line: false unless
+// they are a key, a UIDVALIDITY and a UID, then perhaps words, one blank
+// between each.
+bool read_plain(const char *from, const char *to, Unmarked_Line *line)
 {
-    const char *blank = static_cast<const char *>(memchr(from, ' ', size_t(to - from)));
-    if (!read_uid(from, blank ? blank : to, &words->uid))
+    const auto word_end = [to](const char *at) {
+        const char *blank = static_cast<const char *>(memchr(at, ' ', size_t(to - at)));
+        return blank ? blank : to;
+    };
+    // A key never starts so: an account's is percent-encoded.
+    const char *key_end = word_end(from);
+    if (key_end == from || key_end == to || *from == '!')
         return false;
-    if (!blank)
-        return true;
-    const char *carried = blank + 1;
-    if (carried == to || memchr(carried, ' ', size_t(to - carried)))
+    const char *validity = key_end + 1;
+    const char *validity_end = word_end(validity);
+    if (validity_end == validity || validity_end == to)
         return false;
-    words->carried = QByteArrayView(carried, to - carried);
+    for (const char *p = validity; p < validity_end; ++p)
+        if (unsigned(*p - '0') > 9)
+            return false;
+    const char *uid = validity_end + 1;
+    const char *uid_end = word_end(uid);
+    if (!read_uid(uid, uid_end, &line->uid))
+        return false;
+    if (uid_end < to) {
+        const char *carried = uid_end + 1;
+        const char *carried_end = word_end(carried);
+        const QByteArrayView more(carried_end, to - carried_end);
+        if (carried_end == carried || more.contains("  "))
+            return false;
+        line->carried = QByteArrayView(carried, carried_end - carried);
+        line->more = more;
+    }
+    line->plain = QByteArrayView(from, to - from);
+    line->key = QByteArrayView(from, key_end - from);
+    line->validity = QByteArrayView(validity, validity_end - validity);
     return true;
 }
 
-// Reads a line: the account's lines (nearly all of a long list) are told
-// by their start, the UIDVALIDITY settled by its bytes.
-Words split_line(const char *from, const char *to, const char *key, qsizetype key_size,
-                 const char *current, qsizetype current_size)
-{
-    Words words;
-    const qsizetype size = to - from;
-    words.mine =
-        size > key_size && memcmp(from, key, size_t(key_size)) == 0 && from[key_size] == ' ';
-    const char *validity = from;
-    if (words.mine) {
-        validity = from + key_size + 1;
-    } else {
-        const char *blank = static_cast<const char *>(memchr(from, ' ', size_t(size)));
-        if (!blank || blank == from)
-            return words;
-        validity = blank + 1;
-    }
-    const char *validity_end =
-        to - validity > current_size && memcmp(validity, current, size_t(current_size)) == 0 &&
-                validity[current_size] == ' '
-            ? validity + current_size
-            : static_cast<const char *>(memchr(validity, ' ', size_t(to - validity)));
-    if (!validity_end || validity_end == validity)
-        return words;
-    words.current = words.mine && validity_end - validity == current_size &&
-                    memcmp(validity, current, size_t(current_size)) == 0;
-    words.validity = QByteArrayView(validity, validity_end - validity);
-    words.line = split_tail(validity_end + 1, to, &words);
-    return words;
-}
+// A plain line of the account as the file writes it: its UIDVALIDITY and UID.
+struct Plain_Words {
+    QByteArrayView validity;
+    qulonglong uid = 0;
+};
 
 // Whether n bytes are the same, a word at a time (the last word, where n is
 // no multiple of eight, overlapping the one before).
@@ -141,7 +130,7 @@ bool digits_only(const char *q, qsizetype n)
 // then the line's end; else null. `last` is the start of the last such line
 // up to its UID (most lines start as the line before).
 const char *plain_line(const char *p, const char *end, const char *key, qsizetype key_size,
-                       QByteArrayView last, Words *words)
+                       QByteArrayView last, Plain_Words *words)
 {
     const char *q = p;
     if (!last.isEmpty() && end - p > last.size() && same_bytes(p, last.data(), last.size())) {
@@ -182,8 +171,8 @@ QList<qulonglong> Unmarked_Mail::Settle(const QByteArray &uid_validity,
     QList<qulonglong> to_mark;
     settled_ = true;
     validity_ = uid_validity;
-    const char *p = file_.constData();
-    const char *const end = p + file_.size();
+    const char *const end = file_.constData() + file_.size();
+    const char *p = file_.constData() + Unmarked_Lines_Start(file_);
     const char *const key = account_.constData();
     const qsizetype key_size = account_.size();
     const char *const current = validity_.constData();
@@ -192,38 +181,45 @@ QList<qulonglong> Unmarked_Mail::Settle(const QByteArray &uid_validity,
     QByteArray last_validity;
     QByteArrayView last_plain; // the start of the last plain line, to its UID
     bool last_plain_current = false;
-    const auto take = [&](const Words &words) {
-        if (words.current) {
+    // A line of the account, of the UIDVALIDITY settled (current) or not.
+    const auto take = [&](QByteArrayView validity, qulonglong uid, QByteArrayView carried,
+                          QByteArrayView more, bool current) {
+        if (current) {
             // Of this inbox as it is: still to be marked, or done with.
-            if (index_.contains(words.uid) || !unread(words.uid)) {
+            if (index_.contains(uid) || !unread(uid)) {
                 changed_ = true;
                 return;
             }
-            index_.insert(words.uid, lines_.size());
-            lines_.append(Line{validity_, words.uid, words.carried.toByteArray(), -1, {}});
-            to_mark << words.uid;
+            index_.insert(uid, lines_.size());
+            lines_.append(Line{validity_, uid, carried.toByteArray(), -1, {}, more.toByteArray()});
+            to_mark << uid;
             return;
         }
         // Of the inbox as it was: found again by what its message carries,
         // or never.
         changed_ = true;
-        if (words.carried.isEmpty()) {
+        if (carried.isEmpty()) {
             ++unknown_;
             return;
         }
-        if (last_validity != words.validity)
-            last_validity = words.validity.toByteArray();
+        if (last_validity != validity)
+            last_validity = validity.toByteArray();
         const qsizetype before = waiting_uids_.size();
-        waiting_uids_.insert(last_validity + ' ' + QByteArray::number(words.uid));
+        waiting_uids_.insert(last_validity + ' ' + QByteArray::number(uid));
         if (waiting_uids_.size() == before)
             return; // the same line again
         // Messages that carry the same word (a sender's two mails of one
         // second, neither with a Message-ID) are each found in turn.
-        QByteArray carried = words.carried.toByteArray();
-        const auto same = carried_.constFind(carried);
+        QByteArray word = carried.toByteArray();
+        const auto same = carried_.constFind(word);
         const qsizetype next = same == carried_.cend() ? -1 : *same;
-        carried_.insert(carried, waiting_.size());
-        waiting_.append(Line{last_validity, words.uid, std::move(carried), next, {}});
+        carried_.insert(word, waiting_.size());
+        waiting_.append(Line{last_validity, uid, std::move(word), next, {}, more.toByteArray()});
+    };
+    // A line kept as it is, whatever it holds around its words.
+    const auto keep = [&](const char *from, const char *to) {
+        others_.append(from, to - from);
+        others_.append('\n');
     };
     while (p < end) {
         // A line of another UIDVALIDITY that starts as the last one read and
@@ -241,63 +237,51 @@ QList<qulonglong> Unmarked_Mail::Settle(const QByteArray &uid_validity,
             }
         }
         // The account's lines as the file writes them, a UID and nothing
-        // after it (nearly all of a long list), are read in one step.
-        Words words;
+        // after it (nearly all of a long list), are read in one step: they
+        // are the plain lines Read_Unmarked_Line reads so.
+        Plain_Words words;
         if (const char *next = plain_line(p, end, key, key_size, last_plain, &words)) {
             last_plain = QByteArrayView(p, words.validity.end() + 1 - p);
-            words.mine = true;
-            words.current = words.validity.size() == current_size &&
-                            same_bytes(words.validity.data(), current, current_size);
-            last_plain_current = words.current;
-            take(words);
+            last_plain_current = words.validity.size() == current_size &&
+                                 same_bytes(words.validity.data(), current, current_size);
+            take(words.validity, words.uid, {}, {}, last_plain_current);
             p = next;
             continue;
         }
         const char *eol = static_cast<const char *>(memchr(p, '\n', size_t(end - p)));
         if (!eol)
             eol = end;
-        const char *from = p;
-        const char *to = eol;
+        const char *const from = p;
         p = eol + 1;
-        // The file's own lines have no blanks around them.
-        if (from < to && (is_space(*from) || is_space(to[-1]))) {
-            while (from < to && is_space(*from))
-                ++from;
-            while (to > from && is_space(to[-1]))
-                --to;
+        const Unmarked_Line line = Read_Unmarked_Line(QByteArrayView(from, eol - from));
+        const bool mine = line.key == QByteArrayView(account_);
+        switch (line.form) {
+        case Unmarked_Line::Form::Blank:
+            changed_ = true; // not written back
+            break;
+        case Unmarked_Line::Form::Unreadable:
+            // Its message is not known: kept for whoever can read it.
+            keep(from, eol);
+            ++unreadable_;
+            break;
+        case Unmarked_Line::Form::Saving:
+            // A line of a record being saved, left by an import whose
+            // record's file could not be read since: kept as it is, its
+            // message held.
+            keep(from, eol);
+            if (mine && line.validity == QByteArrayView(validity_))
+                saving_uids_.insert(line.uid);
+            else if (mine && !line.carried.isEmpty())
+                saving_carried_.insert(line.carried.toByteArray());
+            break;
+        case Unmarked_Line::Form::Plain:
+            if (mine)
+                take(line.validity, line.uid, line.carried, line.more,
+                     line.validity == QByteArrayView(validity_));
+            else
+                keep(from, eol);
+            break;
         }
-        if (from == to) {
-            changed_ = true; // an empty line is not written back
-            continue;
-        }
-        // A line of a record being saved, left by an import whose record's
-        // file could not be read since: kept as it is, its message held.
-        if (to - from > k_saving.size() &&
-            memcmp(from, k_saving.constData(), size_t(k_saving.size())) == 0) {
-            others_.append(from, to - from);
-            others_.append('\n');
-            const char *word = from + k_saving.size();
-            const char *blank = static_cast<const char *>(memchr(word, ' ', size_t(to - word)));
-            if (!blank || blank == word)
-                continue;
-            const Words held = split_line(blank + 1, to, key, key_size, current, current_size);
-            if (held.line && held.current)
-                saving_uids_.insert(held.uid);
-            else if (held.line && held.mine && !held.carried.isEmpty())
-                saving_carried_.insert(held.carried.toByteArray());
-            continue;
-        }
-        words = split_line(from, to, key, key_size, current, current_size);
-        if (!words.line) {
-            changed_ = true; // no line of the list: dropped
-            continue;
-        }
-        if (!words.mine) {
-            others_.append(from, to - from);
-            others_.append('\n');
-            continue;
-        }
-        take(words);
     }
     return to_mark;
 }
@@ -326,7 +310,7 @@ bool Unmarked_Mail::Find(const QByteArray &carried, qulonglong uid, int carriers
     else
         carried_.erase(at);
     index_.insert(uid, lines_.size());
-    lines_.append(Line{validity_, uid, found.carried, -1, {}});
+    lines_.append(Line{validity_, uid, found.carried, -1, {}, found.more});
     found.carried.clear(); // done with
     changed_ = true;
     return true;
@@ -354,7 +338,7 @@ void Unmarked_Mail::Add(qulonglong uid, const QByteArray &carried, const QByteAr
     if (index_.contains(uid))
         return;
     index_.insert(uid, lines_.size());
-    lines_.append(Line{validity_, uid, carried, -1, saving});
+    lines_.append(Line{validity_, uid, carried, -1, saving, {}});
     changed_ = true;
 }
 
@@ -395,7 +379,7 @@ QByteArray Unmarked_Mail::File() const
             out += k_saving + line.saving + ' ';
         out += account_ + ' ' + line.uid_validity + ' ' + QByteArray::number(line.uid);
         if (!line.carried.isEmpty())
-            out += ' ' + line.carried;
+            out += ' ' + line.carried + line.more;
         out += '\n';
     };
     for (const Line &line : lines_)
@@ -411,35 +395,31 @@ QByteArray Unmarked_Mail::Settle_Savings(
     QByteArray file,
     const std::function<QList<Saving_Found>(const QList<QByteArray> &words)> &saved)
 {
-    if (!file.startsWith(k_saving) && !file.contains("\n" + k_saving))
+    if (!file.contains(k_saving))
         return file;
-    // Each line of a record being saved: where it starts, where its plain
-    // line starts (its end for a line without a word) and where it ends.
+    // Each line of a record being saved: where it starts and ends, and its
+    // plain line.
     struct Saving_Line {
         qsizetype from = 0;
-        qsizetype plain = 0;
         qsizetype end = 0;
+        QByteArrayView plain;
     };
     QList<Saving_Line> lines;
     QList<QByteArray> words;
     const QByteArrayView bytes(file);
-    for (qsizetype p = 0; p < bytes.size();) {
+    for (qsizetype p = Unmarked_Lines_Start(bytes); p < bytes.size();) {
         qsizetype eol = bytes.indexOf('\n', p);
         if (eol < 0)
             eol = bytes.size();
-        if (bytes.sliced(p, eol - p).startsWith(k_saving)) {
-            const qsizetype word = p + k_saving.size();
-            const qsizetype blank = bytes.sliced(word, eol - word).indexOf(' ');
-            if (blank > 0) {
-                lines.append({p, word + blank + 1, eol});
-                words.append(bytes.sliced(word, blank).toByteArray());
-            } else {
-                lines.append({p, eol, eol});
-                words.append(QByteArray());
-            }
+        const Unmarked_Line line = Read_Unmarked_Line(bytes.sliced(p, eol - p));
+        if (line.form == Unmarked_Line::Form::Saving) {
+            lines.append({p, eol, line.plain});
+            words.append(line.saving.toByteArray());
         }
         p = eol + 1;
     }
+    if (lines.isEmpty())
+        return file;
     const QList<Saving_Found> found = saved(words);
     QByteArray out;
     out.reserve(file.size());
@@ -448,14 +428,16 @@ QByteArray Unmarked_Mail::Settle_Savings(
         const Saving_Line &l = lines[i];
         out.append(bytes.sliced(copied, l.from - copied));
         copied = qMin(l.end + 1, bytes.size());
-        const Saving_Found where = found.value(i, Saving_Found::Not_In_File);
-        if (!words[i].isEmpty() && where == Saving_Found::Not_Known) {
+        switch (found.value(i, Saving_Found::Not_Known)) {
+        case Saving_Found::Not_Known:
             out.append(bytes.sliced(l.from, copied - l.from));
-            continue;
-        }
-        if (!words[i].isEmpty() && where == Saving_Found::In_File && l.plain < l.end) {
-            out.append(bytes.sliced(l.plain, l.end - l.plain));
+            break;
+        case Saving_Found::In_File:
+            out.append(l.plain);
             out.append('\n');
+            break;
+        case Saving_Found::Not_In_File:
+            break;
         }
     }
     out.append(bytes.sliced(copied));
@@ -503,4 +485,43 @@ QByteArray Carried_Word(const QString &message_id, const QString &date, const QS
     return (QByteArrayLiteral("date ") + when.toUtf8() + QByteArrayLiteral("\nfrom ") +
             who.toUtf8())
         .toPercentEncoding();
+}
+
+Unmarked_Line Read_Unmarked_Line(QByteArrayView line)
+{
+    Unmarked_Line read;
+    const char *from = line.data();
+    const char *to = from + line.size();
+    while (from < to && is_space(*from))
+        ++from;
+    while (to > from && is_space(to[-1]))
+        --to;
+    if (from == to)
+        return read;
+    read.form = Unmarked_Line::Form::Unreadable;
+    const char *plain = from;
+    if (QByteArrayView(from, to - from).startsWith(k_saving)) {
+        const char *word = from + k_saving.size();
+        const char *blank = static_cast<const char *>(memchr(word, ' ', size_t(to - word)));
+        QByteArray code;
+        int alike = 0;
+        qsizetype size = 0;
+        QByteArray digest;
+        if (!blank ||
+            !Read_Saving_Word(QByteArray(word, blank - word), &code, &alike, &size, &digest))
+            return read;
+        plain = blank + 1;
+    }
+    Unmarked_Line words;
+    if (!read_plain(plain, to, &words))
+        return read;
+    words.form = plain == from ? Unmarked_Line::Form::Plain : Unmarked_Line::Form::Saving;
+    if (plain != from)
+        words.saving = QByteArrayView(from + k_saving.size(), plain - 1 - from - k_saving.size());
+    return words;
+}
+
+qsizetype Unmarked_Lines_Start(QByteArrayView file)
+{
+    return file.startsWith(k_bom) ? k_bom.size() : 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -15,14 +16,16 @@
 // server has given the inbox a new UIDVALIDITY (a restore, a rebuild) it
 // finds it by what it carries.
 //
-// A list of any size is read and settled in one pass over its bytes: a line
-// of another account is kept as it is, a line that is no such line is
-// dropped. A line of a record being saved (Add with saving) that is still
-// there when the list is settled is one whose record's file could not be
-// read when the list was last looked through (Settle_Savings): whether its
-// record got there is not known yet. It is kept as it is, whatever its
-// account, and its message, named by its UID or by what it carries, is
-// neither taken nor marked until the line is settled.
+// A list of any size is read and settled in one pass over its bytes, its
+// lines read as Read_Unmarked_Line reads them: a line of another account is
+// kept as it is, and so is a line that no reading understands (counted by
+// Unreadable()); a blank line is dropped. A line of a record being saved
+// (Add with saving) that is still there when the list is settled is one
+// whose record's file could not be read when the list was last looked
+// through (Settle_Savings): whether its record got there is not known yet.
+// It is kept as it is, whatever its account, and its message, named by its
+// UID or by what it carries, is neither taken nor marked until the line is
+// settled.
 class Unmarked_Mail {
 public:
     Unmarked_Mail() = default;
@@ -74,6 +77,11 @@ public:
     // The lines done with that carried nothing to find their message by:
     // records saved before that may be imported again.
     int Unknown() const { return unknown_; }
+    // The lines kept as they are that no reading understands: the messages
+    // they name are not known.
+    int Unreadable() const { return unreadable_; }
+    // Whether the list has been settled (read).
+    bool Settled() const { return settled_; }
     // Whether the account's lines are other than the file held.
     bool Changed() const { return changed_; }
     // Whether a line names the message uid (under the UIDVALIDITY settled),
@@ -93,8 +101,10 @@ public:
     // are settled: saved(words) answers, for each of their Saving_Words in
     // the order given, where the record was found; such a line becomes a
     // plain one when in its file, goes when not (its message is taken
-    // again), and stays as it is where that is not known, to be settled once
-    // the file can be read. A file without such lines comes back as it is.
+    // again), and stays as it is where that is not known (no answer given
+    // for it among them), to be settled once the file can be read. Every
+    // other line stays as it is, and a file without such lines comes back
+    // as it is.
     static QByteArray
     Settle_Savings(QByteArray file,
                    const std::function<QList<Saving_Found>(const QList<QByteArray> &words)> &saved);
@@ -106,6 +116,7 @@ private:
         QByteArray carried;
         qsizetype same_word = -1; // of waiting_: the next line carrying the same word
         QByteArray saving;        // of lines_: its record is being saved
+        QByteArray more;          // the words after carried, as read
     };
     QByteArray file_;
     QByteArray account_;
@@ -121,7 +132,36 @@ private:
     QHash<QByteArray, qsizetype> carried_; // of waiting_ by what they carry (the rest by same_word)
     QSet<QByteArray> waiting_uids_;        // of waiting_: their UIDVALIDITY and UID
     int unknown_ = 0;
+    int unreadable_ = 0;
 };
+
+// A line of the list as every reading and writing of it takes it (the
+// import's reading, the settling of records being saved, and what both
+// write back):
+// - a plain line: the account's key, the inbox's UIDVALIDITY and the
+//   message's UID (both decimal numbers), then perhaps what the message
+//   carries (Carried_Word) and words after it, one blank between each;
+// - a line of a record being saved: "!saving ", what tells the record
+//   (Saving_Word), a blank and a plain line;
+// - a blank line.
+// Any other line cannot be read: it names no message, and every writing of
+// the list keeps it as it is. A line ends at its '\n'; the blanks around it
+// (a CR before the '\n' among them) are no part of it, and neither is a
+// UTF-8 byte-order mark before the file's first line (Unmarked_Lines_Start).
+struct Unmarked_Line {
+    enum class Form { Blank, Plain, Saving, Unreadable };
+    Form form = Form::Blank;
+    QByteArrayView saving; // of a line of a record being saved: what tells it
+    QByteArrayView plain;  // the plain line, from the key to the line's end
+    QByteArrayView key;
+    QByteArrayView validity;
+    qulonglong uid = 0;
+    QByteArrayView carried; // empty where it carries nothing
+    QByteArrayView more;    // the words after it, with the blank before them
+};
+Unmarked_Line Read_Unmarked_Line(QByteArrayView line);
+// Where the list's first line starts: past a byte-order mark.
+qsizetype Unmarked_Lines_Start(QByteArrayView file);
 
 // The key of an account's lines: its login and the server's name, whatever
 // port and security reach it (the login's letter case counts, the name's

@@ -40,13 +40,17 @@ private slots:
             << QByteArray("ann@mail.example 76 5\nann@mail.example 76 6 id%20x\n")
             << QList<qulonglong>{5, 6} << QList<qulonglong>{} << 1
             << QByteArray("ann@mail.example 76 6 id%20x\n") << true;
-        QTest::newRow("what is no line, dropped; blanks around a line, trimmed")
-            << QByteArray("garbage\n\nann@mail.example 77\nann@mail.example 77 x5\n"
-                          "ann@mail.example 77 5 a b\nann@mail.example  77 5\n"
-                          "ann@mail.example 77 18446744073709551616\n"
-                          " ann@mail.example 77 5\r\n")
-            << QList<qulonglong>{5} << QList<qulonglong>{5} << 0
-            << QByteArray("ann@mail.example 77 5\n") << true;
+        QTest::newRow("an empty line, dropped; blanks around a line, trimmed")
+            << QByteArray("\n\t\n ann@mail.example 77 5\r\n") << QList<qulonglong>{5}
+            << QList<qulonglong>{5} << 0 << QByteArray("ann@mail.example 77 5\n") << true;
+        const QByteArray unreadable = "garbage\nann@mail.example 77\nann@mail.example 77 x5\n"
+                                      "ann@mail.example  77 5\n"
+                                      "ann@mail.example 77 18446744073709551616\n";
+        QTest::newRow("what is no line, kept as it is")
+            << unreadable + "ann@mail.example 77 6\n"
+            << QList<qulonglong>{5, 6} << QList<qulonglong>{6} << 0
+            << unreadable + "ann@mail.example 77 6\n"
+            << false;
         QTest::newRow("a line twice, once")
             << QByteArray("ann@mail.example 77 5\nann@mail.example 77 5") << QList<qulonglong>{5}
             << QList<qulonglong>{5} << 0 << QByteArray("ann@mail.example 77 5\n") << true;
@@ -64,6 +68,77 @@ private slots:
         QCOMPARE(list.Settle("77", [&](qulonglong uid) { return unread.contains(uid); }), to_mark);
         QCOMPARE(list.Unknown(), unknown);
         QCOMPARE(list.Changed(), changed);
+        QCOMPARE(list.File(), written);
+    }
+
+    // Every reading of the list takes a line alike: the start's settling
+    // (every record being saved in its file but the coins', whose file
+    // cannot be read) and then the import's reading (every message
+    // unread, the inbox under UIDVALIDITY 77). A byte-order mark and CR LF
+    // line ends are read as the lines they hold, and a word after what the
+    // message carries is kept; a line no reading understands is kept as it
+    // is by both, as is a line of a record being saved that waits.
+    void every_reading_takes_a_line_alike_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("at_start");
+        QTest::addColumn<QList<qulonglong>>("to_mark");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<int>("unreadable"); // lines no reading understands
+        const QByteArray stamp = "!saving " + Saving_Word("S", 1, 290, QByteArray(32, 'a')) + ' ';
+        const QByteArray coin = "!saving " + Saving_Word("C", 1, 290, QByteArray(32, 'b')) + ' ';
+        const QByteArray a = "ann@mail.example 77 ";
+        QTest::newRow("a word more after what the message carries")
+            << stamp + a + "5 id%20x more\n"
+            << a + "5 id%20x more\n"
+            << QList<qulonglong>{5} << a + "5 id%20x more\n"
+            << 0;
+        QTest::newRow("a byte-order mark before the first line")
+            << "\xEF\xBB\xBF" + stamp + a + "5\n" + a + "6\n"
+            << "\xEF\xBB\xBF" + a + "5\n" + a + "6\n"
+            << QList<qulonglong>{5, 6} << a + "5\n" + a + "6\n"
+            << 0;
+        QTest::newRow("CR LF line ends")
+            << stamp + a + "5\r\n" + coin + a + "6\r\nbob@mail.example 70 1\r\n"
+            << a + "5\n" + coin + a + "6\r\nbob@mail.example 70 1\r\n"
+            << QList<qulonglong>{5} << coin + a + "6\r\nbob@mail.example 70 1\r\n" + a + "5\n"
+            << 0;
+        QTest::newRow("a UIDVALIDITY or a UID that is no number")
+            << "ann@mail.example ../../etc 5\n" + a + "x6\n" + a + "7\n"
+            << "ann@mail.example ../../etc 5\n" + a + "x6\n" + a + "7\n"
+            << QList<qulonglong>{7} << "ann@mail.example ../../etc 5\n" + a + "x6\n" + a + "7\n"
+            << 2;
+        const QByteArray odd = a.chopped(1) + "\n" + stamp.trimmed() + "\n!saving x " + a + "8\n" +
+                               coin + "ann@mail.example  77 9\n!other " + a + "10\n" + a +
+                               "18446744073709551616\n";
+        QTest::newRow("lines cut short or of no form")
+            << odd << odd << QList<qulonglong>{} << odd << 6;
+        QTest::newRow("blank lines, dropped by the import") << " \n" + a + "5\n\n"
+                                                            << " \n" + a + "5\n\n"
+                                                            << QList<qulonglong>{5} << a + "5\n"
+                                                            << 0;
+    }
+    void every_reading_takes_a_line_alike()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, at_start);
+        QFETCH(QList<qulonglong>, to_mark);
+        QFETCH(QByteArray, written);
+        QFETCH(int, unreadable);
+        using Found = Unmarked_Mail::Saving_Found;
+        QCOMPARE(Unmarked_Mail::Settle_Savings(
+                     file,
+                     [](const QList<QByteArray> &words) {
+                         QList<Found> found;
+                         for (const QByteArray &word : words)
+                             found << (word.startsWith("C:") ? Found::Not_Known : Found::In_File);
+                         return found;
+                     }),
+                 at_start);
+        Unmarked_Mail list(at_start, k_account);
+        QCOMPARE(list.Settle("77", [](qulonglong) { return true; }), to_mark);
+        QCOMPARE(list.Unknown(), 0);
+        QCOMPARE(list.Unreadable(), unreadable);
         QCOMPARE(list.File(), written);
     }
 
@@ -160,8 +235,9 @@ private slots:
         QCOMPARE(list.File(), QByteArray("ann@mail.example 77 5\nann@mail.example 77 8 id%20x\n"));
 
         // Settled: the first saved, the second not; another account's line
-        // too; one whose file cannot be read stays as it is; a line without
-        // its word, and one whose word is no word, go.
+        // too; one whose file cannot be read stays as it is, and so do a
+        // line without its word and one whose word is no word (no reading
+        // understands them).
         using Found = Unmarked_Mail::Saving_Found;
         const QByteArray waits = "!saving " + word + " bob@mail.example 70 3\n";
         const QByteArray file = "bob@mail.example 70 1\n" + while_saving + "!saving " + word +
@@ -173,10 +249,10 @@ private slots:
                 return QList<Found>{Found::In_File,   Found::Not_In_File, Found::In_File,
                                     Found::Not_Known, Found::Not_In_File, Found::Not_In_File};
             });
-        QCOMPARE(asked, (QList<QByteArray>{word, word, word, word, QByteArray(), QByteArray()}));
+        QCOMPARE(asked, (QList<QByteArray>{word, word, word, word}));
         QCOMPARE(settled, "bob@mail.example 70 1\nann@mail.example 77 5\n"
                           "ann@mail.example 77 8 id%20x\nbob@mail.example 70 2\n" +
-                              waits);
+                              waits + "!saving \n!saving x\n");
         // A list without such lines is not looked through.
         const QByteArray plain = "ann@mail.example 77 5\n";
         QCOMPARE(Unmarked_Mail::Settle_Savings(plain,

@@ -223,7 +223,8 @@ private Q_SLOTS:
     // A data folder moved to is settled before any form opens on it, as at
     // the start: of the records an import there was saving when the
     // program ended, the one in its file stays in the list of marks not
-    // seen (its message to be marked), the one not there leaves it.
+    // seen (its message to be marked), the one not there leaves it; a line
+    // no reading understands stays as it is.
     void chosen_data_folder_has_its_imports_settled()
     {
         SetUp &f = open();
@@ -244,11 +245,11 @@ private Q_SLOTS:
         };
         const QString list = chosen + "Unmarked_Mail.txt";
         QVERIFY(Write_File_Safely(list, saving(saved) + "ann@mail 7 1\n" + saving(lost) +
-                                            "ann@mail 7 2\n"));
+                                            "ann@mail 7 2\n!saving x ann@mail 7 3\n"));
         picker_answers = {chosen};
         f.MBX1_MouseUp(5);
         QCOMPARE(G_Data_Dir, chosen);
-        QCOMPARE(Read_File(list), QByteArray("ann@mail 7 1\n"));
+        QCOMPARE(Read_File(list), QByteArray("ann@mail 7 1\n!saving x ann@mail 7 3\n"));
     }
 
     // The alignment is stored at once, and the boxes follow it.
