@@ -120,23 +120,38 @@ Mail_Watch watch_over(QWidget *owner)
 // import marks them instead of saving their records again.
 const QString k_unmarked_file = QStringLiteral("Unmarked_Mail.txt");
 
-// The list as it is to be kept; a list of nothing is no file. False, with
-// the file and the reason, where it could not be written.
+// The list as it is to be kept. A list of nothing is no file, but where the
+// list is a link (to a file on another disk, say) the link stays and its
+// file is kept, empty. False, with the file and the reason, where it could
+// not be written; what is not a regular file is never removed.
 bool write_unmarked(const QByteArray &bytes, QString *why = nullptr)
 {
     const QString path = Path_In(G_Data_Dir, k_unmarked_file);
-    return bytes.isEmpty() ? removeFileSafely(path, why) : Write_File_Safely(path, bytes, why);
+    return bytes.isEmpty() && !QFileInfo(path).isSymLink() ? removeFileSafely(path, why)
+                                                           : Write_File_Safely(path, bytes, why);
 }
+
+// What of the list waits to be settled, for the import's words: its lines
+// of records being saved whose kind's file is there but cannot be read
+// (counted by the words for that file), and those of a kind the program
+// does not have.
+struct Unmarked_Waiting {
+    QMap<QString, int> unreadable_files;
+    int no_kind = 0;
+};
 
 // The list with its lines of records being saved when an import ended
 // settled: each record looked for in its kind's file in data_dir (each file
 // read once), as many records alike as the line counts meaning that it got
-// there. Touches no state of the program: it may run on any thread.
-QByteArray settle_savings(QByteArray list, const QString &data_dir)
+// there. A line whose kind's file cannot be read, or that names no kind,
+// tells nothing yet: it waits as it is (counted in *waiting, when given).
+// Touches no state of the program: it may run on any thread.
+QByteArray settle_savings(QByteArray list, const QString &data_dir,
+                          Unmarked_Waiting *waiting = nullptr)
 {
     using Found = Unmarked_Mail::Saving_Found;
     return Unmarked_Mail::Settle_Savings(std::move(list), [&](const QList<QByteArray> &words) {
-        QList<Found> saved(words.size(), Found::Not_In_File);
+        QList<Found> saved(words.size(), Found::Not_Known);
         QList<int> alike(words.size(), 0);
         QHash<QByteArray, QList<qsizetype>> of_kind;
         QHash<QByteArray, QList<std::pair<qsizetype, QByteArray>>> wanted;
@@ -151,18 +166,25 @@ QByteArray settle_savings(QByteArray list, const QString &data_dir)
         }
         for (auto at = of_kind.cbegin(); at != of_kind.cend(); ++at) {
             const Mail_Kind *kind = Mail_Kind_Of_Code(QString::fromLatin1(at.key()));
-            if (!kind)
+            if (!kind) {
+                if (waiting)
+                    waiting->no_kind += int(at->size());
                 continue;
+            }
             QList<int> enough;
             for (const qsizetype i : *at)
                 enough << alike[i];
+            QString why;
             const QList<int> counts = Count_Records_Like(
-                Path_In(data_dir, QLatin1String(kind->file)), wanted.value(at.key()), enough);
-            // A file that cannot be read tells nothing: its lines wait.
+                Path_In(data_dir, QLatin1String(kind->file)), wanted.value(at.key()), enough, &why);
+            if (counts.isEmpty()) {
+                if (waiting)
+                    waiting->unreadable_files[why] += int(at->size());
+                continue;
+            }
             for (qsizetype j = 0; j < at->size(); ++j)
-                saved[at->at(j)] = counts.isEmpty()                ? Found::Not_Known
-                                   : counts[j] >= alike[at->at(j)] ? Found::In_File
-                                                                   : Found::Not_In_File;
+                saved[at->at(j)] =
+                    counts[j] >= alike[at->at(j)] ? Found::In_File : Found::Not_In_File;
         }
         return saved;
     });
@@ -184,25 +206,29 @@ void keep_unmarked(const QByteArray &bytes)
     G_Unmarked_Instead = std::move(instead);
 }
 
-// The list as an import finds it: as the program last meant it where it
-// could not be written and the file holds what it held then; else the
-// file's, its lines of records being saved settled (those of this run's
-// own imports whose list could not be written since; the start-up settled
-// every other).
-QByteArray unmarked_to_import()
+// The list as an import finds it into *list: as the program last meant it
+// where it could not be written and the file holds what it held then, else
+// the file's; either with its lines of records being saved settled (those
+// of this run's own imports whose list could not be written since, and
+// those waiting for a file that can be read now; the start-up settled every
+// other). False, with *why naming the file and the reason, where something
+// is at the list's path that cannot be read (no permission, a link that
+// cannot be followed, not a regular file): what it holds is not known, so
+// nothing of it is written then.
+bool unmarked_to_import(QByteArray *list, Unmarked_Waiting *waiting, QString *why)
 {
     QByteArray found;
-    Read_Whole_File(Path_In(G_Data_Dir, k_unmarked_file), &found);
-    if (!G_Unmarked_Instead.isEmpty() && found == G_Unmarked_Instead) {
-        const QByteArray meant = G_Unmarked_Unwritten;
-        keep_unmarked(meant);
-        return meant;
-    }
-    QByteArray settled = settle_savings(found, G_Data_Dir);
-    if (settled == found)
-        return found;
-    keep_unmarked(settled);
-    return settled;
+    if (const FileReadStatus read =
+            readRegularFile(Path_In(G_Data_Dir, k_unmarked_file), &found, why);
+        read != FileReadStatus::Read && read != FileReadStatus::Missing)
+        return false;
+    const bool meant = !G_Unmarked_Instead.isEmpty() && found == G_Unmarked_Instead;
+    if (meant)
+        found = G_Unmarked_Unwritten;
+    *list = settle_savings(found, G_Data_Dir, waiting);
+    if (meant || *list != found)
+        keep_unmarked(*list);
+    return true;
 }
 
 // A file made at path holding bytes, synced once; a file already there is
@@ -241,7 +267,7 @@ struct Record_Mail_Settling::Work {
     QString data_dir;
     QByteArray found;   // the list as read
     QByteArray settled; // as it is to be kept
-    bool read = false;
+    bool read = false;  // else no list, or one that cannot be read: left as it is
     std::thread thread;
 };
 
@@ -773,6 +799,23 @@ void Mail_Import(Collection_Form &form)
         return;
     const bool unread_only = G_Answer == k_yes;
 
+    // The messages earlier imports saved without seeing them marked read
+    // are never saved again: a list of them that is there but cannot be
+    // read ends the import before anything is fetched, saved or marked,
+    // and is left as it is.
+    QByteArray unmarked;
+    Unmarked_Waiting waiting;
+    if (QString why; !unmarked_to_import(&unmarked, &waiting, &why)) {
+        Show_MsgL(owner,
+                  QStringLiteral("Error The list of imported messages not yet marked read cannot "
+                                 "be read: %1\r\nNothing was imported, so that no record comes "
+                                 "twice. The list is left as it is; import again once it can be "
+                                 "read.")
+                      .arg(why),
+                  k_icon_stop, k_layout_ok);
+        return;
+    }
+
     // Nothing typed is lost: the open collection is written first, as
     // "Save All" writes it, since the import reloads it from its file once
     // it is done. It is the form's own collection, whatever another window
@@ -799,7 +842,7 @@ void Mail_Import(Collection_Form &form)
     bool refused = false;
     Inbox_Marks marks;
     marks.unmarked =
-        Unmarked_Mail(unmarked_to_import(), Unmarked_Account_Key(account.login, account.imap_host));
+        Unmarked_Mail(std::move(unmarked), Unmarked_Account_Key(account.login, account.imap_host));
     Inbox_Import inbox;
     inbox.unread_only = unread_only;
     inbox.wanted = [](const QString &subject) { return Mail_Kind_Of_Subject(subject) != nullptr; };
@@ -835,6 +878,24 @@ void Mail_Import(Collection_Form &form)
                     "let this account mark its messages.")
                     .arg(marks.refused)
                     .arg(marks.refusal);
+    // What of the list could not be settled, once the import has read it
+    // against the inbox.
+    if (marks.unmarked.Settled()) {
+        for (auto at = waiting.unreadable_files.cbegin(); at != waiting.unreadable_files.cend();
+             ++at)
+            told << QStringLiteral("%1 imported message(s) wait until their records' file can be "
+                                   "read (%2): they are neither imported again nor marked read "
+                                   "before then.")
+                        .arg(*at)
+                        .arg(at.key());
+        if (const int unreadable = marks.unmarked.Unreadable() + waiting.no_kind; unreadable > 0)
+            told << QStringLiteral("The list of imported messages not yet marked read (%1) holds "
+                                   "%2 line(s) that cannot be read. They are kept as they are; "
+                                   "the messages they name may stay unread, or their records "
+                                   "come again.")
+                        .arg(QDir::toNativeSeparators(Path_In(G_Data_Dir, k_unmarked_file)))
+                        .arg(unreadable);
+    }
     if (marks.unmarked.Unknown() > 0)
         told << QStringLiteral("The mail server has numbered the inbox anew since an earlier "
                                "import saved %1 record(s) whose messages it did not see marked "

@@ -637,13 +637,13 @@ bool Append_Record_Bytes(const QString &path, const QList<QByteArray> &records, 
 
 QList<int> Count_Records_Like(const QString &path,
                               const QList<std::pair<qsizetype, QByteArray>> &wanted,
-                              const QList<int> &enough)
+                              const QList<int> &enough, QString *why)
 {
     QList<int> counts(wanted.size(), 0);
     QByteArray bytes;
     if (wanted.isEmpty())
         return counts;
-    if (const FileReadStatus read = readRegularFile(Resolve_Path(path), &bytes);
+    if (const FileReadStatus read = readRegularFile(Resolve_Path(path), &bytes, why);
         read != FileReadStatus::Read)
         return read == FileReadStatus::Missing ? counts : QList<int>{};
     QHash<QByteArray, QList<qsizetype>> of_digest; // wanted, by digest

@@ -235,12 +235,13 @@ bool Append_Record_Bytes(
 // loading reads it (past any damage), are each record wanted: a record
 // given by its length in bytes and the SHA-256 digest of its bytes. All
 // none where there is no file; empty where something is there that cannot
-// be read (what it holds is not known). Where enough gives a count for each
-// record wanted, the counting may end once every record has that many: a
-// count is then exact only below it.
+// be read (what it holds is not known), with *why (when given) naming the
+// file and the reason. Where enough gives a count for each record wanted,
+// the counting may end once every record has that many: a count is then
+// exact only below it.
 QList<int> Count_Records_Like(const QString &path,
                               const QList<std::pair<qsizetype, QByteArray>> &wanted,
-                              const QList<int> &enough = {});
+                              const QList<int> &enough = {}, QString *why = nullptr);
 
 // Waits for the threads that decode and free records to finish their work
 // and lets them go. A process that forks must have none waiting: the child

@@ -1,6 +1,7 @@
 #include "test_env.h"
 
 #include "../collections/fake_collection_form.h"
+#include "full_disk.h"
 #include "hang_watch.h"
 #include "hostile_mail_server.h"
 #include "mail_fixture.h"
@@ -1006,18 +1007,21 @@ private slots:
         QCOMPARE(servers_->Unread_Count(), 20);
     }
 
-    // A server that refuses every mark, and a folder where the list of
-    // marks not seen goes: no record is saved without its message in the
-    // list on disk, so none is saved, and the words say why and that the
-    // record mail stays unread, never that later imports leave it out. Once
-    // the list can be written, the record is saved once and the words say
-    // what the refused marks mean.
+    // A server that refuses every mark, and a list of marks not seen that
+    // can be read but not written (a link to it on a disk that is full): no
+    // record is saved without its message in the list on disk, so none is
+    // saved, and the words say why and that the record mail stays unread,
+    // never that later imports leave it out. Once the list can be written,
+    // the record is saved once and the words say what the refused marks
+    // mean.
     void refused_marks_and_a_list_that_cannot_be_written()
     {
         if (!Test_Part("marks"))
             QSKIP("run by the part of the marks");
         if (!need_servers())
             MAIL_SERVERS_MISSING(servers_->reason());
+        Full_Disk full(Full_Disk::Tmpfs, 0);
+        TAVRO_NEEDS_SERVICE(full.ok(), "no disk can be filled here: mounting a tmpfs needs root");
         use_installation(QStringLiteral("list-unwritable"));
         open_stamps();
         clear_inbox();
@@ -1028,13 +1032,27 @@ private slots:
         deliver(record_mail(QStringLiteral("S"), Titled_Record(QStringLiteral("Mauritius"))));
         const QString stamps = G_Data_Dir + QStringLiteral("Stamps.zel");
         const QString list = G_Data_Dir + QStringLiteral("Unmarked_Mail.txt");
-        QVERIFY(QDir().mkpath(list));
+        const QString on_full_disk = full.path() + QStringLiteral("/Unmarked_Mail.txt");
+        QVERIFY(Write_File_Safely(on_full_disk, QByteArray()));
+        QVERIFY(QFile::link(on_full_disk, list));
         Fake_Collection_Form form;
-        for (int round = 1; round <= 2; ++round) {
-            Msg_Script::Reset();
-            Msg_Script::Queue({QStringLiteral("1")});
-            Mail_Import(form);
-            const QStringList told = Asked_Texts();
+        QList<QStringList> rounds;
+        const QString failed = full.Run([&] {
+            for (int round = 1; round <= 2; ++round) {
+                Msg_Script::Reset();
+                Msg_Script::Queue({QStringLiteral("1")});
+                Mail_Import(form);
+                rounds << Asked_Texts();
+                if (record_count(stamps) != 1 || servers_->Unread_Count() != 1)
+                    return QStringLiteral("round %1: %2 record(s), %3 unread")
+                        .arg(round)
+                        .arg(record_count(stamps))
+                        .arg(servers_->Unread_Count());
+            }
+            return QString();
+        });
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        for (const QStringList &told : std::as_const(rounds)) {
             QCOMPARE(told.size(), 3);
             QVERIFY2(told[1].startsWith(QStringLiteral(
                          "Error The records could not be saved: the list of imported messages "
@@ -1044,10 +1062,8 @@ private slots:
                              "later import")),
                      qPrintable(told[1]));
             QCOMPARE(told[2], QStringLiteral("No Record available to import"));
-            QCOMPARE(record_count(stamps), 1);
-            QCOMPARE(servers_->Unread_Count(), 1);
         }
-        QVERIFY(QDir(list).removeRecursively());
+        QVERIFY(QFile::remove(list));
         for (int round = 1; round <= 2; ++round) {
             Msg_Script::Reset();
             Msg_Script::Queue({QStringLiteral("1")});

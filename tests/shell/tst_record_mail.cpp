@@ -286,9 +286,9 @@ private slots:
     // from the files alone: a line of a record being saved stays, a plain
     // line (its message is marked, never taken again), where its kind's
     // file holds as many records byte for byte like it as the line counts;
-    // it goes (its message is taken again) where the file holds fewer, is
-    // missing, or the line names no kind or no record. Other lines stay as
-    // they are.
+    // it goes (its message is taken again) where the file holds fewer or is
+    // missing. A line that names no kind, or whose word tells no record,
+    // tells nothing: it stays as it is. Other lines stay as they are.
     void settling_of_records_being_saved_from_the_files()
     {
         const Item_Rec a = Titled_Record(QStringLiteral("Twice"));
@@ -300,43 +300,45 @@ private slots:
             return Saving_Word(code, alike, bytes.size(),
                                QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
         };
+        enum class Then { Plain, Gone, Kept };
         const struct {
             const char *what;
             QByteArray word;
-            bool in_file;
+            Then then;
         } lines[] = {
-            {"its record in its file", saving("S", 1, b), true},
-            {"the second of two alike, both there", saving("S", 2, a), true},
-            {"the first of two alike", saving("S", 1, a), true},
-            {"the third of three alike, two there", saving("S", 3, a), false},
-            {"the second of two alike, one there", saving("S", 2, b), false},
-            {"its record not in its file", saving("S", 1, c), false},
-            {"its kind's file missing", saving("C", 1, b), false},
-            {"no kind's code", saving("Q", 1, b), false},
-            {"no such word", "S:1:x:y", false},
+            {"its record in its file", saving("S", 1, b), Then::Plain},
+            {"the second of two alike, both there", saving("S", 2, a), Then::Plain},
+            {"the first of two alike", saving("S", 1, a), Then::Plain},
+            {"the third of three alike, two there", saving("S", 3, a), Then::Gone},
+            {"the second of two alike, one there", saving("S", 2, b), Then::Gone},
+            {"its record not in its file", saving("S", 1, c), Then::Gone},
+            {"its kind's file missing", saving("C", 1, b), Then::Gone},
+            {"no kind's code", saving("Q", 1, b), Then::Kept},
+            {"no such word", "S:1:x:y", Then::Kept},
         };
         const QByteArray key = "ann@mail.example.org 77 ";
         QByteArray list = "other@mail.example.org 5 9\n";
         QByteArray kept = list;
         for (qsizetype i = 0; i < std::size(lines); ++i) {
             const QByteArray plain = key + QByteArray::number(i + 1) + '\n';
-            list += "!saving " + lines[i].word + ' ' + plain;
-            if (lines[i].in_file)
-                kept += plain;
+            const QByteArray line = "!saving " + lines[i].word + ' ' + plain;
+            list += line;
+            if (lines[i].then != Then::Gone)
+                kept += lines[i].then == Then::Plain ? plain : line;
         }
         const QString file = G_Data_Dir + QStringLiteral("Unmarked_Mail.txt");
         Write_Bytes(file, list);
         Settle_Record_Mail_Savings();
         const QByteArray settled = Read_File(file);
         for (qsizetype i = 0; i < std::size(lines); ++i) {
-            const bool stays = settled.contains('\n' + key + QByteArray::number(i + 1) + '\n');
-            QVERIFY2(stays == lines[i].in_file,
+            const bool plain = settled.contains('\n' + key + QByteArray::number(i + 1) + '\n');
+            QVERIFY2(plain == (lines[i].then == Then::Plain),
                      qPrintable(QStringLiteral("%1: %2").arg(
                          QLatin1String(lines[i].what),
-                         stays ? QStringLiteral("its message would be marked "
+                         plain ? QStringLiteral("its message would be marked "
                                                 "read, its record not in the file")
                                : QStringLiteral("its message would be taken "
-                                                "again, its record in the file"))));
+                                                "again, or never marked"))));
         }
         QCOMPARE(settled, kept);
         // Nothing is left to settle: the list stays as it is.
@@ -362,6 +364,8 @@ private slots:
                  "its kind's file unreadable: the line was settled as if the file told");
         Settle_Record_Mail_Savings();
         QCOMPARE(Read_File(file), kept + key + "99\n");
+        // The installation's next imports start without a list.
+        QVERIFY(QFile::remove(file));
     }
 
     void contact_table_lists_the_file_in_order()

@@ -3,6 +3,7 @@
 #include "../collections/fake_collection_form.h"
 #include "child_process.h"
 #include "cut_points.h"
+#include "denied_opens.h"
 #include "mail_fixture.h"
 #include "test_files.h"
 
@@ -22,8 +23,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
+#include <cstring>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +73,10 @@ class tst_record_mail_cuts : public QObject, public Mail_Fixture {
     QList<Sent_Record> sent_;
     QList<QByteArray> mimes_;
     const Item_Rec own_ = Titled_Record(QStringLiteral("Own stamp"));
+    // The point of an import where an earlier search found every record in
+    // its file and no message marked (cut_with_every_record_saved), tried
+    // first; 0: none yet.
+    int saved_point_ = 0;
 
     // The record mails of sent_, each built once.
     void build_mails()
@@ -123,8 +130,10 @@ class tst_record_mail_cuts : public QObject, public Mail_Fixture {
 
     // What is wrong after the import that followed the cut: empty when
     // every record, picture and track is there once, every file reads
-    // whole and every message is marked read.
-    QString wrong_after_cut()
+    // whole, every message is marked read and the list holds only kept
+    // (lines no reading understands): a list of nothing is no file, or an
+    // empty one where the list is a link.
+    QString wrong_after_cut(const QByteArray &kept = {})
     {
         QStringList wrong;
         QMap<QString, QStringList> titles;
@@ -168,8 +177,13 @@ class tst_record_mail_cuts : public QObject, public Mail_Fixture {
         }
         if (const int unread = servers_->Unread_Count(); unread > 0)
             wrong << QStringLiteral("%1 unread").arg(unread);
-        if (QFile::exists(G_Data_Dir + QStringLiteral("Unmarked_Mail.txt")))
-            wrong << QStringLiteral("a list left");
+        const QString list = G_Data_Dir + QStringLiteral("Unmarked_Mail.txt");
+        if (kept.isEmpty() && !QFileInfo(list).isSymLink()) {
+            if (QFile::exists(list))
+                wrong << QStringLiteral("a list left");
+        } else if (const QByteArray held = Read_File(list); held != kept) {
+            wrong << QStringLiteral("the list holds \"%1\"").arg(QString::fromUtf8(held));
+        }
         return wrong.join(QStringLiteral("; "));
     }
 
@@ -255,6 +269,64 @@ class tst_record_mail_cuts : public QObject, public Mail_Fixture {
             return points;
         *why = counted.text;
         return 0;
+    }
+
+    // An import of the mails built into a fresh installation of that name,
+    // cut where every record is in its kind's file, every line of the list
+    // still that of a record being saved and every message unread: the list
+    // as the cut left it (empty, the test failed, where no point was so).
+    QByteArray cut_with_every_record_saved(const QString &name)
+    {
+        QMap<QString, int> held; // each kind's records, once saved
+        held[QStringLiteral("S")] = 1;
+        for (const Sent_Record &s : std::as_const(sent_))
+            ++held[s.kind];
+        const int count = int(sent_.size());
+        // The list where the cut at point left it so; empty where not.
+        const auto cut_at = [&](int point) {
+            fresh(QStringLiteral("%1-%2").arg(name).arg(point));
+            if (QTest::currentTestFailed())
+                return QByteArray();
+            const Child_Answer cut = Run_In_Child([point] {
+                Cut_At_Point(point);
+                import();
+                return QStringLiteral("ended");
+            });
+            if (!cut.ran || cut.text == QStringLiteral("ended")) {
+                QTest::qFail(qPrintable(QStringLiteral("point %1: %2").arg(point).arg(cut.text)),
+                             __FILE__, __LINE__);
+                return QByteArray();
+            }
+            const QByteArray now = Read_File(G_Data_Dir + QStringLiteral("Unmarked_Mail.txt"));
+            if (now.count("!saving ") != count || now.count('\n') != count ||
+                servers_->Unread_Count() != count)
+                return QByteArray();
+            for (auto at = held.cbegin(); at != held.cend(); ++at)
+                if (Records_In(
+                        Path_In(G_Data_Dir, QLatin1String(Mail_Kind_Of_Code(at.key())->file)))
+                        .size() != *at)
+                    return QByteArray();
+            return now;
+        };
+        // The point found for these mails before is tried first.
+        if (saved_point_ > 0)
+            if (QByteArray list = cut_at(saved_point_); !list.isEmpty())
+                return list;
+        QString why;
+        const int points = points_of_a_whole_import(name + QStringLiteral("-counted"), &why);
+        if (points == 0) {
+            QTest::qFail(qPrintable(why), __FILE__, __LINE__);
+            return {};
+        }
+        for (int point = points; point >= 1 && !QTest::currentTestFailed(); --point)
+            if (QByteArray list = cut_at(point); !list.isEmpty()) {
+                saved_point_ = point;
+                return list;
+            }
+        QTest::qFail("no point had every record in its file, every line waiting and every "
+                     "message unread",
+                     __FILE__, __LINE__);
+        return {};
     }
 
     // The program started again on the installation in use, as the user
@@ -470,33 +542,10 @@ private slots:
             MAIL_SERVERS_MISSING(servers_->reason());
         mail_stamps_and_photos(3);
         build_mails();
-        const QString name = QStringLiteral("unreadable-%1").arg(int(link));
-        QString why;
-        const int points = points_of_a_whole_import(name + QStringLiteral("-counted"), &why);
-        QVERIFY2(points > 0, qPrintable(why));
-
-        // The last point with every record in its file and every line
-        // still that of a record being saved.
-        QByteArray cut_list;
-        for (int point = points; point >= 1 && cut_list.isEmpty(); --point) {
-            fresh(QStringLiteral("%1-%2").arg(name).arg(point));
-            if (QTest::currentTestFailed())
-                return;
-            const Child_Answer cut = Run_In_Child([point] {
-                Cut_At_Point(point);
-                import();
-                return QStringLiteral("ended");
-            });
-            QVERIFY2(cut.ran && cut.text != QStringLiteral("ended"), qPrintable(cut.text));
-            const QByteArray now = Read_File(G_Data_Dir + QStringLiteral("Unmarked_Mail.txt"));
-            if (now.count("!saving ") == 6 && now.count('\n') == 6 &&
-                servers_->Unread_Count() == 6 &&
-                Records_In(G_Data_Dir + QStringLiteral("Stamps.zel")).size() == 4 &&
-                Records_In(G_Data_Dir + QStringLiteral("Photos.zel")).size() == 3)
-                cut_list = now;
-        }
-        QVERIFY2(!cut_list.isEmpty(), "no point had every record in its file, every line "
-                                      "waiting and every message unread");
+        const QByteArray cut_list =
+            cut_with_every_record_saved(QStringLiteral("unreadable-%1").arg(int(link)));
+        if (cut_list.isEmpty())
+            return;
         const QString list_at = G_Data_Dir + QStringLiteral("Unmarked_Mail.txt");
         const QString stamps_at = G_Data_Dir + QStringLiteral("Stamps.zel");
         const QString photos_at = G_Data_Dir + QStringLiteral("Photos.zel");
@@ -539,6 +588,11 @@ private slots:
         QCOMPARE(servers_->Unread_Count(), 3); // the stamps'
         QVERIFY2(first.text.contains(QStringLiteral("No Record available to import")),
                  qPrintable(first.text));
+        // The words name the file the stamps' messages wait for, and how many.
+        QVERIFY2(first.text.contains(QStringLiteral("3 imported message(s) wait until their "
+                                                    "records' file can be read (%1")
+                                         .arg(QDir::toNativeSeparators(stamps_at))),
+                 qPrintable(first.text));
         QCOMPARE(Records_In(photos_at).size(), 3);
 
         // The file back: settled at the start, marked by the import.
@@ -550,6 +604,198 @@ private slots:
         QVERIFY2(
             wrong.isEmpty(),
             qPrintable(QStringLiteral("%1 (told: %2 / %3)").arg(wrong, first.text, second.text)));
+    }
+
+    // An import of three stamps and three photos cut where every record is
+    // in its file and no message marked, then the start, which leaves every
+    // line of the list a plain one (records saved, messages still to be
+    // marked read). Then the list cannot be read: the user may not read it
+    // (a list of root's with mode 0600, which a run as root leaves; the
+    // user's own with mode 000), it is a link to a disk that is away or a
+    // dangling link, or a pipe stands in its place. The start and an import
+    // leave it as it is: the import takes no message, saves and marks
+    // nothing, and names the list and why. Once it can be read again, the
+    // start and an import leave every record there once and every message
+    // marked read.
+    void a_list_that_cannot_be_read_is_left_as_it_is_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("reason");  // in the words
+        QTest::addColumn<QByteArray>("part"); // that runs the row
+        QTest::newRow("the user may not read it")
+            << QStringLiteral("denied") << QString::fromLocal8Bit(std::strerror(EACCES))
+            << QByteArray("first");
+        QTest::newRow("a link to a disk that is away")
+            << QStringLiteral("away") << QStringLiteral("which cannot be reached")
+            << QByteArray("second");
+        QTest::newRow("a dangling link")
+            << QStringLiteral("dangling") << QStringLiteral("which cannot be reached")
+            << QByteArray("eighth");
+        QTest::newRow("a pipe in its place")
+            << QStringLiteral("pipe") << QStringLiteral("is not a regular file")
+            << QByteArray("seventh");
+    }
+    void a_list_that_cannot_be_read_is_left_as_it_is()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, reason);
+        QFETCH(QByteArray, part);
+        if (!Test_Part(part.constData()))
+            QSKIP("run by another part");
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        mail_stamps_and_photos(3);
+        build_mails();
+        if (cut_with_every_record_saved(QStringLiteral("list-") + obstacle).isEmpty())
+            return;
+        const QString list = G_Data_Dir + QStringLiteral("Unmarked_Mail.txt");
+        const QString stamps = G_Data_Dir + QStringLiteral("Stamps.zel");
+        const Child_Answer started = Run_In_Child([] { return start_again(); });
+        QVERIFY2(started.ran && WIFEXITED(started.status) && started.text.isEmpty(),
+                 qPrintable(started.text));
+        const QByteArray settled = Read_File(list);
+        QVERIFY2(settled.count('\n') == 6 && !settled.contains("!saving "), settled.constData());
+
+        // The list made unreadable; where something else takes its place,
+        // the list itself is put aside.
+        const QString installation = QFileInfo(stamps).absolutePath() + QStringLiteral("/..");
+        const QString aside = installation + QStringLiteral("/aside.txt");
+        const QString disk = installation + QStringLiteral("/disk");
+        const QString target = obstacle == QStringLiteral("away")
+                                   ? disk + QStringLiteral("/Unmarked_Mail.txt")
+                                   : G_Data_Dir + QStringLiteral("Unmarked_Mail.old");
+        const bool link =
+            obstacle == QStringLiteral("away") || obstacle == QStringLiteral("dangling");
+        if (obstacle != QStringLiteral("denied"))
+            QVERIFY(QFile::rename(list, aside));
+        if (link)
+            QVERIFY(QFile::link(target, list));
+        else if (obstacle == QStringLiteral("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
+        // Empty when the list stands as it was made.
+        const auto as_left = [&] {
+            struct stat st;
+            if (obstacle == QStringLiteral("denied"))
+                return Read_File(list) == settled ? QString() : QStringLiteral("the list changed");
+            if (obstacle == QStringLiteral("pipe"))
+                return ::lstat(QFile::encodeName(list).constData(), &st) == 0 &&
+                               S_ISFIFO(st.st_mode)
+                           ? QString()
+                           : QStringLiteral("the pipe is gone");
+            return QFileInfo(list).isSymLink() &&
+                           QDir::cleanPath(QFile::symLinkTarget(list)) == QDir::cleanPath(target) &&
+                           !QFileInfo::exists(target)
+                       ? QString()
+                       : QStringLiteral("the link is not as it was");
+        };
+        // The program started again, then an import from the stamp form.
+        const auto start_and_import = [&](bool denied) {
+            return Run_In_Child([&] {
+                if (denied)
+                    Deny_Opens(list);
+                if (const QString ended = start_again(); !ended.isEmpty())
+                    return ended;
+                G_Kind = QStringLiteral("S");
+                G_Rec_Last = Load_Records(stamps);
+                G_Cur_Rec = 0;
+                return import().join(QLatin1String(" | "));
+            });
+        };
+        const Child_Answer first = start_and_import(obstacle == QStringLiteral("denied"));
+        QVERIFY2(first.ran && WIFEXITED(first.status), qPrintable(first.text));
+        const QString left = as_left();
+        QVERIFY2(left.isEmpty(), qPrintable(left));
+        QCOMPARE(servers_->Unread_Count(), 6);
+        QCOMPARE(Records_In(stamps).size(), 4);
+        QCOMPARE(Records_In(G_Data_Dir + QStringLiteral("Photos.zel")).size(), 3);
+        QVERIFY2(first.text.contains(QDir::toNativeSeparators(list)) &&
+                     first.text.contains(reason) &&
+                     !first.text.contains(QStringLiteral("Record(s) now Imported")) &&
+                     !first.text.contains(QStringLiteral("No Record available")),
+                 qPrintable(first.text));
+
+        // The list readable again.
+        if (obstacle == QStringLiteral("pipe"))
+            QVERIFY(QFile::remove(list));
+        if (obstacle == QStringLiteral("away"))
+            QVERIFY(QDir().mkdir(disk));
+        if (obstacle != QStringLiteral("denied"))
+            QVERIFY(QFile::rename(aside, link ? target : list));
+        const Child_Answer second = start_and_import(false);
+        QVERIFY2(second.ran && WIFEXITED(second.status), qPrintable(second.text));
+        const QString wrong = wrong_after_cut();
+        QVERIFY2(
+            wrong.isEmpty(),
+            qPrintable(QStringLiteral("%1 (told: %2 / %3)").arg(wrong, first.text, second.text)));
+        QVERIFY(!link || QFileInfo(list).isSymLink());
+    }
+
+    // The list as the cut left it (every record in its file, every line
+    // that of a record being saved), then changed by a hand or another
+    // program: a line of a record being saved with one word more, a
+    // byte-order mark before the first line (as an editor writes one), a
+    // line whose UIDVALIDITY is no number. The start and the import after
+    // it read every line alike: every record is there once and every
+    // message marked read; a line no reading understands is kept as it is,
+    // and the words say so, and nothing untrue.
+    void lines_changed_after_a_cut_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QByteArray>("part"); // that runs the row
+        QTest::newRow("a word more") << QStringLiteral("word") << QByteArray("first");
+        QTest::newRow("a byte-order mark") << QStringLiteral("mark") << QByteArray("second");
+        QTest::newRow("a UIDVALIDITY that is no number")
+            << QStringLiteral("validity") << QByteArray("eighth");
+    }
+    void lines_changed_after_a_cut()
+    {
+        QFETCH(QString, change);
+        QFETCH(QByteArray, part);
+        if (!Test_Part(part.constData()))
+            QSKIP("run by another part");
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        mail_stamps_and_photos(3);
+        build_mails();
+        QByteArray list = cut_with_every_record_saved(QStringLiteral("changed-") + change);
+        if (list.isEmpty())
+            return;
+        const QString path = G_Data_Dir + QStringLiteral("Unmarked_Mail.txt");
+        // A stamp's line, and the account's key as the lines give it.
+        const qsizetype stamp = list.indexOf("!saving S");
+        QVERIFY(stamp >= 0);
+        const qsizetype key = list.indexOf(' ', stamp + 8) + 1;
+        const QByteArray account = list.mid(key, list.indexOf(' ', key) - key);
+        QByteArray kept;
+        if (change == QStringLiteral("word")) {
+            list.insert(list.indexOf('\n', stamp), " more");
+        } else if (change == QStringLiteral("mark")) {
+            list.prepend("\xEF\xBB\xBF");
+        } else {
+            kept = account + " ../../etc 5\n";
+            list += kept;
+        }
+        Write_Bytes(path, list);
+        const Child_Answer next = Run_In_Child([&] {
+            if (const QString ended = start_again(); !ended.isEmpty())
+                return ended;
+            G_Kind = QStringLiteral("S");
+            G_Rec_Last = Load_Records(G_Data_Dir + QStringLiteral("Stamps.zel"));
+            G_Cur_Rec = 0;
+            return import().join(QLatin1String(" | "));
+        });
+        QVERIFY2(next.ran && WIFEXITED(next.status), qPrintable(next.text));
+        const QString wrong = wrong_after_cut(kept);
+        QVERIFY2(wrong.isEmpty(),
+                 qPrintable(QStringLiteral("%1 (told: %2)").arg(wrong, next.text)));
+        const QString cannot_read =
+            QStringLiteral("The list of imported messages not yet marked read (%1) holds 1 "
+                           "line(s) that cannot be read.")
+                .arg(QDir::toNativeSeparators(path));
+        QVERIFY2(next.text.contains(cannot_read) == !kept.isEmpty() &&
+                     !next.text.contains(QStringLiteral("numbered the inbox anew")) &&
+                     next.text.endsWith(QStringLiteral("No Record available to import")),
+                 qPrintable(next.text));
     }
 
     // Three record mails of 2.8 MB, then two small ones: the records held
