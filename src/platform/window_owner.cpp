@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QList>
 #include <QPointer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
@@ -78,28 +79,51 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override
     {
-        if (e->type() == QEvent::WindowStateChange && watched->isWindowType()) {
-            auto *w = static_cast<QWindow *>(watched);
+        if (!watched->isWindowType())
+            return false;
+        auto *w = static_cast<QWindow *>(watched);
+        if (e->type() == QEvent::WindowStateChange) {
             const auto *change = static_cast<QWindowStateChangeEvent *>(e);
-            // Asked for every time, whatever window Qt counts as active:
-            // Qt keeps a minimised window as its focus window for a moment
-            // after the X server took the keys from it, and the window
-            // manager's activation of the owner may reach us only after this.
-            // The request answers the window manager's un-minimise, so it
-            // takes it after the activation it made with it. The windows of
-            // a line may come back in any order; the last one asks for the
-            // top of the line.
             if ((change->oldState() & Qt::WindowMinimized) && on_show(w))
-                QMetaObject::invokeMethod(
-                    this,
-                    [w = QPointer<QWindow>(w)] {
-                        if (w && on_show(w))
-                            top_of(w)->requestActivate();
-                    },
-                    Qt::QueuedConnection);
+                give_keys_to_top_of(w);
+        } else if (e->type() == QEvent::Expose) {
+            // A window on show that the window manager takes off the screen
+            // (minimised, or on another desktop) and puts back is mapped
+            // again. That is told even where its state change is not: a
+            // program busy while the user minimised it and brought it back
+            // reads the window's state only once it is back, as it was.
+            if (!w->isExposed()) {
+                if (w->isVisible() && !away_.contains(w))
+                    away_ << w;
+            } else if (away_.removeAll(w) > 0 && on_show(w)) {
+                give_keys_to_top_of(w);
+            }
+            away_.removeAll(nullptr);
         }
         return false;
     }
+
+private:
+    // Asked for every time, whatever window Qt counts as active: Qt keeps a
+    // minimised window as its focus window for a moment after the X server
+    // took the keys from it, and the window manager's activation of the
+    // owner may reach us only after this. The request answers the window
+    // manager's un-minimise, so it takes it after the activation it made
+    // with it. The windows of a line may come back in any order; the last
+    // one asks for the top of the line.
+    void give_keys_to_top_of(QWindow *w)
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [w = QPointer<QWindow>(w)] {
+                if (w && on_show(w))
+                    top_of(w)->requestActivate();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // Windows on show that are off the screen: their next expose is a return.
+    QList<QPointer<QWindow>> away_;
 };
 
 } // namespace

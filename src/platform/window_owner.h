@@ -14,6 +14,9 @@ void Mark_Window_Owner(QWindow *window, QWindow *owner);
 // Alt+Tab or a window list) gives the keys to the window on top of it: itself,
 // or the window it owns that a window manager keeps above it (set-up over the
 // main menu). Some window managers bring an owned window back by activating
-// its owner, which then has the keys while the owned window covers it.
+// its owner, which then has the keys while the owned window covers it. A
+// return is told by the window's state or by its being mapped again, so that
+// it is seen however late the program reads its events (a busy machine, a
+// program that was minimised and brought back before it looked).
 // Installed once on the application.
 void Install_Restored_Window_Keys();

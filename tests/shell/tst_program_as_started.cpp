@@ -1,8 +1,10 @@
 // The built program started as a collector starts it: in a home of its own,
 // on a display with a window manager, nothing set up for it. The splash, then
 // the main menu; the stamps collection opened from its button; a reference
-// typed, the form minimised and brought back with Alt+Tab and typed on,
-// Alt with a letter and Alt alone pressed in the box; then Quit; the slide
+// typed, the form minimised and brought back with Alt+Tab and typed on
+// (once as a user does, once while the program is stopped, as a busy
+// machine may hold it), Alt with a letter and Alt alone pressed in the box;
+// then Quit; the slide
 // show, owned by the main menu, minimised and brought back with Alt+Tab; then
 // Exit, and the reference read back from the stamps file. Each step that does not come
 // as a user expects says what the program lacks.
@@ -27,6 +29,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+
+#include <csignal>
 
 namespace {
 
@@ -231,6 +235,24 @@ private slots:
                                 .arg(menu)));
         QVERIFY(xdotool({"type", "--delay", "20", "CD"}));
 
+        // The same while the program is too busy to look (a busy machine at
+        // its worst): it reads the events of both only once the form is back.
+        QVERIFY(::kill(program_.processId(), SIGSTOP) == 0);
+        const bool minimised = xdotool({"windowminimize", "--sync", QString::number(form)}) &&
+                               Wait_For([&] { return !x_->viewable(form); }, 20000);
+        const bool back = minimised && xdotool({"key", "alt+Tab"}) &&
+                          Wait_For([&] { return x_->viewable(form); }, 20000);
+        QVERIFY(::kill(program_.processId(), SIGCONT) == 0);
+        QVERIFY2(minimised, "the window manager did not minimise the stamps form");
+        QVERIFY2(back, "Alt+Tab did not bring the stamps form back");
+        QVERIFY2(has_the_keys(form),
+                 qPrintable(QStringLiteral("the stamps form brought back with Alt+Tab while the "
+                                           "program was busy does not have the keys (the window "
+                                           "with them: %1, the main menu: %2)")
+                                .arg(x_->focus())
+                                .arg(menu)));
+        QVERIFY(xdotool({"type", "--delay", "20", "GH"}));
+
         // Alt with a letter is meant for a caption's underlined letter.
         QVERIFY(xdotool({"key", "alt+j"}));
 
@@ -240,9 +262,9 @@ private slots:
         const QImage before = x_->image_of(form, bar);
         QVERIFY(!before.isNull());
         QVERIFY(xdotool({"key", "alt"}));
-        if (Wait_For([&] { return x_->image_of(form, bar) != before; }, 3000)) {
+        if (Wait_For([&] { return x_->image_of(form, bar) != before; }, 20000)) {
             QVERIFY(xdotool({"key", "alt"}));
-            QVERIFY2(Wait_For([&] { return x_->image_of(form, bar) == before; }, 5000),
+            QVERIFY2(Wait_For([&] { return x_->image_of(form, bar) == before; }, 20000),
                      "Alt pressed again did not take the keys back from the menu bar");
         } else {
             missing << QStringLiteral("Alt pressed and let go alone did not mark the stamps "
@@ -294,10 +316,28 @@ private slots:
         QVERIFY(xdotool({"key", "alt+Tab"}));
         QVERIFY2(Wait_For([&] { return x_->viewable(slides); }, 20000),
                  "Alt+Tab did not bring the slide show back");
-        if (!has_the_keys(slides, 5000))
+        if (!has_the_keys(slides))
             missing << QStringLiteral("the slide show brought back with Alt+Tab does not have the "
                                       "keys (the window with them: %1, the main menu: %2): the "
                                       "keys of a restored window are not installed (Prepare_App)")
+                           .arg(x_->focus())
+                           .arg(menu);
+        // The same while the program is too busy to look: the window manager
+        // brings the line back by its owner, so only the program can give
+        // the slide show its keys, and it reads the window's events late.
+        QVERIFY(::kill(program_.processId(), SIGSTOP) == 0);
+        const bool slides_minimised =
+            xdotool({"windowminimize", "--sync", QString::number(slides)}) &&
+            Wait_For([&] { return !x_->viewable(slides); }, 20000);
+        const bool slides_back = slides_minimised && xdotool({"key", "alt+Tab"}) &&
+                                 Wait_For([&] { return x_->viewable(slides); }, 20000);
+        QVERIFY(::kill(program_.processId(), SIGCONT) == 0);
+        QVERIFY2(slides_minimised, "the window manager did not minimise the slide show");
+        QVERIFY2(slides_back, "Alt+Tab did not bring the slide show back");
+        if (!has_the_keys(slides))
+            missing << QStringLiteral("the slide show brought back with Alt+Tab while the "
+                                      "program was busy does not have the keys (the window with "
+                                      "them: %1, the main menu: %2)")
                            .arg(x_->focus())
                            .arg(menu);
         // Its Quit, by its key (Ctrl+Q), wherever the keys are.
@@ -346,14 +386,14 @@ private slots:
                 missing << QStringLiteral("Alt+J typed into the reference box (\"%1\"): the Alt "
                                           "key guard is not installed (Prepare_App)")
                                .arg(reference);
-            if (!reference.contains(QStringLiteral("CD")))
+            if (!reference.contains(QStringLiteral("CDGH")))
                 missing << QStringLiteral("what was typed once the form was brought back did not "
                                           "reach its box (\"%1\"): the keys of a restored window "
                                           "are not installed (Prepare_App)")
                                .arg(reference);
         }
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("; "))));
-        QCOMPARE(reference, QStringLiteral("ABCDEF"));
+        QCOMPARE(reference, QStringLiteral("ABCDGHEF"));
     }
 };
 
