@@ -10,6 +10,7 @@
 #include "child_process.h"
 #include "test_env.h"
 #include "test_files.h"
+#include "hang_watch.h"
 #include "wait_until.h"
 
 #include "collections/collection_opener.h"
@@ -183,6 +184,19 @@ void write_file(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
+// How long a step of a playback may take on a busy machine: well inside the
+// test's own limit, so that a playback that never comes to what is waited for,
+// or a press that never returns (a player freezing the form), fails naming it.
+constexpr int k_playback_step_ms = 30000;
+
+// Runs the event loop until cond() holds; false once the step's time is out.
+// A call the loop makes that never returns ends the test, naming what.
+template <typename Cond> bool Wait_For_Playback(const QString &what, Cond cond)
+{
+    const Loop_Watch frozen(what, k_playback_step_ms + 10000);
+    return Wait_Until(cond, k_playback_step_ms);
+}
+
 class Tst_Video_Form : public QObject {
     Q_OBJECT
 
@@ -242,6 +256,8 @@ private Q_SLOTS:
     {
         if (form) {
             Msg_Script::Queue({"4", "4", "4", "4"});
+            const Loop_Watch frozen(QStringLiteral("the player's stop as the form closes"),
+                                    k_playback_step_ms);
             form->Player().stop();
             form->close();
         }
@@ -755,17 +771,26 @@ private Q_SLOTS:
         bool saw_window = false;
         connect(&form->Player(), &Media_Player::videoWindowShown, this,
                 [&](QWidget *w) { saw_window = w->isFullScreen(); });
-        form->DMBX1_MouseUp(Video::Btn_Play_Media);
+        {
+            const Loop_Watch frozen(QStringLiteral("Play Media's press"), k_playback_step_ms);
+            form->DMBX1_MouseUp(Video::Btn_Play_Media);
+        }
         QCOMPARE(form->Play_Device(), device);
         QCOMPARE(form->Play_Ext(), name.right(4).toUpper());
         QVERIFY(!form->Get_Finish());
-        QVERIFY(Wait_Until([&] { return form->Get_Finish(); }));
+        QVERIFY2(Wait_For_Playback(QStringLiteral("the wait for the playback's end"),
+                                   [&] { return form->Get_Finish(); }),
+                 "the playback did not come to its end within 30 s");
         QCOMPARE(form->Player().errorText(), QString());
         QCOMPARE(saw_window, full_screen);
         QVERIFY(!form->Player().videoWindow());
         // The device stays open until the next press closes it.
         QCOMPARE(form->Play_Ext(), name.right(4).toUpper());
-        form->DMBX1_MouseUp(Collection_Form::Btn_First);
+        {
+            const Loop_Watch frozen(QStringLiteral("First's press after a playback"),
+                                    k_playback_step_ms);
+            form->DMBX1_MouseUp(Collection_Form::Btn_First);
+        }
         QCOMPARE(form->Play_Ext(), QString());
     }
 
@@ -782,19 +807,34 @@ private Q_SLOTS:
         QWidget *window = nullptr;
         connect(&form->Player(), &Media_Player::videoWindowShown, this,
                 [&](QWidget *w) { window = w; });
-        form->DMBX1_MouseUp(Video::Btn_Play_Media);
-        QVERIFY(Wait_Until([&] { return window != nullptr || form->Get_Finish(); }));
+        {
+            const Loop_Watch frozen(QStringLiteral("Play Media's press"), k_playback_step_ms);
+            form->DMBX1_MouseUp(Video::Btn_Play_Media);
+        }
+        QVERIFY2(Wait_For_Playback(QStringLiteral("the wait for the video's window"),
+                                   [&] { return window != nullptr || form->Get_Finish(); }),
+                 "the video neither showed its window nor ended within 30 s");
         QVERIFY(window);
-        QTest::keyClick(window, Qt::Key_Escape);
+        {
+            const Loop_Watch frozen(QStringLiteral("Esc in the video's window"),
+                                    k_playback_step_ms);
+            QTest::keyClick(window, Qt::Key_Escape);
+        }
         QVERIFY(form->Play_Stop());
         QVERIFY(form->Get_Finish());
         QCOMPARE(form->Play_Ext(), QString());
         QVERIFY(!form->Player().isOpen());
         QCOMPARE(form->DMBX1(9)->Text(), QString("Play M&edia"));
 
-        form->DMBX1_MouseUp(Video::Btn_Play_Media);
-        QVERIFY(form->Player().isOpen());
-        form->DMBX1_MouseUp(Collection_Form::Btn_Next);
+        {
+            // Stopped as it starts: the player's threads are setting up
+            // while the form asks it to stop.
+            const Loop_Watch frozen(QStringLiteral("Next's press as a video starts"),
+                                    k_playback_step_ms);
+            form->DMBX1_MouseUp(Video::Btn_Play_Media);
+            QVERIFY(form->Player().isOpen());
+            form->DMBX1_MouseUp(Collection_Form::Btn_Next);
+        }
         QVERIFY(!form->Player().isOpen());
         QCOMPARE(G_Cur_Rec, 1);
     }

@@ -1,5 +1,7 @@
 #include "outside_service.h"
 #include "test_env.h"
+#include "hang_watch.h"
+#include "wait_until.h"
 
 #include "sound_server.h"
 
@@ -47,6 +49,15 @@ void write_tone(const QString &path, int ms)
 }
 
 } // namespace
+
+// Runs the event loop until what a playback or a take should come to holds,
+// within a step's time on a busy machine, well inside the test's limit; a call
+// the loop makes that never returns ends the test naming what was waited for.
+template <typename Cond> bool Wait_For_Sound(const char *what, Cond cond, int limit_ms = 30000)
+{
+    const Loop_Watch frozen(QString::fromLatin1(what), limit_ms + 10000);
+    return Wait_Until(cond, limit_ms);
+}
 
 class Tst_Sound_Notes : public QObject {
     Q_OBJECT
@@ -156,14 +167,18 @@ private slots:
         Play_SoundNote(name, [&] { went_on = true; });
         QCOMPARE(name, QStringLiteral("Blue_Vase.wav"));
         QVERIFY2(!went_on && sound_player::isPlaying(), "the note did not play on");
-        QTRY_VERIFY_WITH_TIMEOUT(went_on, 60000);
+        QVERIFY2(Wait_For_Sound("the wait for the note to be played to its end",
+                                [&] { return went_on; }),
+                 "the caller did not go on once the note had played (30 s)");
         QVERIFY2(!sound_player::isPlaying(), "went on before the note had played");
 
         // The player's own account: the end of the sound, not a failure.
         std::optional<sound_player::Outcome> outcome;
         sound_player::play(Note_Path(name), [&](sound_player::Outcome o) { outcome = o; });
         QVERIFY(!outcome);
-        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 60000);
+        QVERIFY2(Wait_For_Sound("the wait for the player's account of the note",
+                                [&] { return outcome.has_value(); }),
+                 "the player gave no account of the note within 30 s");
         QCOMPARE(*outcome, sound_player::Outcome::Played);
     }
 
@@ -189,13 +204,17 @@ private slots:
         if (has_output()) {
             std::optional<sound_player::Outcome> outcome;
             sound_player::play(bad.fileName(), [&](sound_player::Outcome o) { outcome = o; });
-            QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 60000);
+            QVERIFY2(Wait_For_Sound("the wait for the player's account of the sound it cannot read",
+                                    [&] { return outcome.has_value(); }),
+                     "the player gave no account of a sound it cannot read within 30 s");
             QCOMPARE(*outcome, sound_player::Outcome::Unreadable);
         }
         QString name = QStringLiteral("bad.wav");
         bool went_on = false;
         Play_SoundNote(name, [&] { went_on = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(went_on, 60000);
+        QVERIFY2(Wait_For_Sound("the wait for the caller to go on after a note that cannot be read",
+                                [&] { return went_on; }),
+                 "the caller did not go on after a note that cannot be read (30 s)");
         QVERIFY(Msg_Script::Asked_List().isEmpty());
     }
 
@@ -211,7 +230,10 @@ private slots:
         const QAudioFormat f = rec.format();
         QCOMPARE(f, VoiceRecorder::chooseFormat(QMediaDevices::defaultAudioInput()));
         const QString path = sound_ + QStringLiteral("take.wav");
-        QTRY_VERIFY_WITH_TIMEOUT(rec.recordedBytes() >= f.bytesForDuration(300000), 20000);
+        QVERIFY2(Wait_For_Sound(
+                     "the wait for 0.3 s of the take",
+                     [&] { return rec.recordedBytes() >= f.bytesForDuration(300000); }, 20000),
+                 "the recorder did not take 0.3 s of sound within 20 s");
         QVERIFY2(rec.saveAs(path), qPrintable(rec.errorString()));
         QVERIFY(!rec.isRecording());
 
@@ -240,13 +262,17 @@ private slots:
 
         std::optional<sound_player::Outcome> outcome;
         sound_player::play(path, [&](sound_player::Outcome o) { outcome = o; });
-        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 60000);
+        QVERIFY2(Wait_For_Sound("the wait for the player's account of the take",
+                                [&] { return outcome.has_value(); }),
+                 "the player gave no account of the take within 30 s");
         QCOMPARE(*outcome, sound_player::Outcome::Played);
         QString name = QStringLiteral("take.wav");
         bool went_on = false;
         Play_SoundNote(name, [&] { went_on = true; });
         QVERIFY(!went_on && sound_player::isPlaying());
-        QTRY_VERIFY_WITH_TIMEOUT(went_on, 60000);
+        QVERIFY2(Wait_For_Sound("the wait for the take to be played to its end",
+                                [&] { return went_on; }),
+                 "the caller did not go on once the take had played (30 s)");
         QVERIFY(!sound_player::isPlaying());
     }
 
