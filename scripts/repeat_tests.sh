@@ -26,6 +26,12 @@ done
 (($# == 1)) || { echo "usage: $0 [-n RUNS] [-j JOBS] [--beside-suite] REGEX" >&2; exit 2; }
 regex=$1
 cd "$root/build"
+# A pattern that matches nothing (a name mistyped) is no pass.
+matched=$(ctest -N -R "$regex" | sed -n 's/^Total Tests: //p')
+if [[ -z $matched || $matched -eq 0 ]]; then
+  echo "No test matches '$regex' in $root/build: nothing was run (ctest -N lists the tests)." >&2
+  exit 1
+fi
 
 suite_pid=
 stop_suite() {
