@@ -2,6 +2,7 @@
 // regular files, against real full disks, pipes, folders and devices.
 
 #include "full_disk.h"
+#include "cut_points.h"
 #include "test_env.h"
 #include "test_files.h"
 
@@ -473,6 +474,20 @@ private Q_SLOTS:
         }
     }
 
+    // A removal reaches the disk as a save does: the file goes, then its
+    // folder is synced, so that a program end just after finds it gone.
+    void a_removal_syncs_its_folder()
+    {
+        put(d + "/list.txt", "lines");
+        Count_Cut_Points();
+        QVERIFY(removeFileSafely(d + "/list.txt"));
+        QVERIFY2(Folder_Syncs_Passed() == 1,
+                 qPrintable(QStringLiteral("the removal synced its folder %1 time(s), not once: a "
+                                           "program end just after may find the file again")
+                                .arg(Folder_Syncs_Passed())));
+        QCOMPARE(Cut_Points_Passed(), 2); // the removal, the folder's sync
+    }
+
     void a_full_disk_keeps_the_old_file_data()
     {
         QTest::addColumn<Full_Disk::Method>("method");
@@ -610,6 +625,10 @@ private Q_SLOTS:
         QTest::newRow("written over, its time set back") << "bytes" << int(CopyResult::Changed);
         QTest::newRow("replaced by the same bytes") << "rename" << int(CopyResult::Changed);
         QTest::newRow("cut short") << "cut" << int(CopyResult::Changed);
+        // Nothing said of the file moved, but the reading read other bytes
+        // (a rewrite of the same size within one tick of the clock): only
+        // the digest tells.
+        QTest::newRow("read as other bytes") << "digest" << int(CopyResult::Changed);
     }
     void a_copy_is_only_of_the_file_as_it_was_read()
     {
@@ -647,6 +666,13 @@ private Q_SLOTS:
             QCOMPARE(::rename(QFile::encodeName(d + "/same.zel").constData(), name.constData()), 0);
         } else if (change == "cut") {
             QCOMPARE(::truncate(name.constData(), bytes.size() - 1), 0);
+        } else if (change == "digest") {
+            QByteArray other = bytes;
+            other[5] = char(~other[5]);
+            as_read.digest = FileDigest();
+            as_read.digest.add(other);
+            as_read.digest.finish();
+            QVERIFY(fileChange(as_read.state, fileState(path)) == FileChange::None);
         }
 
         const QString copy = d + "/copy.zel";

@@ -528,13 +528,21 @@ private slots:
     void a_kind_file_that_cannot_be_read_keeps_its_lines_data()
     {
         QTest::addColumn<bool>("link");
+        QTest::addColumn<bool>("renumbered"); // the inbox numbered anew before the import
         QTest::addColumn<QByteArray>("part"); // that runs the row
-        QTest::newRow("a folder in its place") << false << QByteArray("sixth");
-        QTest::newRow("a link to itself") << true << QByteArray("seventh");
+        QTest::newRow("a folder in its place") << false << false << QByteArray("sixth");
+        QTest::newRow("a link to itself") << true << false << QByteArray("seventh");
+        // Then the messages waiting are known by what they carry, not by
+        // their UIDs.
+        QTest::newRow("a folder in its place, the inbox numbered anew")
+            << false << true << QByteArray("eighth");
+        QTest::newRow("a link to itself, the inbox numbered anew")
+            << true << true << QByteArray("first");
     }
     void a_kind_file_that_cannot_be_read_keeps_its_lines()
     {
         QFETCH(bool, link);
+        QFETCH(bool, renumbered);
         QFETCH(QByteArray, part);
         if (!Test_Part(part.constData()))
             QSKIP("run by another part");
@@ -542,8 +550,8 @@ private slots:
             MAIL_SERVERS_MISSING(servers_->reason());
         mail_stamps_and_photos(3);
         build_mails();
-        const QByteArray cut_list =
-            cut_with_every_record_saved(QStringLiteral("unreadable-%1").arg(int(link)));
+        const QByteArray cut_list = cut_with_every_record_saved(
+            QStringLiteral("unreadable-%1-%2").arg(int(link)).arg(int(renumbered)));
         if (cut_list.isEmpty())
             return;
         const QString list_at = G_Data_Dir + QStringLiteral("Unmarked_Mail.txt");
@@ -581,17 +589,22 @@ private slots:
                 return import().join(QLatin1String(" | "));
             });
         };
+        if (renumbered)
+            QVERIFY(!servers_->Renumber_Inbox().isEmpty());
         const Child_Answer first = start_and_import("P", photos_at);
         QVERIFY2(first.ran && WIFEXITED(first.status), qPrintable(first.text));
         QVERIFY2(unreadable_as_left(), "the import wrote where the stamps' file was");
         QCOMPARE(Read_File(list_at), waiting);
         QCOMPARE(servers_->Unread_Count(), 3); // the stamps'
-        QVERIFY2(first.text.contains(QStringLiteral("No Record available to import")),
-                 qPrintable(first.text));
-        // The words name the file the stamps' messages wait for, and how many.
-        QVERIFY2(first.text.contains(QStringLiteral("3 imported message(s) wait until their "
-                                                    "records' file can be read (%1")
-                                         .arg(QDir::toNativeSeparators(stamps_at))),
+        // The answer, whole: nothing to import, and the words name the file
+        // the stamps' messages wait for, and how many.
+        const QStringList told = first.text.split(QStringLiteral(" | "));
+        QVERIFY2(told.size() == 3 &&
+                     told[0] == QStringLiteral("Import newly received Records Only?") &&
+                     told[1].startsWith(QStringLiteral("3 imported message(s) wait until their "
+                                                       "records' file can be read (%1")
+                                            .arg(QDir::toNativeSeparators(stamps_at))) &&
+                     told[2] == QStringLiteral("No Record available to import"),
                  qPrintable(first.text));
         QCOMPARE(Records_In(photos_at).size(), 3);
 

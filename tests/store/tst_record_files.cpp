@@ -763,6 +763,9 @@ private Q_SLOTS:
         const auto check = [&](const char *writer, const QString &path, const auto &write) {
             const QString link_to = target == "self" ? QFileInfo(path).fileName() : target;
             QVERIFY(QFile::link(link_to, path));
+            // Asked first, whatever a writer's own opening would say.
+            QVERIFY2(!Write_Allowed(path), writer);
+            QVERIFY2(Write_Refusal(path).contains(reason), qPrintable(Write_Refusal(path)));
             QString why;
             QVERIFY2(!write(&why), writer);
             QVERIFY2(QFileInfo(path).isSymLink(), writer);

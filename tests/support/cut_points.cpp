@@ -7,10 +7,12 @@
 #include <atomic>
 #include <csignal>
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 namespace {
 
 std::atomic<int> passed{0};
+std::atomic<int> folder_syncs{0};
 std::atomic<int> cut_at{0}; // 0: never
 
 // One point passed; the process ends when it is the one to cut at.
@@ -32,6 +34,12 @@ void Count_Cut_Points()
 {
     cut_at = 0;
     passed = 0;
+    folder_syncs = 0;
+}
+
+int Folder_Syncs_Passed()
+{
+    return folder_syncs.load();
 }
 
 int Cut_Points_Passed()
@@ -49,6 +57,8 @@ extern "C" {
 
 int fsync(int fd)
 {
+    if (struct stat st; ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+        ++folder_syncs;
     point();
     static const auto call = real<int (*)(int)>("fsync");
     return call(fd);

@@ -13,3 +13,6 @@ int Cut_Points_Passed();
 // The process ends by SIGKILL, as a crash, a power cut or a logout ends it,
 // at the n-th point from now on (1: the next one), before it is made.
 void Cut_At_Point(int n);
+// How many of the points passed since Count_Cut_Points were syncs of a
+// folder (what puts a rename or a removal on the disk).
+int Folder_Syncs_Passed();
