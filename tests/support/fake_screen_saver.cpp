@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusError>
+#include <QDir>
 #include <QStandardPaths>
 
 namespace {
@@ -19,8 +20,12 @@ Fake_Saver_Bus::Start Fake_Saver_Bus::start()
         return Start::No_Daemon;
     }
     daemon_.setChildProcessModifier(End_With_Test(SIGTERM));
+    // It listens in the test's own temporary folder, which goes with the
+    // test: the session's configuration would put its socket in the
+    // machine's /tmp, where a bus ended by a signal leaves it.
     daemon_.start(program, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                            QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
+                            QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1"),
+                            QStringLiteral("--address=unix:dir=") + QDir::tempPath()});
     if (!daemon_.waitForStarted(5000)) {
         reason_ = QStringLiteral("no private session bus: dbus-daemon did not start: ") +
                   daemon_.errorString();
