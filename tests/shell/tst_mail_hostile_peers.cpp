@@ -1053,7 +1053,7 @@ private slots:
         });
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         for (const QStringList &told : std::as_const(rounds)) {
-            QCOMPARE(told.size(), 3);
+            QVERIFY2(told.size() == 3, qPrintable(told.join(QStringLiteral(" | "))));
             QVERIFY2(told[1].startsWith(QStringLiteral(
                          "Error The records could not be saved: the list of imported messages "
                          "not yet marked read could not be written (")) &&
@@ -1069,7 +1069,7 @@ private slots:
             Msg_Script::Queue({QStringLiteral("1")});
             Mail_Import(form);
             const QStringList told = Asked_Texts();
-            QCOMPARE(told.size(), 3);
+            QVERIFY2(told.size() == 3, qPrintable(told.join(QStringLiteral(" | "))));
             QVERIFY2(told[1].startsWith(QStringLiteral(
                          "The mail server refused to mark 1 imported message(s) read")) &&
                          told[1].contains(QStringLiteral("later imports leave these messages out")),
@@ -1146,7 +1146,9 @@ private slots:
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
         const QStringList told = Asked_Texts();
-        QCOMPARE(told.size(), 4);
+        // All that was told, in the failure's words: which message is missing or
+        // more says what went otherwise.
+        QVERIFY2(told.size() == 4, qPrintable(told.join(QStringLiteral(" | "))));
         QCOMPARE(told[1], QStringLiteral("The mail server has numbered the inbox anew since an "
                                          "earlier import saved 2 record(s) whose messages it did "
                                          "not see marked read, and those messages carry nothing "
