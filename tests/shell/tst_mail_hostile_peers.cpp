@@ -1169,7 +1169,7 @@ private slots:
     // neither is imported again, and the words say so.
     void new_uid_validity_after_a_cut_mark_data()
     {
-        if (!Test_Part("marks"))
+        if (!Test_Part("marks 2"))
             QSKIP("run by the part of the marks");
         QTest::addColumn<QList<QByteArray>>("left_out"); // header fields taken out
         QTest::addColumn<bool>("found");
@@ -1235,7 +1235,7 @@ private slots:
     // and marked, and every one of those lines is kept as it was.
     void other_accounts_lines_are_not_used()
     {
-        if (!Test_Part("marks"))
+        if (!Test_Part("marks 2"))
             QSKIP("run by the part of the marks");
         if (!need_servers())
             MAIL_SERVERS_MISSING(servers_->reason());
@@ -1274,7 +1274,7 @@ private slots:
     // libcurl takes, and the record is imported.
     void long_headers_before_a_record_mail()
     {
-        if (!Test_Part("marks"))
+        if (!Test_Part("marks 2"))
             QSKIP("run by the part of the marks");
         if (!need_servers())
             MAIL_SERVERS_MISSING(servers_->reason());
@@ -1374,7 +1374,7 @@ private slots:
     // record once, each message marked.
     void mark_not_seen_is_made_by_the_next_import_data()
     {
-        if (!Test_Part("marks"))
+        if (!Test_Part("marks 2"))
             QSKIP("run by the part of the marks");
         QTest::addColumn<int>("misdeed");
         QTest::addColumn<QByteArray>("trigger");
@@ -1461,7 +1461,7 @@ private slots:
     // first 64 KB of the header hold it.
     void message_past_a_limit_is_named_data()
     {
-        if (!Test_Part("marks"))
+        if (!Test_Part("marks 2"))
             QSKIP("run by the part of the marks");
         QTest::addColumn<QByteArray>("message");
         QTest::addColumn<bool>("sizes_stated");
