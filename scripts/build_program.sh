@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing (with the packages of any list named, one a line),
-# then builds the program's Release build in build-release.
+# Installs what building and running the program needs and is missing (with
+# the packages of any list named, one a line), then builds the program's
+# Release build in build-release. It starts nothing.
 #
 #   bash scripts/build_program.sh [PACKAGE_LIST ...]
 set -euo pipefail

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it. Its data lives in
-# its own folder (~/.local/share/Tavro5, settings in ~/.config/Tavro5); an empty
-# folder starts as an empty collection. Without a display it runs under Xvfb.
+# Installs what the program needs and is missing (no server), builds the
+# program and starts it. Its data lives in its own folder
+# (~/.local/share/Tavro5, settings in ~/.config/Tavro5); an empty folder starts
+# as an empty collection. Without a display it runs under Xvfb.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"

@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
-bash scripts/deps.sh
+bash scripts/deps.sh --tests
 # The layers of src/ only look down; a wrong include fails the run at once.
 bash scripts/check_layers.sh
 

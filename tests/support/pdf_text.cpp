@@ -30,7 +30,7 @@ QString Pdf_Read_Failure(const QString &pdf_path)
     if (pdf.size() == 0)
         return QStringLiteral("the PDF written to %1 is empty").arg(pdf_path);
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        return QStringLiteral("pdftotext is missing: install poppler-utils (scripts/deps.sh does)");
+        return QStringLiteral("pdftotext is missing: install poppler-utils (scripts/test.sh does)");
     return QStringLiteral("pdftotext read no page from ") + pdf_path;
 }
 
