@@ -423,10 +423,10 @@ private slots:
 
     // Answers without end: a whole message, a reply line, reply lines. The
     // transfer ends at the limits on what a server may send (stated in
-    // platform/mail.h and the README) with a message that starts as given,
-    // and the program's
-    // memory grows by less than twice the answer limit meanwhile. No stall
-    // ends it: bytes keep coming.
+    // platform/mail.h and docs/facilities.md, "For developers: limits") with a
+    // message that starts as given, and the program's memory grows by less
+    // than twice the answer limit meanwhile. No stall ends it: bytes keep
+    // coming.
     void endless_answer_data()
     {
         if (!Test_Part("transfers"))
@@ -538,10 +538,10 @@ private slots:
         QCOMPARE(servers_->Message_Files().size(), 1);
     }
 
-    // Reply lines up to the limit the README states (32 KB, the line end not
-    // counted) are taken and one byte more ends the transfer, in every
-    // protocol; a server that closes in the middle of a message is told in
-    // the program's words.
+    // Reply lines up to the limit docs/facilities.md states ("For developers:
+    // limits": 32 KB, the line end not counted) are taken and one byte more
+    // ends the transfer, in every protocol; a server that closes in the
+    // middle of a message is told in the program's words.
     void reply_lines_at_the_limit_and_cut_messages_data()
     {
         if (!Test_Part("transfers"))
@@ -636,9 +636,9 @@ private slots:
     // header field of 20 MB, whose bytes are well within the answer limit: it
     // is left out as unreadable and stays unread, the good record mail beside
     // it is imported, and the program's memory grows by less than the bound
-    // the README states (two and a half times the largest record mail
-    // fetched), not by an object per part or header field, nor by copies of
-    // a field.
+    // docs/facilities.md states ("For developers: memory": two and a half
+    // times the largest record mail fetched), not by an object per part or
+    // header field, nor by copies of a field.
     void message_of_many_parts_is_left_out_data()
     {
         if (!Test_Part("stalls"))

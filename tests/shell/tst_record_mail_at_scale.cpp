@@ -143,12 +143,12 @@ private slots:
     }
 
     // Large record mails of every shape are imported one at a time: the
-    // program's memory grows by less than the bound the README states for
-    // one message (two and a half times its size), not with their number
-    // and not with how much of it is text. Pictures: three record mails of
-    // 40 MB pictures (about 54 MB a message); text: one record mail of about
-    // 63 MB, its bulk the note, the text before its first part or the text
-    // after its last.
+    // program's memory grows by less than the bound docs/facilities.md states
+    // for one message ("For developers: memory": two and a half times its
+    // size), not with their number and not with how much of it is text.
+    // Pictures: three record mails of 40 MB pictures (about 54 MB a
+    // message); text: one record mail of about 63 MB, its bulk the note, the
+    // text before its first part or the text after its last.
     void import_memory_stays_within_one_message_data()
     {
         // Three parts of the table, run side by side.
