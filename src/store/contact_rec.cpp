@@ -43,14 +43,33 @@ bool kept(const Contact_Rec &c)
 
 namespace {
 
+// Whether the contact as written at in's place holds the id of a contact
+// marked deleted, "*", as one of its texts after its own id, or ending one
+// (see record_file_load.h).
+bool holds_deleted_id(Record_Reader &in)
+{
+    in.skip_text(); // its own id
+    bool holds = false;
+    const auto look = [&] { holds = in.text_bytes().endsWith('*') || holds; };
+    for (qsizetype i = 1; i < k_head_texts && in.ok(); ++i)
+        look();
+    for (qsizetype i = 0; i < k_flags; ++i)
+        in.i16();
+    for (qsizetype i = 0;
+         i < 2 + qsizetype(std::tuple_size_v<decltype(Contact_Rec::More)>) && in.ok(); ++i)
+        look();
+    return holds;
+}
+
 // Contact_As_Written for the reading past damage: a contact starts with a
 // text, its id; one marked deleted is no byte a reading out of step finds by
-// chance, and holds its place as a kept one does.
+// chance, holds its place as a kept one does, and shows where it starts by
+// its id "*".
 struct Contact_Found {
     static constexpr bool starts_with_text = true;
     static constexpr bool ends_with_texts = true;
     static constexpr bool skipped_holds_place = true;
-    static constexpr char skipped_start[] = {'\x01', '\x00', '*'};
+    static bool holds_skipped_start(Record_Reader &in) { return holds_deleted_id(in); }
     Record_Found operator()(Record_Reader &in) const { return Contact_As_Written(in); }
 };
 
@@ -111,7 +130,7 @@ void Write_Contact(Record_Writer &out, const Contact_Rec &rec)
 
 Record_Rule Contact_Rule()
 {
-    return {Contact_As_Written, k_smallest_contact, true, true, QByteArray("\x01\x00*", 3)};
+    return {Contact_As_Written, k_smallest_contact, true, true};
 }
 
 QString Contacts_Path()

@@ -79,8 +79,19 @@ bool every_day(const Day_Rec &)
     return true;
 }
 
+// The cells of a day, after its day (a float).
+constexpr qsizetype k_day_cells_at = 4;
+constexpr qsizetype k_day_cells = qsizetype(std::tuple_size_v<decltype(Day_Rec::cells)>);
 // The smallest day a save writes: every cell empty.
-constexpr qsizetype k_smallest_day = 4 + 2 * qsizetype(std::tuple_size_v<decltype(Day_Rec::cells)>);
+constexpr qsizetype k_smallest_day = k_day_cells_at + 2 * k_day_cells;
+
+// written_day for the reading past damage: a day page whose every cell is
+// empty holds no text (see record_file_load.h).
+struct Day_Found {
+    static constexpr qsizetype texts_at = k_day_cells_at;
+    static constexpr qsizetype empty_texts = 2 * k_day_cells;
+    bool operator()(Record_Reader &in) const { return written_day(in); }
+};
 
 } // namespace
 
@@ -95,7 +106,7 @@ QList<Day_Rec> Days_From_Bytes(const QByteArray &bytes, bool *whole)
 {
     QList<Day_Rec> days;
     const bool all_read =
-        Parse_Records(bytes, &days, read_day, written_day, k_smallest_day).isEmpty();
+        Parse_Records(bytes, &days, read_day, Day_Found{}, k_smallest_day).isEmpty();
     if (whole)
         *whole = all_read;
     return days;
@@ -118,7 +129,7 @@ bool Load_Days(const QString &path, QList<Day_Rec> *days, Load_Report *report)
 {
     days->clear();
     const Load_Report found =
-        Load_Record_File(path, days, read_day, every_day, written_day, k_smallest_day);
+        Load_Record_File(path, days, read_day, every_day, Day_Found{}, k_smallest_day);
     if (report)
         *report = found;
     return found.state != Load_Report::State::Unreadable &&

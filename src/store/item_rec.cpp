@@ -744,7 +744,7 @@ qsizetype Item_Start_Reach(quint16 largest)
 
 Record_Rule Item_Rule()
 {
-    return {item_found, k_smallest_item, false, false, {}, k_item_texts * 2};
+    return {item_found, k_smallest_item};
 }
 
 bool Item_Bytes_As_Written(const QByteArray &bytes)

@@ -75,39 +75,69 @@
 // from the digits ending the one before (a post code, a phone number, taken
 // for its id) leaves out its own last texts, a country or a post code of its
 // own at most; so one that another, starting one to 32 bytes later, outruns
-// by one to 32 bytes is that one read early too; and one that reads the
-// first bytes of one the loading skips (a deleted contact's id "*") as one
-// of its own later texts, one to 32 bytes after its start, is that one read
-// early whatever it ends at: damage to the deleted one's last bytes makes it
-// none as written, but its id still shows where it starts (no reading out of
-// step finds it by chance), and read so it would come back as a live
-// contact. (One in step with the one before is read all the same: a
-// collector may type "*" into a field.) A record holding no text at all (a
-// collection record whose every text is empty, as a collector may save one)
-// is read only in step with the one before, at the file's start or where a
-// record not refused ends: inside damage, zeros read as its empty texts,
-// with a Live value where it would end (another record's last bytes), would
-// make a record that never was and win by its bytes. A record starting in
-// the zeros ending one in step: where a kept record starts at the file's
-// start or where another not refused ends, its last fields (zero flags,
+// by one to 32 bytes is that one read early too.
+//
+// The three refusals that follow hold only for a record that does not start
+// at a place in step: the file's start, or the end of a record refused on
+// none of the grounds before the overlaps (read early, and these three) that
+// the loading keeps (or that holds its place so), or that it skips and that
+// itself starts at a place in step. A record refused marks none: records
+// read ten bytes early, each where the one before ends, would otherwise run
+// in step with one another through a whole file. Nor does a collection
+// record the loading skips outside a run from the file's start or from a
+// kept one's end: read a few bytes late, a record finds a zero flag under
+// Live and passes for one not live, anywhere in damage (a record not live,
+// found inside zeros written over a file, would otherwise let zeros after it
+// read as a record in step, below).
+//
+// A contact marked deleted read early. A contact not at a place in step one
+// of whose texts after its own id is a deleted contact's id "*", or ends in
+// it, wherever in the contact, is that deleted one read early, whatever it
+// ends at, and is not read: a contact read from damage, or from the digits
+// ending a live one, through a deleted one would show the deleted one's name
+// and fields as a live contact's. Damage to the deleted one's last bytes
+// makes it none as written, but its id still shows where it starts: no
+// reading out of step finds it by chance. Bytes inserted between the id's
+// length and its "*" leave the "*" ending a text of a contact read from them
+// (the next text's length after it, most often zero bytes, ends any text
+// that holds it). A contact in step is read all the same: a collector may
+// type "*" into a field, or end one with it (one that does, standing right
+// after damage, is not read: its bytes are named unread). No rule keeps out
+// a deleted contact whose "*" the damage wrote over: nothing shows where it
+// starts then, and read as a live one (a digit for its "*") or inside a
+// contact read early through it, its texts come back as a live contact's.
+//
+// A record holding no text. A collection record whose every text is empty
+// (as a collector may save one) and a day page whose every cell is empty are
+// read only at a place in step: inside damage, zeros read as their empty
+// texts, with another record's last bytes where they end (a Live value, a
+// day), would make a record that never was and win by its bytes. No other
+// kind has such records: a contact holds its number, a track its disc's
+// name, and a pick list's line starts only where another ends. Such a
+// record standing right after damage is not read either: zeros written over
+// a record's texts, ending in its last fields, read just as it does, and of
+// a blank record left unread and one made of zeros shown and saved as live,
+// the first is the lesser harm. Its bytes are named unread with the damage
+// before it, and the copy of the damaged file holds them.
+//
+// A record starting in the zeros ending one in step. Where a kept record
+// starts at the file's start or where another not refused ends, or one the
+// loading skips starts at a place in step, its last fields (zero flags,
 // empty texts) read as empty texts just as well, and a record starting
-// there, at least two zero bytes before its end (and not where a record not
-// refused ends), is not read: made of them and of the damage after, it would
-// cost the intact record it starts in. Nor is one starting anywhere inside
-// such a record, itself kept and not refused (and not where a record not
-// refused ends), that runs on past its end over zero bytes alone: made of
-// its last texts (a digit text taken for an id) and of zeros inserted or
-// appended after it, read as empty texts to any length, it would cost it
-// too. (A record refused on any ground above marks no place where another
-// starts in step: records read ten bytes early, each where the one before
-// ends, would otherwise run in step with one another through a whole file.
-// And a collection record the loading skips marks them only where it stands
-// in a run from the file's start or from the end of a kept one, each of the
-// run starting where the one before ends: records read a few bytes late pass
-// for deleted ones, since they find a zero flag under Live, and one after
-// another they would hold off the intact record after a damaged one; deleted
-// ones as written, read in step, hold off a record read early from their
-// last zeros.)
+// there, at least two zero bytes before its end (and not at a place in
+// step), is not read: made of them and of the damage after, it would cost
+// the intact record it starts in. Nor is one starting anywhere inside such a
+// record, itself kept and not refused (and not at a place in step), that
+// runs on past its end over zero bytes alone: made of its last texts (a
+// digit text taken for an id) and of zeros inserted or appended after it,
+// read as empty texts to any length, it would cost it too. (A kept record
+// marks its zeros so after any record not refused, one the loading skips
+// found by chance included: marked only at places in step, they lost intact
+// records in more collection files damaged at records the loading skips. A
+// record the loading skips marks them only at a place in step: one after
+// another, records read a few bytes late would hold off the intact record
+// after a damaged one; deleted ones as written, read in step, hold off a
+// record read early from their last zeros.)
 //
 // And records that overlap. A record not refused above is in step with the
 // one before where it starts at the file's start or where a record not
@@ -144,10 +174,11 @@
 //   either side, or ends inside one in step with what follows, is not read.
 //   It has only the overlap to show for it and reaches on into the damage,
 //   where it would read damaged bytes as a record's and win by them.
-// A record refused as read early, as holding no text or as starting in the
-// zeros ending one in step holds none off: it is not read, and the bytes it
-// overlaps may hold the truth. One refused only for an overlap still does:
-// the bytes show it in step where it is.
+// A record refused as read early, as a deleted contact read early, as
+// holding no text or as starting in the zeros ending one in step holds none
+// off: it is not read, and the bytes it overlaps may hold the truth. One
+// refused only for an overlap still does: the bytes show it in step where it
+// is.
 
 // The weighing is exact: every way over every byte place. The records as
 // written are found first, in one pass over the bytes (a large file in parts
@@ -200,26 +231,36 @@ template <class Written> constexpr bool skipped_holds_place()
 }
 
 // A written whose skipped records show where they start by their first
-// bytes says so (skipped_start: a contact marked deleted starts with its id
-// "*", no text a reading out of step finds by chance): a record that reads
-// those bytes as one of its own texts, in its first bytes, is that one read
-// early (see above).
-template <class Written> QByteArrayView skipped_start()
+// text says whether the record as written at a place holds that text as one
+// of its own after its first (holds_skipped_start: a contact marked deleted
+// starts with its id "*", no text a reading out of step finds by chance):
+// such a record, out of step, is that one read early (see above).
+template <class Written> bool holds_skipped_start(const QByteArray &bytes, qsizetype from)
 {
-    if constexpr (requires { Written::skipped_start; })
-        return QByteArrayView(std::data(Written::skipped_start),
-                              qsizetype(std::size(Written::skipped_start)));
-    else
-        return {};
+    if constexpr (requires(Record_Reader & in) { Written::holds_skipped_start(in); }) {
+        Record_Reader in(bytes, from);
+        return Written::holds_skipped_start(in);
+    } else {
+        return false;
+    }
 }
 
-// A written whose records hold texts first says how many bytes a record
-// holding no text at all starts with, every one zero (empty_texts: a
-// collection record's 51 empty texts); 0 where every record holds a text.
+// A written whose records may hold no text at all says where their texts
+// lie: empty_texts bytes from texts_at on, every one zero in such a record
+// (a collection record's 51 empty texts, from its start; a day page's cells,
+// after its day); 0 where every record holds a text.
 template <class Written> constexpr qsizetype empty_texts()
 {
     if constexpr (requires { Written::empty_texts; })
         return Written::empty_texts;
+    else
+        return 0;
+}
+
+template <class Written> constexpr qsizetype texts_at()
+{
+    if constexpr (requires { Written::texts_at; })
+        return Written::texts_at;
     else
         return 0;
 }
@@ -578,27 +619,12 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
         }
         return false;
     };
-    // A record that reads the first bytes of one the loading skips as one of
-    // its own texts, one to 32 bytes after its start, is that one read early
-    // (see above), whether or not that one is as written.
-    const auto reads_skipped_start = [&](qsizetype p, const Found &f) {
-        const QByteArrayView mark = skipped_start<Written>();
-        if (mark.isEmpty())
-            return false;
-        Record_Reader in(bytes, p);
-        in.skip_text();
-        for (qsizetype q = in.pos(); in.ok() && q - p <= 32 && q < f.end; q = in.pos()) {
-            if (QByteArrayView(bytes).sliced(q).startsWith(mark))
-                return true;
-            in.skip_text();
-        }
-        return false;
-    };
     // A record holding no text at all (see above).
     const auto no_text = [&](qsizetype p) {
         constexpr qsizetype head = empty_texts<Written>();
-        return head > 0 && p + head <= n &&
-               std::all_of(bytes.constData() + p, bytes.constData() + p + head,
+        const qsizetype from = p + texts_at<Written>();
+        return head > 0 && from + head <= n &&
+               std::all_of(bytes.constData() + from, bytes.constData() + from + head,
                            [](char c) { return c == 0; });
     };
     // A record ending at end is in step with what follows: the file ends
@@ -634,21 +660,21 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
         return reach;
     };
 
-    // The refusals, in order of places. First the records read early and
-    // those starting in the zeros ending one in step: whether a record is
-    // in step with the one before depends on them. The pass looks at the
-    // last bytes of records (their zeros): those it has passed are told, a
-    // megabyte at a time.
+    // The refusals, in order of places: the records read early, and those
+    // refused out of step (a deleted contact read early, a record holding
+    // no text, one starting in the zeros ending one in step). Whether a
+    // record is in step with the one before, and whether it starts at a
+    // place in step, depends on them. The pass looks at the last bytes of
+    // records (their zeros): those it has passed are told, a megabyte at a
+    // time.
     {
-        // The places ahead where a record as written ends; those where a run
-        // in step from the file's start or from a record the loading keeps
-        // goes on; the stretches ahead ending records in step with zero
-        // bytes, [from, to) of the places a record starting in them is
-        // refused at, and those records; and the places ahead where a record
-        // not refused ends,
-        // each with where the run in step ending there (of records kept, or
-        // holding their place so) starts, furthest back.
-        std::set<qsizetype> ends, kept_step_ends;
+        // The places in step ahead; the stretches ahead ending records in
+        // step with zero bytes, [from, to) of the places a record starting
+        // in them is refused at, and those records; and the places ahead
+        // where a record not refused ends, each with where the run in step
+        // ending there (of records kept, or holding their place so) starts,
+        // furthest back.
+        std::set<qsizetype> step_places;
         std::vector<Record_Span> zero_ends, in_step;
         std::map<qsizetype, qsizetype> step_ends;
         qsizetype told = 0;
@@ -657,20 +683,15 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                 passed(told, p);
                 told = p;
             }
-            bool record_ends = p == 0;
-            while (!ends.empty() && *ends.begin() <= p) {
-                record_ends = record_ends || *ends.begin() == p;
-                ends.erase(ends.begin());
-            }
-            bool kept_step = p == 0;
-            while (!kept_step_ends.empty() && *kept_step_ends.begin() <= p) {
-                kept_step = kept_step || *kept_step_ends.begin() == p;
-                kept_step_ends.erase(kept_step_ends.begin());
+            bool at_step_place = p == 0;
+            while (!step_places.empty() && *step_places.begin() <= p) {
+                at_step_place = at_step_place || *step_places.begin() == p;
+                step_places.erase(step_places.begin());
             }
             std::erase_if(zero_ends, [p](const Record_Span &z) { return z.end <= p; });
             std::erase_if(in_step, [p](const Record_Span &k) { return k.end <= p; });
             const bool in_zero_end =
-                !record_ends &&
+                !at_step_place &&
                 (std::any_of(zero_ends.cbegin(), zero_ends.cend(),
                              [p](const Record_Span &z) { return z.start <= p; }) ||
                  std::any_of(in_step.cbegin(), in_step.cend(), [&](const Record_Span &k) {
@@ -682,7 +703,7 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                 step_ends.erase(step_ends.begin());
             f->after_step = p == 0 || (!step_ends.empty() && step_ends.begin()->first == p);
             f->run_start = p > 0 && f->after_step ? step_ends.begin()->second : p;
-            const bool marks = record_ends && (f->holds || kept_step);
+            const bool marks = f->after_step && (f->holds || at_step_place);
             if (marks) {
                 qsizetype z = f->end;
                 while (z > p + 1 && bytes[z - 1] == 0)
@@ -691,21 +712,21 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                     zero_ends.push_back({z, f->end - 1});
             }
             f->early = read_early(p, *f);
-            f->first_refused = f->early || in_zero_end ||
-                               (!record_ends && (reads_skipped_start(p, *f) || no_text(p)));
+            f->first_refused =
+                f->early || in_zero_end ||
+                (!at_step_place && (holds_skipped_start<Written>(bytes, p) || no_text(p)));
             if (f->first_refused)
                 return;
             if (marks && f->holds)
                 in_step.push_back({p, f->end});
-            ends.insert(f->end);
             // A run in step is of records kept (or holding their place so):
             // one the loading skips starts none.
             const qsizetype from = f->holds ? f->run_start : f->end;
             const auto [to, fresh] = step_ends.try_emplace(f->end, from);
             if (!fresh)
                 to->second = std::min(to->second, from);
-            if (f->holds || kept_step)
-                kept_step_ends.insert(f->end);
+            if (f->holds || at_step_place)
+                step_places.insert(f->end);
         });
         if (passed && told < zeros)
             passed(told, zeros);

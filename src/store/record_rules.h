@@ -19,14 +19,6 @@ struct Record_Rule {
     // contact marked deleted): it holds its place as a kept one does (see
     // record_file_load.h).
     bool skipped_holds_place = false;
-    // The first bytes of a record it skips (a contact marked deleted: its id
-    // "*"): a record that reads them as one of its own texts is that one
-    // read early (see record_file_load.h). Empty for none.
-    QByteArray skipped_start = {};
-    // The bytes a record holding no text at all starts with, every one zero
-    // (a collection record's empty texts): such a record is read only in
-    // step (see record_file_load.h). 0 where every record holds a text.
-    qsizetype empty_texts = 0;
 };
 
 Record_Rule Item_Rule();      // a collection file

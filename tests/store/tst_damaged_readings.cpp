@@ -10,6 +10,7 @@
 #include "damaged_cases.h"
 #include "record_damage.h"
 #include "store/contact_rec.h"
+#include "store/day_rec.h"
 #include "store/item_rec.h"
 #include "store/record_file_load.h"
 #include "store/state/reset_globals.h"
@@ -621,6 +622,55 @@ private Q_SLOTS:
         for (const Item_Rec &r : std::as_const(read))
             read_titles << r.Fields[3];
         QCOMPARE(read_titles, intact);
+    }
+
+    // A record holding no text (a stamp saved with every text empty, a day
+    // page whose cells were all emptied) right after a damaged one is not
+    // read: nothing tells it from zeros written over a record's texts and
+    // ending in that record's last fields. The records around it are read,
+    // and its bytes are named unread with the damage before it.
+    void a_record_holding_no_text_after_damage_is_named_unread_data()
+    {
+        if (!Test_Part("tables"))
+            QSKIP("run by the part of the tables");
+        QTest::addColumn<int>("kind");
+        // The first record, a damaged one, one holding no text, the last.
+        QTest::addColumn<QList<QByteArray>>("records");
+        QList<QByteArray> stamps;
+        for (const char *title : {"Thaler", "Odd", "", "Ducat"}) {
+            Item_Rec r = live_item(QString::fromLatin1(title));
+            if (qstrcmp(title, "Odd") == 0)
+                r.Flags[Item_Flag::Show_Mark] = 7; // no save writes it
+            stamps << Item_To_Bytes(r);
+        }
+        QTest::newRow("collection") << int(File_Kind::Collection) << stamps;
+        QList<QByteArray> days;
+        for (float day : {45000.0f, 45001.5f, 45002.0f, 45003.0f}) {
+            Day_Rec d;
+            d.Day = day; // 45001.5: no whole day, as no save writes
+            if (day != 45002.0f)
+                d.Cells(20, Day_Rec::k_reminder) = QStringLiteral("Fair");
+            Record_Writer out;
+            Write_Day_Rec(out, d);
+            days << out.bytes();
+        }
+        QTest::newRow("days") << int(File_Kind::Days) << days;
+    }
+
+    void a_record_holding_no_text_after_damage_is_named_unread()
+    {
+        QFETCH(int, kind);
+        QFETCH(QList<QByteArray>, records);
+        const QByteArray bytes = records.join();
+        const Reading reading = Read_As_The_Program_Does(File_Kind(kind), bytes, dir->path());
+        QVERIFY2(reading.failure.isEmpty(), qPrintable(reading.failure));
+        QCOMPARE(reading.records, (QList<QByteArray>{records[0], records[3]}));
+        // One stretch from the damaged record's start to the blank one's end.
+        const qsizetype damaged = records[0].size();
+        const qsizetype blank_end = damaged + records[1].size() + records[2].size();
+        QCOMPARE(reading.report.stretches.size(), 1);
+        QCOMPARE(reading.report.stretches[0].at, damaged);
+        QCOMPARE(reading.report.stretches[0].at + reading.report.stretches[0].length, blank_end);
     }
 
     // A file holding records the loading skips reads whole, without a word

@@ -157,6 +157,45 @@ const std::vector<Made> &made_cases()
         // bytes of stamp 25 would be a stamp that never was.
         {"stamps_blank_from_zeros", File_Kind::Collection,
          [](const QByteArray &) { return QList<Change>{over(4435, QByteArray(4096, '\0'))}; }},
+        // Deleted contacts among live ones; 29 random bytes over contact 2,
+        // 46 zero bytes inserted before the deleted contact 3, 6 bytes of
+        // 0xFF over its texts: a contact read from the random bytes, through
+        // the zeros, takes the deleted one's id "*" for a text 79 bytes after
+        // its start and would show its name and fields as a live contact's.
+        {"contacts_deleted_read_far_early", File_Kind::Contacts,
+         [](const QByteArray &d) {
+             return QList<Change>{over(393, d.sliced(393, 29)), inserted(481, QByteArray(46, '\0')),
+                                  over(529, QByteArray(6, '\xFF'))};
+         }},
+        // Deleted contacts among live ones; 8 bytes of the file copied over
+        // contact 4; 100 bytes of the file, the first of contact 2 (numbered
+        // "3") among them, inserted between the deleted contact 6's id length
+        // and its "*": a contact "3" read from the copy takes the "*" as its
+        // surname's last byte and runs on through the deleted one's texts.
+        {"contacts_deleted_id_split", File_Kind::Contacts,
+         [](const QByteArray &d) {
+             return QList<Change>{over(676, d.sliced(676, 8)), inserted(960, d.sliced(960, 100))};
+         }},
+        // 26 zero bytes over the first stamp, 64 of 0xFF over at 59, 12
+        // bytes of the file copied over at 1336, 288 zero bytes over at
+        // 2994: a record not live, found by chance inside those zeros, ends
+        // where a stamp of empty texts made of the zeros and the last bytes
+        // of the stamp they hit would start.
+        {"stamps_blank_after_chance_record", File_Kind::Collection,
+         [](const QByteArray &d) {
+             return QList<Change>{over(0, QByteArray(26, '\0')), over(59, QByteArray(64, '\xFF')),
+                                  over(1336, d.sliced(1336, 12)),
+                                  over(2994, QByteArray(288, '\0'))};
+         }},
+        // A day file; 2 zero bytes over at 2, 7 random bytes inserted at 92,
+        // 22 bytes of the file copied over at 546 (and 6 zero bytes over
+        // zeros at 791, which changed nothing): a day page of empty cells,
+        // never written, would be read out of step after the damaged first.
+        {"days_blank_out_of_step", File_Kind::Days,
+         [](const QByteArray &d) {
+             return QList<Change>{over(2, QByteArray(2, '\0')), inserted(92, d.sliced(92, 7)),
+                                  over(546, d.sliced(553, 22))};
+         }},
         // 44 random bytes inserted before the one track; 3 zero bytes
         // appended.
         {"tracks_bytes_inserted_then_zeros_appended", File_Kind::Tracks,

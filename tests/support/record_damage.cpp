@@ -685,8 +685,58 @@ struct Rule_Places {
     qsizetype free_from = 0;   // where the zeros that cost nothing begin
 };
 
-Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
+// The texts of the record at p, decoded, in file order: a contact's, a
+// collection record's, a day page's cells (none for other kinds).
+QStringList texts_of(File_Kind kind, const QByteArray &bytes, qsizetype p)
 {
+    Record_Reader in(bytes, p);
+    QStringList texts;
+    switch (kind) {
+    case File_Kind::Contacts: {
+        Contact_Rec c;
+        Read_Contact(in, &c);
+        texts = {c.Contact_Id,   c.Contact_Title, c.Surname,        c.First_Name,
+                 c.Organisation, c.Street_State,  c.Street_Address, c.Mail_State,
+                 c.Mail_Address, c.Phone_Work,    c.Phone_Home,     c.Fax,
+                 c.Mobile,       c.Birth_Date,    c.Birth_Place,    c.Birth_Time,
+                 c.Email,        c.Web_Site,      c.Bank_BSB,       c.Bank_Account,
+                 c.Remarks,      c.Picture};
+        for (const QString &m : c.More)
+            texts << m;
+        break;
+    }
+    case File_Kind::Collection: {
+        Item_Rec r;
+        Read_Item(in, &r);
+        for (const QString &f : r.Fields)
+            texts << f;
+        break;
+    }
+    case File_Kind::Days: {
+        Day_Rec d;
+        Read_Day_Rec(in, d);
+        for (const QString &c : d.cells)
+            texts << c;
+        break;
+    }
+    case File_Kind::Tracks:
+    case File_Kind::Pick_List:
+        break;
+    }
+    return texts;
+}
+
+// The kinds whose records may hold no text at all: a collection record and
+// a day page (a contact holds its number, a track its disc's name, and a
+// pick list's line starts only where another ends).
+bool no_text_kind(File_Kind kind)
+{
+    return kind == File_Kind::Collection || kind == File_Kind::Days;
+}
+
+Rule_Places rule_places(File_Kind kind, const QByteArray &bytes)
+{
+    const Record_Rule rule = Rule_Of(kind);
     const qsizetype n = bytes.size();
     Rule_Places r;
     r.zeros = zeros_ending(bytes);
@@ -733,35 +783,33 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
         }
     }
 
-    // A record starting in the zeros ending one in step is none: one the
-    // loading keeps starts at the file's start or where another not refused
-    // ends (one it skips: at the file's start, where one it keeps and not
-    // refused ends, or where one so marked ends), its last bytes (two at
-    // least) are zero, and this one starts among them, not where a record
-    // not refused ends. Nor one starting inside one in step so, kept (or
-    // holding its place so) and not refused, not where a record not refused
-    // ends, that runs on past its end over zero bytes alone. Nor, not where
-    // a record not refused ends, one reading a deleted contact's id as one
-    // of its later texts in its first 32 bytes, nor one holding no text.
-    // Taken in the order of places: a record's end counts once the record is
-    // known not refused.
+    // Out of step, that is not at a place in step (the file's start, or
+    // the end of a record not refused that the loading keeps, or holds its
+    // place so, or that it skips and that starts at a place in step itself),
+    // a record is none: that holds a deleted contact's id "*" as one of its
+    // texts after its own id, or a text ending in it; that holds no text at
+    // all (a collection record, a day page); that starts in the zeros ending
+    // one in step (one the loading keeps starting at the file's start or
+    // where another not refused ends, or one it skips at a place in step,
+    // its last bytes, two at least, zero, this one among them); that starts
+    // inside one in step so, kept (or holding its place so) and not refused,
+    // and runs on past its end over zero bytes alone. Taken in the order of
+    // places: a record's end counts once the record is known not refused.
     std::vector<bool> first_refused = early;
     std::vector<bool> record_ends(size_t(n) + 1, false);
     std::vector<std::pair<qsizetype, qsizetype>> zero_tails; // [from, to) of places
     std::vector<std::pair<qsizetype, qsizetype>> in_step;    // the records marking them
     record_ends[0] = true;
-    std::vector<bool> kept_step(size_t(n) + 1, false); // one it skips marks zeros here
-    kept_step[0] = true;
+    std::vector<bool> step_place(size_t(n) + 1, false);
+    step_place[0] = true;
     for (qsizetype p = 0; p < n; ++p) {
         const qsizetype e = at[size_t(p)].end;
         if (e < 0)
             continue;
-        if (!record_ends[size_t(p)]) {
+        if (!step_place[size_t(p)]) {
             for (const auto &[from, to] : zero_tails)
                 if (from <= p && p < to)
                     first_refused[size_t(p)] = true;
-            // Or starting inside one in step and running on past its end
-            // over zeros alone.
             for (const auto &[from, to] : in_step) {
                 bool zeros_past = from < p && p < to && e > to;
                 for (qsizetype q = to; q < e && zeros_past; ++q)
@@ -769,24 +817,16 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
                 if (zeros_past)
                     first_refused[size_t(p)] = true;
             }
-            // Or reading the first bytes of one the loading skips (a deleted
-            // contact's id "*") as one of its own texts after its first, one
-            // to 32 bytes after its start: that one read early.
-            if (!rule.skipped_start.isEmpty()) {
-                Record_Reader in(bytes, p);
-                in.text_bytes();
-                while (in.ok() && in.pos() - p <= 32 && in.pos() < e) {
-                    if (bytes.mid(in.pos(), rule.skipped_start.size()) == rule.skipped_start)
-                        first_refused[size_t(p)] = true;
-                    in.text_bytes();
-                }
-            }
-            // Or holding no text at all: its every text's length zero.
-            if (rule.empty_texts > 0 && p + rule.empty_texts <= n &&
-                bytes.mid(p, rule.empty_texts).count('\0') == rule.empty_texts)
+            const QStringList texts = texts_of(kind, bytes, p);
+            if (kind == File_Kind::Contacts &&
+                std::any_of(texts.cbegin() + 1, texts.cend(),
+                            [](const QString &t) { return t.endsWith(QLatin1Char('*')); }))
+                first_refused[size_t(p)] = true;
+            if (no_text_kind(kind) && std::all_of(texts.cbegin(), texts.cend(),
+                                                  [](const QString &t) { return t.isEmpty(); }))
                 first_refused[size_t(p)] = true;
         }
-        if (record_ends[size_t(p)] && (at[size_t(p)].holds || kept_step[size_t(p)])) {
+        if (record_ends[size_t(p)] && (at[size_t(p)].holds || step_place[size_t(p)])) {
             if (!first_refused[size_t(p)] && at[size_t(p)].holds)
                 in_step.push_back({p, e});
             qsizetype t = e;
@@ -797,8 +837,8 @@ Rule_Places rule_places(const Record_Rule &rule, const QByteArray &bytes)
         }
         if (!first_refused[size_t(p)]) {
             record_ends[size_t(e)] = true;
-            if (at[size_t(p)].holds || kept_step[size_t(p)])
-                kept_step[size_t(e)] = true;
+            if (at[size_t(p)].holds || step_place[size_t(p)])
+                step_place[size_t(e)] = true;
         }
     }
 
@@ -916,7 +956,7 @@ const Rule_Places &places_of(File_Kind kind, const QByteArray &bytes)
         bool made = false;
     } last;
     if (!last.made || last.kind != kind || last.bytes != bytes) {
-        last.places = rule_places(Rule_Of(kind), bytes);
+        last.places = rule_places(kind, bytes);
         last.kind = kind;
         last.bytes = bytes;
         last.made = true;
