@@ -128,6 +128,13 @@ void Write_Contact(Record_Writer &out, const Contact_Rec &rec)
         out.text(m);
 }
 
+QList<Contact_Rec> Contacts_From_Bytes(const QByteArray &bytes)
+{
+    QList<Contact_Rec> contacts;
+    Parse_Records(bytes, &contacts, Read_Contact, Contact_Found{}, k_smallest_contact);
+    return contacts;
+}
+
 Record_Rule Contact_Rule()
 {
     return {Contact_As_Written, k_smallest_contact, true, true};

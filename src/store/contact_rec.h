@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <array>
@@ -72,6 +73,10 @@ Record_Found Contact_As_Written(Record_Reader &in);
 // The smallest contact the book writes: numbered, every text else empty.
 inline constexpr qsizetype k_smallest_contact = (20 + 2 + 11) * 2 + 6 * 2 + 1;
 void Write_Contact(Record_Writer &out, const Contact_Rec &rec);
+
+// The contacts of a contacts file's bytes, read as Load_Contacts reads them
+// (past damage too).
+QList<Contact_Rec> Contacts_From_Bytes(const QByteArray &bytes);
 
 // The contacts file in the address folder.
 QString Contacts_Path();

@@ -4,7 +4,6 @@
 #include "platform/values.h"
 #include "store/contact_rec.h"
 #include "store/kind_slots.h"
-#include "store/record_file_load.h"
 #include "store/record_io.h"
 #include "store/state/store_state.h"
 
@@ -203,14 +202,12 @@ void Fill_Contact_Table(const QList<Contact_Rec> &contacts)
 
 QList<Contact_Rec> Read_Contacts_File()
 {
-    QList<Contact_Rec> out;
     QByteArray bytes;
     if (!Read_Whole_File(Contacts_Path(), &bytes))
-        return out;
+        return {};
     // Read past damage as the contacts book reads it, so that both hold the
     // same contacts in the same order.
-    Parse_Records(bytes, &out, Read_Contact, Contact_As_Written, k_smallest_contact);
-    return out;
+    return Contacts_From_Bytes(bytes);
 }
 
 int Book_Index_Of_File_Contact(const QList<Contact_Rec> &file, int row,

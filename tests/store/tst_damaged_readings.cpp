@@ -13,6 +13,7 @@
 #include "store/day_rec.h"
 #include "store/item_rec.h"
 #include "store/record_file_load.h"
+#include "store/record_mail.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
@@ -283,6 +284,21 @@ private Q_SLOTS:
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         const QString best = Check_Against_Every_Way(c->file, c->changes, reading);
         QVERIFY2(best.isEmpty(), qPrintable(best));
+        // The mail's list of the contacts file reads the contacts the book
+        // reads.
+        if (c->kind == File_Kind::Contacts) {
+            QFile file(Contacts_Path());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(c->damaged), c->damaged.size());
+            file.close();
+            QList<QByteArray> listed;
+            for (const Contact_Rec &contact : Read_Contacts_File()) {
+                Record_Writer out;
+                Write_Contact(out, contact);
+                listed << out.bytes();
+            }
+            QCOMPARE(listed, reading.records);
+        }
         // Nothing is made up: the records read are the intact ones the
         // loading keeps, in order; no record made of the damage and the
         // bytes around it (zeros read as empty texts, a deleted contact read
