@@ -151,11 +151,10 @@ struct Item_Reach_Rule : Text_First_Rule {
 // Random case seed of a kind, as the random damage test makes and checks it:
 // what went wrong, empty when nothing did. Every twentieth file is left
 // unchanged, and every eighth reading saved (a save waits for the disk).
-QString random_case(File_Kind kind, quint32 seed, const QString &folder, bool digit_texts = true)
+QString random_case(File_Kind kind, quint32 seed, const QString &folder)
 {
     Source source(seed * 7919u + quint32(kind));
-    const QString fault =
-        Damage_And_Check(kind, source, folder, seed % 20 == 0, seed % 8 == 0, digit_texts);
+    const QString fault = Damage_And_Check(kind, source, folder, seed % 20 == 0, seed % 8 == 0);
     return fault.isEmpty() ? fault
                            : QStringLiteral("case %1 (run it alone with TAVRO_DAMAGE_CASE=%1): %2")
                                  .arg(seed)
@@ -761,19 +760,34 @@ private Q_SLOTS:
         }
     }
 
-    // Random cases, found among many thousands, in which the weight of a
-    // stretch decides: a way that leaves fewer bytes unread in more places
-    // is the heavier, and a way inside a stretch is dropped only where the
-    // way at a record's end would leave as little, that weight counted.
-    void damages_where_a_stretch_weighs_data()
+    // Files in which a weight decides which way is the best (tests/store/
+    // damaged, kept whole: a seed's file moves with the generators): each
+    // stretch left unread weighs a smallest record less a byte, so a way
+    // leaving fewer bytes unread in more places is the heavier; a way inside
+    // a stretch is dropped only where the way at a record's end would leave
+    // as little, the weight of the stretch it would start counted; a
+    // record's own last zeros, among the zeros ending the file, weigh as any
+    // unread bytes. Each is read the best way of every way, and no heavier
+    // than reading every intact record.
+    void damages_where_a_weight_decides_data()
     {
         if (!Test_Part("tables"))
             QSKIP("run by the part of the tables");
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<quint32>("seed");
-        QTest::newRow("collection") << int(File_Kind::Collection) << 972u;
-        QTest::newRow("contacts") << int(File_Kind::Contacts) << 2529u;
-        QTest::newRow("days") << int(File_Kind::Days) << 5301u;
+        QTest::addColumn<QString>("name");
+        for (const QString &name : Weighed_Case_Names())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void damages_where_a_weight_decides()
+    {
+        QFETCH(QString, name);
+        const std::optional<Damaged_Case> c = Damaged_Case_Named(name);
+        QVERIFY2(c, "the case's files are missing or do not match its changes");
+        const Reading reading = Read_As_The_Program_Does(c->kind, c->damaged, dir->path());
+        const QString fault = Check(c->file, c->changes, reading);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        const QString best = Check_Against_Every_Way(c->file, c->changes, reading);
+        QVERIFY2(best.isEmpty(), qPrintable(best));
     }
 
     // A random case in which two ways weigh the same and the tie decides:
@@ -791,42 +805,11 @@ private Q_SLOTS:
             << int(File_Kind::Collection) << 304u;
     }
 
-    // A random case in which a record's own last zeros, among the zeros
-    // ending the file, weigh as any unread bytes: zeros written over the
-    // head of a day page's last record. Were they free, leaving the last
-    // intact record unread after the one before would weigh less than
-    // reading it.
-    void damages_where_a_records_own_zeros_weigh_data()
-    {
-        if (!Test_Part("tables"))
-            QSKIP("run by the part of the tables");
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<quint32>("seed");
-        QTest::newRow("days, zeros over the last record's head") << int(File_Kind::Days) << 26481u;
-    }
-
-    void damages_where_a_records_own_zeros_weigh()
-    {
-        QFETCH(int, kind);
-        QFETCH(quint32, seed);
-        const QString fault = random_case(File_Kind(kind), seed, dir->path());
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    }
-
     void damages_where_the_tie_decides()
     {
         QFETCH(int, kind);
         QFETCH(quint32, seed);
         const QString fault = random_case(File_Kind(kind), seed, dir->path());
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    }
-
-    void damages_where_a_stretch_weighs()
-    {
-        QFETCH(int, kind);
-        QFETCH(quint32, seed);
-        // Found on files with digits in no other text.
-        const QString fault = random_case(File_Kind(kind), seed, dir->path(), false);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 };

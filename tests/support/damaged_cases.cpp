@@ -206,22 +206,71 @@ const std::vector<Made> &made_cases()
     return made;
 }
 
-} // namespace
+// Files the tests' generators made in which a weight of the reading
+// decides, kept whole: a seed's file moves whenever the generators do.
+const std::vector<Made> &weighed_cases()
+{
+    static const std::vector<Made> weighed = {
+        // Thirteen stamps, five of them not live; 16 random bytes over the
+        // first bytes of the first not live one (stamp 3). Each stretch left
+        // unread weighs a smallest record less a byte: with stretches free,
+        // a way leaving fewer bytes unread in more places would be read.
+        {"stamps_random_bytes_over_a_not_live_one", File_Kind::Collection,
+         [](const QByteArray &d) { return QList<Change>{over(1026, d.sliced(1026, 16))}; }},
+        // Eight tracks; zeros over the end of track 2 and the start of
+        // track 3, FE FF over track 3's last text length, zeros over track
+        // 5's first bytes, 0xFF over track 6's middle. A way inside a
+        // stretch is dropped only where the way at a record's end would
+        // leave as little, the weight of the stretch it starts counted.
+        {"tracks_four_stretches_written_over", File_Kind::Tracks,
+         [](const QByteArray &) {
+             return QList<Change>{over(167, QByteArray(6, '\0')), over(230, "\xFE\xFF"),
+                                  over(303, QByteArray(3, '\0')), over(355, QByteArray(8, '\xFF'))};
+         }},
+        // Five day pages; zeros over the head of the last (its day among
+        // them) and over 7 bytes of its cells, a zero byte appended. The
+        // last page's own last zeros, among the zeros ending the file, weigh
+        // as any unread bytes: were they free, leaving the bytes from the
+        // last page's start unread would weigh less than the best way (which
+        // reads a page starting five bytes early and ending four bytes
+        // short of the file's end).
+        {"days_zeros_over_the_last_records_head", File_Kind::Days,
+         [](const QByteArray &) {
+             return QList<Change>{over(1364, QByteArray(22, '\0')), over(1618, QByteArray(7, '\0')),
+                                  inserted(1716, QByteArray(1, '\0'))};
+         }},
+    };
+    return weighed;
+}
 
-QStringList Damaged_Case_Names()
+QStringList names_of(const std::vector<Made> &cases)
 {
     QStringList names;
-    for (const Made &m : made_cases())
+    for (const Made &m : cases)
         names << QString::fromLatin1(m.name);
     return names;
 }
 
+} // namespace
+
+QStringList Damaged_Case_Names()
+{
+    return names_of(made_cases());
+}
+
+QStringList Weighed_Case_Names()
+{
+    return names_of(weighed_cases());
+}
+
 std::optional<Damaged_Case> Damaged_Case_Named(const QString &name)
 {
-    const auto &made = made_cases();
-    const auto m = std::find_if(made.cbegin(), made.cend(),
-                                [&](const Made &c) { return name == QLatin1String(c.name); });
-    if (m == made.cend())
+    const Made *m = nullptr;
+    for (const std::vector<Made> *cases : {&made_cases(), &weighed_cases()})
+        for (const Made &c : *cases)
+            if (name == QLatin1String(c.name))
+                m = &c;
+    if (!m)
         return std::nullopt;
     const QString folder = QStringLiteral(TAVRO_TEST_SOURCE_DIR "/store/damaged/") + name;
     Damaged_Case c;

@@ -19,7 +19,11 @@ struct Damaged_Case {
 };
 
 QStringList Damaged_Case_Names();
+// Files the tests' generators made, kept the same way, in which a weight of
+// the reading decides (which way is the best): read the best way, they need
+// not read every intact record.
+QStringList Weighed_Case_Names();
 
-// The case of that name; none, with a warning, when its files are missing or
+// The case of that name, of either list; none, with a warning, when its files are missing or
 // its changes do not make the damaged file.
 std::optional<Damaged_Case> Damaged_Case_Named(const QString &name);

@@ -1389,10 +1389,9 @@ QString Check_Against_Every_Way(const Record_File &file, const QList<Change> &ch
 
 namespace {
 
-Record_File shaped_file(File_Kind kind, Source &source, bool digit_texts = true)
+Record_File shaped_file(File_Kind kind, Source &source)
 {
     Shape shape;
-    shape.digit_texts = digit_texts;
     shape.records = 1 + int(source.below(12));
     shape.long_text = source.chance(5);
     shape.yellow_without_dates = kind == File_Kind::Collection && source.chance(30);
@@ -1416,9 +1415,9 @@ QString Overwrite_And_Check(File_Kind kind, Source &source, const QString &folde
 }
 
 QString Damage_And_Check(File_Kind kind, Source &source, const QString &folder, bool unchanged,
-                         bool save, bool digit_texts)
+                         bool save)
 {
-    const Record_File file = shaped_file(kind, source, digit_texts);
+    const Record_File file = shaped_file(kind, source);
     const QList<Change> changes = unchanged ? QList<Change>() : Random_Damage(file, source);
     const Reading reading =
         Read_As_The_Program_Does(kind, Apply(file.bytes, changes), folder, save);

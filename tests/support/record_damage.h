@@ -211,10 +211,9 @@ QList<Change> Overwrites(const Record_File &file, Source &source);
 
 // Makes a file, damages it as Random_Damage does (nothing when unchanged),
 // reads it (and saves it) and checks the reading: what the fuzz targets and
-// the random damage test run, case after case. Without digit_texts, the
-// files hold digits alone in no text but a contact's id and memo colour.
+// the random damage test run, case after case.
 QString Damage_And_Check(File_Kind kind, Source &source, const QString &folder, bool unchanged,
-                         bool save = true, bool digit_texts = true);
+                         bool save = true);
 // The same with Overwrites for the damage.
 QString Overwrite_And_Check(File_Kind kind, Source &source, const QString &folder, bool unchanged);
 
