@@ -133,6 +133,26 @@ class Tst_Program_As_Started : public QObject {
         return Wait_For([&] { return x_->managed(w) && x_->focus() == w; }, limit_ms);
     }
 
+    // Minimised and brought back with Alt+Tab while the program is held
+    // stopped, as a busy machine may hold it: it reads the window's events
+    // only once the window is back. What the window manager did not do, or
+    // nothing.
+    QString bring_back_while_held(xcb_window_t w, const QString &name)
+    {
+        if (::kill(program_.processId(), SIGSTOP) != 0)
+            return QStringLiteral("the program could not be held");
+        const bool minimised = xdotool({"windowminimize", "--sync", QString::number(w)}) &&
+                               Wait_For([&] { return !x_->viewable(w); }, 20000);
+        const bool back = minimised && xdotool({"key", "alt+Tab"}) &&
+                          Wait_For([&] { return x_->viewable(w); }, 20000);
+        ::kill(program_.processId(), SIGCONT);
+        if (!minimised)
+            return QStringLiteral("the window manager did not minimise ") + name;
+        if (!back)
+            return QStringLiteral("Alt+Tab did not bring %1 back").arg(name);
+        return {};
+    }
+
     // Where a main-menu button lies on the menu (a point well inside it).
     static QStringList inside_button(Menu_Button b)
     {
@@ -237,14 +257,8 @@ private slots:
 
         // The same while the program is too busy to look (a busy machine at
         // its worst): it reads the events of both only once the form is back.
-        QVERIFY(::kill(program_.processId(), SIGSTOP) == 0);
-        const bool minimised = xdotool({"windowminimize", "--sync", QString::number(form)}) &&
-                               Wait_For([&] { return !x_->viewable(form); }, 20000);
-        const bool back = minimised && xdotool({"key", "alt+Tab"}) &&
-                          Wait_For([&] { return x_->viewable(form); }, 20000);
-        QVERIFY(::kill(program_.processId(), SIGCONT) == 0);
-        QVERIFY2(minimised, "the window manager did not minimise the stamps form");
-        QVERIFY2(back, "Alt+Tab did not bring the stamps form back");
+        const QString form_held = bring_back_while_held(form, QStringLiteral("the stamps form"));
+        QVERIFY2(form_held.isEmpty(), qPrintable(form_held));
         QVERIFY2(has_the_keys(form),
                  qPrintable(QStringLiteral("the stamps form brought back with Alt+Tab while the "
                                            "program was busy does not have the keys (the window "
@@ -325,15 +339,8 @@ private slots:
         // The same while the program is too busy to look: the window manager
         // brings the line back by its owner, so only the program can give
         // the slide show its keys, and it reads the window's events late.
-        QVERIFY(::kill(program_.processId(), SIGSTOP) == 0);
-        const bool slides_minimised =
-            xdotool({"windowminimize", "--sync", QString::number(slides)}) &&
-            Wait_For([&] { return !x_->viewable(slides); }, 20000);
-        const bool slides_back = slides_minimised && xdotool({"key", "alt+Tab"}) &&
-                                 Wait_For([&] { return x_->viewable(slides); }, 20000);
-        QVERIFY(::kill(program_.processId(), SIGCONT) == 0);
-        QVERIFY2(slides_minimised, "the window manager did not minimise the slide show");
-        QVERIFY2(slides_back, "Alt+Tab did not bring the slide show back");
+        const QString slides_held = bring_back_while_held(slides, QStringLiteral("the slide show"));
+        QVERIFY2(slides_held.isEmpty(), qPrintable(slides_held));
         if (!has_the_keys(slides))
             missing << QStringLiteral("the slide show brought back with Alt+Tab while the "
                                       "program was busy does not have the keys (the window with "
