@@ -18,10 +18,12 @@ bool is_space(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// A UID as the file writes it: decimal digits only, within 64 bits.
-bool read_uid(const char *from, const char *to, qulonglong *uid)
+// A UIDVALIDITY or a UID: decimal digits only, read as the number they
+// write (leading zeros and all), within 64 bits. Every reading of a line
+// and the inbox's own UIDVALIDITY are read so, and compared as numbers.
+bool read_number(const char *from, const char *to, qulonglong *number)
 {
-    if (from == to || to - from > 20)
+    if (from == to)
         return false;
     qulonglong n = 0;
     for (const char *p = from; p < to; ++p) {
@@ -29,36 +31,68 @@ bool read_uid(const char *from, const char *to, qulonglong *uid)
         if (digit > 9 || qMulOverflow(n, 10ULL, &n) || qAddOverflow(n, qulonglong(digit), &n))
             return false;
     }
-    *uid = n;
+    *number = n;
     return true;
+}
+
+bool is_hex_digit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+// A byte that percent-encoding leaves as it is.
+bool is_unreserved(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+// Whether from..to is percent-encoded as the program encodes (unreserved
+// bytes, and "%" with two upper-case hex digits for any other).
+bool percent_encoded(const char *from, const char *to)
+{
+    for (const char *p = from; p < to; ++p) {
+        if (is_unreserved(*p))
+            continue;
+        if (*p != '%' || to - p < 3 || !is_hex_digit(p[1]) || !is_hex_digit(p[2]))
+            return false;
+        p += 2;
+    }
+    return true;
+}
+
+// Whether from..to is an account's key as Unmarked_Account_Key writes it:
+// the login and the server's name, each percent-encoded, and one "@"
+// between them. A key with any other byte (a NUL before it, a byte 0xFF or
+// a byte-order mark's bytes in it) names no account.
+bool is_key(const char *from, const char *to)
+{
+    const char *at = static_cast<const char *>(memchr(from, '@', size_t(to - from)));
+    return at && percent_encoded(from, at) && percent_encoded(at + 1, to);
 }
 
 // A UTF-8 byte-order mark, as an editor may write before the first line.
 const QByteArray k_bom = QByteArrayLiteral("\xEF\xBB\xBF");
 
 // The words of a plain line from..to (trimmed) into *line: false unless
-// they are a key, a UIDVALIDITY and a UID, then perhaps words, one blank
-// between each.
+// they are a key, a UIDVALIDITY and a UID, then perhaps what the message
+// carries and words after it, one blank between each.
 bool read_plain(const char *from, const char *to, Unmarked_Line *line)
 {
     const auto word_end = [to](const char *at) {
         const char *blank = static_cast<const char *>(memchr(at, ' ', size_t(to - at)));
         return blank ? blank : to;
     };
-    // A key never starts so: an account's is percent-encoded.
     const char *key_end = word_end(from);
-    if (key_end == from || key_end == to || *from == '!')
+    if (key_end == to || !is_key(from, key_end))
         return false;
     const char *validity = key_end + 1;
     const char *validity_end = word_end(validity);
-    if (validity_end == validity || validity_end == to)
+    if (validity_end == to || !read_number(validity, validity_end, &line->validity))
         return false;
-    for (const char *p = validity; p < validity_end; ++p)
-        if (unsigned(*p - '0') > 9)
-            return false;
     const char *uid = validity_end + 1;
     const char *uid_end = word_end(uid);
-    if (!read_uid(uid, uid_end, &line->uid))
+    if (!read_number(uid, uid_end, &line->uid))
         return false;
     if (uid_end < to) {
         const char *carried = uid_end + 1;
@@ -71,14 +105,14 @@ bool read_plain(const char *from, const char *to, Unmarked_Line *line)
     }
     line->plain = QByteArrayView(from, to - from);
     line->key = QByteArrayView(from, key_end - from);
-    line->validity = QByteArrayView(validity, validity_end - validity);
     return true;
 }
 
 // A plain line of the account as the file writes it: its UIDVALIDITY and UID.
 struct Plain_Words {
-    QByteArrayView validity;
+    qulonglong validity = 0;
     qulonglong uid = 0;
+    const char *uid_at = nullptr; // where the UID starts
 };
 
 // Whether n bytes are the same, a word at a time (the last word, where n is
@@ -124,38 +158,91 @@ bool digits_only(const char *q, qsizetype n)
     return n <= 8 ? part(q, n) : part(q, 8) && part(q + 8, n - 8);
 }
 
+// At most 19 decimal digits from q on, read as their number (no overflow
+// to check) up to the first other byte or end; null where there are none or
+// more.
+const char *short_number(const char *q, const char *end, qulonglong *number)
+{
+    const char *const from = q;
+    qulonglong n = 0;
+    for (unsigned digit; q < end && (digit = unsigned(uchar(*q)) - '0') <= 9; ++q)
+        n = n * 10 + digit;
+    if (q == from || q - from > 19)
+        return nullptr;
+    *number = n;
+    return q;
+}
+
 // The start of the next line when the one at p is the account's as the
-// file writes it, its words read into *words: the key, a UIDVALIDITY of
-// digits and a UID of at most 19 digits, a blank after each but the last,
-// then the line's end; else null. `last` is the start of the last such line
-// up to its UID (most lines start as the line before).
+// file writes it, its words read into *words: the key, a UIDVALIDITY and a
+// UID of at most 19 digits each (read as read_number reads them), a blank
+// after each but the last, then the line's end; else null. `last` is the
+// start of the last such line up to its UID (most lines start as the line
+// before), and last_validity its UIDVALIDITY.
 const char *plain_line(const char *p, const char *end, const char *key, qsizetype key_size,
-                       QByteArrayView last, Plain_Words *words)
+                       QByteArrayView last, qulonglong last_validity, Plain_Words *words)
 {
     const char *q = p;
+    qulonglong validity = last_validity;
     if (!last.isEmpty() && end - p > last.size() && same_bytes(p, last.data(), last.size())) {
         q += last.size();
-        words->validity = QByteArrayView(p + key_size + 1, last.size() - key_size - 2);
     } else {
         if (end - p <= key_size || p[key_size] != ' ' || !same_bytes(p, key, key_size))
             return nullptr;
-        q += key_size + 1;
-        const char *const validity = q;
-        while (q < end && unsigned(*q - '0') <= 9)
-            ++q;
-        if (q == validity || q == end || *q != ' ')
+        q = short_number(p + key_size + 1, end, &validity);
+        if (!q || q == end || *q != ' ')
             return nullptr;
-        words->validity = QByteArrayView(validity, q - validity);
         ++q;
     }
-    const char *const uid = q;
-    qulonglong n = 0;
-    for (unsigned digit; q < end && (digit = unsigned(*q - '0')) <= 9; ++q)
-        n = n * 10 + digit;
-    if (q == uid || q - uid > 19 || (q < end && *q != '\n'))
+    const char *const uid_at = q;
+    qulonglong uid = 0;
+    q = short_number(q, end, &uid);
+    if (!q || (q < end && *q != '\n'))
         return nullptr;
-    words->uid = n;
+    words->validity = validity;
+    words->uid = uid;
+    words->uid_at = uid_at;
     return q < end ? q + 1 : q;
+}
+
+// The Message-ID word that a line no reading understands still names with
+// the account of `key` and the UIDVALIDITY `validity`, else empty. The
+// line's words are taken as split at blanks and tabs, past "!saving" and
+// its word where it starts so: the first is the account's key once the
+// bytes no key is written with are left out (a NUL before it, say), the
+// next is the UIDVALIDITY (read as read_number reads it), and a later one
+// is what a message with a Message-ID carries (Carried_Word), whatever
+// stands in the UID's place.
+QByteArrayView named_message(QByteArrayView line, QByteArrayView key, qulonglong validity)
+{
+    static const QByteArray k_id_word = QByteArrayLiteral("id%20");
+    QList<QByteArrayView> words;
+    for (qsizetype p = 0; p < line.size();) {
+        const auto blank = [&](qsizetype at) { return line[at] == ' ' || line[at] == '\t'; };
+        while (p < line.size() && blank(p))
+            ++p;
+        const qsizetype from = p;
+        while (p < line.size() && !blank(p))
+            ++p;
+        if (p > from)
+            words << line.sliced(from, p - from);
+    }
+    qsizetype at = !words.isEmpty() && words[0] == k_saving.trimmed() ? 2 : 0;
+    if (words.size() < at + 3)
+        return {};
+    QByteArray named;
+    for (const char c : words[at])
+        if (is_unreserved(c) || c == '%' || c == '@')
+            named += c;
+    qulonglong number = 0;
+    const QByteArrayView read = words[at + 1];
+    if (named != key || !read_number(read.begin(), read.end(), &number) || number != validity)
+        return {};
+    for (at += 2; at < words.size(); ++at)
+        if (words[at].size() > k_id_word.size() && words[at].startsWith(k_id_word) &&
+            percent_encoded(words[at].begin(), words[at].end()))
+            return words[at];
+    return {};
 }
 
 } // namespace
@@ -175,14 +262,25 @@ QList<qulonglong> Unmarked_Mail::Settle(const QByteArray &uid_validity,
     const char *p = file_.constData() + Unmarked_Lines_Start(file_);
     const char *const key = account_.constData();
     const qsizetype key_size = account_.size();
-    const char *const current = validity_.constData();
-    const qsizetype current_size = validity_.size();
-    // Lines of one UIDVALIDITY share its bytes.
+    // The account's lines are read in one step only where its key is one
+    // that lines are read with.
+    const bool quick = is_key(key, key + key_size);
+    // The inbox's UIDVALIDITY, read as the lines' are; none (no line is of
+    // it) where the server gave none that is a number.
+    qulonglong current_number = 0;
+    const bool has_current = read_number(validity_.constData(),
+                                         validity_.constData() + validity_.size(), &current_number);
+    const auto is_current = [&](qulonglong validity) {
+        return has_current && validity == current_number;
+    };
+    // Lines of one UIDVALIDITY share its bytes, as written back.
     QByteArray last_validity;
+    qulonglong last_validity_number = 0;
     QByteArrayView last_plain; // the start of the last plain line, to its UID
+    qulonglong last_plain_validity = 0;
     bool last_plain_current = false;
     // A line of the account, of the UIDVALIDITY settled (current) or not.
-    const auto take = [&](QByteArrayView validity, qulonglong uid, QByteArrayView carried,
+    const auto take = [&](qulonglong validity, qulonglong uid, QByteArrayView carried,
                           QByteArrayView more, bool current) {
         if (current) {
             // Of this inbox as it is: still to be marked, or done with.
@@ -202,8 +300,10 @@ QList<qulonglong> Unmarked_Mail::Settle(const QByteArray &uid_validity,
             ++unknown_;
             return;
         }
-        if (last_validity != validity)
-            last_validity = validity.toByteArray();
+        if (last_validity.isEmpty() || last_validity_number != validity) {
+            last_validity_number = validity;
+            last_validity = QByteArray::number(validity);
+        }
         const qsizetype before = waiting_uids_.size();
         waiting_uids_.insert(last_validity + ' ' + QByteArray::number(uid));
         if (waiting_uids_.size() == before)
@@ -240,10 +340,12 @@ QList<qulonglong> Unmarked_Mail::Settle(const QByteArray &uid_validity,
         // after it (nearly all of a long list), are read in one step: they
         // are the plain lines Read_Unmarked_Line reads so.
         Plain_Words words;
-        if (const char *next = plain_line(p, end, key, key_size, last_plain, &words)) {
-            last_plain = QByteArrayView(p, words.validity.end() + 1 - p);
-            last_plain_current = words.validity.size() == current_size &&
-                                 same_bytes(words.validity.data(), current, current_size);
+        if (const char *next =
+                quick ? plain_line(p, end, key, key_size, last_plain, last_plain_validity, &words)
+                      : nullptr) {
+            last_plain = QByteArrayView(p, words.uid_at - p);
+            last_plain_validity = words.validity;
+            last_plain_current = is_current(words.validity);
             take(words.validity, words.uid, {}, {}, last_plain_current);
             p = next;
             continue;
@@ -260,24 +362,31 @@ QList<qulonglong> Unmarked_Mail::Settle(const QByteArray &uid_validity,
             changed_ = true; // not written back
             break;
         case Unmarked_Line::Form::Unreadable:
-            // Its message is not known: kept for whoever can read it.
+            // Kept for whoever can read it. Where it still names a message
+            // of this inbox by its Message-ID, that message is held (its
+            // record may be on disk), as a line of a record being saved
+            // holds it.
             keep(from, eol);
             ++unreadable_;
+            if (has_current)
+                if (const QByteArrayView id =
+                        named_message(QByteArrayView(from, eol - from), account_, current_number);
+                    !id.isEmpty())
+                    held_carried_.insert(id.toByteArray());
             break;
         case Unmarked_Line::Form::Saving:
             // A line of a record being saved, left by an import whose
             // record's file could not be read since: kept as it is, its
             // message held.
             keep(from, eol);
-            if (mine && line.validity == QByteArrayView(validity_))
+            if (mine && is_current(line.validity))
                 saving_uids_.insert(line.uid);
             else if (mine && !line.carried.isEmpty())
-                saving_carried_.insert(line.carried.toByteArray());
+                held_carried_.insert(line.carried.toByteArray());
             break;
         case Unmarked_Line::Form::Plain:
             if (mine)
-                take(line.validity, line.uid, line.carried, line.more,
-                     line.validity == QByteArrayView(validity_));
+                take(line.validity, line.uid, line.carried, line.more, is_current(line.validity));
             else
                 keep(from, eol);
             break;
@@ -373,7 +482,9 @@ QByteArray Unmarked_Mail::File() const
 {
     if (!settled_)
         return file_;
-    QByteArray out = others_;
+    // A kept line that begins with a byte-order mark's bytes, first now,
+    // keeps them behind a mark of the file's own.
+    QByteArray out = others_.startsWith(k_bom) ? k_bom + others_ : others_;
     const auto write = [&](const Line &line) {
         if (!line.saving.isEmpty())
             out += k_saving + line.saving + ' ';
@@ -441,6 +552,11 @@ QByteArray Unmarked_Mail::Settle_Savings(
         }
     }
     out.append(bytes.sliced(copied));
+    // The file's own mark was copied where it had one; a kept line that
+    // begins with a mark's bytes, first now that the lines before it went,
+    // keeps them behind a mark of the file's own.
+    if (Unmarked_Lines_Start(bytes) == 0 && out.startsWith(k_bom))
+        out.prepend(k_bom);
     return out;
 }
 

@@ -19,7 +19,10 @@
 // A list of any size is read and settled in one pass over its bytes, its
 // lines read as Read_Unmarked_Line reads them: a line of another account is
 // kept as it is, and so is a line that no reading understands (counted by
-// Unreadable()); a blank line is dropped. A line of a record being saved
+// Unreadable()); a blank line is dropped. Where such a line still names the
+// account, the inbox's UIDVALIDITY and a Message-ID, the message carrying
+// that Message-ID is neither taken nor marked while the line is there
+// (Waits_On): its record may be on disk. A line of a record being saved
 // (Add with saving) that is still there when the list is settled is one
 // whose record's file could not be read when the list was last looked
 // through (Settle_Savings): whether its record got there is not known yet.
@@ -50,10 +53,12 @@ public:
     bool Find(const QByteArray &carried, qulonglong uid, int carriers = 1);
     // Whether a message of the inbox that carries `carried` is one whose
     // record was being saved under another UIDVALIDITY, not known yet to
-    // have reached its file: it is neither taken nor marked.
+    // have reached its file, or one that a line no reading understands
+    // still names by its Message-ID under this one: it is neither taken nor
+    // marked.
     bool Waits_On(const QByteArray &carried) const
     {
-        return !carried.isEmpty() && saving_carried_.contains(carried);
+        return !carried.isEmpty() && held_carried_.contains(carried);
     }
     // Whether a line waits to be found by a date and sender (Find needs the
     // number of messages that carry each).
@@ -124,9 +129,10 @@ private:
     bool changed_ = false;
     QByteArray validity_;
     QByteArray others_; // the other accounts' lines and the lines of records being saved, as read
-    QSet<qulonglong> saving_uids_;    // of those being saved: the account's, of this UIDVALIDITY
-    QSet<QByteArray> saving_carried_; // and the account's of another, by what they carry
-    QList<Line> lines_;               // the account's, of the UIDVALIDITY settled; uid 0: done with
+    QSet<qulonglong> saving_uids_;  // of those being saved: the account's, of this UIDVALIDITY
+    QSet<QByteArray> held_carried_; // and the account's of another, by what they carry,
+                                    // and those unreadable lines name (Waits_On)
+    QList<Line> lines_;             // the account's, of the UIDVALIDITY settled; uid 0: done with
     QHash<qulonglong, qsizetype> index_;   // of lines_ by UID
     QList<Line> waiting_;                  // the account's, of another UIDVALIDITY, carrying a word
     QHash<QByteArray, qsizetype> carried_; // of waiting_ by what they carry (the rest by same_word)
@@ -139,22 +145,29 @@ private:
 // import's reading, the settling of records being saved, and what both
 // write back):
 // - a plain line: the account's key, the inbox's UIDVALIDITY and the
-//   message's UID (both decimal numbers), then perhaps what the message
-//   carries (Carried_Word) and words after it, one blank between each;
+//   message's UID, then perhaps what the message carries (Carried_Word) and
+//   words after it, one blank between each. The key is read only as
+//   Unmarked_Account_Key writes keys: two percent-encoded parts (unreserved
+//   bytes, "%" and two upper-case hex digits) joined by one "@". The
+//   UIDVALIDITY and the UID are decimal digits only, each read as the
+//   number they write (a leading zero changes nothing) within 64 bits, and
+//   a UIDVALIDITY is compared with the inbox's as a number;
 // - a line of a record being saved: "!saving ", what tells the record
 //   (Saving_Word), a blank and a plain line;
 // - a blank line.
-// Any other line cannot be read: it names no message, and every writing of
-// the list keeps it as it is. A line ends at its '\n'; the blanks around it
-// (a CR before the '\n' among them) are no part of it, and neither is a
-// UTF-8 byte-order mark before the file's first line (Unmarked_Lines_Start).
+// Any other line cannot be read: it names no message by its UID, and every
+// writing of the list keeps it as it is, byte for byte. A line ends at its
+// '\n'; the blanks around it (a CR before the '\n' among them) are no part
+// of it, and neither is a UTF-8 byte-order mark before the file's first line
+// (Unmarked_Lines_Start): a list written with a first line that begins with
+// those bytes is written with a byte-order mark before it.
 struct Unmarked_Line {
     enum class Form { Blank, Plain, Saving, Unreadable };
     Form form = Form::Blank;
     QByteArrayView saving; // of a line of a record being saved: what tells it
     QByteArrayView plain;  // the plain line, from the key to the line's end
     QByteArrayView key;
-    QByteArrayView validity;
+    qulonglong validity = 0;
     qulonglong uid = 0;
     QByteArrayView carried; // empty where it carries nothing
     QByteArrayView more;    // the words after it, with the blank before them

@@ -51,6 +51,16 @@ private slots:
             << QList<qulonglong>{5, 6} << QList<qulonglong>{6} << 0
             << unreadable + "ann@mail.example 77 6\n"
             << false;
+        // Read as their numbers, by the one-step reading of the account's
+        // lines and by the whole one alike.
+        QTest::newRow("UIDVALIDITYs and UIDs with leading zeros")
+            << QByteArray("ann@mail.example 077 5\nann@mail.example 77 0006 id%20x\n"
+                          "ann@mail.example 0077 7 id%20y\nann@mail.example 076 8\n"
+                          "ann@mail.example 076 9\n")
+            << QList<qulonglong>{5, 6, 7, 8, 9} << QList<qulonglong>{5, 6, 7} << 2
+            << QByteArray("ann@mail.example 77 5\nann@mail.example 77 6 id%20x\n"
+                          "ann@mail.example 77 7 id%20y\n")
+            << true;
         QTest::newRow("a line twice, once")
             << QByteArray("ann@mail.example 77 5\nann@mail.example 77 5") << QList<qulonglong>{5}
             << QList<qulonglong>{5} << 0 << QByteArray("ann@mail.example 77 5\n") << true;
@@ -73,11 +83,13 @@ private slots:
 
     // Every reading of the list takes a line alike: the start's settling
     // (every record being saved in its file but the coins', whose file
-    // cannot be read) and then the import's reading (every message
-    // unread, the inbox under UIDVALIDITY 77). A byte-order mark and CR LF
-    // line ends are read as the lines they hold, and a word after what the
-    // message carries is kept; a line no reading understands is kept as it
-    // is by both, as is a line of a record being saved that waits.
+    // cannot be read, and the photos', not in theirs) and then the import's
+    // reading (every message unread, the inbox under UIDVALIDITY 77). A
+    // byte-order mark and CR LF line ends are read as the lines they hold,
+    // and a word after what the message carries is kept; a line no reading
+    // understands is kept as it is by both, byte for byte, as is a line of a
+    // record being saved that waits. What the import writes is read again
+    // as it was written.
     void every_reading_takes_a_line_alike_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -117,6 +129,30 @@ private slots:
                                                             << " \n" + a + "5\n\n"
                                                             << QList<qulonglong>{5} << a + "5\n"
                                                             << 0;
+        // Keys are percent-encoded, one "@" between login and server.
+        const QByteArray bad_keys = stamp + QByteArray(1, '\0') + a + "5 id%20x\n" + stamp +
+                                    "ann@mail.exa\xFFmple 77 6\nann%2x@mail.example 77 7\n" +
+                                    "ann@mail@example 77 8\n" + a + "9\n";
+        QTest::newRow("a key with a byte no key is written with")
+            << bad_keys << bad_keys << QList<qulonglong>{9} << bad_keys << 4;
+        QTest::newRow("numbers with leading zeros")
+            << stamp + "ann@mail.example 077 5\n" + coin + "ann@mail.example 0077 06\n"
+            << "ann@mail.example 077 5\n" + coin + "ann@mail.example 0077 06\n"
+            << QList<qulonglong>{5} << coin + "ann@mail.example 0077 06\n" + a + "5\n"
+            << 0;
+        // Every reading skips a mark at the file's head: a line beginning
+        // with a mark's bytes keeps them behind a mark written before it.
+        const QByteArray marked = "\xEF\xBB\xBFgarbage\n";
+        const QByteArray photo = "!saving " + Saving_Word("P", 1, 290, QByteArray(32, 'c')) + ' ';
+        QTest::newRow("a line beginning with a mark's bytes, put first by the start")
+            << photo + a + "5\n" + marked + a + "6\n"
+            << "\xEF\xBB\xBF" + marked + a + "6\n"
+            << QList<qulonglong>{6} << "\xEF\xBB\xBF" + marked + a + "6\n"
+            << 1;
+        QTest::newRow("a line beginning with a mark's bytes, put first by the import")
+            << a + "5\n" + marked << a + "5\n" + marked << QList<qulonglong>{5}
+            << "\xEF\xBB\xBF" + marked + a + "5\n"
+            << 1;
     }
     void every_reading_takes_a_line_alike()
     {
@@ -126,20 +162,61 @@ private slots:
         QFETCH(QByteArray, written);
         QFETCH(int, unreadable);
         using Found = Unmarked_Mail::Saving_Found;
-        QCOMPARE(Unmarked_Mail::Settle_Savings(
-                     file,
-                     [](const QList<QByteArray> &words) {
-                         QList<Found> found;
-                         for (const QByteArray &word : words)
-                             found << (word.startsWith("C:") ? Found::Not_Known : Found::In_File);
-                         return found;
-                     }),
-                 at_start);
+        const auto in_files = [](const QList<QByteArray> &words) {
+            QList<Found> found;
+            for (const QByteArray &word : words)
+                found << (word.startsWith("C:")   ? Found::Not_Known
+                          : word.startsWith("P:") ? Found::Not_In_File
+                                                  : Found::In_File);
+            return found;
+        };
+        QCOMPARE(Unmarked_Mail::Settle_Savings(file, in_files), at_start);
         Unmarked_Mail list(at_start, k_account);
         QCOMPARE(list.Settle("77", [](qulonglong) { return true; }), to_mark);
         QCOMPARE(list.Unknown(), 0);
         QCOMPARE(list.Unreadable(), unreadable);
         QCOMPARE(list.File(), written);
+        Unmarked_Mail again(written, k_account);
+        QCOMPARE(again.Settle("77", [](qulonglong) { return true; }), to_mark);
+        QCOMPARE(again.Unreadable(), unreadable);
+        QCOMPARE(again.File(), written);
+    }
+
+    // A line no reading understands that still names the account, this
+    // inbox's UIDVALIDITY and a Message-ID holds the message carrying it
+    // (neither taken nor marked), whatever spoiled the line; the lines are
+    // kept byte for byte.
+    void a_line_that_cannot_be_read_holds_the_message_it_names()
+    {
+        const QByteArray saving = "!saving " + Saving_Word("S", 1, 290, QByteArray(32, 'a')) + ' ';
+        const QByteArray nul(1, '\0');
+        const QByteArray date = Carried_Word({}, QStringLiteral("Mon, 7 Dec 2026 10:00:00 +0000"),
+                                             QStringLiteral("Bob <bob@example.org>"));
+        const std::pair<QByteArray, bool> lines[] = {
+            {"ann@mail.example 77 +2 id%20a", true},
+            {saving + "ann@mail.example\t77 3 id%20b", true},
+            {saving + nul + "ann@mail.example 77 4 id%20c", true},
+            {saving + "ann@mail\xFF.example 77 5 id%20d", true},
+            {"ann@mail.example 77 6" + nul + " id%20e", true},
+            {"\xEF\xBB\xBF"
+             "ann@mail.example 0077 +7 id%20f",
+             true},
+            {"bob@mail.example 77 +8 id%20g", false},   // another account's
+            {"ann@mail.example 76 +9 id%20h", false},   // of another UIDVALIDITY
+            {"ann@mail.example 77 +10 " + date, false}, // no Message-ID
+        };
+        QByteArray file = "ann@mail.example 77 1\n";
+        for (const auto &[line, held] : lines)
+            file += line + '\n';
+        Unmarked_Mail list(file, k_account);
+        QCOMPARE(list.Settle("77", [](qulonglong) { return true; }), QList<qulonglong>{1});
+        QCOMPARE(list.Unreadable(), qsizetype(std::size(lines)));
+        for (const auto &[line, held] : lines) {
+            const QByteArray id = line.mid(line.lastIndexOf(' ') + 1);
+            QVERIFY2(list.Waits_On(id) == held, line.constData());
+        }
+        QVERIFY(!list.Find("id%20a", 12));
+        QCOMPARE(list.File(), file.mid(file.indexOf('\n') + 1) + "ann@mail.example 77 1\n");
     }
 
     // Saved under UIDVALIDITY 76 and not seen marked, two messages wait to be
@@ -156,6 +233,13 @@ private slots:
         QCOMPARE(Carried_Word({}, QStringLiteral("Mon, 7 Dec 2026"), {}), QByteArray());
         QCOMPARE(Unmarked_Account_Key(QStringLiteral(" Ann "), QStringLiteral("Mail.Example ")),
                  QByteArray("Ann@mail.example"));
+        // Whatever a login and a server's name hold, their key is one that
+        // lines are read with.
+        const QByteArray odd = Unmarked_Account_Key(QStringLiteral("Zo\u00eb O'Neil@home ~1%"),
+                                                    QStringLiteral("Mail.Example:993"));
+        Unmarked_Mail keyed(odd + " 77 5\n" + odd + " 77 6 " + x + '\n', odd);
+        QCOMPARE(keyed.Settle("77", [](qulonglong) { return true; }), (QList<qulonglong>{5, 6}));
+        QCOMPARE(keyed.Unreadable(), 0);
 
         Unmarked_Mail list("ann@mail.example 76 6 " + x + "\nann@mail.example 76 7 " + y + '\n',
                            k_account);

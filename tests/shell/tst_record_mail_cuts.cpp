@@ -130,10 +130,11 @@ class tst_record_mail_cuts : public QObject, public Mail_Fixture {
 
     // What is wrong after the import that followed the cut: empty when
     // every record, picture and track is there once, every file reads
-    // whole, every message is marked read and the list holds only kept
-    // (lines no reading understands): a list of nothing is no file, or an
-    // empty one where the list is a link.
-    QString wrong_after_cut(const QByteArray &kept = {})
+    // whole, every message is marked read but `unread` of them (held by
+    // lines kept) and the list holds only kept (lines no reading
+    // understands): a list of nothing is no file, or an empty one where the
+    // list is a link.
+    QString wrong_after_cut(const QByteArray &kept = {}, int unread = 0)
     {
         QStringList wrong;
         QMap<QString, QStringList> titles;
@@ -175,8 +176,8 @@ class tst_record_mail_cuts : public QObject, public Mail_Fixture {
             if (report.state != Load_Report::State::Whole || read != tracks)
                 wrong << QStringLiteral("the tracks: %1 read").arg(read.size());
         }
-        if (const int unread = servers_->Unread_Count(); unread > 0)
-            wrong << QStringLiteral("%1 unread").arg(unread);
+        if (const int now = servers_->Unread_Count(); now != unread)
+            wrong << QStringLiteral("%1 unread").arg(now);
         const QString list = G_Data_Dir + QStringLiteral("Unmarked_Mail.txt");
         if (kept.isEmpty() && !QFileInfo(list).isSymLink()) {
             if (QFile::exists(list))
@@ -744,13 +745,18 @@ private slots:
     }
 
     // The list as the cut left it (every record in its file, every line
-    // that of a record being saved), then changed by a hand or another
-    // program: a line of a record being saved with one word more, a
+    // that of a record being saved), then changed by a hand, a disk or
+    // another program: a line of a record being saved with one word more, a
     // byte-order mark before the first line (as an editor writes one), a
-    // line whose UIDVALIDITY is no number. The start and the import after
-    // it read every line alike: every record is there once and every
-    // message marked read; a line no reading understands is kept as it is,
-    // and the words say so, and nothing untrue.
+    // line whose UIDVALIDITY is no number; a stamp's line with a byte in or
+    // before its key that no key is written with, with a UID "+5" or a tab
+    // for a blank; a stamp's line whose UIDVALIDITY has a leading zero and
+    // whose Message-ID is gone; a line of the account that begins with a
+    // byte-order mark's bytes in the middle of the list. The start and the
+    // import after it read every line alike: every record is there once
+    // and every message marked read but the stamp's whose line, kept, still
+    // names it by its Message-ID; a line no reading understands is kept
+    // byte for byte, and the words say so, and nothing untrue.
     void lines_changed_after_a_cut_data()
     {
         QTest::addColumn<QString>("change");
@@ -759,6 +765,15 @@ private slots:
         QTest::newRow("a byte-order mark") << QStringLiteral("mark") << QByteArray("second");
         QTest::newRow("a UIDVALIDITY that is no number")
             << QStringLiteral("validity") << QByteArray("eighth");
+        QTest::newRow("a NUL before a key") << QStringLiteral("nul key") << QByteArray("third");
+        QTest::newRow("a byte 0xFF inside a key")
+            << QStringLiteral("0xFF key") << QByteArray("fourth");
+        QTest::newRow("a UIDVALIDITY with a leading zero, no Message-ID")
+            << QStringLiteral("zero") << QByteArray("fifth");
+        QTest::newRow("a line beginning with a byte-order mark's bytes in the middle")
+            << QStringLiteral("mark inside") << QByteArray("sixth");
+        QTest::newRow("a UID \"+5\"") << QStringLiteral("plus") << QByteArray("seventh");
+        QTest::newRow("a tab for a blank") << QStringLiteral("tab") << QByteArray("third");
     }
     void lines_changed_after_a_cut()
     {
@@ -779,14 +794,46 @@ private slots:
         QVERIFY(stamp >= 0);
         const qsizetype key = list.indexOf(' ', stamp + 8) + 1;
         const QByteArray account = list.mid(key, list.indexOf(' ', key) - key);
+        // Its words: "!saving", what tells the record, the key, the
+        // UIDVALIDITY, the UID and the Message-ID.
+        const qsizetype stamp_end = list.indexOf('\n', stamp);
+        QList<QByteArray> words = list.mid(stamp, stamp_end - stamp).split(' ');
+        QCOMPARE(words.size(), 6);
+        QVERIFY(words[5].startsWith("id%20"));
         QByteArray kept;
+        int held = 0; // messages the kept line holds unread
         if (change == QStringLiteral("word")) {
-            list.insert(list.indexOf('\n', stamp), " more");
+            list.insert(stamp_end, " more");
         } else if (change == QStringLiteral("mark")) {
             list.prepend("\xEF\xBB\xBF");
-        } else {
+        } else if (change == QStringLiteral("validity")) {
             kept = account + " ../../etc 5\n";
             list += kept;
+        } else if (change == QStringLiteral("mark inside")) {
+            // Kept behind a byte-order mark of the file's own once it is
+            // first: read again it is the same line, never one of the account.
+            const QByteArray line = "\xEF\xBB\xBF" + account + ' ' + words[3] + " 999999\n";
+            list.insert(list.indexOf('\n') + 1, line);
+            kept = "\xEF\xBB\xBF" + line;
+        } else {
+            if (change == QStringLiteral("nul key"))
+                words[2].prepend('\0');
+            else if (change == QStringLiteral("0xFF key"))
+                words[2].insert(3, '\xFF');
+            else if (change == QStringLiteral("zero"))
+                words[3].prepend('0');
+            else if (change == QStringLiteral("plus"))
+                words[4].prepend('+');
+            if (change == QStringLiteral("zero"))
+                words.removeLast();
+            QByteArray line = words.join(' ');
+            if (change == QStringLiteral("tab"))
+                line[line.lastIndexOf(' ')] = '\t';
+            list.replace(stamp, stamp_end - stamp, line);
+            if (change != QStringLiteral("zero")) {
+                kept = line + '\n';
+                held = 1;
+            }
         }
         Write_Bytes(path, list);
         const Child_Answer next = Run_In_Child([&] {
@@ -798,7 +845,7 @@ private slots:
             return import().join(QLatin1String(" | "));
         });
         QVERIFY2(next.ran && WIFEXITED(next.status), qPrintable(next.text));
-        const QString wrong = wrong_after_cut(kept);
+        const QString wrong = wrong_after_cut(kept, held);
         QVERIFY2(wrong.isEmpty(),
                  qPrintable(QStringLiteral("%1 (told: %2)").arg(wrong, next.text)));
         const QString cannot_read =
