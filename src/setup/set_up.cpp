@@ -419,7 +419,7 @@ void SetUp::Form_Load()
     place_menu_bar();
     G_Kind = QStringLiteral("SET");
     Set_Me();
-    if (const QStringList made = Load_Settings(); !made.isEmpty())
+    if (const Folders_Made made = Load_Settings(); !(made == Folders_Made{}))
         Show_Msg(this, Folders_Made_Text(made), 1, 1);
     Text1->setText(G_Pic_Dir);
     Text2->setText(QString::number(G_Com_Port));

@@ -7,6 +7,7 @@
 #include "platform/safe_file.h"
 #include "shell/instance.h"
 #include "shell/open_forms.h"
+#include "store/contact_rec.h"
 #include "store/state/shell_state.h"
 
 #include <QCoreApplication>
@@ -256,6 +257,14 @@ Copies_Record read_record(const QString &back)
     return record;
 }
 
+// The copy a line of the record that cannot be read names: its first field.
+QString line_copy(const QByteArray &line)
+{
+    const QByteArray field = line.left(line.indexOf('\t'));
+    QString copy;
+    return unescaped(field, &copy) ? copy : QString::fromUtf8(field);
+}
+
 QByteArray record_bytes(const Copies_Record &record)
 {
     QByteArray out;
@@ -270,12 +279,17 @@ QByteArray record_bytes(const Copies_Record &record)
     return out;
 }
 
+// Which files of a folder tree a step takes, by their path below it; none
+// given: all of them.
+using File_Filter = std::function<bool(const fs::path &relative)>;
+
 // Copies every file of a folder tree onto the destination, replacing files
 // of the same name and creating folders as needed. A file that cannot be
 // replaced ends the step, named in *error. Reports progress after
 // each file so long copies stay visible.
 bool copy_tree(const fs::path &from, const fs::path &to, qint64 *done,
-               const std::function<void(qint64)> &progress, QString *error)
+               const std::function<void(qint64)> &progress, QString *error,
+               const File_Filter &take = {})
 {
     std::error_code ec;
     if (!fs::is_directory(from, ec)) {
@@ -294,13 +308,20 @@ bool copy_tree(const fs::path &from, const fs::path &to, qint64 *done,
         if (ec)
             break;
         const fs::path target = to / rel;
+        // A step that takes some files only makes the folders they need.
         if (it->is_directory(ec)) {
-            if (!ec && !makePrivatePath(from_path(target))) {
+            if (!ec && !take && !makePrivatePath(from_path(target))) {
                 *error = from_path(target) + QStringLiteral(": ") +
                          QString::fromLocal8Bit(std::strerror(errno));
                 return false;
             }
-        } else if (it->is_regular_file(ec) && !is_instance_lock(it->path())) {
+        } else if (it->is_regular_file(ec) && !is_instance_lock(it->path()) &&
+                   (!take || take(rel))) {
+            if (take && !makePrivatePath(from_path(target.parent_path()))) {
+                *error = from_path(target.parent_path()) + QStringLiteral(": ") +
+                         QString::fromLocal8Bit(std::strerror(errno));
+                return false;
+            }
             const qint64 size = qint64(it->file_size(ec));
             // Each file is replaced only once its copy is whole: a failed or
             // interrupted run leaves every file either old or new, never half.
@@ -330,6 +351,25 @@ bool copy_tree(const fs::path &from, const fs::path &to, qint64 *done,
     return true;
 }
 
+// Bytes of the files of a folder tree a step takes.
+qint64 tree_size(const fs::path &root, const File_Filter &take)
+{
+    std::error_code ec;
+    qint64 total = 0;
+    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code size_ec;
+        if (!it->is_regular_file(size_ec) || is_instance_lock(it->path()))
+            continue;
+        if (take && !take(fs::relative(it->path(), root, size_ec)))
+            continue;
+        const auto size = it->file_size(size_ec);
+        if (!size_ec)
+            total += qint64(size);
+    }
+    return total;
+}
+
 QString role_folder(Role role)
 {
     switch (role) {
@@ -355,6 +395,31 @@ QString role_words(Role role)
 
 using Role_Copies = std::array<QString, k_roles>; // each role's copy folder name
 
+bool holds_kind_folder(const QString &folder)
+{
+    return std::any_of(std::begin(k_kind_steps), std::end(k_kind_steps), [&](const Kind_Step &k) {
+        return QFileInfo(QDir(folder).filePath(QLatin1String(k.code))).isDir();
+    });
+}
+
+// The copy of a folder of this name in a backup made before there was a
+// record: the folder of that very name. The picture root's is the folder of
+// its name in any case that holds kind folders, the very name first: such
+// backups also made an empty "Pics" beside the copies, which is no copy.
+QString old_copy_name(const QString &back, Role role, const QString &name)
+{
+    if (role != Role::Pictures)
+        return name;
+    QStringList found = QDir(back).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    found.removeIf([&](const QString &n) { return n.compare(name, Qt::CaseInsensitive) != 0; });
+    std::stable_sort(found.begin(), found.end(),
+                     [&](const QString &a, const QString &b) { return a == name && b != name; });
+    for (const QString &n : std::as_const(found))
+        if (holds_kind_folder(QDir(back).filePath(n)))
+            return n;
+    return name;
+}
+
 // The copies a backup makes now, and the record as it will then stand. A
 // live folder the record names keeps its copy; another gets a copy named
 // after it, numbered where that name (in any case) is another folder's, the
@@ -366,11 +431,30 @@ Role_Copies plan_backup(const Copies_Record &old, const QString &back, Copies_Re
     record->exists = true;
     for (Copy_Entry &e : record->entries)
         e.roles.clear();
+    // A backup made before there was a record: each copy found for a folder
+    // of today is adopted for it first, so that no other folder's new copy
+    // takes its name (in another case) and leaves it named by no line.
+    if (!old.exists) {
+        for (int r = 0; r < k_roles; ++r) {
+            const QString live = canonical(role_folder(Role(r)));
+            const QString name = old_copy_name(back, Role(r), Folder_Name(live));
+            if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+                !QFileInfo(QDir(back).filePath(name)).isDir())
+                continue;
+            if (std::none_of(record->entries.cbegin(), record->entries.cend(),
+                             [&](const Copy_Entry &e) { return e.live == live || e.copy == name; }))
+                record->entries.append({name, live, {}});
+        }
+    }
     const auto taken = [&](const QString &name) {
         if (name.compare(QLatin1String(k_record_name), Qt::CaseInsensitive) == 0)
             return true;
         for (const Copy_Entry &e : std::as_const(record->entries))
             if (e.copy.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        // A line that cannot be read keeps its copy out of use as well.
+        for (const QByteArray &line : old.other_lines)
+            if (line_copy(line).compare(name, Qt::CaseInsensitive) == 0)
                 return true;
         const QFileInfo there(QDir(back).filePath(name));
         return (there.exists() || there.isSymLink()) && (!there.isDir() || old.exists);
@@ -400,8 +484,9 @@ Role_Copies plan_backup(const Copies_Record &old, const QString &back, Copies_Re
 // is none, *missing tells why. A backup made before there was a record
 // holds each folder's copy under its name, as the folder is named now,
 // unless two folders of today share that name: which of them the copy came
-// from cannot be told then, and neither gets it.
-Role_Copies plan_recovery(const Copies_Record &record, std::array<QString, k_roles> *missing)
+// from cannot be told then, and neither gets it (*refused names the copy).
+Role_Copies plan_recovery(const Copies_Record &record, const QString &back,
+                          std::array<QString, k_roles> *missing, QStringList *refused)
 {
     Role_Copies copies;
     for (int r = 0; r < k_roles; ++r) {
@@ -420,18 +505,20 @@ Role_Copies plan_recovery(const Copies_Record &record, std::array<QString, k_rol
         const QString name = Folder_Name(live);
         for (int other = 0; other < k_roles; ++other) {
             const QString other_live = canonical(role_folder(Role(other)));
-            if (other_live != live &&
-                Folder_Name(other_live).compare(name, Qt::CaseInsensitive) == 0) {
+            // Such backups named each copy after its folder, case and all.
+            if (other_live != live && Folder_Name(other_live) == name) {
                 (*missing)[size_t(r)] =
                     QStringLiteral("The backup's copy \"%1\" may be of either of two folders of "
                                    "that name:\r\n%2\r\n%3\r\nso it is not recovered into the "
                                    "%4. Copy from it by hand what you need.")
                         .arg(name, live, other_live, role_words(role));
+                if (!refused->contains(name))
+                    *refused << name;
                 break;
             }
         }
         if ((*missing)[size_t(r)].isEmpty())
-            copies[size_t(r)] = name;
+            copies[size_t(r)] = old_copy_name(back, role, name);
     }
     return copies;
 }
@@ -462,22 +549,136 @@ QList<Backup_Step> steps_of(const Role_Copies &copies,
     return steps;
 }
 
-QList<Backup_Step> recovery_steps(const Copies_Record &record)
+// A step as a run takes it.
+struct Run_Step {
+    Backup_Step step;
+    File_Filter take;   // the files it copies; none: all
+    bool again = false; // an earlier step copies the same folder onto the same one
+};
+
+struct Run_Plan {
+    QList<Run_Step> steps;
+    QStringList missing; // why settings get no copy, each once
+    QStringList refused; // copies not recovered: whose they are cannot be told
+    QString shared;      // one folder of two settings getting files of two copies
+};
+
+// The steps, each folder named by two settings copied once.
+QList<Run_Step> run_steps(const QList<Backup_Step> &steps)
 {
-    std::array<QString, k_roles> missing;
-    const Role_Copies copies = plan_recovery(record, &missing);
-    return steps_of(copies, missing);
+    QList<Run_Step> out;
+    QSet<QString> seen;
+    for (const Backup_Step &step : steps) {
+        const QString key = canonical(step.live) + QLatin1Char('\n') + step.copy;
+        out.append({step, {}, !step.copy.isEmpty() && seen.contains(key)});
+        seen.insert(key);
+    }
+    return out;
 }
 
-// The newest file among the copies the steps recover from.
-QDateTime newest_copy(const QList<Backup_Step> &steps)
+// The address book's file in its folder: the only file of that folder the
+// address book setting owns.
+QString address_book_name()
+{
+    return QFileInfo(Contacts_Path()).fileName();
+}
+
+// Where settings that name one folder today had copies of their own at the
+// backup, the whole run is decided here, before anything is written: the
+// data folder and the address book may share a folder, and then the address
+// book comes from its own copy and every other file from the data folder's;
+// of any other settings sharing a folder it cannot be told which files are
+// whose, and none of their copies is put into it.
+Run_Plan recovery_plan(const Copies_Record &record, const QString &back)
+{
+    Run_Plan plan;
+    std::array<QString, k_roles> missing;
+    Role_Copies copies = plan_recovery(record, back, &missing, &plan.refused);
+    bool split = false;
+    for (int r = 0; r < k_roles; ++r) {
+        const QString live = canonical(role_folder(Role(r)));
+        QList<Role> group;
+        QStringList distinct;
+        for (int g = 0; g < k_roles; ++g) {
+            if (copies[size_t(g)].isEmpty() || canonical(role_folder(Role(g))) != live)
+                continue;
+            group << Role(g);
+            if (!distinct.contains(copies[size_t(g)]))
+                distinct << copies[size_t(g)];
+        }
+        if (distinct.size() < 2 || group.first() != Role(r))
+            continue;
+        const QString &data_copy = copies[size_t(Role::Data)];
+        if (distinct.size() == 2 && group.contains(Role::Data) && group.contains(Role::Address) &&
+            std::all_of(group.cbegin(), group.cend(), [&](Role g) {
+                return g == Role::Address || copies[size_t(g)] == data_copy;
+            })) {
+            split = true;
+            continue;
+        }
+        QStringList words;
+        QStringList paths;
+        for (const Role g : std::as_const(group)) {
+            words << role_words(g);
+            const QString copy = With_Slash(back) + copies[size_t(g)];
+            if (!paths.contains(copy))
+                paths << copy;
+        }
+        const QString why =
+            QStringLiteral("The %1 are one folder today:\r\n%2\r\nand the backup holds a copy "
+                           "of each:\r\n%3\r\nWhich of their files belong there cannot be "
+                           "told, so nothing of them is recovered into it. Copy from them by "
+                           "hand what you need.")
+                .arg(words.join(QStringLiteral(" and the ")), live,
+                     paths.join(QStringLiteral("\r\n")));
+        for (const Role g : std::as_const(group)) {
+            if (!plan.refused.contains(copies[size_t(g)]))
+                plan.refused << copies[size_t(g)];
+            copies[size_t(g)].clear();
+            missing[size_t(g)] = why;
+        }
+    }
+    plan.steps = run_steps(steps_of(copies, missing));
+    for (const QString &why : missing)
+        if (!why.isEmpty() && !plan.missing.contains(why))
+            plan.missing << why;
+    if (split) {
+        const QString name = address_book_name();
+        const QString book_copy = With_Slash(back) + copies[size_t(Role::Address)];
+        const QString data_copy = With_Slash(back) + copies[size_t(Role::Data)];
+        plan.steps[0].take = [name](const fs::path &rel) { return from_path(rel) != name; };
+        plan.steps[1].take = [name](const fs::path &rel) { return from_path(rel) == name; };
+        const QString folder = canonical(G_Adr_Dir);
+        plan.shared =
+            QFileInfo(QDir(book_copy).filePath(name)).isFile()
+                ? QStringLiteral("Your data folder and address book folder are one folder "
+                                 "today:\r\n%1\r\nThe address book %2 there is replaced by the "
+                                 "one of the copy\r\n%3\r\nand the collection files by those "
+                                 "of the copy\r\n%4\r\nwhose own %2 is left out.")
+                : QStringLiteral("Your data folder and address book folder are one folder "
+                                 "today:\r\n%1\r\nThe address book's copy\r\n%3\r\nholds no "
+                                 "%2, so the one there is left as it is; the collection files "
+                                 "are replaced by those of the copy\r\n%4\r\nwhose own %2 is "
+                                 "left out.");
+        plan.shared = plan.shared.arg(folder, name, book_copy, data_copy);
+    }
+    return plan;
+}
+
+Run_Plan backup_plan(const Copies_Record &record, const QString &back, Copies_Record *planned)
+{
+    Run_Plan plan;
+    plan.steps = run_steps(steps_of(plan_backup(record, back, planned)));
+    return plan;
+}
+
+// The newest file among the folders given.
+QDateTime newest_in(const QStringList &folders)
 {
     QDateTime newest;
-    for (const Backup_Step &step : steps) {
+    for (const QString &folder : folders) {
         std::error_code ec;
-        if (step.copy.isEmpty())
-            continue;
-        const fs::path root = to_path(step.copy);
+        const fs::path root = to_path(folder);
         if (!fs::is_directory(root, ec))
             continue;
         fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied,
@@ -505,13 +706,42 @@ QString unreadable_record_text(const Copies_Record &record, const QString &back)
         .arg(record_path(back), record.unreadable);
 }
 
+// The copies a plan's steps take, and with them those it refuses.
+QStringList plan_copies(const Run_Plan &plan, bool with_refused)
+{
+    QStringList folders;
+    for (const Run_Step &s : plan.steps)
+        if (!s.step.copy.isEmpty() && !s.again)
+            folders << s.step.copy;
+    if (with_refused)
+        for (const QString &name : plan.refused)
+            folders << With_Slash(G_Back_Dir) + name;
+    return folders;
+}
+
 QString other_lines_text(const Copies_Record &record, const QString &back)
 {
-    return QStringLiteral("The record of the backup's folders\r\n%1\r\nholds %2 line(s) this "
-                          "program cannot read. They are kept as they are; the copies they name "
-                          "are neither used nor replaced.")
-        .arg(record_path(back))
-        .arg(record.other_lines.size());
+    // A line that cannot be read may name a copy that a line which can be
+    // read names too (a copy named twice keeps its first line): that copy
+    // is used and replaced as the readable line says.
+    QStringList named;
+    for (const QByteArray &line : record.other_lines) {
+        const QString copy = line_copy(line);
+        if (std::any_of(record.entries.cbegin(), record.entries.cend(),
+                        [&](const Copy_Entry &e) { return e.copy == copy; }) &&
+            !named.contains(copy))
+            named << copy;
+    }
+    QString text = QStringLiteral("The record of the backup's folders\r\n%1\r\nholds %2 line(s) "
+                                  "this program cannot read. They are kept as they are; a copy "
+                                  "only they name is neither used nor replaced.")
+                       .arg(record_path(back))
+                       .arg(record.other_lines.size());
+    if (!named.isEmpty())
+        text += QStringLiteral("\r\nThey also name %1, which a line that can be read names as "
+                               "well: it is used and replaced as that line says.")
+                    .arg(named.join(QStringLiteral(", ")));
+    return text;
 }
 
 QString date_text(const QDateTime &when)
@@ -540,8 +770,7 @@ Backup_Result run(QWidget *owner, Backup_Display &display, bool restore)
         return result;
     }
     Copies_Record planned;
-    const QList<Backup_Step> steps =
-        restore ? recovery_steps(record) : steps_of(plan_backup(record, back, &planned));
+    const Run_Plan plan = restore ? recovery_plan(record, back) : backup_plan(record, back, &planned);
 
     if (!restore) {
         const QStringList sources = {G_Data_Dir, G_Adr_Dir, G_People_Dir, G_Pic_Dir};
@@ -555,7 +784,9 @@ Backup_Result run(QWidget *owner, Backup_Display &display, bool restore)
                 return result;
             }
         }
-        const QDateTime last = newest_copy(recovery_steps(record));
+        // A copy whose folder cannot be told is replaced all the same: it
+        // is asked for as well.
+        const QDateTime last = newest_in(plan_copies(recovery_plan(record, back), true));
         if (last.isValid()) {
             G_Answer.clear();
             Show_Msg(owner,
@@ -567,18 +798,25 @@ Backup_Result run(QWidget *owner, Backup_Display &display, bool restore)
                 return result;
         }
     } else {
-        const QDateTime last = newest_copy(steps);
+        const QDateTime last = newest_in(plan_copies(plan, true));
         if (!last.isValid()) {
             Show_Msg(owner, QStringLiteral("\r\nThere is no backup to recover in\r\n%1").arg(back),
                      1, 1);
             return result;
         }
+        // Only copies that cannot be told to be either folder's: the words
+        // say so, and nothing is asked.
+        if (!newest_in(plan_copies(plan, false)).isValid()) {
+            Show_Msg(owner, plan.missing.join(QStringLiteral("\r\n\r\n")), 1, 1);
+            return result;
+        }
         G_Answer.clear();
-        Show_Msg(owner,
-                 QStringLiteral("Recover the backup made %1 ?\r\nFiles of the same name in your "
-                                "data folders will be replaced")
-                     .arg(date_text(last)),
-                 2, 3);
+        QString question = QStringLiteral("Recover the backup made %1 ?\r\nFiles of the same name "
+                                          "in your data folders will be replaced")
+                               .arg(date_text(last));
+        if (!plan.shared.isEmpty())
+            question += QStringLiteral("\r\n") + plan.shared;
+        Show_Msg(owner, question, 2, 3);
         if (G_Answer != QLatin1String("1"))
             return result;
         // An open form would write its records over the recovered files when
@@ -637,50 +875,55 @@ Backup_Result run(QWidget *owner, Backup_Display &display, bool restore)
             report(back + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
     }
 
+    // What cannot be copied is told at once, in one box: the copies a
+    // recovery has none of, and every folder that is not there to copy.
+    QStringList not_found;
+    QList<bool> copies; // the steps that copy
     qint64 total = 0;
-    const QStringList measured =
-        restore ? QStringList{back} : QStringList{G_Data_Dir, G_Adr_Dir, G_Pic_Dir, G_People_Dir};
-    for (const QString &folder : measured)
-        total += qMax<qint64>(0, Folder_Size(folder));
+    for (const Run_Step &s : plan.steps) {
+        const QString from = restore ? s.step.copy : s.step.live;
+        bool copying = !s.step.copy.isEmpty() && !s.again;
+        if (copying && !QFileInfo(from).isDir()) {
+            not_found << from;
+            copying = false;
+        }
+        copies << copying;
+        if (copying)
+            total += qMax<qint64>(0, tree_size(to_path(from), s.take));
+    }
+    QStringList told = plan.missing;
+    if (!not_found.isEmpty())
+        told << (not_found.size() == 1 ? QCoreApplication::translate("Backup", "Folder not found: %1")
+                                             .arg(not_found.first())
+                                       : QCoreApplication::translate("Backup",
+                                                                     "Folders not found:\r\n%1")
+                                             .arg(not_found.join(QStringLiteral("\r\n"))));
+    if (!told.isEmpty()) {
+        result.errors += int(plan.missing.size() + not_found.size()) - 1;
+        report(told.join(QStringLiteral("\r\n\r\n")));
+    }
 
     qint64 done = 0;
     auto progress = [&](qint64 bytes) {
-        display.Set_Done(total > 0 ? double(bytes) / double(total) : 0.0);
+        // Files that grew since they were measured never take the track
+        // past its end.
+        display.Set_Done(total > 0 ? qMin(1.0, double(bytes) / double(total)) : 0.0);
         let_events_run();
     };
-    QSet<QString> told;             // each missing copy is told once
-    QHash<QString, QString> filled; // live folder -> the copy recovered into it
-    for (const Backup_Step &step : steps) {
+    for (qsizetype i = 0; i < plan.steps.size(); ++i) {
+        const Run_Step &s = plan.steps[i];
+        const Backup_Step &step = s.step;
         display.Set_Text(restore
                              ? QStringLiteral("\r\nRecovering Backup :\r\n") + step.recover_caption
                              : QStringLiteral("\r\nBacking Up :\r\n") + step.backup_caption);
         let_events_run();
-        if (step.copy.isEmpty()) {
-            if (!told.contains(step.missing)) {
-                told.insert(step.missing);
-                report(step.missing);
-            }
+        if (!copies[i])
             continue;
-        }
-        if (restore) {
-            // Two folders named now by one setting and another that were two
-            // at the backup: the second copy would be put over the first's
-            // files.
-            const QString live = canonical(step.live);
-            const QString copy = canonical(step.copy);
-            if (const auto it = filled.constFind(live); it != filled.cend() && *it != copy) {
-                report(QStringLiteral("The copy\r\n%1\r\nis not recovered into\r\n%2\r\nwhich "
-                                      "has just received the copy\r\n%3\r\nCopy from it by hand "
-                                      "what you need.")
-                           .arg(step.copy, step.live, *it));
-                continue;
-            }
-            filled.insert(live, copy);
-        }
         QString error;
-        const bool ok =
-            restore ? copy_tree(to_path(step.copy), to_path(step.live), &done, progress, &error)
-                    : copy_tree(to_path(step.live), to_path(step.copy), &done, progress, &error);
+        const bool ok = restore ? copy_tree(to_path(step.copy), to_path(step.live), &done,
+                                            progress, &error, s.take)
+                                : copy_tree(to_path(step.live), to_path(step.copy), &done,
+                                            progress, &error, s.take);
         if (!ok)
             report(error);
     }
@@ -722,7 +965,10 @@ QList<Backup_Step> Backup_Steps()
 
 QList<Backup_Step> Recovery_Steps()
 {
-    return recovery_steps(read_record(G_Back_Dir));
+    QList<Backup_Step> steps;
+    for (const Run_Step &s : recovery_plan(read_record(G_Back_Dir), G_Back_Dir).steps)
+        steps << s.step;
+    return steps;
 }
 
 qint64 Folder_Size(const QString &folder)
@@ -746,7 +992,7 @@ qint64 Folder_Size(const QString &folder)
 
 QDateTime Backup_Date()
 {
-    return newest_copy(Recovery_Steps());
+    return newest_in(plan_copies(recovery_plan(read_record(G_Back_Dir), G_Back_Dir), false));
 }
 
 namespace {

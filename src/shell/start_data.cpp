@@ -18,6 +18,9 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 enum class Conv { Text, Int, Bool, Colour };
@@ -175,33 +178,45 @@ void read_keys(int first, int last)
             read_key(k);
 }
 
-// Makes one folder level when it is missing, private to the user; its parent
-// must exist.
-bool make_folder(const QString &path)
+// Makes a folder when it is missing, with its missing parents, private to
+// the user; a folder whose disk is away may have lost its mount point too.
+// False where nothing was made; *why then tells why, where it failed.
+bool make_folder(const QString &path, QString *why = nullptr)
 {
     if (path.isEmpty() || File_Exists(path))
         return false;
-    return makePrivateFolder(path);
+    if (makePrivatePath(path))
+        return true;
+    if (why)
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 }
 
 // Makes the missing folders; gives those the settings named (the user's
 // choice, or a default written at an earlier start), as set-up's caption
 // and the path, since their files may lie on a disk that is away.
-QStringList make_folders(const QSet<const QString *> &named)
+Folders_Made make_folders(const QSet<const QString *> &named)
 {
-    QStringList made;
+    Folders_Made out;
     for (const Folder_Key &f : k_folder_keys) {
-        const bool new_folder = make_folder(*f.var);
+        QString why;
+        const bool new_folder = make_folder(*f.var, &why);
+        const QString said = QStringLiteral("%1: %2").arg(QLatin1String(f.caption),
+                                                          QDir::toNativeSeparators(*f.var));
         if (new_folder && named.contains(f.var))
-            made << QStringLiteral("%1: %2").arg(QLatin1String(f.caption),
-                                                 QDir::toNativeSeparators(*f.var));
+            out.made << said;
+        if (!why.isEmpty()) {
+            out.failed << said + QStringLiteral(" (") + why + QLatin1Char(')');
+            if (f.var == &G_Data_Dir || f.var == &G_Adr_Dir)
+                out.records_away = true;
+        }
         if (f.var == &G_Data_Dir)
             make_folder(G_Data_Dir + QLatin1String("Sound/"));
         if (f.var == &G_Pic_Dir && new_folder)
             for (const char *kind : k_kind_folders)
                 make_folder(G_Pic_Dir + QLatin1String(kind) + QLatin1Char('/'));
     }
-    return made;
+    return out;
 }
 
 void find_system_folder()
@@ -229,7 +244,7 @@ QString Configured_Data_Folder()
     return With_Slash(folder);
 }
 
-QStringList Load_Settings()
+Folders_Made Load_Settings()
 {
     // The defaults written back reach the settings file as one write. A start
     // on a full disk runs on them all the same, and a later start writes them.
@@ -250,18 +265,30 @@ QStringList Load_Settings()
         *f.var = With_Slash(*f.var);
     }
     read_keys(11, 12);
-    const QStringList made = make_folders(named);
+    const Folders_Made made = make_folders(named);
     find_system_folder();
     batch.commit();
     return made;
 }
 
-QString Folders_Made_Text(const QStringList &made)
+QString Folders_Made_Text(const Folders_Made &made, bool ends)
 {
-    return QStringLiteral("These folders named in Set Up were not found, so empty ones were "
-                          "made:\r\n%1\r\nIf they lie on a disk that is not there now, end the "
-                          "program, put the disk back and start it again.")
-        .arg(made.join(QStringLiteral("\r\n")));
+    QStringList parts;
+    if (!made.made.isEmpty())
+        parts << QStringLiteral("These folders named in Set Up were not found, so empty ones "
+                                "were made:\r\n%1")
+                     .arg(made.made.join(QStringLiteral("\r\n")));
+    if (!made.failed.isEmpty())
+        parts << QStringLiteral("These folders named in Set Up are not there and could not be "
+                                "made:\r\n%1")
+                     .arg(made.failed.join(QStringLiteral("\r\n")));
+    parts << (ends ? QStringLiteral("The program cannot keep your records without the data "
+                                    "and address book folders, so it does not start. If they "
+                                    "lie on a disk that is not there now, put the disk back and "
+                                    "start it again.")
+                   : QStringLiteral("If they lie on a disk that is not there now, end the "
+                                    "program, put the disk back and start it again."));
+    return parts.join(QStringLiteral("\r\n"));
 }
 
 void Set_FontSmoothing()
@@ -273,14 +300,14 @@ void Set_FontSmoothing()
     QGuiApplication::setFont(font);
 }
 
-QStringList Get_StartData()
+Folders_Made Get_StartData()
 {
     G_App_Dir = Program_Folder();
     // The program folder exists wherever the program is installed; its stand-in
     // is made on the first start.
     makePrivatePath(G_App_Dir);
     settings::Batch batch;
-    const QStringList made = Load_Settings();
+    const Folders_Made made = Load_Settings();
     Remove_Stale_Files();
     // A first start finds no help file in the data folder: it gets the one
     // the program ships (an existing one, perhaps edited, is kept).

@@ -15,23 +15,35 @@
 // "pics/" (with one sub-folder per kind code when it is made), "people/" and
 // "back/".
 
+// What the making of the missing folders has to tell: the folders made
+// though the settings named them, and those that could not be made, each as
+// set-up's caption and the path (the latter with the reason).
+struct Folders_Made {
+    QStringList made;
+    QStringList failed;
+    bool records_away = false; // the data or address book folder is among the failed
+    bool operator==(const Folders_Made &) const = default;
+};
+
 // The main menu's start-up reading: G_App_Dir, Load_Settings, then the look
 // keys ("patt" to "Font"/"DataItalic"), G_Kind "MAIN", font smoothing. Gives
-// the folders Load_Settings made though the settings named them.
-QStringList Get_StartData();
+// what Load_Settings made and could not make.
+Folders_Made Get_StartData();
 
 // Folders ("dbase", "adr", "picdir", "peoplepics", "back"; a value shorter
 // than 3 characters becomes the default and is saved), programs and devices
 // ("GPics1", "DVD", "drawing", "cd", "com", "schema", "ReportBack"); makes the
-// missing folders. The set-up form calls it again when it opens. Gives the
-// folders it made that the settings named (not the defaults it gave them
-// now), each as set-up's caption and the path: a folder on a disk that is
-// away (an empty mount point left) is made afresh, and the user must hear
-// that the program now runs on an empty one (Folders_Made_Text).
-QStringList Load_Settings();
+// missing folders, with their missing parents. The set-up form calls it again
+// when it opens. Gives the folders it made that the settings named (not the
+// defaults it gave them now): a folder on a disk that is away (its mount
+// point left empty, or gone) is made afresh, and the user must hear that the
+// program now runs on an empty one (Folders_Made_Text); and the folders it
+// could not make, with why.
+Folders_Made Load_Settings();
 
-// The words for the folders Load_Settings made though the settings named them.
-QString Folders_Made_Text(const QStringList &made);
+// The words for what Load_Settings made though the settings named it, and
+// what it could not make; ends: the start ends on it.
+QString Folders_Made_Text(const Folders_Made &made, bool ends = false);
 
 // The data folder the settings name ("dbase", or its default when shorter
 // than 3 characters), with its trailing "/", read without writing anything:

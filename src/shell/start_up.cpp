@@ -51,9 +51,18 @@ bool Start_Up(int *exit_code)
         return false;
     }
     // A folder the settings name that was not there is made empty, and the
-    // user hears of it before any form shows what it (does not) hold.
-    if (const QStringList made = Get_StartData(); !made.isEmpty())
-        Show_Msg(nullptr, Folders_Made_Text(made), 1, k_layout_ok);
+    // user hears of it before any form shows what it (does not) hold; one
+    // that cannot be made is told with why. Without the folders of the
+    // records every form would fail to write before anything was typed: the
+    // program ends on them.
+    if (const Folders_Made made = Get_StartData(); !(made == Folders_Made{})) {
+        Show_Msg(nullptr, Folders_Made_Text(made, made.records_away),
+                 made.failed.isEmpty() ? 1 : k_icon_stop, k_layout_ok);
+        if (made.records_away) {
+            *exit_code = 1;
+            return false;
+        }
+    }
     // The first start made the data folder only now: the lock moves into it.
     const Instance_Claim made = Claim_Data_Folder(G_Data_Dir, &why);
     if (refused(made)) {

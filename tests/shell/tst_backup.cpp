@@ -62,6 +62,31 @@ QStringList folders_in(const QString &folder)
 
 const QStringList k_kinds = {"A", "R", "B", "C", "E", "K", "M", "MY", "N", "P", "S", "V"};
 
+// Bytes of every file below the folders.
+qint64 bytes_in(const QStringList &folders)
+{
+    qint64 total = 0;
+    for (const QString &folder : folders) {
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            total += it.nextFileInfo().size();
+    }
+    return total;
+}
+
+// The folders of the backup that hold a file, each as its first field in
+// the record.
+QStringList copies_not_in_the_record(const QString &back)
+{
+    const QByteArray record = get(back + "Folders.txt");
+    QStringList unnamed;
+    for (const QString &name : folders_in(back))
+        if (bytes_in({back + name}) > 0 && !record.startsWith(name.toUtf8() + '\t') &&
+            !record.contains('\n' + name.toUtf8() + '\t'))
+            unnamed << name;
+    return unnamed;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Full_Disk::Method)
@@ -127,7 +152,8 @@ private Q_SLOTS:
         QCOMPARE(get(G_Back_Dir + "people/ann.jpg"), QByteArray("ann"));
         QCOMPARE(get(G_Back_Dir + "pics/MY/my.jpg"), QByteArray("MY"));
         QVERIFY(!QDir(G_Back_Dir + "pics/M").exists());
-        // Shared data and contacts folder counts twice, so the track ends full.
+        // The shared data and contacts folder is measured once and copied
+        // once, so the track ends full.
         QVERIFY(qAbs(display.done.last() - 1.0) < 1e-9);
         QVERIFY(display.texts.contains("\r\nBacking Up :\r\nCarnival Glass Directory"));
 
@@ -488,6 +514,168 @@ private Q_SLOTS:
         QVERIFY(kept.contains("data\t" + QFile::encodeName(QDir(r).canonicalPath()) +
                               "/live/data\tdbase,adr\n"));
         QCOMPARE(get(G_Back_Dir + "data/Stamps.zel"), QByteArray("stamps"));
+
+        // A line that cannot be read naming a copy a readable line names:
+        // the copy is used as the readable line says, and the words say so.
+        put(G_Back_Dir + "Folders.txt",
+            "data\t" + QFile::encodeName(QDir(r).canonicalPath()) +
+                "/live/data\tdbase,adr\ndata\t/elsewhere\tnosuch\n");
+        put(G_Data_Dir + "Stamps.zel", "again");
+        Msg_Script::Reset();
+        Msg_Script::Queue({"1"});
+        QCOMPARE(Backup_Data(nullptr, d).errors, 0);
+        QVERIFY2(Asked_Texts().join("|").contains("They also name data, which a line that can be "
+                                                  "read names as well"),
+                 qPrintable(Asked_Texts().join(" | ")));
+        QCOMPARE(get(G_Back_Dir + "data/Stamps.zel"), QByteArray("again"));
+    }
+
+    // The default folders, the data and contacts settings naming one: each
+    // file is copied once each way, and the track never runs past its end.
+    void a_folder_of_two_settings_is_copied_once()
+    {
+        put(G_Pic_Dir + "M/m.jpg", "M");
+        const qint64 all = bytes_in({G_Data_Dir, G_People_Dir, G_Pic_Dir});
+        for (const bool restore : {false, true}) {
+            Fake_Display d;
+            Msg_Script::Reset();
+            Msg_Script::Queue({"1"});
+            const Backup_Result run = restore ? Restore_Data(nullptr, d) : Backup_Data(nullptr, d);
+            QVERIFY(run.ran);
+            QCOMPARE(run.errors, 0);
+            QCOMPARE(run.copied, all);
+            QVERIFY2(*std::max_element(d.done.cbegin(), d.done.cend()) <= 1.0,
+                     qPrintable(QString::number(*std::max_element(d.done.cbegin(), d.done.cend()))));
+        }
+    }
+
+    // Two settings that had folders of their own at the backup name one
+    // folder today, each with its copy in the backup: the address book back
+    // in the data folder (its old file left there, as after copying a
+    // folder), or the portraits moved into it. The run is decided before
+    // anything is written: the address book comes from its own copy and
+    // the collection from the data folder's, never the stale book the data
+    // folder's copy holds; of the portraits and the collection it cannot be
+    // told which files are whose, and neither is put there.
+    void two_settings_now_naming_one_folder_data()
+    {
+        QTest::addColumn<bool>("portraits");
+        QTest::newRow("address book back in the data folder") << false;
+        QTest::newRow("portraits moved into the data folder") << true;
+    }
+    void two_settings_now_naming_one_folder()
+    {
+        QFETCH(bool, portraits);
+        put(G_Pic_Dir + "M/m.jpg", "M");
+        put(G_Data_Dir + "Students.zel", "5 contacts");
+        put(G_Data_Dir + "Stamps.zel", "10 stamps");
+        G_Adr_Dir = r + "/live/contacts/";
+        put(G_Adr_Dir + "Students.zel", "8 contacts");
+        put(G_Adr_Dir + "Stamps.zel", "stale stamps");
+        Fake_Display d;
+        Msg_Script::Queue({});
+        QCOMPARE(Backup_Data(nullptr, d).errors, 0);
+        const QByteArray record = get(G_Back_Dir + "Folders.txt");
+        QVERIFY2(record.contains("\tdbase\n") && record.contains("contacts\t"), record.constData());
+
+        G_Adr_Dir = G_Data_Dir;
+        if (portraits)
+            G_People_Dir = G_Data_Dir;
+        put(G_Data_Dir + "Students.zel", "9 contacts");
+        put(G_Data_Dir + "Stamps.zel", "changed since");
+        Msg_Script::Reset();
+        Msg_Script::Queue({"1"});
+        const Backup_Result back = Restore_Data(nullptr, d);
+        QVERIFY(back.ran);
+        const QStringList asked = Asked_Texts();
+        QCOMPARE(get(G_Pic_Dir + "S/s.jpg"), QByteArray("S"));
+        if (!portraits) {
+            QCOMPARE(back.errors, 0);
+            QCOMPARE(get(G_Data_Dir + "Students.zel"), QByteArray("8 contacts"));
+            QCOMPARE(get(G_Data_Dir + "Stamps.zel"), QByteArray("10 stamps"));
+            QVERIFY2(asked[0].contains("The address book Students.zel there is replaced by the "
+                                       "one of the copy\r\n" +
+                                       G_Back_Dir + "contacts\r\n") &&
+                         asked[0].contains(G_Back_Dir + "data\r\nwhose own Students.zel"),
+                     qPrintable(asked[0]));
+            return;
+        }
+        QCOMPARE(back.errors, 1);
+        QCOMPARE(get(G_Data_Dir + "Students.zel"), QByteArray("9 contacts"));
+        QCOMPARE(get(G_Data_Dir + "Stamps.zel"), QByteArray("changed since"));
+        QVERIFY(!QFileInfo::exists(G_Data_Dir + "ann.jpg"));
+        QVERIFY2(asked.size() == 3 && asked[1].contains("one folder today") &&
+                     asked[1].contains(G_Back_Dir + "people") &&
+                     asked[1].contains("Copy from them by hand"),
+                 qPrintable(asked.join(" | ")));
+    }
+
+    // A backup made before there was a record whose only copy may be of
+    // either of two folders of that name: told so, by Recover and by the
+    // question of Back Up, and never taken for no backup.
+    void a_copy_of_either_of_two_folders_is_a_backup()
+    {
+        QVERIFY(QDir(G_Pic_Dir).removeRecursively());
+        QVERIFY(QDir(G_People_Dir).removeRecursively());
+        put(G_Back_Dir + "data/Stamps.zel", "backed up");
+        G_Data_Dir = r + "/usb/data/";
+        put(G_Data_Dir + "Stamps.zel", "30 stamps");
+        Fake_Display d;
+        Msg_Script::Queue({});
+        QVERIFY(!Restore_Data(nullptr, d).ran);
+        QVERIFY2(Asked_Texts().size() == 1 &&
+                     Asked_Texts()[0].contains("may be of either of two folders"),
+                 qPrintable(Asked_Texts().join(" | ")));
+        QCOMPARE(get(G_Data_Dir + "Stamps.zel"), QByteArray("30 stamps"));
+        QCOMPARE(get(G_Adr_Dir + "Stamps.zel"), QByteArray("stamps"));
+
+        Msg_Script::Reset();
+        Msg_Script::Queue({"3"});
+        QVERIFY(!Backup_Data(nullptr, d).ran);
+        QVERIFY2(Asked_Texts()[0].contains("exists\r\nReplace it"),
+                 qPrintable(Asked_Texts().join(" | ")));
+        QCOMPARE(get(G_Back_Dir + "data/Stamps.zel"), QByteArray("backed up"));
+    }
+
+    // Before there was a record, the backup made an empty "Pics" beside its
+    // copies: a picture folder named "Pics" now takes the copy of "pics"
+    // that holds its pictures, never the empty one; and a backup over such
+    // a backup (or over one where another folder is named "Pics") keeps
+    // every copy there named in the record.
+    void an_old_backup_beside_an_empty_pics_data()
+    {
+        QTest::addColumn<QString>("pictures");
+        QTest::addColumn<QString>("portraits");
+        QTest::newRow("pictures now in Pics") << "Pics" << "people";
+        QTest::newRow("portraits in Pics, pictures in pics") << "pics" << "Pics";
+    }
+    void an_old_backup_beside_an_empty_pics()
+    {
+        QFETCH(QString, pictures);
+        QFETCH(QString, portraits);
+        put(G_Back_Dir + "data/Stamps.zel", "backed up");
+        for (const QString &k : k_kinds)
+            put(G_Back_Dir + "pics/" + k + "/" + k.toLower() + ".jpg", "backed up " + k.toUtf8());
+        QVERIFY(QDir().mkpath(G_Back_Dir + "Pics"));
+        put(G_Back_Dir + portraits + "/ann.jpg", "backed up ann");
+        G_Pic_Dir = r + "/live/" + pictures + "/";
+        G_People_Dir = r + "/live/" + portraits + "/";
+        put(G_People_Dir + "ann.jpg", "ann");
+
+        Fake_Display d;
+        Msg_Script::Queue({"1"});
+        const Backup_Result back = Restore_Data(nullptr, d);
+        QVERIFY2(back.ran && back.errors == 0, qPrintable(Asked_Texts().join(" | ")));
+        QCOMPARE(get(G_Pic_Dir + "S/s.jpg"), QByteArray("backed up S"));
+        QCOMPARE(get(G_People_Dir + "ann.jpg"), QByteArray("backed up ann"));
+
+        put(G_Pic_Dir + "S/s.jpg", "today's S");
+        Msg_Script::Reset();
+        Msg_Script::Queue({"1"});
+        QCOMPARE(Backup_Data(nullptr, d).errors, 0);
+        QCOMPARE(copies_not_in_the_record(G_Back_Dir), QStringList{});
+        QCOMPARE(get(G_Back_Dir + "pics/S/s.jpg"), QByteArray("today's S"));
+        QVERIFY(!QDir(G_Back_Dir + "pics (2)").exists());
     }
 
     void backup_inside_a_source_is_refused()

@@ -300,14 +300,52 @@ private slots:
         QVERIFY(QFileInfo(G_Data_Dir + "Sound").isDir());
     }
 
-    void a_folder_whose_parent_is_missing_is_not_made()
+    // A named folder whose mount point is gone with its disk is made with
+    // its missing parents and told; one that cannot be made is told with
+    // why before any form, and without the records' folder the start ends
+    // rather than let every form fail to write.
+    void a_named_folder_whose_parent_is_missing_at_a_start_data()
     {
-        const QString deep = Program_Folder() + "/no/such/back/";
-        settings::setValue("init", "back", deep);
-        Get_StartData();
-        QCOMPARE(G_Back_Dir, deep);
-        QVERIFY(!QFileInfo::exists(deep));
-        QVERIFY(QFileInfo(G_Data_Dir).isDir()); // the others are made all the same
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("below"); // the folder, below the home
+        QTest::addColumn<bool>("starts");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("parent missing") << "dbase" << "usb/data/" << true
+                                        << "were not found, so empty ones were made:\r\n"
+                                           "The Data Directory: ";
+        QTest::newRow("data folder below a link to a disk that is away")
+            << "dbase" << "away/data/" << false
+            << "could not be made:\r\nThe Data Directory: ";
+        QTest::newRow("backup folder below a link to a disk that is away")
+            << "back" << "away/back/" << true << "could not be made:\r\nThe Backup Directory: ";
+    }
+    void a_named_folder_whose_parent_is_missing_at_a_start()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, below);
+        QFETCH(bool, starts);
+        QFETCH(QString, told);
+        QCOMPARE(Get_StartData(), Folders_Made{});
+        const QString home = QDir::homePath() + "/";
+        QFile::remove(home + "away");
+        QVERIFY(QFile::link(home + "gone/mount", home + "away"));
+        QDir(home + "usb").removeRecursively();
+        settings::setValue("init", key, home + below);
+        Reset_Globals();
+
+        Msg_Script::Queue({});
+        int code = -1;
+        QCOMPARE(Start_Up(&code), starts);
+        QCOMPARE(code, starts ? 0 : 1);
+        const QStringList asked = Asked_Texts();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].contains(told + home + below), qPrintable(asked[0]));
+        QCOMPARE(QFileInfo(home + below).isDir(), below.startsWith("usb"));
+        if (!below.startsWith("usb"))
+            QVERIFY2(asked[0].contains(home + below + " (Not a directory)"), qPrintable(asked[0]));
+        QCOMPARE(asked[0].contains("does not start"), !starts);
+        Msg_Script::Reset();
+        QFile::remove(home + "away");
     }
 
     // A folder the settings name that is not there at a start (its disk
@@ -316,7 +354,7 @@ private slots:
     // first start gives are made without a word.
     void a_named_folder_missing_at_a_start_is_made_and_told()
     {
-        QCOMPARE(Get_StartData(), QStringList{});
+        QCOMPARE(Get_StartData(), Folders_Made{});
         const QString mount = QDir::homePath() + "/usb";
         QVERIFY(QDir().mkpath(mount));
         settings::setValue("init", "dbase", mount + "/data/");
@@ -338,7 +376,7 @@ private slots:
 
         // Found at the next start: nothing to tell.
         Reset_Globals();
-        QCOMPARE(Get_StartData(), QStringList{});
+        QCOMPARE(Get_StartData(), Folders_Made{});
     }
 
     void file_exists_sees_hidden_entries_and_folders()
