@@ -47,7 +47,7 @@ public:
     // Puts the display up with its first text, once the run has its go-ahead.
     virtual void Open(const QString &text) { Set_Text(text); }
     virtual void Set_Text(const QString &text) = 0;
-    // Share of the work done, 0 to 1 (not clamped: the track may run short).
+    // Share of the work done, 0 to 1 (the track may run short, never over).
     virtual void Set_Done(double fraction) = 0;
     virtual void Show_Track(bool on) = 0;
     virtual void Close() = 0;
@@ -66,7 +66,9 @@ Backup_Result Restore_Data(QWidget *owner);
 
 // The same with a display of the caller's. Each asks
 // first (a backup only when one exists already), refuses a backup folder
-// inside a folder it copies, and cannot start while another run is on. Errors
-// are shown one by one and the run goes on with the next step.
+// inside a folder it copies, and cannot start while another run is on. What
+// cannot be copied from the start (a copy the backup lacks, a folder not
+// there) is told in one box; later errors one by one, the run going on with
+// the next step. A folder two settings name is copied once.
 Backup_Result Backup_Data(QWidget *owner, Backup_Display &display);
 Backup_Result Restore_Data(QWidget *owner, Backup_Display &display);
