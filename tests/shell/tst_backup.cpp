@@ -172,6 +172,17 @@ private Q_SLOTS:
         QCOMPARE(get(G_Data_Dir + "Stamps.zel"), QByteArray("stamps"));
         QCOMPARE(get(G_Data_Dir + "Coins.zel"), QByteArray("new since"));
         QCOMPARE(get(G_Pic_Dir + "S/s.jpg"), QByteArray("S"));
+
+        // Copies missing for several kinds: each is an error, told in one box.
+        QVERIFY(QDir(G_Back_Dir + "pics/A").removeRecursively());
+        QVERIFY(QDir(G_Back_Dir + "pics/V").removeRecursively());
+        Msg_Script::Reset();
+        Msg_Script::Queue({"1"});
+        QCOMPARE(Restore_Data(nullptr, again).errors, 3);
+        const QStringList told = Asked_Texts();
+        QCOMPARE(told.size(), 3); // the question, the missing copies, the end
+        for (const char *kind : {"/pics/A", "/pics/M", "/pics/V"})
+            QVERIFY2(told[1].contains(G_Back_Dir.chopped(1) + kind), qPrintable(told[1]));
     }
 
     // The backup holds all the user's data: the folders it makes and the
