@@ -274,11 +274,17 @@ void Mail_Servers::Use_Account(const QString &user_name, const QString &address)
 
 QString Mail_Servers::Deliver(const QByteArray &message)
 {
-    const QString path =
-        maildir() + QStringLiteral("/new/%1.tavro-test").arg(++delivered_, 6, 10, QLatin1Char('0'));
-    QFile file(path);
+    // Written in tmp/ and then moved into new/, as Maildir delivers: a
+    // session reading the inbox meanwhile never sees part of a message.
+    const QString name = QStringLiteral("%1.tavro-test").arg(++delivered_, 6, 10, QLatin1Char('0'));
+    const QString written = maildir() + QStringLiteral("/tmp/") + name;
+    const QString path = maildir() + QStringLiteral("/new/") + name;
+    QFile file(written);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
         file.write(message) != message.size() || !file.flush())
+        return {};
+    file.close();
+    if (QFileInfo::exists(path) || !QFile::rename(written, path))
         return {};
     return path;
 }
