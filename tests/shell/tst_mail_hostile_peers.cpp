@@ -1139,21 +1139,32 @@ private slots:
         }
         QCOMPARE(Asked_Texts().value(2), QStringLiteral("2 Record(s) now Imported"));
         QCOMPARE(servers_->Unread_Count(), 3);
-        QVERIFY(!servers_->Renumber_Inbox().isEmpty());
+        QString why;
+        const QByteArray renumbered = servers_->Renumber_Inbox(&why);
+        QVERIFY2(!renumbered.isEmpty(), qPrintable(why));
 
-        use_account(600, nullptr, nullptr);
+        // Through a server that passes everything on: the UIDVALIDITY the
+        // import was told goes into the failure's words.
+        Hostile_Mail_Server listening(servers_->imap_port(), {}, Hostile_Mail_Server::Pass_Through);
+        QVERIFY(listening.ok());
+        use_account(600, nullptr, &listening);
         Msg_Script::Reset();
         Msg_Script::Queue({QStringLiteral("1")});
         Mail_Import(form);
         const QStringList told = Asked_Texts();
         // All that was told, in the failure's words: which message is missing or
         // more says what went otherwise.
-        QVERIFY2(told.size() == 4, qPrintable(told.join(QStringLiteral(" | "))));
-        QCOMPARE(told[1], QStringLiteral("The mail server has numbered the inbox anew since an "
-                                         "earlier import saved 2 record(s) whose messages it did "
-                                         "not see marked read, and those messages carry nothing "
-                                         "to know them by: records saved earlier may have come "
-                                         "again."));
+        const QString heard =
+            QStringLiteral(" (the import was told UIDVALIDITY %1 of the inbox renumbered to %2)")
+                .arg(QString::fromLatin1(listening.Stated_Validities().join(", ")),
+                     QString::fromLatin1(renumbered));
+        QVERIFY2(told.size() == 4, qPrintable(told.join(QStringLiteral(" | ")) + heard));
+        QVERIFY2(told[1] == QStringLiteral("The mail server has numbered the inbox anew since an "
+                                           "earlier import saved 2 record(s) whose messages it "
+                                           "did not see marked read, and those messages carry "
+                                           "nothing to know them by: records saved earlier may "
+                                           "have come again."),
+                 qPrintable(told[1] + heard));
         QCOMPARE(told[2], QStringLiteral("2 Record(s) now Imported"));
         QVERIFY2(told[3].startsWith(QStringLiteral("1 received message(s) that look like record "
                                                    "mails were not imported and stay unread:")),
@@ -1205,7 +1216,8 @@ private slots:
         import_with_a_cut_mark(form);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(!servers_->Renumber_Inbox().isEmpty());
+        QString why;
+        QVERIFY2(!servers_->Renumber_Inbox(&why).isEmpty(), qPrintable(why));
 
         Msg_Script::Reset();
         Msg_Script::Queue({QStringLiteral("1")});

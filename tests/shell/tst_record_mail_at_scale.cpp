@@ -118,7 +118,10 @@ private slots:
         fill_inbox(k_messages, k_every, &titles);
         if (QTest::currentTestFailed())
             return;
-        // Keywords a to d in the file names, named in the inbox's list.
+        // Keywords a to d in the file names, named in the inbox's list: the
+        // server's own file, written once no session can write it back.
+        QString why;
+        QVERIFY2(servers_->Wait_For_No_Session(60000, &why), qPrintable(why));
         Write_Bytes(servers_->maildir() + QStringLiteral("/dovecot-keywords"),
                     "0 $Forwarded\n1 $MDNSent\n2 NonJunk\n3 $Label1\n");
         for (const QString &path : servers_->Message_Files())

@@ -590,8 +590,10 @@ private slots:
                 return import().join(QLatin1String(" | "));
             });
         };
-        if (renumbered)
-            QVERIFY(!servers_->Renumber_Inbox().isEmpty());
+        if (renumbered) {
+            QString why;
+            QVERIFY2(!servers_->Renumber_Inbox(&why).isEmpty(), qPrintable(why));
+        }
         const Child_Answer first = start_and_import("P", photos_at);
         QVERIFY2(first.ran && WIFEXITED(first.status), qPrintable(first.text));
         QVERIFY2(unreadable_as_left(), "the import wrote where the stamps' file was");

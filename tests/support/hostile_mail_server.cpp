@@ -100,6 +100,15 @@ void Hostile_Mail_Server::upstream_ended(Link *link)
 void Hostile_Mail_Server::from_upstream(Link *link)
 {
     const QByteArray got = link->upstream->readAll();
+    link->heard += got;
+    static const QByteArray stated("* OK [UIDVALIDITY ");
+    for (qsizetype end; (end = link->heard.indexOf('\n')) >= 0; link->heard.remove(0, end + 1)) {
+        const QByteArray line = link->heard.left(end);
+        if (line.startsWith(stated) && line.indexOf(']') > stated.size())
+            validities_ << line.mid(stated.size(), line.indexOf(']') - stated.size());
+    }
+    if (link->heard.size() > 64 * 1024) // no line of the server's answers, a message's bytes
+        link->heard.clear();
     if (link->bad && (misdeed_ == Close_After_Answer || misdeed_ == Lose_Answer)) {
         // Line by line until the tagged answer to the trigger's command.
         link->pending += got;
@@ -177,6 +186,10 @@ void Hostile_Mail_Server::from_client(Link *link)
     if (link->bad && misdeed_ == Deaf)
         return;
     const QByteArray got = link->client->readAll();
+    if (misdeed_ == Pass_Through) {
+        link->upstream->write(got);
+        return;
+    }
     if (misdeed_ == Refuse) {
         link->line += got;
         qsizetype end;
@@ -250,6 +263,7 @@ void Hostile_Mail_Server::from_client(Link *link)
     case No_Sizes:
     case New_Validity:
     case One_At_A_Time:
+    case Pass_Through:
     case Close_After_Answer:
     case Lose_Answer:
         break;

@@ -46,6 +46,8 @@ public:
         Refuse,             // talks on, but answers every command line holding the trigger
                             // itself with "NO [NOPERM]", never passing it on, on every
                             // connection
+        Pass_Through,       // passes the whole talk on as it is (no trigger): to hear what the
+                            // server states
     };
     Hostile_Mail_Server(int upstream_port, const QByteArray &trigger, Misdeed misdeed);
     ~Hostile_Mail_Server() override;
@@ -64,6 +66,9 @@ public:
     QList<int> Closed_At_Triggers() const { return closed_at_triggers_; }
     int Closed() const { return closed_; }
     qint64 Bytes_Sent() const { return sent_; }
+    // Every UIDVALIDITY the real server stated ("* OK [UIDVALIDITY n]"), in
+    // the order it came, whatever was passed on of it.
+    QList<QByteArray> Stated_Validities() const { return validities_; }
 
 signals:
     void Misbehaving();
@@ -81,6 +86,7 @@ private:
         bool over = false; // the misdeed is done: the talk passes on as it is
         QByteArray tag;    // of the client's command that held the trigger
         QByteArray line;   // the client's unfinished line while commands are refused
+        QByteArray heard;  // the server's unfinished line, for what it states
     };
     void answered(Link *link);
     void accept_client();
@@ -100,4 +106,5 @@ private:
     QList<int> closed_at_triggers_;
     int closed_ = 0;
     qint64 sent_ = 0;
+    QList<QByteArray> validities_;
 };

@@ -5,13 +5,17 @@
 #include "platform/settings.h"
 #include "store/state/mail_state.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 
 #include <grp.h>
 #include <pwd.h>
@@ -313,15 +317,111 @@ int Mail_Servers::Unread_Count() const
     return n;
 }
 
-QByteArray Mail_Servers::Renumber_Inbox() const
+bool Mail_Servers::Wait_For_No_Session(int ms, QString *why) const
 {
+    // Dovecot serves each session in an imap process of its own (the only
+    // ones that open the inbox), in its master's process group.
+    const pid_t master = imap_ ? pid_t(imap_->processId()) : 0;
+    const auto sessions = [master] {
+        QStringList left;
+        for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (pid.toInt() <= 0 || !stat.open(QIODevice::ReadOnly))
+                continue;
+            // "pid (name) state ppid pgrp ...", the name perhaps holding
+            // blanks and parentheses.
+            const QByteArray line = stat.readAll();
+            const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+            if (open < 0 || close < open)
+                continue;
+            const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+            if (line.mid(open + 1, close - open - 1) == "imap" && rest.size() > 2 &&
+                rest[0] != "Z" && rest[2].toInt() == master)
+                left << pid;
+        }
+        return left;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const QStringList left = master > 0 ? sessions() : QStringList();
+        if (left.isEmpty())
+            return true;
+        if (waited.hasExpired(ms)) {
+            if (why)
+                *why = QStringLiteral("%1 IMAP session(s) still open after %2 ms of waiting "
+                                      "for them to end (imap process %3)")
+                           .arg(left.size())
+                           .arg(waited.elapsed())
+                           .arg(left.join(QStringLiteral(", ")));
+            return false;
+        }
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+}
+
+QByteArray Mail_Servers::Inbox_Validity(QString *why) const
+{
+    QTcpSocket imap;
+    imap.connectToHost(QHostAddress::LocalHost, quint16(imap_port_));
+    QByteArray heard;
+    // Reads up to the end of the line that starts with `start`, a line of
+    // its own: true when it came.
+    const auto hear = [&](const QByteArray &start) {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            heard += imap.readAll();
+            const qsizetype at = heard.startsWith(start) ? 0 : heard.indexOf("\n" + start);
+            if (at >= 0 && heard.indexOf('\n', at + 1) >= 0)
+                return true;
+            if (waited.hasExpired(60000) || imap.state() != QAbstractSocket::ConnectedState)
+                return false;
+            imap.waitForReadyRead(1000);
+        }
+    };
+    const auto say = [&](const QByteArray &command) {
+        imap.write(command + "\r\n");
+        return imap.waitForBytesWritten(60000);
+    };
+    QByteArray validity;
+    if (imap.waitForConnected(60000) && hear("* OK") &&
+        say("a LOGIN \"" + login().toUtf8() + "\" \"" + password().toUtf8() + "\"") &&
+        hear("a ") && heard.contains("\na OK") && say("b EXAMINE INBOX") && hear("b ") &&
+        heard.contains("\nb OK")) {
+        static const QRegularExpression told(QStringLiteral("\\* OK \\[UIDVALIDITY (\\d+)\\]"));
+        validity = told.match(QString::fromLatin1(heard)).captured(1).toLatin1();
+    }
+    if (validity.isEmpty() && why)
+        *why = QStringLiteral("a fresh IMAP session was not told the inbox's UIDVALIDITY (%1): %2")
+                   .arg(imap.errorString(), QString::fromLatin1(heard).trimmed());
+    if (imap.state() == QAbstractSocket::ConnectedState && say("c LOGOUT"))
+        hear("c ");
+    imap.abort();
+    return validity;
+}
+
+QByteArray Mail_Servers::Renumber_Inbox(QString *why) const
+{
+    QString ignored;
+    if (!why)
+        why = &ignored;
+    // A session of an earlier import, cut off, may still be ending: it would
+    // write the UIDs and UIDVALIDITY it holds back over the files changed.
+    if (!Wait_For_No_Session(60000, why)) {
+        why->prepend(QStringLiteral("the inbox was not renumbered: "));
+        return {};
+    }
     // Dovecot keeps the UIDs and the UIDVALIDITY ("3 V<validity> N<next>
     // ...") in the Maildir's dovecot-uidlist, and caches them in its index
     // files.
     const QDir box(maildir());
     QFile list(box.filePath(QStringLiteral("dovecot-uidlist")));
-    if (!list.open(QIODevice::ReadOnly))
+    if (!list.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("the inbox has no dovecot-uidlist yet");
         return {};
+    }
     const QList<QByteArray> head = list.readLine().trimmed().split(' ');
     list.close();
     QByteArray old;
@@ -330,14 +430,35 @@ QByteArray Mail_Servers::Renumber_Inbox() const
             old = word.mid(1);
     bool number = false;
     const qulonglong validity = old.toULongLong(&number);
-    if (!number)
+    if (!number) {
+        *why = QStringLiteral("the inbox's dovecot-uidlist holds no UIDVALIDITY");
         return {};
+    }
     for (const QString &name : box.entryList({QStringLiteral("dovecot.index*")}, QDir::Files))
-        if (!QFile::remove(box.filePath(name)))
+        if (!QFile::remove(box.filePath(name))) {
+            *why = QStringLiteral("%1 could not be removed").arg(name);
             return {};
+        }
     const QByteArray renewed = QByteArray::number(validity + 1000);
     if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        list.write("3 V" + renewed + " N1\n") < 0)
+        list.write("3 V" + renewed + " N1\n") < 0 || !list.flush()) {
+        *why = QStringLiteral("dovecot-uidlist could not be written");
+        return {};
+    }
+    list.close();
+    // Only what the server tells a session counts: a later import must meet
+    // the new UIDVALIDITY, else it would test the old inbox.
+    const QByteArray told = Inbox_Validity(why);
+    if (told != renewed) {
+        if (!told.isEmpty())
+            *why = QStringLiteral("the inbox was renumbered from UIDVALIDITY %1 to %2, but a "
+                                  "fresh IMAP session is told %3")
+                       .arg(QString::fromLatin1(old), QString::fromLatin1(renewed),
+                            QString::fromLatin1(told));
+        return {};
+    }
+    // The session that asked has ended too before anyone else goes on.
+    if (!Wait_For_No_Session(60000, why))
         return {};
     return renewed;
 }

@@ -50,9 +50,20 @@ public:
     // seen flag).
     int Unread_Count() const;
     // The inbox made anew, as a restore or a rebuild makes it: the IMAP
-    // server forgets its UIDs and gives it another UIDVALIDITY (returned;
-    // empty when the inbox had none yet or its files could not be changed).
-    QByteArray Renumber_Inbox() const;
+    // server forgets its UIDs and gives it another UIDVALIDITY (returned).
+    // The server's own files are only changed once no IMAP session is left
+    // (one still ending writes what it holds back over them), and the new
+    // UIDVALIDITY is what a fresh session is then told. Empty, with why,
+    // when the inbox had none yet, a session did not end, its files could
+    // not be changed or the server did not take the change.
+    QByteArray Renumber_Inbox(QString *why = nullptr) const;
+    // Waits until no IMAP session is left: the server's processes that
+    // serve one have all ended. False, with why (the sessions left), when
+    // one is still there after ms.
+    bool Wait_For_No_Session(int ms, QString *why) const;
+    // The inbox's UIDVALIDITY as a fresh IMAP session is told it on
+    // EXAMINE; empty, with why (the talk), when it is not told.
+    QByteArray Inbox_Validity(QString *why) const;
 
 private:
     bool start_smtp();
