@@ -37,6 +37,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMediaPlayer>
+#include <QElapsedTimer>
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QPainter>
@@ -44,6 +46,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <unistd.h>
 
 namespace {
 
@@ -184,17 +187,87 @@ void write_file(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-// How long a step of a playback may take on a busy machine: well inside the
-// test's own limit, so that a playback that never comes to what is waited for,
-// or a press that never returns (a player freezing the form), fails naming it.
-constexpr int k_playback_step_ms = 30000;
+// How long a playback may stand still (its position, its state and its
+// threads' time on a processor all unchanged) before a step that waits on
+// it fails: a busy machine slows a playback down, it does not stop it. A
+// step that keeps moving is waited for up to Hard_Bound_S(), well inside the
+// test's own limit; a press that never returns (a player freezing the form)
+// ends the test naming it.
+constexpr int k_playback_still_ms = 30000;
 
-// Runs the event loop until cond() holds; false once the step's time is out.
-// A call the loop makes that never returns ends the test, naming what.
-template <typename Cond> bool Wait_For_Playback(const QString &what, Cond cond)
+int press_limit_ms()
 {
-    const Loop_Watch frozen(what, k_playback_step_ms + 10000);
-    return Wait_Until(cond, k_playback_step_ms);
+    return (Hard_Bound_S() + 10) * 1000;
+}
+
+// Processor ticks of this process's threads but the calling one (which runs
+// the event loop while it waits): the player's decoding and sound threads.
+qint64 other_threads_ticks()
+{
+    qint64 ticks = 0;
+    const QString self = QString::number(::gettid());
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (task == self)
+            continue;
+        QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> after = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (after.size() > 12)
+            ticks += after[11].toLongLong() + after[12].toLongLong();
+    }
+    return ticks;
+}
+
+// Runs the event loop until cond() holds, as long as the playback of form's
+// player moves. Empty once it holds; else the row, what was waited for, and
+// whether the playback stood still or was still at work at the hard bound,
+// with where it was. A call the loop makes that never returns ends the test,
+// naming what.
+template <typename Cond> QString Wait_For_Playback(Media_Player &player, const QString &what,
+                                                   Cond cond)
+{
+    const int hard_ms = Hard_Bound_S() * 1000;
+    const Loop_Watch frozen(what, hard_ms + 10000);
+    const auto *media = player.findChild<QMediaPlayer *>();
+    const auto where = [&] {
+        return media ? QStringLiteral("position %1 ms, media status %2, playback state %3")
+                           .arg(media->position())
+                           .arg(int(media->mediaStatus()))
+                           .arg(int(media->playbackState()))
+                     : QStringLiteral("no media player");
+    };
+    QElapsedTimer since_start;
+    since_start.start();
+    QElapsedTimer since_moved;
+    since_moved.start();
+    QString seen = where();
+    qint64 ticks = other_threads_ticks();
+    for (;;) {
+        if (Wait_Until(cond, 250))
+            return {};
+        const QString now = where();
+        const qint64 now_ticks = other_threads_ticks();
+        if (now != seen || now_ticks != ticks)
+            since_moved.restart();
+        seen = now;
+        ticks = now_ticks;
+        const char *row = QTest::currentDataTag();
+        const QString head = QStringLiteral("%1(%2): %3: ")
+                                 .arg(QString::fromUtf8(QTest::currentTestFunction()),
+                                      QString::fromUtf8(row ? row : ""), what);
+        if (since_moved.elapsed() >= k_playback_still_ms)
+            return head + QStringLiteral("the playback stood still for %1 s (%2)")
+                              .arg(k_playback_still_ms / 1000)
+                              .arg(now);
+        if (since_start.elapsed() >= hard_ms)
+            return head + QStringLiteral("the playback was still at work after %1 s, the most "
+                                         "the test's time limit leaves (%2)")
+                              .arg(hard_ms / 1000)
+                              .arg(now);
+    }
 }
 
 class Tst_Video_Form : public QObject {
@@ -257,7 +330,7 @@ private Q_SLOTS:
         if (form) {
             Msg_Script::Queue({"4", "4", "4", "4"});
             const Loop_Watch frozen(QStringLiteral("the player's stop as the form closes"),
-                                    k_playback_step_ms);
+                                    press_limit_ms());
             form->Player().stop();
             form->close();
         }
@@ -772,15 +845,16 @@ private Q_SLOTS:
         connect(&form->Player(), &Media_Player::videoWindowShown, this,
                 [&](QWidget *w) { saw_window = w->isFullScreen(); });
         {
-            const Loop_Watch frozen(QStringLiteral("Play Media's press"), k_playback_step_ms);
+            const Loop_Watch frozen(QStringLiteral("Play Media's press"), press_limit_ms());
             form->DMBX1_MouseUp(Video::Btn_Play_Media);
         }
         QCOMPARE(form->Play_Device(), device);
         QCOMPARE(form->Play_Ext(), name.right(4).toUpper());
         QVERIFY(!form->Get_Finish());
-        QVERIFY2(Wait_For_Playback(QStringLiteral("the wait for the playback's end"),
-                                   [&] { return form->Get_Finish(); }),
-                 "the playback did not come to its end within 30 s");
+        const QString ended =
+            Wait_For_Playback(form->Player(), QStringLiteral("the wait for the playback's end"),
+                              [&] { return form->Get_Finish(); });
+        QVERIFY2(ended.isEmpty(), qPrintable(ended));
         QCOMPARE(form->Player().errorText(), QString());
         QCOMPARE(saw_window, full_screen);
         QVERIFY(!form->Player().videoWindow());
@@ -788,7 +862,7 @@ private Q_SLOTS:
         QCOMPARE(form->Play_Ext(), name.right(4).toUpper());
         {
             const Loop_Watch frozen(QStringLiteral("First's press after a playback"),
-                                    k_playback_step_ms);
+                                    press_limit_ms());
             form->DMBX1_MouseUp(Collection_Form::Btn_First);
         }
         QCOMPARE(form->Play_Ext(), QString());
@@ -808,16 +882,17 @@ private Q_SLOTS:
         connect(&form->Player(), &Media_Player::videoWindowShown, this,
                 [&](QWidget *w) { window = w; });
         {
-            const Loop_Watch frozen(QStringLiteral("Play Media's press"), k_playback_step_ms);
+            const Loop_Watch frozen(QStringLiteral("Play Media's press"), press_limit_ms());
             form->DMBX1_MouseUp(Video::Btn_Play_Media);
         }
-        QVERIFY2(Wait_For_Playback(QStringLiteral("the wait for the video's window"),
-                                   [&] { return window != nullptr || form->Get_Finish(); }),
-                 "the video neither showed its window nor ended within 30 s");
+        const QString shown =
+            Wait_For_Playback(form->Player(), QStringLiteral("the wait for the video's window"),
+                              [&] { return window != nullptr || form->Get_Finish(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown));
         QVERIFY(window);
         {
             const Loop_Watch frozen(QStringLiteral("Esc in the video's window"),
-                                    k_playback_step_ms);
+                                    press_limit_ms());
             QTest::keyClick(window, Qt::Key_Escape);
         }
         QVERIFY(form->Play_Stop());
@@ -830,7 +905,7 @@ private Q_SLOTS:
             // Stopped as it starts: the player's threads are setting up
             // while the form asks it to stop.
             const Loop_Watch frozen(QStringLiteral("Next's press as a video starts"),
-                                    k_playback_step_ms);
+                                    press_limit_ms());
             form->DMBX1_MouseUp(Video::Btn_Play_Media);
             QVERIFY(form->Player().isOpen());
             form->DMBX1_MouseUp(Collection_Form::Btn_Next);
@@ -874,7 +949,10 @@ private Q_SLOTS:
         const QString hung = Wait_For_Finished(child, QStringLiteral("the DVD player's start"));
         QVERIFY2(hung.isEmpty(), qPrintable(hung));
         QCOMPARE(child.exitCode(), 0);
-        QVERIFY(Wait_Until([&] { return QFile::exists(data + "/args.txt"); }, 30000));
+        // The player is started on its own by the child, which may end first.
+        QVERIFY2(Wait_Until([&] { return QFile::exists(data + "/args.txt"); },
+                            Hard_Bound_S() * 1000),
+                 "the DVD player did not write its arguments");
         QFile args(data + "/args.txt");
         QVERIFY(args.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts),

@@ -1,5 +1,7 @@
 #include "child_process.h"
 
+#include "test_ends.h"
+
 #include "platform/picture_cache.h"
 #include "store/item_rec.h"
 #include "store/state/shell_state.h"
@@ -88,7 +90,199 @@ QString frames_of(const QStringList &lines)
     return calls.join(QStringLiteral(" < "));
 }
 
+// Seconds since this process started, as the kernel counts it.
+qint64 own_age_ms()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    // "pid (name) state ...": field 22, the start in clock ticks since boot.
+    const QList<QByteArray> after = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (after.size() < 20)
+        return 0;
+    timespec boot{};
+    ::clock_gettime(CLOCK_BOOTTIME, &boot);
+    const qint64 started_ms = after[19].toLongLong() * 1000 / ::sysconf(_SC_CLK_TCK);
+    return qint64(boot.tv_sec) * 1000 + boot.tv_nsec / 1000000 - started_ms;
+}
+
+// The fields of /proc/<pid>/stat (or of a thread's) after the name, the
+// state first; empty when the process is gone.
+QList<QByteArray> stat_fields(const QString &path)
+{
+    QFile stat(path);
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 2).split(' ');
+}
+
+QByteArray read_small(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+}
+
+// child and the processes it started, itself first.
+QList<pid_t> process_tree(pid_t child)
+{
+    QList<pid_t> tree = {child};
+    for (qsizetype at = 0; at < tree.size() && tree.size() < 200; ++at) {
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(tree[at]));
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QByteArray &pid :
+                 read_small(tasks.filePath(task + QStringLiteral("/children"))).split(' '))
+                if (!pid.isEmpty())
+                    tree << pid_t(pid.toInt());
+    }
+    return tree;
+}
+
+// The names of the system calls a waiting thread is most often found in.
+QString syscall_name(long number)
+{
+    switch (number) {
+    case 0: return QStringLiteral("read");
+    case 1: return QStringLiteral("write");
+    case 7: return QStringLiteral("poll");
+    case 23: return QStringLiteral("select");
+    case 35: return QStringLiteral("nanosleep");
+    case 43: return QStringLiteral("accept");
+    case 42: return QStringLiteral("connect");
+    case 45: return QStringLiteral("recvfrom");
+    case 47: return QStringLiteral("recvmsg");
+    case 61: return QStringLiteral("wait4");
+    case 202: return QStringLiteral("futex");
+    case 230: return QStringLiteral("clock_nanosleep");
+    case 232: return QStringLiteral("epoll_wait");
+    case 247: return QStringLiteral("waitid");
+    case 270: return QStringLiteral("pselect6");
+    case 271: return QStringLiteral("ppoll");
+    case 281: return QStringLiteral("epoll_pwait");
+    default: return QStringLiteral("system call %1").arg(number);
+    }
+}
+
+// Where the kernel has each thread of one process: running, or the kernel
+// function and the system call it waits in.
+QString kernel_word(pid_t pid)
+{
+    QStringList threads;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QList<QByteArray> fields = stat_fields(tasks.filePath(task + QStringLiteral("/stat")));
+        if (fields.isEmpty())
+            continue;
+        const QString name = QString::fromLocal8Bit(read_small(tasks.filePath(task + "/comm")));
+        const char state = fields[0].isEmpty() ? '?' : fields[0][0];
+        QString where;
+        if (state == 'R') {
+            where = QStringLiteral("running");
+        } else {
+            const QByteArray wchan = read_small(tasks.filePath(task + QStringLiteral("/wchan")));
+            const QByteArray call = read_small(tasks.filePath(task + QStringLiteral("/syscall")));
+            bool is_call = false;
+            const long number = call.split(' ').value(0).toLong(&is_call);
+            where = state == 'T' || state == 't' ? QStringLiteral("stopped")
+                    : state == 'D'               ? QStringLiteral("waiting on a device")
+                                                 : QStringLiteral("waiting");
+            if (!wchan.isEmpty() && wchan != "0")
+                where += QStringLiteral(" in %1").arg(QString::fromLatin1(wchan));
+            if (is_call && number >= 0)
+                where += QStringLiteral(" (%1)").arg(syscall_name(number));
+        }
+        threads << QStringLiteral("\"%1\" %2").arg(name, where);
+    }
+    return threads.join(QStringLiteral(", "));
+}
+
+// Where a child that is given up on was: its threads as the kernel has them,
+// the processes it started, and its threads' calls as the debugger reads
+// them, then how much it had done.
+QString where_child_was(pid_t child, const Child_Motion &motion, qint64 still_ms)
+{
+    return QStringLiteral("%1 (it had used %2 s of processor time and read or written %3 "
+                          "bytes, the last of it %4 s before)")
+        .arg(What_Child_Does(child))
+        .arg(double(motion.cpu_ticks) / double(::sysconf(_SC_CLK_TCK)), 0, 'f', 2)
+        .arg(motion.io_bytes)
+        .arg(double(still_ms) / 1000.0, 0, 'f', 1);
+}
+
+// Watches a child while a wait for it goes on: whether it still moves, and
+// when to give up on it.
+struct Motion_Watch {
+    pid_t child;
+    int still_limit_s;
+    int hard_s = Hard_Bound_S();
+    qint64 started = now_ms();
+    qint64 last_moved = started;
+    qint64 last_sample = started;
+    Child_Motion motion = Motion_Of(child);
+
+    Motion_Watch(pid_t c, int limit_s) : child(c), still_limit_s(limit_s) {}
+    // Sampled at most once a second, or at once where the waiting saw it move.
+    void moved() { last_moved = now_ms(); }
+    void sample()
+    {
+        const qint64 now = now_ms();
+        if (now - last_sample < 1000)
+            return;
+        last_sample = now;
+        const Child_Motion m = Motion_Of(child);
+        if (!(m == motion))
+            last_moved = now;
+        motion = m;
+    }
+    // Empty while the wait goes on; else why it is given up.
+    QString give_up() const
+    {
+        const qint64 now = now_ms();
+        if (now - last_moved >= qint64(still_limit_s) * 1000)
+            return QStringLiteral("it had not moved for %1 s").arg(still_limit_s);
+        if (now - started >= qint64(hard_s) * 1000)
+            return QStringLiteral("it was still at work after %1 s, the most the test's "
+                                  "time limit leaves")
+                .arg(hard_s);
+        return {};
+    }
+    // How long the next wait may take before a sample is due.
+    int slice_ms() const { return 250; }
+};
+
 } // namespace
+
+int Hard_Bound_S()
+{
+    bool given = false;
+    int limit_s = qEnvironmentVariableIntValue("TAVRO_TEST_LIMIT", &given);
+    if (!given || limit_s <= 0)
+        limit_s = 120;
+    // Room to ask the debugger where the child was and to end the row.
+    constexpr int k_margin_s = 30;
+    const int left_s = limit_s - int(own_age_ms() / 1000) - k_margin_s;
+    return qMax(5, left_s);
+}
+
+Child_Motion Motion_Of(pid_t child)
+{
+    Child_Motion m;
+    for (const pid_t pid : process_tree(child)) {
+        const QList<QByteArray> fields = stat_fields(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (fields.size() < 15)
+            continue;
+        ++m.processes;
+        // utime, stime, cutime, cstime (fields 14 to 17): its own time and that of
+        // the children it waited for.
+        for (int i = 11; i <= 14; ++i)
+            m.cpu_ticks += fields[i].toLongLong();
+        for (const QByteArray &line : read_small(QStringLiteral("/proc/%1/io").arg(pid)).split('\n'))
+            if (line.startsWith("rchar:") || line.startsWith("wchar:"))
+                m.io_bytes += line.mid(6).trimmed().toLongLong();
+    }
+    return m;
+}
 
 // Drops the two file-permission powers from every capability set of this
 // process (a process without them is unchanged).
@@ -152,13 +346,35 @@ pid_t Fork_Test_Child(const std::function<void()> &work, int limit_s, QString *e
 
 QString What_Child_Does(pid_t child)
 {
+    QStringList said;
+    // First what the kernel says, which takes no time: the debugger stops
+    // the child while it reads it.
+    const QList<pid_t> tree = process_tree(child);
+    for (const pid_t pid : tree) {
+        const QString word = kernel_word(pid);
+        if (!word.isEmpty())
+            said << (pid == child ? QStringLiteral("its threads: ")
+                                  : QStringLiteral("its process %1 (%2): ")
+                                        .arg(pid)
+                                        .arg(QString::fromLocal8Bit(read_small(
+                                            QStringLiteral("/proc/%1/cmdline").arg(pid)))
+                                                 .replace(QChar(0), QChar(' '))
+                                                 .trimmed()
+                                                 .left(120))) +
+                        word;
+    }
+    if (said.isEmpty())
+        said << QStringLiteral("it was gone");
     const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
-    if (!gdb.isEmpty()) {
+    if (!gdb.isEmpty() && !tree.isEmpty()) {
         QProcess debugger;
+        debugger.setChildProcessModifier(End_With_Test());
         debugger.start(gdb, {QStringLiteral("-p"), QString::number(child), QStringLiteral("-batch"),
                              QStringLiteral("-nx"), QStringLiteral("-q"), QStringLiteral("-ex"),
                              QStringLiteral("thread apply all bt 12")});
-        if (debugger.waitForFinished(60000)) {
+        // Within the margin Hard_Bound_S() leaves; on a loaded machine the
+        // debugger may need most of it to read the symbols.
+        if (debugger.waitForFinished(20000)) {
             // "Thread 2 (Thread 0x... (LWP 12) "name"):" heads each thread's
             // frames.
             static const QRegularExpression head(
@@ -182,26 +398,16 @@ QString What_Child_Does(pid_t child)
                 }
             }
             flush();
-            if (!threads.isEmpty())
-                return threads.join(QStringLiteral("; "));
+            said << (threads.isEmpty() ? QStringLiteral("the debugger read no stack")
+                                       : QStringLiteral("its calls: ") +
+                                             threads.join(QStringLiteral("; ")));
         } else {
             debugger.kill();
             debugger.waitForFinished();
+            said << QStringLiteral("the debugger read no stack within 20 s");
         }
     }
-    // No debugger: the kernel's word for where each thread waits.
-    QStringList threads;
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(child));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-        QFile wchan(tasks.filePath(task + QStringLiteral("/wchan")));
-        comm.open(QIODevice::ReadOnly);
-        wchan.open(QIODevice::ReadOnly);
-        threads << QStringLiteral("\"%1\" waiting in %2")
-                       .arg(QString::fromLatin1(comm.readAll().trimmed()),
-                            QString::fromLatin1(wchan.readAll().trimmed()));
-    }
-    return threads.join(QStringLiteral("; "));
+    return said.join(QStringLiteral("; "));
 }
 
 Child_Answer Run_In_Child(const std::function<QString()> &work, int limit_s)
@@ -215,7 +421,7 @@ Child_Answer Run_In_Child(const std::function<QString()> &work, int limit_s)
         return answer;
     }
     // The child's own limit only ends it should this process stop watching;
-    // the watch below ends it first and says what it was doing.
+    // the watch below ends it first and says where it was.
     const pid_t child = Fork_Test_Child(
         [&] {
             ::close(out[0]);
@@ -228,7 +434,7 @@ Child_Answer Run_In_Child(const std::function<QString()> &work, int limit_s)
                 at += qMax<ssize_t>(n, 0);
             }
         },
-        limit_s + 60, &answer.text);
+        Hard_Bound_S() + 60, &answer.text);
     ::close(out[1]);
     if (child < 0) {
         ::close(out[0]);
@@ -236,18 +442,22 @@ Child_Answer Run_In_Child(const std::function<QString()> &work, int limit_s)
     }
     QByteArray result;
     char buffer[4096];
-    const qint64 until = now_ms() + qint64(limit_s) * 1000;
+    Motion_Watch watch(child, limit_s);
     bool ended = false;
+    QString given_up;
     for (;;) {
-        const qint64 left = until - now_ms();
-        if (left <= 0)
+        watch.sample();
+        given_up = watch.give_up();
+        if (!given_up.isEmpty())
             break;
         pollfd p{out[0], POLLIN, 0};
-        const int r = ::poll(&p, 1, int(left));
+        const int r = ::poll(&p, 1, watch.slice_ms());
         if (r < 0 && errno == EINTR)
             continue;
-        if (r <= 0)
+        if (r < 0)
             break;
+        if (r == 0)
+            continue;
         const ssize_t n = ::read(out[0], buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
@@ -255,14 +465,16 @@ Child_Answer Run_In_Child(const std::function<QString()> &work, int limit_s)
             ended = true;
             break;
         }
+        watch.moved();
         result.append(buffer, n);
     }
     ::close(out[0]);
     if (!ended) {
-        answer.text = QStringLiteral("%1: the child did not end within %2 s; it was in: %3")
-                          .arg(test_place())
-                          .arg(limit_s)
-                          .arg(What_Child_Does(child));
+        answer.text = QStringLiteral("%1: the child did not end: %2; it was in: %3")
+                          .arg(test_place(), given_up.isEmpty() ? QStringLiteral("its pipe failed")
+                                                                : given_up,
+                               where_child_was(child, watch.motion,
+                                               now_ms() - watch.last_moved));
         ::kill(child, SIGKILL);
     }
     while (::waitpid(child, &answer.status, 0) < 0 && errno == EINTR) {
@@ -278,8 +490,22 @@ namespace {
 
 QString wait_for(QProcess &child, const QString &doing, int limit_s, bool to_finish)
 {
-    const bool came =
-        to_finish ? child.waitForFinished(limit_s * 1000) : child.waitForReadyRead(limit_s * 1000);
+    Motion_Watch watch(pid_t(child.processId()), limit_s);
+    QString given_up;
+    bool came = false;
+    for (;;) {
+        const qint64 had = child.bytesAvailable();
+        came = to_finish ? child.waitForFinished(watch.slice_ms())
+                         : child.waitForReadyRead(watch.slice_ms());
+        if (came || child.state() == QProcess::NotRunning)
+            break;
+        if (child.bytesAvailable() != had)
+            watch.moved();
+        watch.sample();
+        given_up = watch.give_up();
+        if (!given_up.isEmpty())
+            break;
+    }
     if (came)
         return {};
     if (child.state() == QProcess::NotRunning) {
@@ -293,10 +519,12 @@ QString wait_for(QProcess &child, const QString &doing, int limit_s, bool to_fin
                      ? QStringLiteral("the program did not start (%1)").arg(child.errorString())
                      : QStringLiteral("the program ended without a word"));
     }
-    const QString text = QStringLiteral("%1: %2: the program did not %3 within %4 s; it was in: %5")
-                             .arg(test_place(), doing, to_finish ? "end" : "say anything")
-                             .arg(limit_s)
-                             .arg(What_Child_Does(pid_t(child.processId())));
+    const QString text =
+        QStringLiteral("%1: %2: the program did not %3: %4; it was in: %5")
+            .arg(test_place(), doing,
+                 to_finish ? QStringLiteral("end") : QStringLiteral("say anything"), given_up,
+                 where_child_was(pid_t(child.processId()), watch.motion,
+                                 now_ms() - watch.last_moved));
     child.kill();
     child.waitForFinished();
     return text;

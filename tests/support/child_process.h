@@ -16,17 +16,37 @@ struct Child_Answer {
     QString text;   // what the work returned
 };
 
-// Seconds a test's child may run: well inside CTest's limit for the whole
-// test (120 s), so that a child left waiting fails its own test function, by
-// name, while the test still runs.
+// Seconds a test's child may go without moving (no time on a processor,
+// nothing read or written, by it or by a process it started) before it is
+// taken as stuck. A child that keeps moving is waited for up to
+// Hard_Bound_S(): a busy machine only makes it slower, never a fault.
 constexpr int k_child_limit_s = 30;
+
+// The most a wait for a child may take from now: what is left of the test's
+// own CTest limit (TAVRO_TEST_LIMIT, set by tests/CMakeLists.txt; 120 s when
+// run by hand) less the time to say where the child was, so that a child
+// that never ends fails its row, by name, while the test still runs.
+int Hard_Bound_S();
+
+// A child's motion as the kernel counts it, it and every process it started
+// together: processor time, bytes read and written (its output and its files
+// among them), and how many processes there are. Two samples that differ
+// mean it moved in between.
+struct Child_Motion {
+    qint64 cpu_ticks = 0;
+    qint64 io_bytes = 0;
+    int processes = 0;
+    bool operator==(const Child_Motion &) const = default;
+};
+Child_Motion Motion_Of(pid_t child);
 
 // Runs work in a forked child and hands back what it returned, through a
 // pipe; the child's changes to memory stay in it. The work must not use
 // QVERIFY, and a work that ends the process returns nothing. The child is
 // forked only once this process runs no thread but those that stay (see
 // Fork_Test_Child), ends with the test however the test ends, and is killed
-// when it runs longer than limit_s.
+// once it has not moved for limit_s (see Child_Motion) or is still at work
+// at Hard_Bound_S().
 Child_Answer Run_In_Child(const std::function<QString()> &work, int limit_s = k_child_limit_s);
 // The same, as one text: what the work returned, why it did not run or was
 // killed, how the child ended abnormally, or silent for a child that ended
@@ -51,11 +71,12 @@ struct Child_Checks {
 class QProcess;
 
 // Waits for a program the test started (a QProcess) to end, or to have
-// something to read, for at most limit_s seconds. Empty when it did; past the
-// limit, the text names the test function and row, what the program was
-// there for (doing) and what it was doing then, and the program is killed,
-// so that a child left waiting fails its row, by name, well inside the
-// test's own limit.
+// something to read, as long as it keeps moving: until it has not moved for
+// limit_s seconds, or at Hard_Bound_S(). Empty when it did; else the text
+// names the test function and row, what the program was there for (doing),
+// whether it stood still or was still at work, and where it was then, and
+// the program is killed, so that a child left waiting fails its row, by
+// name, well inside the test's own limit.
 QString Wait_For_Finished(QProcess &child, const QString &doing, int limit_s = k_child_limit_s);
 QString Wait_For_Ready_Read(QProcess &child, const QString &doing, int limit_s = k_child_limit_s);
 
@@ -82,9 +103,11 @@ Child_Answer Run_In_Child_Without_Override(const std::function<QString()> &work)
 // why in *error.
 pid_t Fork_Test_Child(const std::function<void()> &work, int limit_s, QString *error);
 
-// What a child that does not end is doing: each thread's innermost calls,
-// as the debugger reads them (or the kernel's word for the wait where no
-// debugger is installed). For a message.
+// What a child that does not end is doing, for a message: each thread's
+// state as the kernel tells it (running, or the kernel function and system
+// call it waits in), the processes it started, and each thread's innermost
+// calls as the debugger reads them where one is installed and answers in
+// time.
 QString What_Child_Does(pid_t child);
 
 // Names of the threads of this process that Fork_Test_Child would wait for.
