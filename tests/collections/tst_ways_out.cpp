@@ -437,11 +437,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<Way>("way");
         QTest::addColumn<Case>("which");
+        // Each way runs as a part of its own beside the others.
         QList<QPair<Way, const char *>> ways;
         for (Full_Disk::Method m : Full_Disk::Methods())
-            ways << qMakePair(m == Full_Disk::Tmpfs ? Way::Full_Tmpfs : Way::Size_Limit,
-                              Full_Disk::Name(m));
-        ways << qMakePair(Way::Read_Only, "read-only folder");
+            if (Test_Part(m == Full_Disk::Tmpfs ? "full tmpfs" : "size limit"))
+                ways << qMakePair(m == Full_Disk::Tmpfs ? Way::Full_Tmpfs : Way::Size_Limit,
+                                  Full_Disk::Name(m));
+        if (Test_Part("read only"))
+            ways << qMakePair(Way::Read_Only, "read-only folder");
+        if (ways.isEmpty())
+            QSKIP("run by another part");
         const QList<QPair<Case, const char *>> cases = {
             {Case::Stamp_Quit, "collection form, Quit"},
             {Case::Stamp_Ctrl_Q, "collection form, Ctrl+Q"},
@@ -512,6 +517,8 @@ private Q_SLOTS:
     // Quit; the way out leaves the record exactly as it was when it opened.
     void accounts_form_quits_without_the_refused_store()
     {
+        if (!Test_Part("read only"))
+            QSKIP("run by another part");
         Item_Rec rec;
         rec.Live() = -1;
         rec.Purchase_Price() = 120000;

@@ -56,6 +56,7 @@ QList<QImage> render_pdf(const QString &pdf, int dpi)
 {
     QTemporaryDir out;
     QProcess p;
+    p.setChildProcessModifier(End_With_Test());
     p.start(QStringLiteral("pdftoppm"),
             {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf,
              out.filePath(QStringLiteral("page"))});

@@ -10,11 +10,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <csignal>
 #include <mutex>
@@ -124,6 +126,13 @@ QStringList left_in(const QString &folder)
     return found;
 }
 
+// The pid an X server's lock file names.
+QByteArray Read_Lock(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+}
+
 struct Killed_Run {
     QByteArray program;
     QByteArray part;
@@ -161,8 +170,8 @@ private slots:
         QCOMPARE(Ending_Threads(), QStringList());
     }
 
-    // A child that does not end fails its test within its limit, naming the
-    // test function and where the child waits, and is gone.
+    // A child that stands still fails its test once it has not moved for its
+    // bound, naming the test function and where the child waits, and is gone.
     void a_child_that_does_not_end_is_named_and_ended()
     {
         const Child_Answer answer = Run_In_Child(
@@ -172,19 +181,82 @@ private slots:
             },
             2);
         QVERIFY(!answer.ran);
-        QVERIFY2(answer.text.contains(
-                     QStringLiteral("tst_test_ends::a_child_that_does_not_end_is_named_and_ended")),
-                 qPrintable(answer.text));
-        QVERIFY2(answer.text.contains(QStringLiteral("did not end within 2 s")),
-                 qPrintable(answer.text));
-        QVERIFY2(answer.text.contains(QStringLiteral("waits_forever_in_the_child")),
-                 qPrintable(answer.text));
+        for (const QString &part :
+             {QStringLiteral("tst_test_ends::a_child_that_does_not_end_is_named_and_ended"),
+              QStringLiteral("had not moved for 2 s"),
+              // The kernel's word and the debugger's stack.
+              QStringLiteral("waiting in "), QStringLiteral("waits_forever_in_the_child")})
+            QVERIFY2(answer.text.contains(part), qPrintable(part + " is not in: " + answer.text));
+        QVERIFY2(!answer.text.contains(QStringLiteral("waiting in 0")), qPrintable(answer.text));
         QVERIFY(WIFSIGNALED(answer.status) && WTERMSIG(answer.status) == SIGKILL);
     }
 
-    // A program the test waits for that does not end, or says nothing, fails
-    // the row within its limit, naming the row, what the program was there
-    // for and where it waits, and is gone.
+    // A child that is slow, not stuck, is waited for past its bound as long
+    // as it moves: working on a processor, writing its files, saying things,
+    // or through a program it started that does. Each runs for two and a
+    // half times its bound.
+    void a_child_that_keeps_moving_is_waited_for_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("working") << "working";
+        QTest::newRow("writing a file") << "writing a file";
+        QTest::newRow("through a program it started") << "through a program";
+        QTest::newRow("saying things, a program") << "saying things";
+    }
+    void a_child_that_keeps_moving_is_waited_for()
+    {
+        QFETCH(QString, how);
+        constexpr int k_bound_s = 2;
+        const QString file = dir_.filePath(QStringLiteral("moving"));
+        if (how == QLatin1String("saying things")) {
+            QProcess talker;
+            talker.setChildProcessModifier(End_With_Test());
+            talker.start(QStringLiteral("sh"),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("for i in 1 2 3 4 5 6 7 8 9 10; do echo $i; sleep 0.5; "
+                                         "done")});
+            QVERIFY(talker.waitForStarted());
+            const QString text = Wait_For_Finished(talker, QStringLiteral("a talker"), k_bound_s);
+            QVERIFY2(text.isEmpty(), qPrintable(text));
+            QCOMPARE(talker.readAll().count('\n'), 10);
+            return;
+        }
+        QElapsedTimer took;
+        took.start();
+        const Child_Answer answer = Run_In_Child(
+            [&] {
+                QElapsedTimer in_child;
+                in_child.start();
+                if (how == QLatin1String("through a program"))
+                    return QString::number(std::system(
+                        QStringLiteral("i=0; while [ $i -lt 10 ]; do echo $i >> '%1'; "
+                                       "sleep 0.5; i=$((i + 1)); done")
+                            .arg(file)
+                            .toLocal8Bit()
+                            .constData()));
+                volatile quint64 spin = 0;
+                while (in_child.elapsed() < 2500 * k_bound_s) {
+                    if (how == QLatin1String("working")) {
+                        ++spin;
+                    } else {
+                        QFile f(file);
+                        f.open(QIODevice::Append);
+                        f.write("more\n");
+                        f.close();
+                        ::usleep(300 * 1000);
+                    }
+                }
+                return QStringLiteral("0");
+            },
+            k_bound_s);
+        QVERIFY2(answer.ran, qPrintable(answer.text));
+        QCOMPARE(answer.text, QStringLiteral("0"));
+        QVERIFY(took.elapsed() >= 2000 * k_bound_s);
+    }
+
+    // A program the test waits for that stands still, not ending or saying
+    // nothing, fails the row once it has not moved for its bound, naming the
+    // row, what the program was there for and where it waits, and is gone.
     void a_program_waited_for_in_vain_is_named_and_ended_data()
     {
         QTest::addColumn<bool>("to_finish");
@@ -206,20 +278,22 @@ private slots:
                   QString::fromUtf8(QTest::currentDataTag()) + QLatin1Char(')'),
               QStringLiteral("a sleeper: the program did not ") +
                   (to_finish ? QStringLiteral("end") : QStringLiteral("say anything")) +
-                  QStringLiteral(" within 1 s; it was in: "),
-              QStringLiteral("sleep")})
+                  QStringLiteral(": it had not moved for 1 s; it was in: "),
+              QStringLiteral("\"sleep\" waiting in "), QStringLiteral("nanosleep")})
             QVERIFY2(text.contains(part), qPrintable(part + " is not in: " + text));
         QCOMPARE(sleeper.state(), QProcess::NotRunning);
         QCOMPARE(sleeper.exitStatus(), QProcess::CrashExit);
     }
 
-    // The tests that start servers, killed with SIGKILL a while after their
-    // start (as a CI time limit kills them): 5 s later no process they
-    // started runs and no folder of theirs is left. Every process they start
+    // The tests that start servers or change their folders, killed with
+    // SIGKILL a while after their start (as a CI time limit kills them): 5 s
+    // later no process they started runs and no folder, mount or X server
+    // lock of theirs is left. Every process they start
     // and leave behind comes to this one (a subreaper), so none can hide.
     void a_killed_test_leaves_nothing()
     {
         QVERIFY(dir_.isValid());
+        const QDateTime began = QDateTime::currentDateTime().addSecs(-1);
         QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
         const auto no_reaper = qScopeGuard([] { ::prctl(PR_SET_CHILD_SUBREAPER, 0); });
         QList<Killed_Run> runs = {
@@ -229,6 +303,12 @@ private slots:
             // idle machine, before it is killed.
             {TAVRO_RECORD_MAIL_CUTS, {}, 2000},
             {TAVRO_RECORD_MAIL_CUTS, {}, 6000},
+            // In a row, most of the time: with a folder made read-only (as
+            // root, immutable), or a full disk mounted in its folder.
+            {TAVRO_WAYS_OUT, "read only", 2000},
+            {TAVRO_WAYS_OUT, "read only", 6000},
+            {TAVRO_WAYS_OUT, "full tmpfs", 2000},
+            {TAVRO_WAYS_OUT, "full tmpfs", 6000},
         };
         for (int n = 0; n < runs.size(); ++n) {
             Killed_Run &r = runs[n];
@@ -270,6 +350,24 @@ private slots:
                              .arg(QString::fromLatin1(r.program))
                              .arg(r.after_ms)
                              .arg(shared.join(QLatin1Char(',')));
+        }
+        // No file system mounted in a folder of theirs, and no X server's
+        // lock naming a server that is gone.
+        QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+        QVERIFY(mounts.open(QIODevice::ReadOnly));
+        for (const QByteArray &line : mounts.readAll().split('\n'))
+            if (line.split(' ').value(4).startsWith(QFile::encodeName(dir_.path())))
+                wrong << QStringLiteral("left mounted: ") + QString::fromLocal8Bit(line);
+        const QDir tmp(QStringLiteral("/tmp"));
+        for (const QString &lock :
+             tmp.entryList({QStringLiteral(".X*-lock")}, QDir::Files | QDir::Hidden)) {
+            // Those of servers started since, not of other programs'.
+            if (QFileInfo(tmp.filePath(lock)).lastModified() < began)
+                continue;
+            const QByteArray pid = Read_Lock(tmp.filePath(lock));
+            if (!pid.isEmpty() && !QFileInfo::exists(QStringLiteral("/proc/") + pid + "/exe"))
+                wrong << QStringLiteral("/tmp/%1 left, of server %2, which is gone")
+                             .arg(lock, QString::fromLatin1(pid));
         }
         for (const QString &pid : left)
             ::kill(pid.section(QLatin1Char(' '), 0, 0).toInt(), SIGKILL);

@@ -69,6 +69,7 @@ struct Word {
 QList<Word> bbox_words(const QString &pdf, int page, QSizeF *page_size)
 {
     QProcess p;
+    p.setChildProcessModifier(End_With_Test());
     p.start("pdftotext",
             {"-bbox", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
     if (!p.waitForFinished(60000))

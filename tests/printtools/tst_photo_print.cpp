@@ -43,6 +43,7 @@ QString picture_file(const QString &folder, const QString &name, int w, int h, Q
 int pdf_pages(const QString &pdf)
 {
     QProcess p;
+    p.setChildProcessModifier(End_With_Test());
     p.start("pdfinfo", {pdf});
     if (!p.waitForFinished(60000))
         return -1;

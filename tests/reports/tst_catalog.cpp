@@ -56,6 +56,7 @@ QList<int> pages_with(const QStringList &pages, const QString &what)
 QImage render_page(const QString &pdf, int page, const QString &png_base)
 {
     QProcess p;
+    p.setChildProcessModifier(End_With_Test());
     p.start("pdftoppm", {"-png", "-singlefile", "-r", "50", "-f", QString::number(page), "-l",
                          QString::number(page), pdf, png_base});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)

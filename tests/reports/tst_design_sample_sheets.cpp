@@ -233,6 +233,7 @@ private Q_SLOTS:
         QVERIFY(text[0].contains(QLatin1String("Border Designs")));
         const QString png = QDir::home().filePath("sheet_borders_paper");
         QProcess r;
+        r.setChildProcessModifier(End_With_Test());
         r.start("pdftoppm", {"-png", "-singlefile", "-r", "60", pdf, png});
         QVERIFY2(r.waitForFinished(60000) && r.exitCode() == 0,
                  "pdftoppm (poppler-utils) did not turn the PDF into a picture");

@@ -363,6 +363,7 @@ private Q_SLOTS:
         // the printer's over the box it was placed in.
         const QString prefix = QDir::home().filePath(QStringLiteral("gallery_photo"));
         QProcess images;
+        images.setChildProcessModifier(End_With_Test());
         images.start(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, prefix});
         QVERIFY2(images.waitForFinished(60000) && images.exitCode() == 0,
                  "pdfimages (poppler-utils) did not take the pictures out of the PDF");
@@ -464,6 +465,7 @@ private Q_SLOTS:
         // Each cell's centre shows its own record's photograph.
         const QString prefix = QDir::home().filePath(QStringLiteral("gallery_ahead"));
         QProcess render;
+        render.setChildProcessModifier(End_With_Test());
         render.start(QStringLiteral("pdftoppm"), {"-png", "-r", "30", pdf, prefix});
         QVERIFY2(render.waitForFinished(60000) && render.exitCode() == 0,
                  "pdftoppm (poppler-utils) did not turn the PDF into pictures");

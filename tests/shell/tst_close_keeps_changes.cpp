@@ -685,7 +685,8 @@ private Q_SLOTS:
             QString code;
             QString name;
         };
-        // The collection forms run as one part, the other forms as another.
+        // The other forms run as one part, the collection forms as two more,
+        // each taking every other kind.
         QList<Row> rows;
         if (Test_Part("forms"))
             rows = {
@@ -700,10 +701,11 @@ private Q_SLOTS:
                 {Form::Set_Up, {}, "set-up"},
                 {Form::Map_Assembly, {}, "map assembly"},
             };
-        if (Test_Part("collection forms"))
-            for (const Kind_Definition *kind : All_Kinds())
-                rows.append({Form::Collection, QLatin1String(kind->form.code),
-                             QStringLiteral("collection form %1").arg(kind->form.code)});
+        const auto kinds = All_Kinds();
+        for (size_t k = 0; k < kinds.size(); ++k)
+            if (Test_Part(k % 2 == 0 ? "collection forms" : "collection forms 2"))
+                rows.append({Form::Collection, QLatin1String(kinds[k]->form.code),
+                             QStringLiteral("collection form %1").arg(kinds[k]->form.code)});
         for (const Row &r : std::as_const(rows)) {
             QTest::addRow("%s, window closed", qPrintable(r.name))
                 << r.form << r.code << Way::Window_Close;

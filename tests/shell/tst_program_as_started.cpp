@@ -63,6 +63,7 @@ template <typename Cond> bool Wait_For(Cond cond, int limit_ms)
 bool xdotool(const QStringList &args, QByteArray *out = nullptr)
 {
     QProcess p;
+    p.setChildProcessModifier(End_With_Test());
     p.start(QStringLiteral("xdotool"), args);
     if (!p.waitForFinished(20000))
         return false;

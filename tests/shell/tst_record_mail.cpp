@@ -209,9 +209,26 @@ private slots:
     void init()
     {
         // A silent server's rows, which wait out its stall limit, run as a part
-        // of their own beside the rest.
-        if (!Test_Part(qstrcmp(QTest::currentTestFunction(), "silent_server") == 0 ? "stalls"
-                                                                                   : "mail"))
+        // of their own beside the rest, and the rest as two parts: the
+        // sending and the first imports, then the sign-on, the later imports
+        // and the wish list.
+        static const QSet<QByteArray> second = {
+            "log_on_window_at_first_sign_on",
+            "import_leaves_out_what_it_cannot_take",
+            "picture_that_cannot_be_saved_keeps_its_record_out",
+            "failed_save_leaves_exactly_that_message_unread",
+            "unsaved_work_is_written_first_or_nothing_happens",
+            "wish_list_goes_as_one_picture",
+            "editor_mails_its_wish_list",
+            "wish_list_choices",
+            "wish_list_picture_gone_before_the_closing_message",
+            "failed_sign_on_or_fetch_is_an_error",
+            "sign_on_prompt_asks_for_what_is_missing",
+        };
+        const QByteArray function = QTest::currentTestFunction();
+        if (!Test_Part(function == "silent_server" ? "stalls"
+                       : second.contains(function) ? "mail 2"
+                                                   : "mail"))
             QSKIP("run by another part");
         Reset_Globals();
         Msg_Script::Reset();

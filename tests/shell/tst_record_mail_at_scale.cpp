@@ -154,15 +154,17 @@ private slots:
     // text before its first part or the text after its last.
     void import_memory_stays_within_one_message_data()
     {
-        // Three parts of the table, run side by side.
+        // Four parts of the table, run side by side.
         const bool parts = Test_Part("memory");
+        const bool texts = Test_Part("memory 2");
         const bool records = Test_Part("records");
         const bool quoted = Test_Part("quoted_printable");
-        if (!parts && !records && !quoted)
+        if (!parts && !texts && !records && !quoted)
             QSKIP("run by the parts of the memory");
         QTest::addColumn<QString>("shape");
-        if (parts) {
+        if (parts)
             QTest::newRow("pictures, three of 54 MB") << QStringLiteral("pictures");
+        if (texts) {
             QTest::newRow("the note, 63 MB") << QStringLiteral("note");
             QTest::newRow("text before the first part, 63 MB") << QStringLiteral("before");
         }

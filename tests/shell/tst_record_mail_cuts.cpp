@@ -38,7 +38,7 @@
 // The next import then leaves every record in its file once, every picture
 // and track once, every message marked read and no file damaged. The
 // importing program runs in a child process of the test's own.
-// Run as eight parts side by side, each taking every eighth point.
+// Run as sixteen parts side by side, each taking every sixteenth point.
 
 namespace {
 
@@ -60,10 +60,12 @@ Track_Rec track_of(const QString &disc, int no)
     return t;
 }
 
-// The parts, each taking every eighth point.
-const char *const k_parts[] = {"first", "second", "third",   "fourth",
-                               "fifth", "sixth",  "seventh", "eighth"};
-constexpr int k_part_count = 8;
+// The parts, each taking every sixteenth point.
+const char *const k_parts[] = {"first",      "second",     "third",      "fourth",
+                               "fifth",      "sixth",      "seventh",    "eighth",
+                               "ninth",      "tenth",      "eleventh",   "twelfth",
+                               "thirteenth", "fourteenth", "fifteenth",  "sixteenth"};
+constexpr int k_part_count = 16;
 
 } // namespace
 
@@ -402,9 +404,9 @@ private slots:
         QTest::addColumn<bool>("unwritable");
         QTest::addColumn<QByteArray>("part"); // that runs the row
         QTest::newRow("a saved stamp's note changed through its form")
-            << false << false << QByteArray("fourth");
+            << false << false << QByteArray("ninth");
         QTest::newRow("the stamp form's import, a stamp a save writes otherwise")
-            << true << false << QByteArray("fifth");
+            << true << false << QByteArray("tenth");
         QTest::newRow("a note changed, the settled list not written at the start")
             << false << true << QByteArray("third");
     }
@@ -536,7 +538,7 @@ private slots:
         // Then the messages waiting are known by what they carry, not by
         // their UIDs.
         QTest::newRow("a folder in its place, the inbox numbered anew")
-            << false << true << QByteArray("eighth");
+            << false << true << QByteArray("eleventh");
         QTest::newRow("a link to itself, the inbox numbered anew")
             << true << true << QByteArray("first");
     }
@@ -640,16 +642,16 @@ private slots:
         QTest::addColumn<QByteArray>("part"); // that runs the row
         QTest::newRow("the user may not read it")
             << QStringLiteral("denied") << QString::fromLocal8Bit(std::strerror(EACCES))
-            << QByteArray("first");
+            << QByteArray("twelfth");
         QTest::newRow("a link to a disk that is away")
             << QStringLiteral("away") << QStringLiteral("which cannot be reached")
             << QByteArray("second");
         QTest::newRow("a dangling link")
             << QStringLiteral("dangling") << QStringLiteral("which cannot be reached")
-            << QByteArray("eighth");
+            << QByteArray("thirteenth");
         QTest::newRow("a pipe in its place")
             << QStringLiteral("pipe") << QStringLiteral("is not a regular file")
-            << QByteArray("seventh");
+            << QByteArray("fourteenth");
     }
     void a_list_that_cannot_be_read_is_left_as_it_is()
     {
@@ -763,8 +765,8 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QByteArray>("part"); // that runs the row
-        QTest::newRow("a word more") << QStringLiteral("word") << QByteArray("first");
-        QTest::newRow("a byte-order mark") << QStringLiteral("mark") << QByteArray("second");
+        QTest::newRow("a word more") << QStringLiteral("word") << QByteArray("fifteenth");
+        QTest::newRow("a byte-order mark") << QStringLiteral("mark") << QByteArray("sixteenth");
         QTest::newRow("a UIDVALIDITY that is no number")
             << QStringLiteral("validity") << QByteArray("eighth");
         QTest::newRow("a NUL before a key") << QStringLiteral("nul key") << QByteArray("third");

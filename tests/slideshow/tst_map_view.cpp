@@ -47,6 +47,7 @@ QList<QImage> render_pages(const QString &pdf)
     for (const QString &old : QDir(QFileInfo(pdf).absolutePath()).entryList({"page-*.png"}))
         QFile::remove(QFileInfo(pdf).absolutePath() + "/" + old);
     QProcess p;
+    p.setChildProcessModifier(End_With_Test());
     p.start("pdftoppm", {"-r", "24", "-png", pdf, prefix});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};

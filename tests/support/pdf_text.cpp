@@ -1,5 +1,7 @@
 #include "pdf_text.h"
 
+#include "test_ends.h"
+
 #include "store/state/stand_ins.h"
 
 #include <QFile>
@@ -11,6 +13,7 @@
 QStringList Pdf_Pages_Text(const QString &pdf_path)
 {
     QProcess p;
+    p.setChildProcessModifier(End_With_Test());
     p.start(QStringLiteral("pdftotext"),
             {QStringLiteral("-layout"), pdf_path, QStringLiteral("-")});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
@@ -66,6 +69,7 @@ QList<Pdf_Word> Pdf_Page_Words::find(const QString &text) const
 QList<Pdf_Page_Words> Pdf_Words(const QString &pdf_path)
 {
     QProcess p;
+    p.setChildProcessModifier(End_With_Test());
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf_path, QStringLiteral("-")});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};

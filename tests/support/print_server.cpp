@@ -286,6 +286,7 @@ bool Print_Server::Add_Letter_Queue(const QString &name)
 int Print_Server::Run(const QString &program, const QStringList &args, QString *output) const
 {
     QProcess p;
+    p.setChildProcessModifier(End_With_Test());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CUPS_SERVER"), Socket());
     // The commands' answers are read in English, whatever the test's locale.

@@ -14,15 +14,16 @@
 
 namespace {
 
-// Runs a program with its output thrown away, ended with the test (SIGTERM:
-// the X server then removes its lock and socket); the child's pid, or -1.
+// Runs a program with its output thrown away, ended with the test at once
+// (SIGKILL: its lock and socket are then left to an X_Server_Watch); the
+// child's pid, or -1.
 pid_t start(const char *const argv[], int keep_fd = -1)
 {
     const pid_t test = getpid();
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
-    End_With_Test_In_Child(test, SIGTERM);
+    End_With_Test_In_Child(test, SIGKILL);
     const int null = open("/dev/null", O_RDWR);
     if (null >= 0) {
         dup2(null, STDIN_FILENO);
@@ -128,6 +129,7 @@ Private_X_Display::Private_X_Display(const char *layout)
                           : QStringLiteral("Xvfb did not start");
         return;
     }
+    server_watch_.watch(server_, number.trimmed());
     name_ = ':' + number.trimmed();
     qputenv("DISPLAY", name_);
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -138,6 +140,7 @@ Private_X_Display::Private_X_Display(const char *layout)
 Private_X_Display::~Private_X_Display()
 {
     if (server_ > 0) {
+        // Told to end, it removes its lock and socket itself.
         kill(server_, SIGTERM);
         wait_for(server_);
     }

@@ -33,6 +33,7 @@ private:
     // Made before the test's own home: the folder goes with the test anyway.
     Folder_Watch keyboards_watch_{keyboards_.path()};
     pid_t server_ = -1;
+    X_Server_Watch server_watch_;
     QByteArray name_;
     QString reason_;
 };

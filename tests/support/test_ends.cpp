@@ -21,12 +21,18 @@ namespace {
 // Over a folder: a child the test started may still write there for an
 // instant as it is killed (a server ending its own processes), and make a
 // folder in it again once it is gone, so the removal is tried for a few
-// seconds, until it is found gone three times, 0.2 s apart.
+// seconds, until it is found gone three times, 0.2 s apart. What the test
+// left in the way of the removal goes first: a file system it mounted in the
+// folder (a full disk's), a folder it made read-only or, as root, immutable.
 constexpr char k_folder_script[] =
     "read -r said <&3; [ \"$said\" = done ] && exit 0; gone=0; "
     "for try in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do "
+    "awk -v d=\"$1/\" 'index($5, d) == 1 { print $5 }' /proc/self/mountinfo 2>/dev/null | "
+    "sort -r | while read -r m; do umount -l -- \"$m\" 2>/dev/null; done; "
     "rm -rf -- \"$1\" 2>/dev/null; "
-    "if [ -e \"$1\" ]; then gone=0; else gone=$((gone + 1)); [ $gone -ge 3 ] && exit 0; fi; "
+    "if [ -e \"$1\" ]; then gone=0; chattr -R -i -- \"$1\" 2>/dev/null; "
+    "chmod -R u+rwx -- \"$1\" 2>/dev/null; "
+    "else gone=$((gone + 1)); [ $gone -ge 3 ] && exit 0; fi; "
     "sleep 0.2; done";
 
 // Over a process group: killed whole, only while a process of the group
@@ -35,6 +41,18 @@ constexpr char k_folder_script[] =
 constexpr char k_group_script[] =
     "read -r said <&3; [ \"$said\" = done ] && exit 0; "
     "pgrep -f -g \"$1\" -- \"$2\" > /dev/null && kill -KILL -- -\"$1\"; exit 0";
+
+// Over an X server's lock and socket: once the test is gone, or has done
+// with the server, they are removed as soon as the server is gone (killed,
+// it may take a moment), while the lock still names it; a server that still
+// runs, or a lock another server took meanwhile, is left alone.
+constexpr char k_x_server_script[] =
+    "read -r said <&3; gone=; "
+    "for try in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25; do "
+    "[ -n \"$(tr -d '\\0' < /proc/$1/cmdline 2>/dev/null)\" ] || { gone=1; break; }; "
+    "sleep 0.2; done; "
+    "[ -n \"$gone\" ] && [ \"$(tr -d ' \\n' < /tmp/.X$2-lock 2>/dev/null)\" = \"$1\" ] && "
+    "rm -f -- /tmp/.X$2-lock /tmp/.X11-unix/X$2; exit 0";
 
 // Starts a watch running script with its arguments; the pipe's writing end,
 // or -1.
@@ -123,6 +141,20 @@ void Group_Watch::kill_group()
 Group_Watch::~Group_Watch()
 {
     say_done(pipe_);
+}
+
+void X_Server_Watch::watch(pid_t server, const QByteArray &number)
+{
+    if (pipe_ >= 0)
+        ::close(pipe_);
+    pipe_ = start_watch(k_x_server_script, QByteArray::number(server), number);
+}
+
+X_Server_Watch::~X_Server_Watch()
+{
+    // Not "done": however the server ended, what it left goes.
+    if (pipe_ >= 0)
+        ::close(pipe_);
 }
 
 std::function<void()> End_With_Test(int signal, std::function<void()> also)

@@ -47,6 +47,24 @@ private:
     int pipe_ = -1;
 };
 
+// An X server the test starts ends with it at once (SIGKILL: on a busy
+// machine a server told to end takes seconds over it), with no time to
+// remove its lock and socket from /tmp. This watch removes them once the
+// test is gone or the watch ends, as soon as the server is gone, while the
+// lock still names that server.
+class X_Server_Watch {
+public:
+    X_Server_Watch() = default;
+    ~X_Server_Watch();
+    X_Server_Watch(const X_Server_Watch &) = delete;
+    X_Server_Watch &operator=(const X_Server_Watch &) = delete;
+    // number: the display's ("1" for ":1").
+    void watch(pid_t server, const QByteArray &number);
+
+private:
+    int pipe_ = -1;
+};
+
 // A program the test starts (a server, a display, the program under test, a
 // second run of the test) ends when the test process ends, however it ends:
 // the system sends it signal then (SIGTERM to a server that cleans up after
