@@ -1015,6 +1015,29 @@ private Q_SLOTS:
         QVERIFY(f.save());
         QCOMPARE(copies(), kept);
         QCOMPARE(G_File_Notices.size(), 1);
+
+        // Changed once more at once, most often within the second of the
+        // first copy, whose time names the copies: that version is kept
+        // too, beside the first, each byte for byte.
+        QByteArray again = ours;
+        if (how == "mtime set back")
+            again = f.other;
+        else if (how == "made")
+            again = f.start;
+        else
+            again.replace(f.same_size.first, f.same_size.second);
+        QVERIFY(again != ours && again != theirs);
+        wait_for_a_new_change_time(f.path);
+        write_file(f.path, again);
+        QVERIFY(f.save());
+        QCOMPARE(Read_File(f.path), ours);
+        const QStringList both = copies();
+        QCOMPARE(both.size(), 2);
+        QByteArrayList versions = {Read_File(back() + "/" + both[0]),
+                                   Read_File(back() + "/" + both[1])};
+        QVERIFY2(versions.contains(theirs) && versions.contains(again),
+                 qPrintable(both.join(" | ")));
+        QCOMPARE(G_File_Notices.size(), 2);
     }
 
     // The program ended at every point of a save over a file another
