@@ -237,7 +237,7 @@ private slots:
                 volatile quint64 spin = 0;
                 while (in_child.elapsed() < 2500 * k_bound_s) {
                     if (how == QLatin1String("working")) {
-                        ++spin;
+                        spin = spin + 1;
                     } else {
                         QFile f(file);
                         f.open(QIODevice::Append);
