@@ -90,7 +90,7 @@ QString frames_of(const QStringList &lines)
     return calls.join(QStringLiteral(" < "));
 }
 
-// Seconds since this process started, as the kernel counts it.
+// Milliseconds since this process started, as the kernel counts it.
 qint64 own_age_ms()
 {
     QFile stat(QStringLiteral("/proc/self/stat"));
