@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -304,12 +305,19 @@ private slots:
             {TAVRO_RECORD_MAIL_CUTS, {}, 2000},
             {TAVRO_RECORD_MAIL_CUTS, {}, 6000},
             // In a row, most of the time: with a folder made read-only (as
-            // root, immutable), or a full disk mounted in its folder.
+            // root, immutable), or a full disk mounted in its folder. A part
+            // takes about 4 s on an idle machine, so a part is killed only
+            // early and the whole test later.
             {TAVRO_WAYS_OUT, "read only", 2000},
-            {TAVRO_WAYS_OUT, "read only", 6000},
             {TAVRO_WAYS_OUT, "full tmpfs", 2000},
-            {TAVRO_WAYS_OUT, "full tmpfs", 6000},
+            {TAVRO_WAYS_OUT, {}, 4000},
+            {TAVRO_WAYS_OUT, {}, 6000},
         };
+        // Killed in the order of their times: a run killed after 2 s is not
+        // looked at only once another has been waited for 6 s.
+        std::stable_sort(runs.begin(), runs.end(), [](const Killed_Run &a, const Killed_Run &b) {
+            return a.after_ms < b.after_ms;
+        });
         for (int n = 0; n < runs.size(); ++n) {
             Killed_Run &r = runs[n];
             r.tmp = dir_.filePath(QStringLiteral("run%1/tmp").arg(n));
