@@ -469,6 +469,12 @@ private Q_SLOTS:
         QFETCH(Case, which);
         std::unique_ptr<Full_Disk> disk;
         QTemporaryDir plain;
+        // The backup folder is set as every start sets it, beside the full
+        // or read-only one: the copies a save keeps there (the day file's)
+        // would otherwise go to the working folder.
+        QTemporaryDir back;
+        QVERIFY(back.isValid());
+        G_Back_Dir = back.path() + "/";
         if (way == Way::Read_Only) {
             QVERIFY(plain.isValid());
             G_Data_Dir = plain.path() + "/";
