@@ -306,12 +306,13 @@ private slots:
             {TAVRO_RECORD_MAIL_CUTS, {}, 6000},
             // In a row, most of the time: with a folder made read-only (as
             // root, immutable), or a full disk mounted in its folder. A part
-            // takes about 4 s on an idle machine, so a part is killed only
-            // early and the whole test later.
-            {TAVRO_WAYS_OUT, "read only", 2000},
-            {TAVRO_WAYS_OUT, "full tmpfs", 2000},
-            {TAVRO_WAYS_OUT, {}, 4000},
-            {TAVRO_WAYS_OUT, {}, 6000},
+            // ends in about 2.5 s and the whole test in about 6 s on a quiet
+            // machine, so each is killed well before: a part early, the
+            // whole test in its first and second parts.
+            {TAVRO_WAYS_OUT, "read only", 1000},
+            {TAVRO_WAYS_OUT, "full tmpfs", 1000},
+            {TAVRO_WAYS_OUT, {}, 2000},
+            {TAVRO_WAYS_OUT, {}, 3500},
         };
         // Killed in the order of their times: a run killed after 2 s is not
         // looked at only once another has been waited for 6 s.
