@@ -13,10 +13,21 @@
 #include <cstdio>
 #include <cstdlib>
 
+// The run's folder once Fuzz_Folder() has made it.
+inline QTemporaryDir *&Fuzz_Folder_Made()
+{
+    static QTemporaryDir *dir = nullptr;
+    return dir;
+}
+
 inline void Fuzz_Check(bool holds, const char *what)
 {
     if (!holds) {
         std::fprintf(stderr, "fuzz check failed: %s\n", what);
+        // An abort runs no destructor: the folder goes first, so that a
+        // broken check leaves nothing in the temporary folder.
+        if (QTemporaryDir *dir = Fuzz_Folder_Made())
+            dir->remove();
         std::abort();
     }
 }
@@ -31,6 +42,7 @@ inline QByteArray Fuzz_Bytes(const uint8_t *data, size_t size)
 inline QString Fuzz_Folder()
 {
     static QTemporaryDir dir;
+    Fuzz_Folder_Made() = &dir;
     Fuzz_Check(dir.isValid(), "no temporary folder");
     return dir.path() + QLatin1Char('/');
 }
