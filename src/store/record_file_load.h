@@ -75,11 +75,12 @@
 // from the digits ending the one before (a post code, a phone number, taken
 // for its id) leaves out its own last texts, a country or a post code of its
 // own at most; so one that another, starting one to 32 bytes later, outruns
-// by one to 32 bytes is that one read early too.
+// by one to 32 bytes is that one read early too, unless every such other is
+// itself refused (see "Taken back", below).
 //
-// The three refusals that follow hold only for a record that does not start
+// The four refusals that follow hold only for a record that does not start
 // at a place in step: the file's start, or the end of a record refused on
-// none of the grounds before the overlaps (read early, and these three) that
+// none of the grounds before the overlaps (read early, and these four) that
 // the loading keeps (or that holds its place so), or that it skips and that
 // itself starts at a place in step. A record refused marks none: records
 // read ten bytes early, each where the one before ends, would otherwise run
@@ -106,6 +107,26 @@
 // a deleted contact whose "*" the damage wrote over: nothing shows where it
 // starts then, and read as a live one (a digit for its "*") or inside a
 // contact read early through it, its texts come back as a live contact's.
+//
+// A collection record not live read early. A record kept, not at a place in
+// step, that starts two, four or six zero bytes before one the loading
+// skips, and ends where that one ends, or before it where no record starts
+// while one starts (or the zeros ending the bytes) where that one ends, is
+// that one read early, and is not read: the zeros are the last bytes of the
+// record before (its zero flags), taken for its first empty texts, and read
+// so the record not live would come back live, its texts moved into other
+// fields and its Live taken from another flag. (The rule "read early" above
+// asks that the later record be kept, and one not live is not.) A live
+// record whose first texts are empty finds one the loading skips read a few
+// bytes late as well (a zero flag under Live), but that one ends as many
+// bytes past it or more, and the record after the live one starts where it
+// ends: the rule leaves it be, but where that record is damaged too. A
+// record at a place in step is read all the same. Where a record starts
+// where the one read early ends (the next one not live read as early), the
+// rule cannot tell it from that live one, whose next record read late
+// starts just so, and leaves it be: collection files damaged at records the
+// loading skips show such made-up records more often than one in 500
+// (docs/data-files.md).
 //
 // A record holding no text. A collection record whose every text is empty
 // (as a collector may save one) and a day page whose every cell is empty are
@@ -170,15 +191,35 @@
 //   run: a damaged length or flag makes a record a few bytes longer than
 //   written, read from its own start in step, and its run back would cost
 //   the intact record after it.
-// - a record in step on neither side that starts inside one in step on
-//   either side, or ends inside one in step with what follows, is not read.
-//   It has only the overlap to show for it and reaches on into the damage,
-//   where it would read damaged bytes as a record's and win by them.
-// A record refused as read early, as a deleted contact read early, as
-// holding no text or as starting in the zeros ending one in step holds none
-// off: it is not read, and the bytes it overlaps may hold the truth. One
-// refused only for an overlap still does: the bytes show it in step where it
-// is.
+// - a record in step on neither side that starts more than eight bytes
+//   inside one in step on either side, or ends more than eight bytes inside
+//   one in step with what follows, is not read. It has only the overlap to
+//   show for it and reaches on into the damage, where it would read damaged
+//   bytes as a record's and win by them. An overlap of eight bytes or fewer
+//   shows nothing: a contact made of an intact one's last text (taken for
+//   its id) and of the zeros over the next one's id length and id (taken
+//   for empty texts) starts inside that intact one's last bytes and is led
+//   on by the contact after, and an intact record with damage on both sides
+//   is in step on neither; held off by such an overlap it would be lost.
+//   (A damaged length makes a record a few bytes longer, as above.)
+// A record refused as read early, as a deleted contact read early or a
+// collection record not live read early, as holding no text or as starting
+// in the zeros ending one in step holds none off: it is not read, and the
+// bytes it overlaps may hold the truth. One refused only for an overlap
+// still does: the bytes show it in step where it is.
+//
+// Taken back. A refusal as read early by whole texts, or for an overlap,
+// whose every reason (each record the refused one is read early of, or
+// overlaps and is held off by) is itself refused, on any ground, is taken
+// back, and all the refusals are weighed again with it taken back, until no
+// more is: a record is never refused in favour of records none of which is
+// read. Refused, they show no more where records stand than the bytes show
+// of the record held off, and both left unread, the reading would leave more
+// unread than reading every record outside the damage. (A contact read from
+// a phone number that runs past the end of an intact contact, itself refused
+// for an overlap, would otherwise cost that intact contact as read early by
+// whole texts.) The other refusals stand whatever becomes of other records:
+// each rests on the record's own bytes and those right around it.
 
 // The weighing is exact: every way over every byte place. The records as
 // written are found first, in one pass over the bytes (a large file in parts
@@ -557,12 +598,18 @@ public:
                            [p](const Held &s) { return s.start < p; });
     }
     // Whether one holding p (after holds(p)) and ending after end, led on to
-    // a record if asked, has more support than support.
-    bool over(qsizetype p, qsizetype end, bool led, qsizetype support) const
+    // a record if asked, has more support than support; the places of all
+    // such are appended to *which.
+    bool over(qsizetype p, qsizetype end, bool led, qsizetype support,
+              std::vector<qsizetype> *which) const
     {
-        return std::any_of(spans_.cbegin(), spans_.cend(), [=](const Held &s) {
-            return s.start < p && s.end > end && (!led || s.led) && s.support > support;
-        });
+        bool any = false;
+        for (const Held &s : spans_)
+            if (s.start < p && s.end > end && (!led || s.led) && s.support > support) {
+                which->push_back(s.start);
+                any = true;
+            }
+        return any;
     }
     bool empty() const { return spans_.empty(); }
 
@@ -601,7 +648,11 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
     Places places(find_records(bytes, zeros, written, passed));
     // A record read early (see above) is not read.
     const auto followed = [&](qsizetype end) { return end >= zeros || places.at(end).end >= 0; };
-    const auto read_early = [&](qsizetype p, const Found &f) {
+    // The records whose refusal as read early by whole texts, or for an
+    // overlap, was taken back: every record it was refused for is itself
+    // refused (see above).
+    std::set<qsizetype> early_taken_back, overlap_taken_back;
+    const auto read_early_near = [&](qsizetype p, const Found &f) {
         if (smallest <= 1) // lines have no fields to leave out
             return false;
         for (qsizetype later = 1; later <= 8; ++later) {
@@ -610,14 +661,51 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                 (g.end - p - later) + 2 >= f.end - p && followed(g.end))
                 return true;
         }
+        return false;
+    };
+    // Read early by whole texts; the places of the records it is read early
+    // of are appended to *which when given (all of them), else the first
+    // answers.
+    const auto read_early_by_texts = [&](qsizetype p, const Found &f,
+                                         std::vector<qsizetype> *which) {
+        bool any = false;
         if constexpr (ends_with_texts<Written>()) {
             for (qsizetype later = 1; later <= 32; ++later) {
                 const Found g = places.at(p + later);
-                if (g.holds && g.end > f.end && g.end - f.end <= 32)
-                    return true;
+                if (g.holds && g.end > f.end && g.end - f.end <= 32) {
+                    if (!which)
+                        return true;
+                    which->push_back(p + later);
+                    any = true;
+                }
             }
         }
-        return false;
+        return any;
+    };
+    const auto read_early = [&](qsizetype p, const Found &f) {
+        return read_early_near(p, f) ||
+               (!early_taken_back.contains(p) && read_early_by_texts(p, f, nullptr));
+    };
+    // A record the loading skips read early (see above): one kept, starting
+    // two, four or six zero bytes before one it skips that ends where it
+    // does, or further on where a record starts (or the zeros ending the
+    // bytes) while none starts where the kept one ends.
+    const auto skipped_read_early = [&](qsizetype p, const Found &f) {
+        if constexpr (skipped_holds_place<Written>()) {
+            return false;
+        } else {
+            if (!f.kept)
+                return false;
+            for (qsizetype k = 2; k <= 6 && p + k < n; k += 2) {
+                if (bytes[p + k - 2] != 0 || bytes[p + k - 1] != 0)
+                    return false;
+                const Found g = places.at(p + k);
+                if (g.end >= f.end && !g.kept &&
+                    (g.end == f.end || (!followed(f.end) && followed(g.end))))
+                    return true;
+            }
+            return false;
+        }
     };
     // A record holding no text at all (see above).
     const auto no_text = [&](qsizetype p) {
@@ -660,133 +748,189 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
         return reach;
     };
 
-    // The refusals, in order of places: the records read early, and those
-    // refused out of step (a deleted contact read early, a record holding
-    // no text, one starting in the zeros ending one in step). Whether a
-    // record is in step with the one before, and whether it starts at a
-    // place in step, depends on them. The pass looks at the last bytes of
-    // records (their zeros): those it has passed are told, a megabyte at a
-    // time.
-    {
-        // The places in step ahead; the stretches ahead ending records in
-        // step with zero bytes, [from, to) of the places a record starting
-        // in them is refused at, and those records; and the places ahead
-        // where a record not refused ends, each with where the run in step
-        // ending there (of records kept, or holding their place so) starts,
-        // furthest back.
-        std::set<qsizetype> step_places;
-        std::vector<Record_Span> zero_ends, in_step;
-        std::map<qsizetype, qsizetype> step_ends;
-        qsizetype told = 0;
-        places.mark_each([&](qsizetype p, Found *f) {
-            if (passed && p - told >= (qsizetype(1) << 20)) {
-                passed(told, p);
-                told = p;
-            }
-            bool at_step_place = p == 0;
-            while (!step_places.empty() && *step_places.begin() <= p) {
-                at_step_place = at_step_place || *step_places.begin() == p;
-                step_places.erase(step_places.begin());
-            }
-            std::erase_if(zero_ends, [p](const Record_Span &z) { return z.end <= p; });
-            std::erase_if(in_step, [p](const Record_Span &k) { return k.end <= p; });
-            const bool in_zero_end =
-                !at_step_place &&
-                (std::any_of(zero_ends.cbegin(), zero_ends.cend(),
-                             [p](const Record_Span &z) { return z.start <= p; }) ||
-                 std::any_of(in_step.cbegin(), in_step.cend(), [&](const Record_Span &k) {
-                     return k.start < p && f->end > k.end &&
-                            std::all_of(bytes.constData() + k.end, bytes.constData() + f->end,
-                                        [](char c) { return c == 0; });
-                 }));
-            while (!step_ends.empty() && step_ends.begin()->first < p)
-                step_ends.erase(step_ends.begin());
-            f->after_step = p == 0 || (!step_ends.empty() && step_ends.begin()->first == p);
-            f->run_start = p > 0 && f->after_step ? step_ends.begin()->second : p;
-            const bool marks = f->after_step && (f->holds || at_step_place);
-            if (marks) {
-                qsizetype z = f->end;
-                while (z > p + 1 && bytes[z - 1] == 0)
-                    --z;
-                if (f->end - z >= 2)
-                    zero_ends.push_back({z, f->end - 1});
-            }
-            f->early = read_early(p, *f);
-            f->first_refused =
-                f->early || in_zero_end ||
-                (!at_step_place && (holds_skipped_start<Written>(bytes, p) || no_text(p)));
-            if (f->first_refused)
-                return;
-            if (marks && f->holds)
-                in_step.push_back({p, f->end});
-            // A run in step is of records kept (or holding their place so):
-            // one the loading skips starts none.
-            const qsizetype from = f->holds ? f->run_start : f->end;
-            const auto [to, fresh] = step_ends.try_emplace(f->end, from);
-            if (!fresh)
-                to->second = std::min(to->second, from);
-            if (f->holds || at_step_place)
-                step_places.insert(f->end);
-        });
-        if (passed && told < zeros)
-            passed(told, zeros);
-    }
-    // Then the records that overlap one in step (see above). The records
-    // that hold another off so: kept by the loading (or holding their place
-    // so), not refused above, and in step with what follows (with how far
-    // the run they lead on reaches, and whether a record starts where they
-    // end) or with the one before (with how far the run they end reaches
-    // back).
-    {
-        Spans_Ahead on_to, from_step;
-        // One that runs over the start of the other by eight bytes or fewer
-        // holds it off by no run: a damaged length or flag makes a record a
-        // few bytes longer than it was written, read from its own start.
-        constexpr qsizetype k_runs_over = 8;
-        // A record from p to end that ends inside one starting after p in
-        // step with what follows (led: by a record, not by the zeros ending
-        // the bytes, and with the run it leads on reaching further than
-        // support).
-        const auto ends_inside_on_to = [&](qsizetype p, qsizetype end, bool led,
-                                           qsizetype support) {
-            return places.any_between(p, end, [&](qsizetype q, const Found &g) {
-                return g.holds && !g.first_refused && g.end > end && on_to_record(g.end) &&
-                       (!led ||
-                        (end - q > k_runs_over && g.end < zeros && run_from(g.end) - q > support));
+    // The refusals, in rounds: in each, the records read early and those
+    // refused out of step, then those refused for an overlap. A refusal
+    // whose every reason (the records a record is read early by whole texts
+    // of, or overlaps) is itself refused is taken back, and the round is
+    // weighed again, until none is: a record is not refused in favour of
+    // records none of which may be read.
+    std::map<qsizetype, std::vector<qsizetype>> why_early, why_overlap;
+    for (;;) {
+        runs.clear();
+        why_early.clear();
+        why_overlap.clear();
+        // The records read early, and those refused out of step (a deleted
+        // contact read early, a record holding no text, one starting in the
+        // zeros ending one in step, one the loading skips read early).
+        // Whether a record is in step with the one before, and whether it
+        // starts at a place in step, depends on them. The pass looks at the
+        // last bytes of records (their zeros): those it has passed are told,
+        // a megabyte at a time.
+        {
+            // The places in step ahead; the stretches ahead ending records in
+            // step with zero bytes, [from, to) of the places a record starting
+            // in them is refused at, and those records; and the places ahead
+            // where a record not refused ends, each with where the run in step
+            // ending there (of records kept, or holding their place so) starts,
+            // furthest back.
+            std::set<qsizetype> step_places;
+            std::vector<Record_Span> zero_ends, in_step;
+            std::map<qsizetype, qsizetype> step_ends;
+            qsizetype told = 0;
+            places.mark_each([&](qsizetype p, Found *f) {
+                if (passed && p - told >= (qsizetype(1) << 20)) {
+                    passed(told, p);
+                    told = p;
+                }
+                bool at_step_place = p == 0;
+                while (!step_places.empty() && *step_places.begin() <= p) {
+                    at_step_place = at_step_place || *step_places.begin() == p;
+                    step_places.erase(step_places.begin());
+                }
+                std::erase_if(zero_ends, [p](const Record_Span &z) { return z.end <= p; });
+                std::erase_if(in_step, [p](const Record_Span &k) { return k.end <= p; });
+                const bool in_zero_end =
+                    !at_step_place &&
+                    (std::any_of(zero_ends.cbegin(), zero_ends.cend(),
+                                 [p](const Record_Span &z) { return z.start <= p; }) ||
+                     std::any_of(in_step.cbegin(), in_step.cend(), [&](const Record_Span &k) {
+                         return k.start < p && f->end > k.end &&
+                                std::all_of(bytes.constData() + k.end, bytes.constData() + f->end,
+                                            [](char c) { return c == 0; });
+                     }));
+                while (!step_ends.empty() && step_ends.begin()->first < p)
+                    step_ends.erase(step_ends.begin());
+                f->after_step = p == 0 || (!step_ends.empty() && step_ends.begin()->first == p);
+                f->run_start = p > 0 && f->after_step ? step_ends.begin()->second : p;
+                const bool marks = f->after_step && (f->holds || at_step_place);
+                if (marks) {
+                    qsizetype z = f->end;
+                    while (z > p + 1 && bytes[z - 1] == 0)
+                        --z;
+                    if (f->end - z >= 2)
+                        zero_ends.push_back({z, f->end - 1});
+                }
+                std::vector<qsizetype> by_texts;
+                const bool near = read_early_near(p, *f);
+                const bool texts =
+                    !early_taken_back.contains(p) && read_early_by_texts(p, *f, &by_texts);
+                f->early = near || texts;
+                const bool fixed = near || in_zero_end ||
+                                   (!at_step_place && (holds_skipped_start<Written>(bytes, p) ||
+                                                       no_text(p) || skipped_read_early(p, *f)));
+                f->first_refused = fixed || texts;
+                if (texts && !fixed)
+                    why_early[p] = std::move(by_texts);
+                if (f->first_refused)
+                    return;
+                if (marks && f->holds)
+                    in_step.push_back({p, f->end});
+                // A run in step is of records kept (or holding their place
+                // so): one the loading skips starts none.
+                const qsizetype from = f->holds ? f->run_start : f->end;
+                const auto [to, fresh] = step_ends.try_emplace(f->end, from);
+                if (!fresh)
+                    to->second = std::min(to->second, from);
+                if (f->holds || at_step_place)
+                    step_places.insert(f->end);
             });
+            if (passed && told < zeros)
+                passed(told, zeros);
+        }
+        // Then the records that overlap one in step (see above). The records
+        // that hold another off so: kept by the loading (or holding their
+        // place so), not refused above, and in step with what follows (with
+        // how far the run they lead on reaches, and whether a record starts
+        // where they end) or with the one before (with how far the run they
+        // end reaches back).
+        {
+            Spans_Ahead on_to, from_step;
+            // Where two overlap by eight bytes or fewer, neither holds the
+            // other off: a damaged length or flag makes a record a few bytes
+            // longer than it was written, read from its own start, and digits
+            // and zeros read as a record's first texts make one start a few
+            // bytes inside the end of the intact record before it.
+            constexpr qsizetype k_runs_over = 8;
+            // A record from p to end that ends more than k_runs_over bytes
+            // inside one starting after p in step with what follows (led: by
+            // a record, not by the zeros ending the bytes, and with the run it
+            // leads on reaching further than support); the places of all such
+            // are appended to *which.
+            const auto ends_inside_on_to = [&](qsizetype p, qsizetype end, bool led,
+                                               qsizetype support, std::vector<qsizetype> *which) {
+                bool any = false;
+                places.any_between(p, end, [&](qsizetype q, const Found &g) {
+                    if (g.holds && !g.first_refused && g.end > end && end - q > k_runs_over &&
+                        on_to_record(g.end) &&
+                        (!led || (g.end < zeros && run_from(g.end) - q > support))) {
+                        which->push_back(q);
+                        any = true;
+                    }
+                    return false;
+                });
+                return any;
+            };
+            places.mark_each([&](qsizetype p, Found *f) {
+                const bool inside_on_to = on_to.empty() ? false : on_to.holds(p);
+                const bool inside_from_step = from_step.empty() ? false : from_step.holds(p);
+                if (f->first_refused) {
+                    f->refused = true;
+                    return;
+                }
+                const bool followed_on = on_to_record(f->end);
+                // How far the runs in step it stands in reach: back from its
+                // end, and on from its start (as far as can be from the file's
+                // start, and to its end).
+                const qsizetype back = f->end - f->run_start;
+                const qsizetype on = (followed_on ? run_from(f->end) : f->end) - p;
+                // Of two records in step on one side each, one starting inside
+                // the other, the one whose run reaches less far: one not in
+                // step with what follows that ends inside one led on to a
+                // record, one not in step with the one before that starts
+                // inside one that is. And one in step on neither side that
+                // starts inside one in step on either side or ends inside one
+                // in step with what follows. Every reason is gathered.
+                std::vector<qsizetype> why;
+                bool refused = false;
+                if (!f->after_step && inside_from_step)
+                    refused = from_step.over(p, p + k_runs_over, false, on, &why) || refused;
+                if (!followed_on) {
+                    if (inside_on_to)
+                        refused = on_to.over(p, f->end, true, back, &why) || refused;
+                    refused = ends_inside_on_to(p, f->end, true, back, &why) || refused;
+                    if (!f->after_step) {
+                        if (inside_on_to)
+                            refused = on_to.over(p, p + k_runs_over, false, -1, &why) || refused;
+                        if (inside_from_step)
+                            refused =
+                                from_step.over(p, p + k_runs_over, false, -1, &why) || refused;
+                        refused = ends_inside_on_to(p, f->end, false, 0, &why) || refused;
+                    }
+                }
+                f->refused = refused && !overlap_taken_back.contains(p);
+                if (f->refused)
+                    why_overlap[p] = std::move(why);
+                if (followed_on && f->holds)
+                    on_to.add({p, f->end, on, f->end < zeros});
+                if (f->after_step && f->holds)
+                    from_step.add({p, f->end, back, false});
+            });
+        }
+        // The refusals taken back: those whose every reason is refused.
+        bool taken_back = false;
+        const auto take_back = [&](const std::map<qsizetype, std::vector<qsizetype>> &why,
+                                   std::set<qsizetype> *back) {
+            for (const auto &[p, reasons] : why)
+                if (std::all_of(reasons.cbegin(), reasons.cend(),
+                                [&](qsizetype q) { return places.at(q).refused; })) {
+                    back->insert(p);
+                    taken_back = true;
+                }
         };
-        places.mark_each([&](qsizetype p, Found *f) {
-            const bool inside_on_to = on_to.empty() ? false : on_to.holds(p);
-            const bool inside_from_step = from_step.empty() ? false : from_step.holds(p);
-            if (f->first_refused) {
-                f->refused = true;
-                return;
-            }
-            const bool followed_on = on_to_record(f->end);
-            // How far the runs in step it stands in reach: back from its
-            // end, and on from its start (as far as can be from the file's
-            // start, and to its end).
-            const qsizetype back = f->end - f->run_start;
-            const qsizetype on = (followed_on ? run_from(f->end) : f->end) - p;
-            // Of two records in step on one side each, one starting inside
-            // the other, the one whose run reaches less far: one not in step
-            // with what follows that ends inside one led on to a record, one
-            // not in step with the one before that starts inside one that
-            // is. And one in step on neither side that starts inside one in
-            // step on either side or ends inside one in step with what
-            // follows.
-            f->refused =
-                (!f->after_step && inside_from_step &&
-                 from_step.over(p, p + k_runs_over, false, on)) ||
-                (!followed_on && ((inside_on_to && on_to.over(p, f->end, true, back)) ||
-                                  ends_inside_on_to(p, f->end, true, back) ||
-                                  (!f->after_step && (inside_on_to || inside_from_step ||
-                                                      ends_inside_on_to(p, f->end, false, 0)))));
-            if (followed_on && f->holds)
-                on_to.add({p, f->end, on, f->end < zeros});
-            if (f->after_step && f->holds)
-                from_step.add({p, f->end, back, false});
-        });
+        take_back(why_early, &early_taken_back);
+        take_back(why_overlap, &overlap_taken_back);
+        if (!taken_back)
+            break;
     }
 
     std::vector<Taken> taken;

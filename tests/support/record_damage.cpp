@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <map>
 #include <algorithm>
 
 namespace record_damage {
@@ -763,178 +764,223 @@ Rule_Places rule_places(File_Kind kind, const QByteArray &bytes)
     // kind whose records end with texts, starting one to 32 bytes later, it
     // ends one to 32 bytes after it.
     const auto followed = [&](qsizetype end) { return end >= z || at[size_t(end)].end >= 0; };
-    std::vector<bool> early(size_t(n) + 1, false);
-    for (qsizetype p = 0; p < n && rule.smallest > 1; ++p) {
-        const qsizetype e = at[size_t(p)].end;
-        if (e < 0)
-            continue;
-        for (qsizetype k = 1; k <= 8 && p + k < n; ++k) {
-            const Rule_Places::At &other = at[size_t(p + k)];
-            if (other.holds && other.end > e && other.end - e <= 8 &&
-                other.end - (p + k) + 2 >= e - p && followed(other.end))
-                early[size_t(p)] = true;
+    // The refusals are weighed in rounds: a refusal as read early by whole
+    // texts, or for an overlap, whose every reason (the records it is read
+    // early of, or overlaps and is held off by) is refused itself is taken
+    // back, and all is weighed again, until none is.
+    std::vector<bool> early_back(size_t(n) + 1, false), overlap_back(size_t(n) + 1, false);
+    for (;;) {
+        std::map<qsizetype, std::vector<qsizetype>> why_early, why_overlap;
+        // Refused on grounds no other record's refusal takes back.
+        std::vector<bool> fixed(size_t(n) + 1, false);
+        std::vector<bool> early(size_t(n) + 1, false);
+        for (qsizetype p = 0; p < n && rule.smallest > 1; ++p) {
+            const qsizetype e = at[size_t(p)].end;
+            if (e < 0)
+                continue;
+            for (qsizetype k = 1; k <= 8 && p + k < n; ++k) {
+                const Rule_Places::At &other = at[size_t(p + k)];
+                if (other.holds && other.end > e && other.end - e <= 8 &&
+                    other.end - (p + k) + 2 >= e - p && followed(other.end))
+                    early[size_t(p)] = fixed[size_t(p)] = true;
+            }
+            // A record ending with texts read early by some texts of the one
+            // before leaves out its own last texts, which are most often empty.
+            for (qsizetype k = 1; rule.ends_with_texts && k <= 32 && p + k < n; ++k) {
+                const Rule_Places::At &other = at[size_t(p + k)];
+                if (!early_back[size_t(p)] && other.holds && other.end > e && other.end - e <= 32) {
+                    early[size_t(p)] = true;
+                    why_early[p].push_back(p + k);
+                }
+            }
         }
-        // A record ending with texts read early by some texts of the one
-        // before leaves out its own last texts, which are most often empty.
-        for (qsizetype k = 1; rule.ends_with_texts && k <= 32 && p + k < n; ++k) {
-            const Rule_Places::At &other = at[size_t(p + k)];
-            if (other.holds && other.end > e && other.end - e <= 32)
-                early[size_t(p)] = true;
-        }
-    }
 
-    // Out of step, that is not at a place in step (the file's start, or
-    // the end of a record not refused that the loading keeps, or holds its
-    // place so, or that it skips and that starts at a place in step itself),
-    // a record is none: that holds a deleted contact's id "*" as one of its
-    // texts after its own id, or a text ending in it; that holds no text at
-    // all (a collection record, a day page); that starts in the zeros ending
-    // one in step (one the loading keeps starting at the file's start or
-    // where another not refused ends, or one it skips at a place in step,
-    // its last bytes, two at least, zero, this one among them); that starts
-    // inside one in step so, kept (or holding its place so) and not refused,
-    // and runs on past its end over zero bytes alone. Taken in the order of
-    // places: a record's end counts once the record is known not refused.
-    std::vector<bool> first_refused = early;
-    std::vector<bool> record_ends(size_t(n) + 1, false);
-    std::vector<std::pair<qsizetype, qsizetype>> zero_tails; // [from, to) of places
-    std::vector<std::pair<qsizetype, qsizetype>> in_step;    // the records marking them
-    record_ends[0] = true;
-    std::vector<bool> step_place(size_t(n) + 1, false);
-    step_place[0] = true;
-    for (qsizetype p = 0; p < n; ++p) {
-        const qsizetype e = at[size_t(p)].end;
-        if (e < 0)
-            continue;
-        if (!step_place[size_t(p)]) {
-            for (const auto &[from, to] : zero_tails)
-                if (from <= p && p < to)
-                    first_refused[size_t(p)] = true;
-            for (const auto &[from, to] : in_step) {
-                bool zeros_past = from < p && p < to && e > to;
-                for (qsizetype q = to; q < e && zeros_past; ++q)
-                    zeros_past = bytes[q] == 0;
-                if (zeros_past)
+        // Out of step, that is not at a place in step (the file's start, or
+        // the end of a record not refused that the loading keeps, or holds its
+        // place so, or that it skips and that starts at a place in step itself),
+        // a record is none: that holds a deleted contact's id "*" as one of its
+        // texts after its own id, or a text ending in it; that holds no text at
+        // all (a collection record, a day page); that starts in the zeros ending
+        // one in step (one the loading keeps starting at the file's start or
+        // where another not refused ends, or one it skips at a place in step,
+        // its last bytes, two at least, zero, this one among them); that starts
+        // inside one in step so, kept (or holding its place so) and not refused,
+        // and runs on past its end over zero bytes alone. Taken in the order of
+        // places: a record's end counts once the record is known not refused.
+        std::vector<bool> first_refused = early;
+        std::vector<bool> record_ends(size_t(n) + 1, false);
+        std::vector<std::pair<qsizetype, qsizetype>> zero_tails; // [from, to) of places
+        std::vector<std::pair<qsizetype, qsizetype>> in_step;    // the records marking them
+        record_ends[0] = true;
+        std::vector<bool> step_place(size_t(n) + 1, false);
+        step_place[0] = true;
+        for (qsizetype p = 0; p < n; ++p) {
+            const qsizetype e = at[size_t(p)].end;
+            if (e < 0)
+                continue;
+            if (!step_place[size_t(p)]) {
+                for (const auto &[from, to] : zero_tails)
+                    if (from <= p && p < to)
+                        fixed[size_t(p)] = true;
+                for (const auto &[from, to] : in_step) {
+                    bool zeros_past = from < p && p < to && e > to;
+                    for (qsizetype q = to; q < e && zeros_past; ++q)
+                        zeros_past = bytes[q] == 0;
+                    if (zeros_past)
+                        fixed[size_t(p)] = true;
+                }
+                const QStringList texts = texts_of(kind, bytes, p);
+                if (kind == File_Kind::Contacts &&
+                    std::any_of(texts.cbegin() + 1, texts.cend(),
+                                [](const QString &t) { return t.endsWith(QLatin1Char('*')); }))
+                    fixed[size_t(p)] = true;
+                if (no_text_kind(kind) && std::all_of(texts.cbegin(), texts.cend(),
+                                                      [](const QString &t) { return t.isEmpty(); }))
+                    fixed[size_t(p)] = true;
+                // A record the loading skips (not holding its place) read two,
+                // four or six bytes early from zeros before it: kept, ending
+                // where it does, or before it where no record starts while one
+                // starts where it ends.
+                for (qsizetype k = 2; !rule.skipped_holds_place && at[size_t(p)].holds && k <= 6 &&
+                                      p + k < n && bytes[p + k - 2] == 0 && bytes[p + k - 1] == 0;
+                     k += 2) {
+                    const Rule_Places::At &late = at[size_t(p + k)];
+                    if (late.end >= e && !late.holds &&
+                        (late.end == e || (!followed(e) && followed(late.end))))
+                        fixed[size_t(p)] = true;
+                }
+                if (fixed[size_t(p)])
                     first_refused[size_t(p)] = true;
             }
-            const QStringList texts = texts_of(kind, bytes, p);
-            if (kind == File_Kind::Contacts &&
-                std::any_of(texts.cbegin() + 1, texts.cend(),
-                            [](const QString &t) { return t.endsWith(QLatin1Char('*')); }))
-                first_refused[size_t(p)] = true;
-            if (no_text_kind(kind) && std::all_of(texts.cbegin(), texts.cend(),
-                                                  [](const QString &t) { return t.isEmpty(); }))
-                first_refused[size_t(p)] = true;
+            if (record_ends[size_t(p)] && (at[size_t(p)].holds || step_place[size_t(p)])) {
+                if (!first_refused[size_t(p)] && at[size_t(p)].holds)
+                    in_step.push_back({p, e});
+                qsizetype t = e;
+                while (t > p + 1 && bytes[t - 1] == 0)
+                    --t;
+                if (e - t >= 2)
+                    zero_tails.push_back({t, e - 1});
+            }
+            if (!first_refused[size_t(p)]) {
+                record_ends[size_t(e)] = true;
+                if (at[size_t(p)].holds || step_place[size_t(p)])
+                    step_place[size_t(e)] = true;
+            }
         }
-        if (record_ends[size_t(p)] && (at[size_t(p)].holds || step_place[size_t(p)])) {
-            if (!first_refused[size_t(p)] && at[size_t(p)].holds)
-                in_step.push_back({p, e});
-            qsizetype t = e;
-            while (t > p + 1 && bytes[t - 1] == 0)
-                --t;
-            if (e - t >= 2)
-                zero_tails.push_back({t, e - 1});
-        }
-        if (!first_refused[size_t(p)]) {
-            record_ends[size_t(e)] = true;
-            if (at[size_t(p)].holds || step_place[size_t(p)])
-                step_place[size_t(e)] = true;
-        }
-    }
+        std::erase_if(why_early, [&](const auto &w) { return fixed[size_t(w.first)]; });
 
-    // In step with the one before: at the start, or where a record not
-    // refused so far ends; the run in step reaching a place starts, furthest
-    // back, at run_start (the place itself when none reaches it). In step
-    // with what follows: ending at a record not read early, or at the end or
-    // in the zeros ending the bytes; the run on from a place (each record
-    // kept, or holding its place so, starting where the one before ends, none
-    // read early) ends at onward.
-    std::vector<bool> step_end(size_t(n) + 1, false);
-    std::vector<qsizetype> run_start(size_t(n) + 1);
-    for (qsizetype p = 0; p <= n; ++p)
-        run_start[size_t(p)] = p;
-    step_end[0] = true;
-    for (qsizetype p = 0; p < n; ++p) {
-        const qsizetype e = at[size_t(p)].end;
-        if (e < 0 || first_refused[size_t(p)])
-            continue;
-        // A run is of records kept (or holding their place so).
-        const qsizetype from = !at[size_t(p)].holds  ? e
-                               : step_end[size_t(p)] ? run_start[size_t(p)]
-                                                     : p;
-        run_start[size_t(e)] = step_end[size_t(e)] ? std::min(run_start[size_t(e)], from) : from;
-        step_end[size_t(e)] = true;
-    }
-    const auto on_to_record = [&](qsizetype e) {
-        return e >= z || (at[size_t(e)].end >= 0 && !early[size_t(e)]);
-    };
-    std::vector<bool> on_to(size_t(n) + 1, false);
-    for (qsizetype p = 0; p < n; ++p)
-        if (at[size_t(p)].end >= 0)
-            on_to[size_t(p)] = !early[size_t(p)] && on_to_record(at[size_t(p)].end);
-    std::vector<qsizetype> onward(size_t(n) + 1);
-    for (qsizetype p = n; p >= 0; --p)
-        onward[size_t(p)] =
-            p < z && at[size_t(p)].end >= 0 && at[size_t(p)].holds && !early[size_t(p)]
-                ? onward[size_t(at[size_t(p)].end)]
-                : p;
-    // How far the runs a record stands in reach, in bytes: back from its end,
-    // on from its start (a run from the file's start to the file's start, a
-    // run to its end or into the zeros ending it to its last record's end).
-    const auto back = [&](qsizetype q) {
-        return at[size_t(q)].end - (step_end[size_t(q)] ? run_start[size_t(q)] : q);
-    };
-    const auto on = [&](qsizetype q) {
-        return (on_to[size_t(q)] ? onward[size_t(at[size_t(q)].end)] : at[size_t(q)].end) - q;
-    };
-    // Only a record the loading keeps (or one holding its place so) holds
-    // another off so, and one not refused above: in step with what follows
-    // (led: by a record, not by the zeros ending the bytes), or with the one
-    // before.
-    const auto holds_off = [&](qsizetype q) {
-        return on_to[size_t(q)] && at[size_t(q)].holds && !first_refused[size_t(q)];
-    };
-    const auto led = [&](qsizetype q) { return holds_off(q) && at[size_t(q)].end < z; };
-    const auto from_step = [&](qsizetype q) {
-        return step_end[size_t(q)] && !early[size_t(q)] && at[size_t(q)].holds;
-    };
-    // Of two records in step on one side each, one starting inside the
-    // other by more than eight bytes, the one whose run reaches less far: one not in step with what
-    // follows that ends inside one led on to a record, one not in step with
-    // the one before that starts inside one that is. And one in step on
-    // neither side that starts inside one in step on either side, or ends
-    // inside one in step with what follows.
-    r.refused = first_refused;
-    std::vector<qsizetype> starts;
-    for (qsizetype p = 0; p < n; ++p)
-        if (at[size_t(p)].end >= 0)
-            starts.push_back(p);
-    qsizetype longest = 0;
-    for (qsizetype p : starts)
-        longest = std::max(longest, at[size_t(p)].end - p);
-    for (size_t i = 0; i < starts.size(); ++i) {
-        const qsizetype p = starts[i];
-        const qsizetype e = at[size_t(p)].end;
-        if (first_refused[size_t(p)])
-            continue;
-        // Those starting before it (no further back than the longest record)
-        // and those starting inside it.
-        const bool loose_before = !step_end[size_t(p)], loose_after = !on_to[size_t(p)];
-        const bool neither = loose_before && loose_after;
-        for (size_t j = i; j-- > 0 && p - starts[j] <= longest && !r.refused[size_t(p)];) {
-            const qsizetype q = starts[j];
-            const qsizetype q_end = at[size_t(q)].end;
-            r.refused[size_t(p)] =
-                (loose_before && from_step(q) && q_end - p > 8 && back(q) > on(p)) ||
-                (loose_after && led(q) && e < q_end && on(q) > back(p)) ||
-                (neither && (holds_off(q) || from_step(q)) && p < q_end);
+        // In step with the one before: at the start, or where a record not
+        // refused so far ends; the run in step reaching a place starts, furthest
+        // back, at run_start (the place itself when none reaches it). In step
+        // with what follows: ending at a record not read early, or at the end or
+        // in the zeros ending the bytes; the run on from a place (each record
+        // kept, or holding its place so, starting where the one before ends, none
+        // read early) ends at onward.
+        std::vector<bool> step_end(size_t(n) + 1, false);
+        std::vector<qsizetype> run_start(size_t(n) + 1);
+        for (qsizetype p = 0; p <= n; ++p)
+            run_start[size_t(p)] = p;
+        step_end[0] = true;
+        for (qsizetype p = 0; p < n; ++p) {
+            const qsizetype e = at[size_t(p)].end;
+            if (e < 0 || first_refused[size_t(p)])
+                continue;
+            // A run is of records kept (or holding their place so).
+            const qsizetype from = !at[size_t(p)].holds  ? e
+                                   : step_end[size_t(p)] ? run_start[size_t(p)]
+                                                         : p;
+            run_start[size_t(e)] =
+                step_end[size_t(e)] ? std::min(run_start[size_t(e)], from) : from;
+            step_end[size_t(e)] = true;
         }
-        for (size_t j = i + 1; j < starts.size() && starts[j] < e && !r.refused[size_t(p)]; ++j) {
-            const qsizetype q = starts[j];
-            r.refused[size_t(p)] = ((loose_after && led(q) && e - q > 8 && on(q) > back(p)) ||
-                                    (neither && holds_off(q))) &&
-                                   e < at[size_t(q)].end;
+        const auto on_to_record = [&](qsizetype e) {
+            return e >= z || (at[size_t(e)].end >= 0 && !early[size_t(e)]);
+        };
+        std::vector<bool> on_to(size_t(n) + 1, false);
+        for (qsizetype p = 0; p < n; ++p)
+            if (at[size_t(p)].end >= 0)
+                on_to[size_t(p)] = !early[size_t(p)] && on_to_record(at[size_t(p)].end);
+        std::vector<qsizetype> onward(size_t(n) + 1);
+        for (qsizetype p = n; p >= 0; --p)
+            onward[size_t(p)] =
+                p < z && at[size_t(p)].end >= 0 && at[size_t(p)].holds && !early[size_t(p)]
+                    ? onward[size_t(at[size_t(p)].end)]
+                    : p;
+        // How far the runs a record stands in reach, in bytes: back from its end,
+        // on from its start (a run from the file's start to the file's start, a
+        // run to its end or into the zeros ending it to its last record's end).
+        const auto back = [&](qsizetype q) {
+            return at[size_t(q)].end - (step_end[size_t(q)] ? run_start[size_t(q)] : q);
+        };
+        const auto on = [&](qsizetype q) {
+            return (on_to[size_t(q)] ? onward[size_t(at[size_t(q)].end)] : at[size_t(q)].end) - q;
+        };
+        // Only a record the loading keeps (or one holding its place so) holds
+        // another off so, and one not refused above: in step with what follows
+        // (led: by a record, not by the zeros ending the bytes), or with the one
+        // before.
+        const auto holds_off = [&](qsizetype q) {
+            return on_to[size_t(q)] && at[size_t(q)].holds && !first_refused[size_t(q)];
+        };
+        const auto led = [&](qsizetype q) { return holds_off(q) && at[size_t(q)].end < z; };
+        const auto from_step = [&](qsizetype q) {
+            return step_end[size_t(q)] && !early[size_t(q)] && at[size_t(q)].holds;
+        };
+        // Of two records in step on one side each, one starting inside the
+        // other by more than eight bytes, the one whose run reaches less far: one not in step with
+        // what follows that ends inside one led on to a record, one not in step with the one before
+        // that starts inside one that is. And one in step on neither side that starts inside one in
+        // step on either side, or ends inside one in step with what follows.
+        r.refused = first_refused;
+        std::vector<qsizetype> starts;
+        for (qsizetype p = 0; p < n; ++p)
+            if (at[size_t(p)].end >= 0)
+                starts.push_back(p);
+        qsizetype longest = 0;
+        for (qsizetype p : starts)
+            longest = std::max(longest, at[size_t(p)].end - p);
+        for (size_t i = 0; i < starts.size(); ++i) {
+            const qsizetype p = starts[i];
+            const qsizetype e = at[size_t(p)].end;
+            if (first_refused[size_t(p)])
+                continue;
+            // Those starting before it (no further back than the longest record)
+            // and those starting inside it.
+            const bool loose_before = !step_end[size_t(p)], loose_after = !on_to[size_t(p)];
+            const bool neither = loose_before && loose_after;
+            // Where two overlap by eight bytes or fewer, neither holds the
+            // other off.
+            std::vector<qsizetype> why;
+            for (size_t j = i; j-- > 0 && p - starts[j] <= longest;) {
+                const qsizetype q = starts[j];
+                const qsizetype q_end = at[size_t(q)].end;
+                if ((loose_before && from_step(q) && q_end - p > 8 && back(q) > on(p)) ||
+                    (loose_after && led(q) && e < q_end && on(q) > back(p)) ||
+                    (neither && (holds_off(q) || from_step(q)) && q_end - p > 8))
+                    why.push_back(q);
+            }
+            for (size_t j = i + 1; j < starts.size() && starts[j] < e; ++j) {
+                const qsizetype q = starts[j];
+                if (((loose_after && led(q) && on(q) > back(p)) || (neither && holds_off(q))) &&
+                    e - q > 8 && e < at[size_t(q)].end)
+                    why.push_back(q);
+            }
+            if (!why.empty() && !overlap_back[size_t(p)]) {
+                r.refused[size_t(p)] = true;
+                why_overlap[p] = std::move(why);
+            }
         }
+        bool taken_back = false;
+        for (auto [why, back_at] :
+             {std::pair{&why_early, &early_back}, {&why_overlap, &overlap_back}})
+            for (const auto &[p, reasons] : *why)
+                if (std::all_of(reasons.cbegin(), reasons.cend(),
+                                [&](qsizetype q) { return r.refused[size_t(q)]; })) {
+                    (*back_at)[size_t(p)] = true;
+                    taken_back = true;
+                }
+        if (!taken_back)
+            break;
     }
     // The zeros ending the bytes cost nothing past the end of every record a
     // reading may read.
