@@ -1133,8 +1133,10 @@ private Q_SLOTS:
         const auto stretches = named_stretches(said[0]);
         QVERIFY2(!stretches.isEmpty(), qPrintable(said[0]));
         // In one file, the lightest reading names the end of an intact
-        // contact with the damaged one after it (see the damaged readings'
-        // test): its places are checked there.
+        // contact with the damaged one after it, and in another a stamp not
+        // live right after the damaged first one, which no record read
+        // comes before (see the damaged readings' test): their places are
+        // checked there.
         // Changes whose records meet hold a stretch across them all.
         QList<record_damage::Place> hulls;
         for (const record_damage::Place &h : at.hulls)
@@ -1142,7 +1144,8 @@ private Q_SLOTS:
                 hulls.last().to = std::max(hulls.last().to, h.to);
             else
                 hulls << h;
-        if (name != "contacts_inserted_copy_then_overwritten")
+        if (name != "contacts_inserted_copy_then_overwritten" &&
+            name != "stamps_deleted_shown_live")
             for (const auto &[from, upto] : stretches)
                 QVERIFY2(std::any_of(hulls.cbegin(), hulls.cend(),
                                      [&](const record_damage::Place &h) {

@@ -276,9 +276,13 @@ private Q_SLOTS:
         // 3's head and the first bytes of the intact contact 2 after it, a
         // contact 3 as far as it could be read; the end of that contact 2
         // is named with the damaged contact 3 after it. Nothing is lost.
-        const Strictness strictness = name == "contacts_inserted_copy_then_overwritten"
-                                          ? Strictness::Every_Record
-                                          : Strictness::Strict;
+        // In another, a stamp not live stands right after the damaged first
+        // one: with no record read before it, it is not passed over in step,
+        // and its bytes are named unread with the damage.
+        const Strictness strictness =
+            name == "contacts_inserted_copy_then_overwritten" || name == "stamps_deleted_shown_live"
+                ? Strictness::Every_Record
+                : Strictness::Strict;
         const QString fault = Check(c->file, c->changes, reading, strictness);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         const QString best = Check_Against_Every_Way(c->file, c->changes, reading);
@@ -304,9 +308,11 @@ private Q_SLOTS:
         // early as a live one). Only where the damage brought records of
         // their own (a copy of some, a block of the same file) or left one
         // readable as it now stands are more read.
-        static const QStringList reads_more = {"contacts_inserted_copy_then_overwritten",
-                                               "contacts_damaged_then_zeros_appended",
-                                               "stamps_block_of_same_file"};
+        // (The copy written over contact 0's last two bytes in
+        // contacts_intact_refused_by_overlap wrote them as they were.)
+        static const QStringList reads_more = {
+            "contacts_inserted_copy_then_overwritten", "contacts_damaged_then_zeros_appended",
+            "stamps_block_of_same_file", "contacts_intact_refused_by_overlap"};
         if (!reads_more.contains(name)) {
             const Changed_Places at = Places_Of(c->file, c->changes);
             QList<QByteArray> intact;

@@ -196,6 +196,34 @@ const std::vector<Made> &made_cases()
              return QList<Change>{over(2, QByteArray(2, '\0')), inserted(92, d.sliced(92, 7)),
                                   over(546, d.sliced(553, 22))};
          }},
+        // Eleven contacts; 7 bytes over contact 8, zeros over the last
+        // one's id length and id: a contact made of the intact contact 9's
+        // last text (taken for an id), the six zeros (as empty texts) and
+        // the last contact's fields would cost contact 9, which overlaps it
+        // by eight bytes.
+        {"contacts_intact_lost_to_overlap", File_Kind::Contacts,
+         [](const QByteArray &d) {
+             return QList<Change>{over(1616, d.sliced(1616, 7)), over(1920, QByteArray(6, '\0'))};
+         }},
+        // Bytes of the file copied over contacts 0 and 1 and over contact 2's
+        // end, 33 zero bytes inserted, 5 zero bytes over: the intact contact
+        // 2 overlaps by five bytes a contact read from the copy, which is
+        // itself not read.
+        {"contacts_intact_refused_by_overlap", File_Kind::Contacts,
+         [](const QByteArray &d) {
+             return QList<Change>{over(142, d.sliced(142, 76)), over(485, d.sliced(485, 48)),
+                                  inserted(651, QByteArray(33, '\0')),
+                                  over(781, QByteArray(5, '\0'))};
+         }},
+        // Stamps, the second not live; zeros over the first one's head and
+        // over its last texts, 5 bytes of the file copied over at 227: read
+        // six bytes early, the first one's zero flags taken for its first
+        // empty texts, the stamp not live would be read as a live one.
+        {"stamps_deleted_shown_live", File_Kind::Collection,
+         [](const QByteArray &d) {
+             return QList<Change>{over(3, QByteArray(7, '\0')), over(227, d.sliced(227, 5)),
+                                  over(366, QByteArray(32, '\0'))};
+         }},
         // 44 random bytes inserted before the one track; 3 zero bytes
         // appended.
         {"tracks_bytes_inserted_then_zeros_appended", File_Kind::Tracks,
