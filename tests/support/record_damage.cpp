@@ -1248,6 +1248,37 @@ Record_File File_Of(File_Kind kind, const QByteArray &bytes)
     return file;
 }
 
+namespace {
+
+// The records the true reading reads: every record outside the changes at
+// its place, but one holding no text (a collection record, a day page) that
+// stands right after one the changes touched, or after one left out so:
+// such a record is read only at a place in step (store/record_file_load.h),
+// and zeros written over a record read just as it does.
+QList<Place> true_spans_of(const Record_File &file, const Changed_Places &at)
+{
+    QList<Place> spans;
+    bool after_read = true;
+    for (qsizetype i = 0, u = 0; i < file.records.size(); ++i) {
+        if (at.touched[i]) {
+            after_read = false;
+            continue;
+        }
+        const Place r = at.untouched[u++];
+        if (!after_read && no_text_kind(file.kind)) {
+            const QStringList texts = texts_of(file.kind, file.bytes, file.starts[i]);
+            if (std::all_of(texts.cbegin(), texts.cend(),
+                            [](const QString &t) { return t.isEmpty(); }))
+                continue;
+        }
+        spans << r;
+        after_read = true;
+    }
+    return spans;
+}
+
+} // namespace
+
 QString Check(const Record_File &file, const QList<Change> &changes, const Reading &reading,
               Strictness strictness)
 {
@@ -1287,9 +1318,10 @@ QString Check(const Record_File &file, const QList<Change> &changes, const Readi
                           .arg(reading.records.size())
                           .arg(reading.report.records));
 
-    // The true reading: every record outside the changes at its place, the
-    // rest unread. The reading weighs no more.
-    const QList<Place> &true_spans = at.untouched;
+    // The true reading: every record outside the changes at its place (but
+    // one holding no text right after them), the rest unread. The reading
+    // weighs no more.
+    const QList<Place> true_spans = true_spans_of(file, at);
     QList<Damage_Stretch> true_unread;
     qsizetype after = 0;
     for (const Place &r : std::as_const(true_spans)) {
@@ -1316,9 +1348,15 @@ QString Check(const Record_File &file, const QList<Change> &changes, const Readi
                 of.cbegin(), of.cend(), q, [](qsizetype v, const Place &r) { return v < r.from; });
             return it != of.cbegin() && q < std::prev(it)->to ? *std::prev(it) : Place{-1, -1};
         };
+        // The records outside the changes that the true reading leaves
+        // unread too (one holding no text right after them).
+        QList<Place> left_out;
+        for (const Place &r : at.untouched)
+            if (owner(true_spans, r.from).from != r.from)
+                left_out << r;
         const auto differs = [&](qsizetype q) {
             const Place a = owner(spans, q), b = owner(true_spans, q);
-            return a.from != b.from || a.to != b.to;
+            return a.from != b.from || a.to != b.to || owner(left_out, q).from >= 0;
         };
         for (Place &r : at_change) {
             while (r.from > 0 && differs(r.from - 1))
@@ -1707,7 +1745,7 @@ Shaped_Outcome Read_Shaped_Case(const Shaped_Case &c, const QString &folder)
     const Changed_Places at = Places_Of(c.file, c.changes);
     QList<Damage_Stretch> true_unread;
     qsizetype after = 0;
-    for (const Place &r : at.untouched) {
+    for (const Place &r : true_spans_of(c.file, at)) {
         if (r.from > after)
             true_unread.append({after, r.from - after});
         after = r.to;

@@ -7,7 +7,8 @@
 //
 // What a reading must keep, checked three ways. By the bytes (what they can
 // decide): the reading weighs no more than the true one (every record wholly
-// outside the changed bytes at its place, the rest unread); no record is read
+// outside the changed bytes at its place, but one holding no text right after
+// them, the rest unread); no record is read
 // that was not in the file, but for bytes at the change (one the damage
 // touched, as it now stands, or a reading out of step from the change on);
 // the stretches named as unread lie at the change (within the changed bytes
