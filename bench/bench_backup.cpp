@@ -107,42 +107,42 @@ void count(benchmark::State &state, qint64 copied)
                            benchmark::Counter::kIs1000);
 }
 
-void BM_Back_Up(benchmark::State &state)
+// One run of Back Up or Recover, each of its questions ("Replace it?",
+// "Recover?") answered Yes and nothing shown.
+Backup_Result run_answered_yes(Backup_Result (*run)(QWidget *, Backup_Display &))
 {
-    tree();
+    Msg_Script::Reset();
+    Msg_Script::Queue({QStringLiteral("1")});
+    Quiet_Display display;
+    return run(nullptr, display);
+}
+
+void time_runs(benchmark::State &state, Backup_Result (*run)(QWidget *, Backup_Display &),
+               const char *failed)
+{
     qint64 copied = 0;
     for (auto _ : state) {
-        Msg_Script::Reset();
-        Msg_Script::Queue({QStringLiteral("1")}); // replace the backup of the last round
-        Quiet_Display display;
-        const Backup_Result r = Backup_Data(nullptr, display);
+        const Backup_Result r = run_answered_yes(run);
         if (!r.ran || r.errors)
-            state.SkipWithError("the backup failed");
+            state.SkipWithError(failed);
         copied = r.copied;
     }
     count(state, copied);
 }
 
+void BM_Back_Up(benchmark::State &state)
+{
+    tree();
+    // Each repetition replaces the backup of the one before.
+    time_runs(state, Backup_Data, "the backup failed");
+}
+
 void BM_Recover(benchmark::State &state)
 {
     tree();
-    if (!QFileInfo::exists(G_Back_Dir + QStringLiteral("Folders.txt"))) {
-        Msg_Script::Reset();
-        Msg_Script::Queue({QStringLiteral("1")});
-        Quiet_Display display;
-        Backup_Data(nullptr, display);
-    }
-    qint64 copied = 0;
-    for (auto _ : state) {
-        Msg_Script::Reset();
-        Msg_Script::Queue({QStringLiteral("1")});
-        Quiet_Display display;
-        const Backup_Result r = Restore_Data(nullptr, display);
-        if (!r.ran || r.errors)
-            state.SkipWithError("the recovery failed");
-        copied = r.copied;
-    }
-    count(state, copied);
+    if (!QFileInfo::exists(G_Back_Dir + QStringLiteral("Folders.txt")))
+        run_answered_yes(Backup_Data);
+    time_runs(state, Restore_Data, "the recovery failed");
 }
 
 // Each file of the live folders read whole, written over its namesake in a
