@@ -1,9 +1,11 @@
 #include "platform/unmarked_mail.h"
 
 #include <QString>
-#include <QtNumeric>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -18,9 +20,18 @@ bool is_space(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// The largest UIDVALIDITY or UID: IMAP's are 32-bit numbers, never 0.
+constexpr qulonglong k_largest_number = 4294967295ULL;
+
+bool in_range(qulonglong number)
+{
+    return number >= 1 && number <= k_largest_number;
+}
+
 // A UIDVALIDITY or a UID: decimal digits only, read as the number they
-// write (leading zeros and all), within 64 bits. Every reading of a line
-// and the inbox's own UIDVALIDITY are read so, and compared as numbers.
+// write (leading zeros and all), 1 to 4294967295 as IMAP gives them. Every
+// reading of a line and the inbox's own UIDVALIDITY are read so, and
+// compared as numbers.
 bool read_number(const char *from, const char *to, qulonglong *number)
 {
     if (from == to)
@@ -28,16 +39,26 @@ bool read_number(const char *from, const char *to, qulonglong *number)
     qulonglong n = 0;
     for (const char *p = from; p < to; ++p) {
         const unsigned digit = unsigned(uchar(*p)) - '0';
-        if (digit > 9 || qMulOverflow(n, 10ULL, &n) || qAddOverflow(n, qulonglong(digit), &n))
+        if (digit > 9)
+            return false;
+        n = n * 10 + digit;
+        if (n > k_largest_number)
             return false;
     }
+    if (n == 0)
+        return false;
     *number = n;
     return true;
 }
 
-bool is_hex_digit(char c)
+// An upper-case hex digit's value, else -1.
+int hex_value(char c)
 {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }
 
 // A byte that percent-encoding leaves as it is.
@@ -47,14 +68,19 @@ bool is_unreserved(char c)
            c == '.' || c == '_' || c == '~';
 }
 
-// Whether from..to is percent-encoded as the program encodes (unreserved
-// bytes, and "%" with two upper-case hex digits for any other).
+// Whether from..to is percent-encoded as the program encodes
+// (QByteArray::toPercentEncoding): unreserved bytes as they are, and "%"
+// with two upper-case hex digits for any other byte, never for one of them.
 bool percent_encoded(const char *from, const char *to)
 {
     for (const char *p = from; p < to; ++p) {
         if (is_unreserved(*p))
             continue;
-        if (*p != '%' || to - p < 3 || !is_hex_digit(p[1]) || !is_hex_digit(p[2]))
+        if (*p != '%' || to - p < 3)
+            return false;
+        const int high = hex_value(p[1]);
+        const int low = hex_value(p[2]);
+        if (high < 0 || low < 0 || is_unreserved(char(high * 16 + low)))
             return false;
         p += 2;
     }
@@ -62,13 +88,35 @@ bool percent_encoded(const char *from, const char *to)
 }
 
 // Whether from..to is an account's key as Unmarked_Account_Key writes it:
-// the login and the server's name, each percent-encoded, and one "@"
-// between them. A key with any other byte (a NUL before it, a byte 0xFF or
-// a byte-order mark's bytes in it) names no account.
+// the login and the server's name, neither empty, each percent-encoded,
+// and one "@" between them. A key with any other byte (a NUL before it, a
+// byte 0xFF or a byte-order mark's bytes in it, a letter encoded) names no
+// account.
 bool is_key(const char *from, const char *to)
 {
     const char *at = static_cast<const char *>(memchr(from, '@', size_t(to - from)));
-    return at && percent_encoded(from, at) && percent_encoded(at + 1, to);
+    return at && at != from && at + 1 != to && percent_encoded(from, at) &&
+           percent_encoded(at + 1, to);
+}
+
+// How the words of what a message carries start (Carried_Word).
+const QByteArray k_id_word = QByteArrayLiteral("id%20");
+const QByteArray k_from_part = QByteArrayLiteral("%0Afrom%20");
+
+// Whether from..to is a word of what a message carries as Carried_Word
+// writes it: "id " and its Message-ID, or "date ", its date, a line end,
+// "from " and its sender, percent-encoded, none of them empty.
+bool is_carried_word(const char *from, const char *to)
+{
+    const QByteArrayView word(from, to - from);
+    if (!percent_encoded(from, to))
+        return false;
+    if (word.startsWith(k_id_word))
+        return word.size() > k_id_word.size();
+    if (!word.startsWith(k_date_word))
+        return false;
+    const qsizetype sender = word.indexOf(k_from_part, k_date_word.size() + 1);
+    return sender > 0 && sender + k_from_part.size() < word.size();
 }
 
 // A UTF-8 byte-order mark, as an editor may write before the first line.
@@ -76,7 +124,10 @@ const QByteArray k_bom = QByteArrayLiteral("\xEF\xBB\xBF");
 
 // The words of a plain line from..to (trimmed) into *line: false unless
 // they are a key, a UIDVALIDITY and a UID, then perhaps what the message
-// carries and words after it, one blank between each.
+// carries and words after it, one blank between each, each as the program
+// writes it. A word after what the message carries is percent-encoded, and
+// never a key (no such word holds an "@") nor what a message carries: the
+// words of a second line run on into this one are none of this one's.
 bool read_plain(const char *from, const char *to, Unmarked_Line *line)
 {
     const auto word_end = [to](const char *at) {
@@ -97,11 +148,17 @@ bool read_plain(const char *from, const char *to, Unmarked_Line *line)
     if (uid_end < to) {
         const char *carried = uid_end + 1;
         const char *carried_end = word_end(carried);
-        const QByteArrayView more(carried_end, to - carried_end);
-        if (carried_end == carried || more.contains("  "))
+        if (!is_carried_word(carried, carried_end))
             return false;
+        for (const char *word = carried_end; word < to;) {
+            const char *word_from = word + 1;
+            word = word_end(word_from);
+            if (word == word_from || !percent_encoded(word_from, word) ||
+                is_carried_word(word_from, word))
+                return false;
+        }
         line->carried = QByteArrayView(carried, carried_end - carried);
-        line->more = more;
+        line->more = QByteArrayView(carried_end, to - carried_end);
     }
     line->plain = QByteArrayView(from, to - from);
     line->key = QByteArrayView(from, key_end - from);
@@ -175,10 +232,10 @@ const char *short_number(const char *q, const char *end, qulonglong *number)
 
 // The start of the next line when the one at p is the account's as the
 // file writes it, its words read into *words: the key, a UIDVALIDITY and a
-// UID of at most 19 digits each (read as read_number reads them), a blank
-// after each but the last, then the line's end; else null. `last` is the
-// start of the last such line up to its UID (most lines start as the line
-// before), and last_validity its UIDVALIDITY.
+// UID of at most 19 digits each (read as read_number reads them: 1 to
+// 4294967295), a blank after each but the last, then the line's end; else
+// null. `last` is the start of the last such line up to its UID (most lines
+// start as the line before), and last_validity its UIDVALIDITY.
 const char *plain_line(const char *p, const char *end, const char *key, qsizetype key_size,
                        QByteArrayView last, qulonglong last_validity, Plain_Words *words)
 {
@@ -190,14 +247,14 @@ const char *plain_line(const char *p, const char *end, const char *key, qsizetyp
         if (end - p <= key_size || p[key_size] != ' ' || !same_bytes(p, key, key_size))
             return nullptr;
         q = short_number(p + key_size + 1, end, &validity);
-        if (!q || q == end || *q != ' ')
+        if (!q || q == end || *q != ' ' || !in_range(validity))
             return nullptr;
         ++q;
     }
     const char *const uid_at = q;
     qulonglong uid = 0;
     q = short_number(q, end, &uid);
-    if (!q || (q < end && *q != '\n'))
+    if (!q || (q < end && *q != '\n') || !in_range(uid))
         return nullptr;
     words->validity = validity;
     words->uid = uid;
@@ -205,44 +262,66 @@ const char *plain_line(const char *p, const char *end, const char *key, qsizetyp
     return q < end ? q + 1 : q;
 }
 
-// The Message-ID word that a line no reading understands still names with
-// the account of `key` and the UIDVALIDITY `validity`, else empty. The
-// line's words are taken as split at blanks and tabs, past "!saving" and
-// its word where it starts so: the first is the account's key once the
-// bytes no key is written with are left out (a NUL before it, say), the
-// next is the UIDVALIDITY (read as read_number reads it), and a later one
-// is what a message with a Message-ID carries (Carried_Word), whatever
-// stands in the UID's place.
-QByteArrayView named_message(QByteArrayView line, QByteArrayView key, qulonglong validity)
+// An account's key as a line that no reading understands may still give
+// it: the bytes no key is written with left out (a NUL before it, say), its
+// login and server's name each as the bytes their percent-encoding writes
+// (a letter encoded is that letter).
+struct Named_Account {
+    QByteArray login;
+    QByteArray server;
+};
+Named_Account named_account(QByteArrayView word)
 {
-    static const QByteArray k_id_word = QByteArrayLiteral("id%20");
+    QByteArray named;
+    for (const char c : word)
+        if (is_unreserved(c) || c == '%' || c == '@')
+            named += c;
+    const qsizetype at = named.indexOf('@');
+    if (at < 0)
+        return {};
+    return {QByteArray::fromPercentEncoding(named.first(at)),
+            QByteArray::fromPercentEncoding(named.sliced(at + 1))};
+}
+
+// The Message-ID words that a line no reading understands still names with
+// the account `account` and the UIDVALIDITY `validity`. The line's words
+// are taken as split at blanks and at every control byte (one may stand
+// where a line end was, two lines run together into one): wherever a word
+// names the account (named_account) and the next is the UIDVALIDITY (read
+// as read_number reads it), each later word up to the next that holds an
+// "@" (the next line's key: no other word holds one) that is what a
+// message with a Message-ID carries (Carried_Word) is named, whatever
+// stands in the UID's place.
+QList<QByteArrayView> named_messages(QByteArrayView line, const Named_Account &account,
+                                     qulonglong validity)
+{
     QList<QByteArrayView> words;
+    const auto blank = [](char c) { return uchar(c) <= ' ' || c == '\x7F'; };
     for (qsizetype p = 0; p < line.size();) {
-        const auto blank = [&](qsizetype at) { return line[at] == ' ' || line[at] == '\t'; };
-        while (p < line.size() && blank(p))
+        while (p < line.size() && blank(line[p]))
             ++p;
         const qsizetype from = p;
-        while (p < line.size() && !blank(p))
+        while (p < line.size() && !blank(line[p]))
             ++p;
         if (p > from)
             words << line.sliced(from, p - from);
     }
-    qsizetype at = !words.isEmpty() && words[0] == k_saving.trimmed() ? 2 : 0;
-    if (words.size() < at + 3)
-        return {};
-    QByteArray named;
-    for (const char c : words[at])
-        if (is_unreserved(c) || c == '%' || c == '@')
-            named += c;
-    qulonglong number = 0;
-    const QByteArrayView read = words[at + 1];
-    if (named != key || !read_number(read.begin(), read.end(), &number) || number != validity)
-        return {};
-    for (at += 2; at < words.size(); ++at)
-        if (words[at].size() > k_id_word.size() && words[at].startsWith(k_id_word) &&
-            percent_encoded(words[at].begin(), words[at].end()))
-            return words[at];
-    return {};
+    QList<QByteArrayView> named;
+    for (qsizetype at = 0; at + 1 < words.size(); ++at) {
+        if (!words[at].contains('@'))
+            continue;
+        const Named_Account is = named_account(words[at]);
+        qulonglong number = 0;
+        const QByteArrayView read = words[at + 1];
+        if (is.login != account.login || is.server != account.server ||
+            !read_number(read.begin(), read.end(), &number) || number != validity)
+            continue;
+        for (qsizetype later = at + 2; later < words.size() && !words[later].contains('@'); ++later)
+            if (words[later].startsWith(k_id_word) &&
+                is_carried_word(words[later].begin(), words[later].end()))
+                named << words[later];
+    }
+    return named;
 }
 
 } // namespace
@@ -316,6 +395,8 @@ QList<qulonglong> Unmarked_Mail::Settle(const QByteArray &uid_validity,
         carried_.insert(word, waiting_.size());
         waiting_.append(Line{last_validity, uid, std::move(word), next, {}, more.toByteArray()});
     };
+    // The account as a line no reading understands may name it.
+    std::optional<Named_Account> named_key;
     // A line kept as it is, whatever it holds around its words.
     const auto keep = [&](const char *from, const char *to) {
         others_.append(from, to - from);
@@ -324,12 +405,20 @@ QList<qulonglong> Unmarked_Mail::Settle(const QByteArray &uid_validity,
     while (p < end) {
         // A line of another UIDVALIDITY that starts as the last one read and
         // has a UID and nothing after it (how a long list of them is made)
-        // is only counted: its UID is never used.
+        // is only counted: its UID is never used, but read as every reading
+        // reads it.
         if (!last_plain.isEmpty() && !last_plain_current && end - p >= last_plain.size() + 16) {
             const char *eol = static_cast<const char *>(memchr(p, '\n', size_t(end - p)));
             const qsizetype tail = (eol ? eol : end) - p - last_plain.size();
+            // Nine digits or fewer, the first no zero, are a UID in range.
+            const auto uid_in_range = [&] {
+                const char *const uid_at = p + last_plain.size();
+                qulonglong uid = 0;
+                return (tail <= 9 && *uid_at != '0') ||
+                       (short_number(uid_at, uid_at + tail, &uid) && in_range(uid));
+            };
             if (tail >= 1 && tail <= 16 && same_bytes(p, last_plain.data(), last_plain.size()) &&
-                digits_only(p + last_plain.size(), tail)) {
+                digits_only(p + last_plain.size(), tail) && uid_in_range()) {
                 changed_ = true;
                 ++unknown_;
                 p = eol ? eol + 1 : end;
@@ -368,11 +457,13 @@ QList<qulonglong> Unmarked_Mail::Settle(const QByteArray &uid_validity,
             // holds it.
             keep(from, eol);
             ++unreadable_;
-            if (has_current)
-                if (const QByteArrayView id =
-                        named_message(QByteArrayView(from, eol - from), account_, current_number);
-                    !id.isEmpty())
+            if (has_current) {
+                if (!named_key)
+                    named_key = named_account(account_);
+                for (const QByteArrayView id :
+                     named_messages(QByteArrayView(from, eol - from), *named_key, current_number))
                     held_carried_.insert(id.toByteArray());
+            }
             break;
         case Unmarked_Line::Form::Saving:
             // A line of a record being saved, left by an import whose
@@ -573,14 +664,32 @@ bool Read_Saving_Word(const QByteArray &word, QByteArray *kind_code, int *record
     const QList<QByteArray> parts = word.split(':');
     if (parts.size() != 4)
         return false;
-    bool counted = false;
-    bool sized = false;
+    // Each part only as Saving_Word writes it: the code percent-encoded, the
+    // count and the length in decimal digits, the digest's 32 bytes in
+    // lower-case hex.
+    const auto count = [](const QByteArray &digits, qint64 largest, qint64 *n) {
+        *n = 0;
+        for (const char c : digits) {
+            const int digit = c - '0';
+            if (digit < 0 || digit > 9 || *n > (largest - digit) / 10)
+                return false;
+            *n = *n * 10 + digit;
+        }
+        return *n > 0;
+    };
+    const auto lower_hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    qint64 alike = 0;
+    qint64 length = 0;
+    if (parts[0].isEmpty() || !percent_encoded(parts[0].begin(), parts[0].end()) ||
+        !count(parts[1], std::numeric_limits<int>::max(), &alike) ||
+        !count(parts[2], std::numeric_limits<qsizetype>::max(), &length) || parts[3].size() != 64 ||
+        !std::all_of(parts[3].begin(), parts[3].end(), lower_hex))
+        return false;
     *kind_code = QByteArray::fromPercentEncoding(parts[0]);
-    *records_alike = parts[1].toInt(&counted);
-    *size = parts[2].toLongLong(&sized);
+    *records_alike = int(alike);
+    *size = qsizetype(length);
     *digest = QByteArray::fromHex(parts[3]);
-    return !kind_code->isEmpty() && counted && *records_alike > 0 && sized && *size > 0 &&
-           digest->size() == 32;
+    return true;
 }
 
 QByteArray Unmarked_Account_Key(const QString &login, const QString &host)

@@ -142,23 +142,43 @@ private:
 };
 
 // A line of the list as every reading and writing of it takes it (the
-// import's reading, the settling of records being saved, and what both
-// write back):
+// import's reading and its one-step reading of the account's plain lines,
+// the settling of records being saved at the start and after set-up's move,
+// and what they write back), each word only as the program writes it:
 // - a plain line: the account's key, the inbox's UIDVALIDITY and the
-//   message's UID, then perhaps what the message carries (Carried_Word) and
-//   words after it, one blank between each. The key is read only as
-//   Unmarked_Account_Key writes keys: two percent-encoded parts (unreserved
-//   bytes, "%" and two upper-case hex digits) joined by one "@". The
-//   UIDVALIDITY and the UID are decimal digits only, each read as the
-//   number they write (a leading zero changes nothing) within 64 bits, and
-//   a UIDVALIDITY is compared with the inbox's as a number;
+//   message's UID, then perhaps what the message carries and words after
+//   it, one blank between each.
+//   The key is as Unmarked_Account_Key writes it: the login and the
+//   server's name, neither empty, each percent-encoded (letters, digits and
+//   "-._~" as they are, any other byte as "%" and two upper-case hex
+//   digits, never one of those), joined by one "@".
+//   The UIDVALIDITY and the UID are decimal digits only, each read as the
+//   number they write (a leading zero changes nothing), from 1 to
+//   4294967295 as IMAP gives them; a UIDVALIDITY is compared with the
+//   inbox's as a number.
+//   What the message carries is as Carried_Word writes it: "id " and the
+//   Message-ID, or "date ", the date, a line end, "from " and the sender,
+//   percent-encoded as the key is.
+//   Each word after it is percent-encoded as the key is, and is neither
+//   what a message carries nor a key (no such word holds an "@"), so that
+//   the words of a second line run on into this one never pass as its own;
 // - a line of a record being saved: "!saving ", what tells the record
-//   (Saving_Word), a blank and a plain line;
+//   (Saving_Word: the kind's code percent-encoded, the count and the length
+//   in decimal digits, the digest in 64 lower-case hex digits, a ":"
+//   between each), a blank and a plain line;
 // - a blank line.
-// Any other line cannot be read: it names no message by its UID, and every
-// writing of the list keeps it as it is, byte for byte. A line ends at its
-// '\n'; the blanks around it (a CR before the '\n' among them) are no part
-// of it, and neither is a UTF-8 byte-order mark before the file's first line
+// Any other line cannot be read: a CR, any other control byte or a byte the
+// encoding never writes inside it, a number out of range, a key written
+// otherwise. It names no message by its UID, every writing of the list
+// keeps it as it is, byte for byte (so the list is never removed while it
+// holds one), and where it still names the account, the inbox's
+// UIDVALIDITY and a Message-ID, that message is held (Waits_On). A line
+// ends at its '\n' alone, a lone CR being no line end: two of the lines
+// the program writes, run together by any byte in place of their '\n', are
+// one that cannot be read (the second begins with a key or "!saving", which
+// no word of the first holds).
+// The blanks around a line (a CR before the '\n' among them) are no part of
+// it, and neither is a UTF-8 byte-order mark before the file's first line
 // (Unmarked_Lines_Start): a list written with a first line that begins with
 // those bytes is written with a byte-order mark before it.
 struct Unmarked_Line {

@@ -219,6 +219,92 @@ private slots:
         QCOMPARE(list.File(), file.mid(file.indexOf('\n') + 1) + "ann@mail.example 77 1\n");
     }
 
+    // Each word of a line is read only as the program writes it. Settled
+    // under UIDVALIDITY 77, every message unread, then every message to be
+    // marked seen marked and every message looked at: a line that cannot be
+    // read is never acted on as a line of a message, is kept byte for byte
+    // by the start and the import alike (so the list is never removed while
+    // it holds one), holds the messages it still names by their
+    // Message-IDs (held: the letters of their "id%20" words) and is never
+    // news of an inbox numbered anew.
+    void words_read_only_as_written_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QList<qulonglong>>("to_mark");
+        QTest::addColumn<int>("unreadable");
+        QTest::addColumn<int>("unknown"); // lines of another UIDVALIDITY carrying nothing
+        QTest::addColumn<QByteArray>("held");
+        QTest::addColumn<QByteArray>("kept");
+        const QByteArray stamp = "!saving " + Saving_Word("S", 1, 290, QByteArray(32, 'a')) + ' ';
+        const QByteArray a = "ann@mail.example 77 ";
+        const QByteArray cr_ends =
+            stamp + a + "5 id%20a\r" + stamp + a + "6 id%20b\r" + a + "7 id%20c\r";
+        QTest::newRow("line ends that are lone CRs")
+            << cr_ends << QList<qulonglong>{} << 1 << 0 << QByteArray("abc") << cr_ends + '\n';
+        // Two lines joined by one byte in place of their line end.
+        for (const char joint : {'\r', '\0', ' '}) {
+            const QByteArray joined = stamp + a + "5 id%20a" + joint + stamp + a + "6 id%20b\n" +
+                                      a + "7 id%20c" + joint + a + "8 id%20d\n";
+            QTest::addRow("two lines joined by byte %d", joint)
+                << joined + a + "9\n"
+                << QList<qulonglong>{9} << 2 << 0 << QByteArray("abcd") << joined;
+        }
+        // A letter encoded, in the server's name and in the login, and no
+        // login: keys the program never writes.
+        const QByteArray keys = "ann@mail.exampl%65 77 5 id%20a\n%61nn@mail.example 77 6 id%20b\n"
+                                "@mail.example 77 7 id%20c\n";
+        QTest::newRow("keys the program never writes")
+            << keys + a + "8\n"
+            << QList<qulonglong>{8} << 3 << 0 << QByteArray("ab") << keys;
+        const QByteArray uids = a + "4294967296 id%20a\n" + a + "4294967296\n" + a + "0\n";
+        QTest::newRow("UIDs past 32 bits, or 0")
+            << uids + a + "4294967295\n"
+            << QList<qulonglong>{4294967295} << 3 << 0 << QByteArray("a") << uids;
+        const QByteArray validities = "ann@mail.example 4294967296 5\n"
+                                      "ann@mail.example 4294967296 6 id%20a\n";
+        QTest::newRow("UIDVALIDITYs past 32 bits")
+            << validities + a + "7\n"
+            << QList<qulonglong>{7} << 2 << 0 << QByteArray() << validities;
+        // Read in one step as a line of another UIDVALIDITY like the one
+        // before it: the one before carries nothing, truly.
+        QTest::newRow("a UID past 32 bits after a line of another UIDVALIDITY")
+            << "ann@mail.example 76 5\nann@mail.example 76 4294967296\n" + a + "8\n"
+            << QList<qulonglong>{8} << 1 << 1 << QByteArray()
+            << QByteArray("ann@mail.example 76 4294967296\n");
+    }
+    void words_read_only_as_written()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QList<qulonglong>, to_mark);
+        QFETCH(int, unreadable);
+        QFETCH(int, unknown);
+        QFETCH(QByteArray, held);
+        QFETCH(QByteArray, kept);
+        // The start's settling, every record being saved in its file.
+        QCOMPARE(Unmarked_Mail::Settle_Savings(file,
+                                               [](const QList<QByteArray> &words) {
+                                                   return QList<Unmarked_Mail::Saving_Found>(
+                                                       words.size(),
+                                                       Unmarked_Mail::Saving_Found::In_File);
+                                               }),
+                 file);
+        Unmarked_Mail list(file, k_account);
+        QCOMPARE(list.Settle("77", [](qulonglong) { return true; }), to_mark);
+        QCOMPARE(list.Unknown(), unknown);
+        QCOMPARE(list.Unreadable(), unreadable);
+        for (char id = 'a'; id <= 'e'; ++id)
+            QVERIFY2(list.Waits_On("id%20" + QByteArray(1, id)) == held.contains(id),
+                     qPrintable(QStringLiteral("id%20%1").arg(QLatin1Char(id))));
+        list.Marked(to_mark);
+        list.All_Looked_At();
+        QCOMPARE(list.File(), kept);
+        // Written back, read again: the same lines, kept.
+        Unmarked_Mail again(kept, k_account);
+        QCOMPARE(again.Settle("77", [](qulonglong) { return true; }), QList<qulonglong>{});
+        QCOMPARE(again.Unreadable(), unreadable);
+        QCOMPARE(again.File(), kept);
+    }
+
     // Saved under UIDVALIDITY 76 and not seen marked, two messages wait to be
     // found in the inbox numbered anew (77): the one found takes its new UID
     // until its mark is seen; the one not found is done with once every
@@ -304,7 +390,11 @@ private slots:
         QCOMPARE(read, digest);
         for (const QByteArray &bad :
              {QByteArray("S:1:290"), QByteArray("S:0:290:") + digest.toHex(),
-              QByteArray("S:1:290:abc"), QByteArray(":1:290:") + digest.toHex()})
+              QByteArray("S:1:290:abc"), QByteArray(":1:290:") + digest.toHex(),
+              // Written otherwise than a word is written.
+              QByteArray("S:+1:290:") + digest.toHex(),
+              QByteArray("S:1:290:") + digest.toHex().toUpper(),
+              QByteArray("%53:1:290:") + digest.toHex()})
             QVERIFY2(!Read_Saving_Word(bad, &kind, &alike, &size, &read), bad.constData());
 
         Unmarked_Mail list("ann@mail.example 77 5\n", k_account);
