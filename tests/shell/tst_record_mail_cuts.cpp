@@ -756,10 +756,11 @@ private slots:
     // before its key that no key is written with, with a UID "+5" or a tab
     // for a blank; a stamp's line whose UIDVALIDITY has a leading zero and
     // whose Message-ID is gone; a line of the account that begins with a
-    // byte-order mark's bytes in the middle of the list. The start and the
-    // import after it read every line alike: every record is there once
-    // and every message marked read but the stamp's whose line, kept, still
-    // names it by its Message-ID; a line no reading understands is kept
+    // byte-order mark's bytes in the middle of the list; every line end a
+    // lone CR, or a stamp's line joined to the next by one. The start and
+    // the import after it read every line alike: every record is there once
+    // and every message marked read but those whose line, kept, still
+    // names them by their Message-IDs; a line no reading understands is kept
     // byte for byte, and the words say so, and nothing untrue.
     void lines_changed_after_a_cut_data()
     {
@@ -778,6 +779,10 @@ private slots:
             << QStringLiteral("mark inside") << QByteArray("sixth");
         QTest::newRow("a UID \"+5\"") << QStringLiteral("plus") << QByteArray("seventh");
         QTest::newRow("a tab for a blank") << QStringLiteral("tab") << QByteArray("third");
+        QTest::newRow("line ends that are lone CRs")
+            << QStringLiteral("cr ends") << QByteArray("ninth");
+        QTest::newRow("a stamp's line joined to the next by a lone CR")
+            << QStringLiteral("cr joint") << QByteArray("second");
     }
     void lines_changed_after_a_cut()
     {
@@ -813,6 +818,18 @@ private slots:
         } else if (change == QStringLiteral("validity")) {
             kept = account + " ../../etc 5\n";
             list += kept;
+        } else if (change == QStringLiteral("cr ends")) {
+            // One line that cannot be read, naming every message by its
+            // Message-ID.
+            list.replace('\n', '\r');
+            kept = list;
+            held = int(sent_.size());
+        } else if (change == QStringLiteral("cr joint")) {
+            // One line that cannot be read, naming both messages.
+            QVERIFY(stamp_end + 1 < list.size());
+            list[stamp_end] = '\r';
+            kept = list.mid(stamp, list.indexOf('\n', stamp) + 1 - stamp);
+            held = 2;
         } else if (change == QStringLiteral("mark inside")) {
             // Kept behind a byte-order mark of the file's own once it is
             // first: read again it is the same line, never one of the account.
