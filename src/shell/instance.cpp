@@ -331,6 +331,23 @@ bool claim_fallback()
     return lock->error() != QLockFile::LockFailedError;
 }
 
+// A folder not made yet holds no other copy. The lock held stays; without
+// one, the first start is guarded by the fallback until the folder is made
+// and claimed.
+Instance_Claim claim_absent()
+{
+    return g_folder_fd >= 0 || claim_fallback() ? Instance_Claim::Taken : Instance_Claim::Held;
+}
+
+// Whether the path names no folder that could be opened: nothing there, a
+// file above it or in its place, a link to what is not there, a folder above
+// it that cannot be searched.
+bool no_folder_at(const QByteArray &name)
+{
+    struct stat st;
+    return ::stat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode);
+}
+
 } // namespace
 
 QString Instance_Lock_Name()
@@ -349,13 +366,8 @@ Instance_Claim Claim_Data_Folder(const QString &data_folder, QString *why)
     while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int err = errno;
-        // A folder not made yet holds no other copy. The lock held stays;
-        // without one, the first start is guarded by the fallback until the
-        // folder is made and claimed.
-        if (err == ENOENT && (g_folder_fd >= 0 || claim_fallback()))
-            return Instance_Claim::Taken;
         if (err == ENOENT)
-            return Instance_Claim::Held;
+            return claim_absent();
         if (why)
             *why = system_text(err);
         return Instance_Claim::Failed;
@@ -385,6 +397,15 @@ Instance_Claim Claim_Data_Folder(const QString &data_folder, QString *why)
     if (g_fallback)
         g_fallback.reset(); // unlocks and removes its file
     return Instance_Claim::Taken;
+}
+
+Instance_Claim Claim_Start_Folder(const QString &data_folder, QString *why)
+{
+    if (why)
+        why->clear();
+    if (no_folder_at(QFile::encodeName(QDir::cleanPath(data_folder))))
+        return claim_absent();
+    return Claim_Data_Folder(data_folder, why);
 }
 
 bool Claim_Single_Instance(const QString &data_folder)

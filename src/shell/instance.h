@@ -26,6 +26,14 @@ enum class Instance_Claim {
     Left,   // a lock file that cannot be taken over (*why names it): not to be used
 };
 Instance_Claim Claim_Data_Folder(const QString &data_folder, QString *why = nullptr);
+// The start's first claim, on the folder the settings name: as
+// Claim_Data_Folder, but a folder that is not there for whatever reason (a
+// file above it or in its place, a link to a disk that is away, a folder
+// above it that cannot be searched) holds no other copy either, as one not
+// made yet: the start goes on under the fallback lock, tries to make it and
+// tells why it cannot be made, rather than why it cannot be locked. Set-up
+// keeps Claim_Data_Folder: it moves the lock only to a folder it can lock.
+Instance_Claim Claim_Start_Folder(const QString &data_folder, QString *why = nullptr);
 // True when taken.
 bool Claim_Single_Instance(const QString &data_folder);
 

@@ -178,6 +178,30 @@ void read_keys(int first, int last)
             read_key(k);
 }
 
+// What stands in the way of a folder that is not a directory: the nearest
+// level of its path that exists but is no folder (a file, or a link to what
+// is not there, as a disk that is away leaves it), told; empty where none is
+// found.
+QString in_the_way(const QString &path)
+{
+    QString level = QDir::cleanPath(path);
+    for (;;) {
+        const QFileInfo info(level);
+        if (info.isSymLink() && !info.exists())
+            return QStringLiteral("%1 is a link to %2, which is not there")
+                .arg(QDir::toNativeSeparators(level),
+                     QDir::toNativeSeparators(info.symLinkTarget()));
+        if (info.exists())
+            return info.isDir() ? QString()
+                                : QStringLiteral("%1 is a file, not a folder")
+                                      .arg(QDir::toNativeSeparators(level));
+        const QString parent = info.path();
+        if (parent == level)
+            return {};
+        level = parent;
+    }
+}
+
 // Makes a folder when it is missing, with its missing parents, private to
 // the user; a folder whose disk is away may have lost its mount point too.
 // False where nothing was made; *why then tells why, where it failed.
@@ -187,18 +211,27 @@ bool make_folder(const QString &path, QString *why = nullptr)
         return false;
     if (makePrivatePath(path))
         return true;
-    if (why)
-        *why = QString::fromLocal8Bit(std::strerror(errno));
+    const int err = errno;
+    if (why) {
+        *why = QString::fromLocal8Bit(std::strerror(err));
+        if (const QString blocker = err == ENOTDIR ? in_the_way(path) : QString();
+            !blocker.isEmpty())
+            *why += QStringLiteral(": ") + blocker;
+    }
     return false;
 }
 
-// Makes the missing folders; gives those the settings named (the user's
-// choice, or a default written at an earlier start), as set-up's caption
-// and the path, since their files may lie on a disk that is away.
-Folders_Made make_folders(const QSet<const QString *> &named)
+// Makes the missing folders (only the data and address book folders with
+// records_only); gives those the settings named (the user's choice, or a
+// default written at an earlier start), as set-up's caption and the path,
+// since their files may lie on a disk that is away.
+Folders_Made make_folders(const QSet<const QString *> &named, bool records_only = false)
 {
     Folders_Made out;
     for (const Folder_Key &f : k_folder_keys) {
+        const bool records = f.var == &G_Data_Dir || f.var == &G_Adr_Dir;
+        if (records_only && !records)
+            continue;
         QString why;
         const bool new_folder = make_folder(*f.var, &why);
         const QString said = QStringLiteral("%1: %2").arg(QLatin1String(f.caption),
@@ -207,8 +240,10 @@ Folders_Made make_folders(const QSet<const QString *> &named)
             out.made << said;
         if (!why.isEmpty()) {
             out.failed << said + QStringLiteral(" (") + why + QLatin1Char(')');
-            if (f.var == &G_Data_Dir || f.var == &G_Adr_Dir)
-                out.records_away = true;
+            if (f.var == &G_Data_Dir)
+                out.data_away = true;
+            if (f.var == &G_Adr_Dir)
+                out.adr_away = true;
         }
         if (f.var == &G_Data_Dir)
             make_folder(G_Data_Dir + QLatin1String("Sound/"));
@@ -271,7 +306,7 @@ Folders_Made Load_Settings()
     return made;
 }
 
-QString Folders_Made_Text(const Folders_Made &made, bool ends)
+QString Folders_Made_Text(const Folders_Made &made, bool ask)
 {
     QStringList parts;
     if (!made.made.isEmpty())
@@ -282,13 +317,49 @@ QString Folders_Made_Text(const Folders_Made &made, bool ends)
         parts << QStringLiteral("These folders named in Set Up are not there and could not be "
                                 "made:\r\n%1")
                      .arg(made.failed.join(QStringLiteral("\r\n")));
-    parts << (ends ? QStringLiteral("The program cannot keep your records without the data "
-                                    "and address book folders, so it does not start. If they "
-                                    "lie on a disk that is not there now, put the disk back and "
-                                    "start it again.")
-                   : QStringLiteral("If they lie on a disk that is not there now, end the "
-                                    "program, put the disk back and start it again."));
+    if (!ask) {
+        parts << QStringLiteral("If they lie on a disk that is not there now, end the program, "
+                                "put the disk back and start it again.");
+        return parts.join(QStringLiteral("\r\n"));
+    }
+    // Which folders the collector is asked for, in the order the start asks.
+    const QString data = QStringLiteral("The Data Directory");
+    const QString adr = QStringLiteral("The Address Book Directory");
+    const bool one_for_both = made.data_away && made.adr_away &&
+                              QDir::cleanPath(G_Data_Dir) == QDir::cleanPath(G_Adr_Dir);
+    const QString which = one_for_both ? QStringLiteral("one folder for %1 and %2").arg(data, adr)
+                          : made.data_away && made.adr_away
+                              ? QStringLiteral("a folder for %1, then one for %2").arg(data, adr)
+                              : QStringLiteral("a folder for %1").arg(made.data_away ? data : adr);
+    parts << QStringLiteral("The program cannot keep your records without its data and address "
+                            "book folders, so it cannot start on these. If they lie on a disk "
+                            "that is not there now, choose No, put the disk back and start the "
+                            "program again. If that disk is gone for good, choose Yes and "
+                            "choose %1 in their place, as Set Up's Select does: the program "
+                            "starts on the folders you choose, and Set Up keeps them.\r\n"
+                            "Choose other folders now?")
+                 .arg(which);
     return parts.join(QStringLiteral("\r\n"));
+}
+
+Folders_Made Use_Record_Folders(const QString &data, const QString &adr, bool *saved)
+{
+    settings::Batch batch;
+    const QString init = QStringLiteral("init");
+    if (With_Slash(data) != G_Data_Dir)
+        settings::setValue(init, QStringLiteral("dbase"), With_Slash(data));
+    if (With_Slash(adr) != G_Adr_Dir)
+        settings::setValue(init, QStringLiteral("adr"), With_Slash(adr));
+    *saved = batch.commit();
+    G_Data_Dir = With_Slash(data);
+    G_Adr_Dir = With_Slash(adr);
+    // The collector chose these folders just now: their making is no news.
+    const Folders_Made made = make_folders({}, true);
+    if (!made.records_away()) {
+        Remove_Stale_Files();
+        Install_Default_Help();
+    }
+    return made;
 }
 
 void Set_FontSmoothing()
@@ -308,10 +379,15 @@ Folders_Made Get_StartData()
     makePrivatePath(G_App_Dir);
     settings::Batch batch;
     const Folders_Made made = Load_Settings();
-    Remove_Stale_Files();
-    // A first start finds no help file in the data folder: it gets the one
-    // the program ships (an existing one, perhaps edited, is kept).
-    Install_Default_Help();
+    // Without the records' folders the start goes no further than its
+    // question (Use_Record_Folders does this on the folders chosen then):
+    // nothing is written into the data folder before it is settled.
+    if (!made.records_away()) {
+        Remove_Stale_Files();
+        // A first start finds no help file in the data folder: it gets the
+        // one the program ships (an existing one, perhaps edited, is kept).
+        Install_Default_Help();
+    }
     G_Kind = QStringLiteral("MAIN");
     read_keys(13, 13);
     Set_FontSmoothing();

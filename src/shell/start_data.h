@@ -21,7 +21,11 @@
 struct Folders_Made {
     QStringList made;
     QStringList failed;
-    bool records_away = false; // the data or address book folder is among the failed
+    bool data_away = false; // the data folder is among the failed
+    bool adr_away = false;  // the address book folder is among the failed
+    // Without either the records cannot be kept: the start does not go on
+    // on them.
+    bool records_away() const { return data_away || adr_away; }
     bool operator==(const Folders_Made &) const = default;
 };
 
@@ -42,8 +46,21 @@ Folders_Made Get_StartData();
 Folders_Made Load_Settings();
 
 // The words for what Load_Settings made though the settings named it, and
-// what it could not make; ends: the start ends on it.
-QString Folders_Made_Text(const Folders_Made &made, bool ends = false);
+// what it could not make, each with why. With ask (the data or address book
+// folder could not be made at a start), the words end on a question, Yes or
+// No: choose other folders for those that could not be made (which, in which
+// order) and start on them, or end the program with nothing changed.
+QString Folders_Made_Text(const Folders_Made &made, bool ask = false);
+
+// The data and address book folders the collector chose at a start in place
+// of ones that could not be made (the data folder already claimed): they
+// become the folders of this run and are stored under "dbase" and "adr" (only
+// those that changed), then made as Load_Settings makes them (with "Sound/");
+// where that succeeds, the stale temporary files in them go and the help
+// file is installed, as at any start. Gives what could not be made of the
+// records' folders (the others were told already); *saved is false when the
+// settings could not be written (the folders are used all the same).
+Folders_Made Use_Record_Folders(const QString &data, const QString &adr, bool *saved);
 
 // The data folder the settings name ("dbase", or its default when shorter
 // than 3 characters), with its trailing "/", read without writing anything:

@@ -584,9 +584,11 @@ private slots:
         QCOMPARE(run_child("start", {.config = config}).out.left(4), QString("1 0 "));
     }
 
-    // A data folder that cannot be locked (here a file stands where it
-    // should be) is not started on, and the user is told why.
-    void a_folder_that_cannot_be_locked_is_not_used()
+    // A file standing where the data folder should be: the folder is not
+    // there and cannot be made, and the start says so and why (not that it
+    // cannot be locked), asks whether to choose another (answered OK here,
+    // which is no Yes) and ends.
+    void a_file_in_place_of_the_data_folder_is_not_used()
     {
         const QString config = QDir::homePath() + "/blocked-config";
         const QString blocked = QDir::homePath() + "/blocked";
@@ -602,9 +604,9 @@ private slots:
         QCOMPARE(c.exit_code, 0);
         const QStringList lines = c.out.split('\n');
         QCOMPARE(lines.value(0), QString("0 1 1"));
-        QVERIFY2(c.out.contains("The data folder\r\n" + blocked + "/\r\ncannot be reserved") &&
-                     c.out.contains("Not a directory") &&
-                     c.out.contains("the program does not start on it"),
+        QVERIFY2(c.out.contains("could not be made:\r\nThe Data Directory: " + blocked +
+                                "/ (Not a directory: " + blocked + " is a file, not a folder)") &&
+                     c.out.contains("Choose other folders now?") && !c.out.contains("reserved"),
                  qPrintable(c.out));
     }
 

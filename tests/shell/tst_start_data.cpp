@@ -6,12 +6,16 @@
 #include "shell/start_data.h"
 #include "shell/start_up.h"
 #include "dressing/messages.h"
+#include "store/state/handovers.h"
 #include "test_files.h"
 #include "test_env.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +38,49 @@ QStringList stored()
     all.sort();
     return all;
 }
+
+QByteArray file_bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A folder below the home that cannot be made, and what stands in its way:
+// "file" puts a file where a folder above it should be, "link" a link to a
+// disk that is away (its mount point gone, so it cannot be made again).
+QString unmakeable(const QString &how, const QString &name, QString *blocker)
+{
+    const QString home = QDir::homePath() + "/";
+    if (how == "file") {
+        QFile file(home + "afile");
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        *blocker = home + "afile is a file, not a folder";
+        return home + "afile/" + name + "/";
+    }
+    QFile::remove(home + "away");
+    if (!QFile::link(home + "gone/mount", home + "away"))
+        return {};
+    *blocker = home + "away is a link to " + home + "gone/mount, which is not there";
+    return home + "away/" + name + "/";
+}
+
+// The folders the picker answers, in turn, below the home ("" for none
+// chosen); how often it was opened, and where.
+struct Picker {
+    QStringList answers;
+    int opened = 0;
+    QString opened_at;
+    void install()
+    {
+        G_Handovers.folder_picker = [this](QWidget *) {
+            ++opened;
+            opened_at = G_Folder;
+            const QString answer = answers.value(opened - 1);
+            G_Answer = answer.isEmpty() ? QString() : QDir::homePath() + "/" + answer;
+        };
+    }
+};
 
 } // namespace
 
@@ -342,8 +389,12 @@ private slots:
         QVERIFY2(asked[0].contains(told + home + below), qPrintable(asked[0]));
         QCOMPARE(QFileInfo(home + below).isDir(), below.startsWith("usb"));
         if (!below.startsWith("usb"))
-            QVERIFY2(asked[0].contains(home + below + " (Not a directory)"), qPrintable(asked[0]));
-        QCOMPARE(asked[0].contains("does not start"), !starts);
+            QVERIFY2(asked[0].contains(home + below + " (Not a directory: " + home +
+                                       "away is a link to " + home + "gone/mount"),
+                     qPrintable(asked[0]));
+        // Without its records' folder the start asks what to do (not
+        // answered here: it ends).
+        QCOMPARE(asked[0].contains("Choose other folders now?"), !starts);
         Msg_Script::Reset();
         QFile::remove(home + "away");
     }
@@ -377,6 +428,189 @@ private slots:
         // Found at the next start: nothing to tell.
         Reset_Globals();
         QCOMPARE(Get_StartData(), Folders_Made{});
+    }
+
+    // A start whose data or address book folder cannot be made says which,
+    // that it cannot be made and why (never the one-copy lock's words for
+    // it), and asks whether to choose another in its place: Yes opens the
+    // picker Set Up's Select opens, and the start goes on there with the
+    // folder stored; No, or no folder chosen, ends the start with nothing
+    // written.
+    void a_records_folder_that_cannot_be_made_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("answer"); // to the question
+        QTest::addColumn<QString>("picked"); // below the home; "" none
+        for (const char *key : {"dbase", "adr"}) {
+            const QString which = key == QString("dbase") ? "data folder" : "address book folder";
+            for (const char *how : {"file", "link"}) {
+                const QString where = how == QString("file")
+                                          ? " below a file"
+                                          : " below a link to a disk that is away";
+                QTest::addRow("%s, another chosen", qPrintable(which + where))
+                    << key << how << "1" << "chosen";
+                QTest::addRow("%s, No", qPrintable(which + where)) << key << how << "3" << "chosen";
+            }
+            QTest::addRow("%s below a file, none chosen", qPrintable(which))
+                << key << "file" << "1" << "";
+        }
+    }
+    void a_records_folder_that_cannot_be_made()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, how);
+        QFETCH(QString, answer);
+        QFETCH(QString, picked);
+        QCOMPARE(Get_StartData(), Folders_Made{});
+        const QString home = QDir::homePath() + "/";
+        QString blocker;
+        const QString folder = unmakeable(how, key == "dbase" ? "data" : "contacts", &blocker);
+        QVERIFY(!folder.isEmpty());
+        settings::setValue("init", key, folder);
+        const QString chosen = home + "chosen/";
+        QDir(chosen).removeRecursively();
+        QVERIFY(QDir().mkpath(chosen));
+        const QByteArray settings_before = file_bytes(settings::filePath());
+        QVERIFY(!settings_before.isEmpty());
+        Reset_Globals();
+        Picker picker{{picked}};
+        picker.install();
+
+        Msg_Script::Queue({answer});
+        int code = -1;
+        const bool starts = answer == "1" && !picked.isEmpty();
+        QCOMPARE(Start_Up(&code), starts);
+        QCOMPARE(code, starts ? 0 : 1);
+        const QList<Msg_Script::Asked> asked = Msg_Script::Asked_List();
+        Msg_Script::Reset();
+        QCOMPARE(asked.size(), 1);
+        const QString text = asked[0].text;
+        const QString caption =
+            key == "dbase" ? "The Data Directory" : "The Address Book Directory";
+        QVERIFY2(text.contains("could not be made:\r\n" + caption + ": " + folder +
+                               " (Not a directory: " + blocker + ")") &&
+                     !text.contains("reserved"),
+                 qPrintable(text));
+        QVERIFY2(text.contains("choose Yes and choose a folder for " + caption + " in their "
+                               "place") &&
+                     text.endsWith("Choose other folders now?"),
+                 qPrintable(text));
+        QCOMPARE(asked[0].layout, 3); // Yes, No
+        QCOMPARE(picker.opened, answer == "1" ? 1 : 0);
+        if (picker.opened)
+            QCOMPARE(picker.opened_at, QDir::homePath());
+        QVERIFY(!QFileInfo::exists(folder));
+        if (!starts) {
+            QCOMPARE(file_bytes(settings::filePath()), settings_before);
+            QCOMPARE(QDir(chosen).entryList(QDir::AllEntries | QDir::Hidden |
+                                            QDir::NoDotAndDotDot),
+                     QStringList());
+        } else {
+            // Stored on the disk, the other folder's setting as it was.
+            QCOMPARE(settings::readBack("init", key), chosen);
+            QCOMPARE(settings::readBack("init", key == "dbase" ? "adr" : "dbase"),
+                     Program_Folder() + "/data/");
+            QCOMPARE(key == "dbase" ? G_Data_Dir : G_Adr_Dir, chosen);
+            QCOMPARE(key == "dbase" ? G_Adr_Dir : G_Data_Dir, Program_Folder() + "/data/");
+            // The data folder as a start makes it: its sound folder and help.
+            QCOMPARE(QFileInfo(chosen + "Sound").isDir(), key == "dbase");
+            QCOMPARE(QFileInfo::exists(chosen + "Help.zel"), key == "dbase");
+        }
+        QFile::remove(home + "afile");
+        QFile::remove(home + "away");
+    }
+
+    // Both records' folders cannot be made: the collector chooses one for
+    // each in turn, the data folder first, or one for both where the
+    // settings named one folder for both.
+    void both_records_folders_that_cannot_be_made_data()
+    {
+        QTest::addColumn<bool>("one_folder");
+        QTest::newRow("folders of their own") << false;
+        QTest::newRow("one folder for both") << true;
+    }
+    void both_records_folders_that_cannot_be_made()
+    {
+        QFETCH(bool, one_folder);
+        QCOMPARE(Get_StartData(), Folders_Made{});
+        const QString home = QDir::homePath() + "/";
+        QString blocker;
+        const QString data = unmakeable("file", "data", &blocker);
+        const QString book = one_folder ? data : unmakeable("link", "contacts", &blocker);
+        settings::setValue("init", "dbase", data);
+        settings::setValue("init", "adr", book);
+        for (const char *f : {"chosen-data", "chosen-book"}) {
+            QDir(home + f).removeRecursively();
+            QVERIFY(QDir().mkpath(home + f));
+        }
+        Reset_Globals();
+        Picker picker{{"chosen-data", "chosen-book"}};
+        picker.install();
+
+        Msg_Script::Queue({"1"});
+        int code = -1;
+        QVERIFY(Start_Up(&code));
+        const QStringList asked = Asked_Texts();
+        Msg_Script::Reset();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].contains("The Data Directory: " + data) &&
+                     asked[0].contains("The Address Book Directory: " + book),
+                 qPrintable(asked[0]));
+        QVERIFY2(asked[0].contains(
+                     one_folder
+                         ? "choose one folder for The Data Directory and The Address Book "
+                           "Directory in their place"
+                         : "choose a folder for The Data Directory, then one for The Address "
+                           "Book Directory in their place"),
+                 qPrintable(asked[0]));
+        QCOMPARE(picker.opened, one_folder ? 1 : 2);
+        QCOMPARE(settings::readBack("init", "dbase"), home + "chosen-data/");
+        QCOMPARE(settings::readBack("init", "adr"),
+                 home + (one_folder ? "chosen-data/" : "chosen-book/"));
+        QCOMPARE(G_Data_Dir, home + "chosen-data/");
+        QCOMPARE(G_Adr_Dir, home + (one_folder ? "chosen-data/" : "chosen-book/"));
+        QFile::remove(home + "afile");
+        QFile::remove(home + "away");
+    }
+
+    // A chosen data folder that another running copy holds is told and not
+    // used: the question comes again, and the start goes on on the next
+    // folder chosen.
+    void a_chosen_data_folder_another_copy_holds_is_not_used()
+    {
+        QCOMPARE(Get_StartData(), Folders_Made{});
+        const QString home = QDir::homePath() + "/";
+        QString blocker;
+        settings::setValue("init", "dbase", unmakeable("file", "data", &blocker));
+        for (const char *f : {"held", "chosen"}) {
+            QDir(home + f).removeRecursively();
+            QVERIFY(QDir().mkpath(home + f));
+        }
+        // Another copy's lock: a lock of a descriptor of its own.
+        const int other = ::open(QFile::encodeName(home + "held").constData(),
+                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(other >= 0);
+        QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), 0);
+        Reset_Globals();
+        Picker picker{{"held", "chosen"}};
+        picker.install();
+
+        Msg_Script::Queue({"1", "4", "1"});
+        int code = -1;
+        const bool started = Start_Up(&code);
+        ::close(other);
+        QVERIFY(started);
+        const QStringList asked = Asked_Texts();
+        Msg_Script::Reset();
+        QCOMPARE(asked.size(), 3);
+        QVERIFY2(asked[1].contains(home + "held/\r\nis the data folder of another running copy"),
+                 qPrintable(asked[1]));
+        QCOMPARE(asked[2], asked[0]);
+        QCOMPARE(G_Data_Dir, home + "chosen/");
+        QCOMPARE(settings::readBack("init", "dbase"), home + "chosen/");
+        QVERIFY(!QFileInfo::exists(home + "held/Sound"));
+        QFile::remove(home + "afile");
     }
 
     void file_exists_sees_hidden_entries_and_folders()
