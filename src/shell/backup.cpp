@@ -279,9 +279,10 @@ QByteArray record_bytes(const Copies_Record &record)
     return out;
 }
 
-// Which files of a folder tree a step takes, by their path below it; none
-// given: all of them.
-using File_Filter = std::function<bool(const fs::path &relative)>;
+// Where a step puts a file of the folder tree it copies, by the file's path
+// below that tree: the path below the destination, or an empty path where
+// the step leaves the file out. None given: every file, under its own name.
+using File_Map = std::function<fs::path(const fs::path &relative)>;
 
 // Copies every file of a folder tree onto the destination, replacing files
 // of the same name and creating folders as needed. A file that cannot be
@@ -289,7 +290,7 @@ using File_Filter = std::function<bool(const fs::path &relative)>;
 // each file so long copies stay visible.
 bool copy_tree(const fs::path &from, const fs::path &to, qint64 *done,
                const std::function<void(qint64)> &progress, QString *error,
-               const File_Filter &take = {})
+               const File_Map &take = {})
 {
     std::error_code ec;
     if (!fs::is_directory(from, ec)) {
@@ -307,16 +308,18 @@ bool copy_tree(const fs::path &from, const fs::path &to, qint64 *done,
         const fs::path rel = fs::relative(it->path(), from, ec);
         if (ec)
             break;
-        const fs::path target = to / rel;
-        // A step that takes some files only makes the folders they need.
-        if (it->is_directory(ec)) {
+        // A step that takes some files puts each where it says, and only
+        // makes the folders they need.
+        const bool folder = it->is_directory(ec);
+        const fs::path into = take && !folder ? take(rel) : rel;
+        const fs::path target = to / into;
+        if (folder) {
             if (!ec && !take && !makePrivatePath(from_path(target))) {
                 *error = from_path(target) + QStringLiteral(": ") +
                          QString::fromLocal8Bit(std::strerror(errno));
                 return false;
             }
-        } else if (it->is_regular_file(ec) && !is_instance_lock(it->path()) &&
-                   (!take || take(rel))) {
+        } else if (it->is_regular_file(ec) && !is_instance_lock(it->path()) && !into.empty()) {
             if (take && !makePrivatePath(from_path(target.parent_path()))) {
                 *error = from_path(target.parent_path()) + QStringLiteral(": ") +
                          QString::fromLocal8Bit(std::strerror(errno));
@@ -352,7 +355,7 @@ bool copy_tree(const fs::path &from, const fs::path &to, qint64 *done,
 }
 
 // Bytes of the files of a folder tree a step takes.
-qint64 tree_size(const fs::path &root, const File_Filter &take)
+qint64 tree_size(const fs::path &root, const File_Map &take)
 {
     std::error_code ec;
     qint64 total = 0;
@@ -361,7 +364,7 @@ qint64 tree_size(const fs::path &root, const File_Filter &take)
         std::error_code size_ec;
         if (!it->is_regular_file(size_ec) || is_instance_lock(it->path()))
             continue;
-        if (take && !take(fs::relative(it->path(), root, size_ec)))
+        if (take && take(fs::relative(it->path(), root, size_ec)).empty())
             continue;
         const auto size = it->file_size(size_ec);
         if (!size_ec)
@@ -420,17 +423,39 @@ QString old_copy_name(const QString &back, Role role, const QString &name)
     return name;
 }
 
+// Before there was a record, each copy was named after its folder, case and
+// all: where another of today's folders bears the name of a role's folder,
+// the copy of that name may be of either, and *other names the other.
+bool name_of_two_folders(Role role, QString *other = nullptr)
+{
+    const QString live = canonical(role_folder(role));
+    for (int o = 0; o < k_roles; ++o) {
+        const QString other_live = canonical(role_folder(Role(o)));
+        if (other_live != live && Folder_Name(other_live) == Folder_Name(live)) {
+            if (other)
+                *other = other_live;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The copies a backup makes now, and the record as it will then stand. A
 // live folder the record names keeps its copy; another gets a copy named
 // after it, numbered where that name (in any case) is another folder's, the
 // record's own or a file's. Before there was a record, a folder of the name
-// is the copy of the folder of that name, as such backups made it.
-Role_Copies plan_backup(const Copies_Record &old, const QString &back, Copies_Record *record)
+// is the copy of the folder of that name, as such backups made it, unless
+// it may be of either of two folders of today: a recovery cannot tell
+// whose it is, so it is named by no setting, kept as it is and told in
+// *unadopted, and both folders get copies of their own.
+Role_Copies plan_backup(const Copies_Record &old, const QString &back, Copies_Record *record,
+                        QStringList *unadopted = nullptr)
 {
     *record = old;
     record->exists = true;
     for (Copy_Entry &e : record->entries)
         e.roles.clear();
+    QStringList kept; // copies of an old backup no folder adopts
     // A backup made before there was a record: each copy found for a folder
     // of today is adopted for it first, so that no other folder's new copy
     // takes its name (in another case) and leaves it named by no line.
@@ -441,6 +466,20 @@ Role_Copies plan_backup(const Copies_Record &old, const QString &back, Copies_Re
             if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
                 !QFileInfo(QDir(back).filePath(name)).isDir())
                 continue;
+            if (QString other; name_of_two_folders(Role(r), &other)) {
+                if (!kept.contains(name)) {
+                    kept << name;
+                    if (unadopted)
+                        *unadopted << QStringLiteral(
+                                          "The backup's copy \"%1\" may be of either of two "
+                                          "folders of that name:\r\n%2\r\n%3\r\nso it is kept "
+                                          "as it is, named by no setting, and each of them gets "
+                                          "a copy of its own. Copy from it by hand what you "
+                                          "need.")
+                                          .arg(name, live, other);
+                }
+                continue;
+            }
             if (std::none_of(record->entries.cbegin(), record->entries.cend(),
                              [&](const Copy_Entry &e) { return e.live == live || e.copy == name; }))
                 record->entries.append({name, live, {}});
@@ -449,6 +488,9 @@ Role_Copies plan_backup(const Copies_Record &old, const QString &back, Copies_Re
     const auto taken = [&](const QString &name) {
         if (name.compare(QLatin1String(k_record_name), Qt::CaseInsensitive) == 0)
             return true;
+        for (const QString &k : std::as_const(kept))
+            if (k.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
         for (const Copy_Entry &e : std::as_const(record->entries))
             if (e.copy.compare(name, Qt::CaseInsensitive) == 0)
                 return true;
@@ -503,22 +545,17 @@ Role_Copies plan_recovery(const Copies_Record &record, const QString &back,
         }
         const QString live = canonical(role_folder(role));
         const QString name = Folder_Name(live);
-        for (int other = 0; other < k_roles; ++other) {
-            const QString other_live = canonical(role_folder(Role(other)));
-            // Such backups named each copy after its folder, case and all.
-            if (other_live != live && Folder_Name(other_live) == name) {
-                (*missing)[size_t(r)] =
-                    QStringLiteral("The backup's copy \"%1\" may be of either of two folders of "
-                                   "that name:\r\n%2\r\n%3\r\nso it is not recovered into the "
-                                   "%4. Copy from it by hand what you need.")
-                        .arg(name, live, other_live, role_words(role));
-                if (!refused->contains(name))
-                    *refused << name;
-                break;
-            }
-        }
-        if ((*missing)[size_t(r)].isEmpty())
+        if (QString other_live; name_of_two_folders(role, &other_live)) {
+            (*missing)[size_t(r)] =
+                QStringLiteral("The backup's copy \"%1\" may be of either of two folders of "
+                               "that name:\r\n%2\r\n%3\r\nso it is not recovered into the "
+                               "%4. Copy from it by hand what you need.")
+                    .arg(name, live, other_live, role_words(role));
+            if (!refused->contains(name))
+                *refused << name;
+        } else {
             copies[size_t(r)] = old_copy_name(back, role, name);
+        }
     }
     return copies;
 }
@@ -552,15 +589,16 @@ QList<Backup_Step> steps_of(const Role_Copies &copies,
 // A step as a run takes it.
 struct Run_Step {
     Backup_Step step;
-    File_Filter take;   // the files it copies; none: all
+    File_Map take;      // where the files it copies go; none: all, as they are
     bool again = false; // an earlier step copies the same folder onto the same one
 };
 
 struct Run_Plan {
     QList<Run_Step> steps;
-    QStringList missing; // why settings get no copy, each once
-    QStringList refused; // copies not recovered: whose they are cannot be told
-    QString shared;      // one folder of two settings getting files of two copies
+    QStringList missing;   // why settings get no copy, each once
+    QStringList refused;   // copies not recovered: whose they are cannot be told
+    QStringList told;      // what the question before a recovery says besides
+    QStringList unadopted; // why a backup leaves copies of an old backup unnamed
 };
 
 // The steps, each folder named by two settings copied once.
@@ -576,11 +614,148 @@ QList<Run_Step> run_steps(const QList<Backup_Step> &steps)
     return out;
 }
 
-// The address book's file in its folder: the only file of that folder the
-// address book setting owns.
-QString address_book_name()
+bool copies_something(const Run_Step &s)
 {
-    return QFileInfo(Contacts_Path()).fileName();
+    return !s.step.copy.isEmpty() && !s.again;
+}
+
+// The files at the top of a folder the program would take for the address
+// book's (its name in any case), and the one of them it reads: the name as
+// the program spells it first (Path_In).
+struct Book_Files {
+    QStringList all;
+    QString read; // empty: none
+};
+
+Book_Files book_files(const QString &folder)
+{
+    Book_Files found;
+    const QString name = Contacts_File_Name();
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &entry : entries)
+        if (entry.fileName().compare(name, Qt::CaseInsensitive) == 0)
+            found.all << entry.fileName();
+    const QFileInfo read(Path_In(folder, name));
+    if (read.isFile())
+        found.read = read.fileName();
+    return found;
+}
+
+// What a step does with the files at the top of its tree that bear the
+// address book's name in any case: takes them as any other file (Plain),
+// leaves them all out (Out), takes the one the program reads there, under
+// the name the program reads at the destination, and leaves out the others
+// (Mapped), or takes that one alone and nothing else (Only). Below the
+// tree, the folders that steps of their own copy are left out.
+struct Take {
+    enum class Book { Plain, Out, Mapped, Only } book = Book::Plain;
+    QString book_from; // Mapped, Only: the file taken; empty: none
+    QString book_to;   // its name where it goes
+    QStringList left_out;
+};
+
+// The address book taken from one folder into another: no second file of
+// its name in another case is ever written beside the one the program
+// reads there.
+Take book_take(const QString &from, const QString &to, bool only)
+{
+    Take take;
+    const Book_Files source = book_files(from);
+    const Book_Files target = book_files(to);
+    take.book_from = source.read;
+    take.book_to = target.read.isEmpty() ? source.read : target.read;
+    if (only)
+        take.book = Take::Book::Only;
+    else if (take.book_from != take.book_to || source.all.size() > 1)
+        take.book = Take::Book::Mapped;
+    return take;
+}
+
+File_Map map_of(const Take &take)
+{
+    if (take.book == Take::Book::Plain && take.left_out.isEmpty())
+        return {};
+    return [take](const fs::path &rel) -> fs::path {
+        const QString path = QString::fromStdString(rel.generic_string());
+        for (const QString &folder : take.left_out)
+            if (path == folder || path.startsWith(folder + QLatin1Char('/')))
+                return {};
+        const bool namesake = !path.contains(QLatin1Char('/')) &&
+                              path.compare(Contacts_File_Name(), Qt::CaseInsensitive) == 0;
+        switch (take.book) {
+        case Take::Book::Plain:
+            return rel;
+        case Take::Book::Out:
+            return namesake ? fs::path() : rel;
+        case Take::Book::Mapped:
+            if (!namesake)
+                return rel;
+            break;
+        case Take::Book::Only:
+            if (!namesake)
+                return {};
+            break;
+        }
+        return path == take.book_from ? to_path(take.book_to) : fs::path();
+    };
+}
+
+// A folder below another that a step copies has a step of its own (the
+// pictures kept inside the data folder), and one copy of the backup may
+// hold another's (the kind folders in the copy of a data folder that was
+// the picture folder too): each file is copied once, by the step of its
+// own folder, each way.
+void leave_out_nested(const QList<Run_Step> &steps, QList<Take> *takes)
+{
+    const auto below = [](const QString &inner, const QString &outer) {
+        const QString a = canonical(inner);
+        const QString b = canonical(outer) + QLatin1Char('/');
+        return a.startsWith(b) ? a.mid(b.size()) : QString();
+    };
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        if (!copies_something(steps[i]))
+            continue;
+        for (qsizetype o = 0; o < steps.size(); ++o) {
+            if (o == i || !copies_something(steps[o]))
+                continue;
+            for (const QString &rel : {below(steps[o].step.live, steps[i].step.live),
+                                       below(steps[o].step.copy, steps[i].step.copy)})
+                if (!rel.isEmpty() && !(*takes)[i].left_out.contains(rel))
+                    (*takes)[i].left_out << rel;
+        }
+    }
+}
+
+void set_takes(QList<Run_Step> *steps, QList<Take> takes)
+{
+    leave_out_nested(*steps, &takes);
+    for (qsizetype i = 0; i < steps->size(); ++i)
+        (*steps)[i].take = map_of(takes[i]);
+}
+
+// The address book files the copies of a backup hold, as paths, and how
+// many copies hold one.
+QStringList copies_with_a_book(const QString &back, int *copies)
+{
+    QStringList found;
+    *copies = 0;
+    for (const QString &name : QDir(back).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir copy(QDir(back).filePath(name));
+        const QStringList files = book_files(copy.path()).all;
+        *copies += files.isEmpty() ? 0 : 1;
+        for (const QString &file : files)
+            found << copy.filePath(file);
+    }
+    return found;
+}
+
+QString names_text(const QStringList &names)
+{
+    if (names.size() < 2)
+        return names.value(0);
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+           names.last();
 }
 
 // Where settings that name one folder today had copies of their own at the
@@ -588,7 +763,12 @@ QString address_book_name()
 // data folder and the address book may share a folder, and then the address
 // book comes from its own copy and every other file from the data folder's;
 // of any other settings sharing a folder it cannot be told which files are
-// whose, and none of their copies is put into it.
+// whose, and none of their copies is put into it. Where one copy served the
+// address book and other settings that have folders of their own today,
+// the address book's folder gets the address book alone and the others the
+// rest. A backup made before there was a record, more than one of whose
+// copies holds an address book, cannot tell which of them is the address
+// book's: the one there is left as it is, and the question says so.
 Run_Plan recovery_plan(const Copies_Record &record, const QString &back)
 {
     Run_Plan plan;
@@ -642,25 +822,98 @@ Run_Plan recovery_plan(const Copies_Record &record, const QString &back)
     for (const QString &why : missing)
         if (!why.isEmpty() && !plan.missing.contains(why))
             plan.missing << why;
+
+    const QString book_folder = canonical(G_Adr_Dir);
+    const auto into_book_folder = [&](int i) {
+        return i < 3 && copies_something(plan.steps[i]) &&
+               canonical(plan.steps[i].step.live) == book_folder;
+    };
+    // The settings each copy was last copied for, as the record tells.
+    const auto served = [&](const QString &copy) {
+        for (const Copy_Entry &e : record.entries)
+            if (e.copy == copy)
+                return e.roles;
+        return QList<Role>();
+    };
+    int holding = 0;
+    const QStringList with_books =
+        record.exists ? QStringList() : copies_with_a_book(back, &holding);
+    bool book_untold = false;
+    for (int i = 0; i < 3 && holding > 1; ++i)
+        book_untold = book_untold || into_book_folder(i);
+    QList<Take> takes(plan.steps.size());
+    for (int i = 0; i < 3; ++i) {
+        if (!copies_something(plan.steps[i]))
+            continue;
+        const Backup_Step &step = plan.steps[i].step;
+        const QList<Role> roles = served(copies[size_t(i)]);
+        if (!into_book_folder(i)) {
+            // The address book its copy holds is the address book folder's.
+            if (roles.contains(Role::Address))
+                takes[i].book = Take::Book::Out;
+            continue;
+        }
+        if (book_untold || (split && Role(i) != Role::Address)) {
+            takes[i].book = Take::Book::Out;
+            continue;
+        }
+        const bool only =
+            (split && Role(i) == Role::Address) ||
+            (Role(i) == Role::Address && std::any_of(roles.cbegin(), roles.cend(), [&](Role g) {
+                 return g != Role::Address && canonical(role_folder(g)) != book_folder;
+             }));
+        takes[i] = book_take(step.copy, step.live, only);
+    }
+    set_takes(&plan.steps, takes);
+
+    if (book_untold) {
+        QString paths;
+        for (const QString &path : with_books)
+            paths += QStringLiteral("\r\n") + path;
+        plan.told << QStringLiteral("The backup does not tell which of its copies held your "
+                                    "address book, and more than one holds one:%1\r\nSo the "
+                                    "address book in\r\n%2\r\nis left as it is; the rest is "
+                                    "recovered. Copy by hand the one you need.")
+                         .arg(paths, book_folder);
+    }
     if (split) {
-        const QString name = address_book_name();
+        const QString name = Contacts_File_Name();
         const QString book_copy = With_Slash(back) + copies[size_t(Role::Address)];
         const QString data_copy = With_Slash(back) + copies[size_t(Role::Data)];
-        plan.steps[0].take = [name](const fs::path &rel) { return from_path(rel) != name; };
-        plan.steps[1].take = [name](const fs::path &rel) { return from_path(rel) == name; };
-        const QString folder = canonical(G_Adr_Dir);
-        plan.shared =
-            QFileInfo(QDir(book_copy).filePath(name)).isFile()
-                ? QStringLiteral("Your data folder and address book folder are one folder "
-                                 "today:\r\n%1\r\nThe address book %2 there is replaced by the "
-                                 "one of the copy\r\n%3\r\nand the collection files by those "
-                                 "of the copy\r\n%4\r\nwhose own %2 is left out.")
-                : QStringLiteral("Your data folder and address book folder are one folder "
-                                 "today:\r\n%1\r\nThe address book's copy\r\n%3\r\nholds no "
-                                 "%2, so the one there is left as it is; the collection files "
-                                 "are replaced by those of the copy\r\n%4\r\nwhose own %2 is "
-                                 "left out.");
-        plan.shared = plan.shared.arg(folder, name, book_copy, data_copy);
+        const QString live_name = book_files(book_folder).read;
+        const QString copy_name = book_files(book_copy).read;
+        const QStringList data_books = book_files(data_copy).all;
+        const QString left_out =
+            data_books.isEmpty() ? QStringLiteral(".")
+                                 : QStringLiteral("\r\nwhose own %1 %2 left out.")
+                                       .arg(names_text(data_books),
+                                            data_books.size() > 1 ? QStringLiteral("are")
+                                                                  : QStringLiteral("is"));
+        QString text = QStringLiteral("Your data folder and address book folder are one folder "
+                                      "today:\r\n%1\r\n")
+                           .arg(book_folder);
+        if (copy_name.isEmpty())
+            text += QStringLiteral("The address book's copy\r\n%1\r\nholds no %2, so %3; "
+                                   "the collection files are replaced by those of the "
+                                   "copy\r\n%4")
+                        .arg(book_copy, name,
+                             live_name.isEmpty()
+                                 ? QStringLiteral("none is put there")
+                                 : QStringLiteral("the %1 there is left as it is").arg(live_name),
+                             data_copy);
+        else if (live_name.isEmpty())
+            text += QStringLiteral("The address book %1 of the copy\r\n%2\r\nis put there, and "
+                                   "the collection files are replaced by those of the "
+                                   "copy\r\n%3")
+                        .arg(copy_name, book_copy, data_copy);
+        else
+            text += QStringLiteral("The address book %1 there is replaced by %2 of the "
+                                   "copy\r\n%3\r\nand the collection files by those of the "
+                                   "copy\r\n%4")
+                        .arg(live_name,
+                             copy_name == live_name ? QStringLiteral("the one") : copy_name,
+                             book_copy, data_copy);
+        plan.told.prepend(text + left_out);
     }
     return plan;
 }
@@ -668,7 +921,13 @@ Run_Plan recovery_plan(const Copies_Record &record, const QString &back)
 Run_Plan backup_plan(const Copies_Record &record, const QString &back, Copies_Record *planned)
 {
     Run_Plan plan;
-    plan.steps = run_steps(steps_of(plan_backup(record, back, planned)));
+    plan.steps = run_steps(steps_of(plan_backup(record, back, planned, &plan.unadopted)));
+    QList<Take> takes(plan.steps.size());
+    const QString book_folder = canonical(G_Adr_Dir);
+    for (int i = 0; i < 3; ++i)
+        if (copies_something(plan.steps[i]) && canonical(plan.steps[i].step.live) == book_folder)
+            takes[i] = book_take(plan.steps[i].step.live, plan.steps[i].step.copy, false);
+    set_takes(&plan.steps, takes);
     return plan;
 }
 
@@ -784,18 +1043,25 @@ Backup_Result run(QWidget *owner, Backup_Display &display, bool restore)
                 return result;
             }
         }
-        // A copy whose folder cannot be told is replaced all the same: it
-        // is asked for as well.
+        // A copy a recovery cannot tell to be either folder's is part of
+        // the backup all the same: it is asked for as well. A copy of an
+        // old backup that no folder adopts is said to be kept, before the
+        // run where there is a question, in it.
         const QDateTime last = newest_in(plan_copies(recovery_plan(record, back), true));
+        QString kept;
+        for (const QString &text : plan.unadopted)
+            kept += QStringLiteral("\r\n") + text;
         if (last.isValid()) {
             G_Answer.clear();
             Show_Msg(owner,
                      QStringLiteral("A backup made %1 exists\r\nReplace it with the data of "
-                                    "today ?")
-                         .arg(date_text(last)),
+                                    "today ?%2")
+                         .arg(date_text(last), kept),
                      2, 3);
             if (G_Answer != QLatin1String("1"))
                 return result;
+        } else if (!kept.isEmpty()) {
+            Show_Msg(owner, kept.mid(2), 1, 1);
         }
     } else {
         const QDateTime last = newest_in(plan_copies(plan, true));
@@ -814,8 +1080,8 @@ Backup_Result run(QWidget *owner, Backup_Display &display, bool restore)
         QString question = QStringLiteral("Recover the backup made %1 ?\r\nFiles of the same name "
                                           "in your data folders will be replaced")
                                .arg(date_text(last));
-        if (!plan.shared.isEmpty())
-            question += QStringLiteral("\r\n") + plan.shared;
+        for (const QString &text : plan.told)
+            question += QStringLiteral("\r\n") + text;
         Show_Msg(owner, question, 2, 3);
         if (G_Answer != QLatin1String("1"))
             return result;

@@ -140,9 +140,14 @@ Record_Rule Contact_Rule()
     return {Contact_As_Written, k_smallest_contact, true, true};
 }
 
+QString Contacts_File_Name()
+{
+    return QStringLiteral("Students.zel");
+}
+
 QString Contacts_Path()
 {
-    return Path_In(G_Adr_Dir, QStringLiteral("Students.zel"));
+    return Path_In(G_Adr_Dir, Contacts_File_Name());
 }
 
 int Load_Contacts(Load_Report *report)

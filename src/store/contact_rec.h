@@ -78,7 +78,10 @@ void Write_Contact(Record_Writer &out, const Contact_Rec &rec);
 // (past damage too).
 QList<Contact_Rec> Contacts_From_Bytes(const QByteArray &bytes);
 
-// The contacts file in the address folder.
+// The contacts file's name, as the program spells it, and the file in the
+// address folder: that name, or the same name in another case when no file
+// is spelled so (Path_In).
+QString Contacts_File_Name();
 QString Contacts_Path();
 
 // G_Contacts gets the file's contacts in file order (one marked "*" is left

@@ -7,6 +7,8 @@
 #include "dressing/dialog.h"
 #include "dressing/messages.h"
 #include "shell/backup.h"
+#include "store/contact_rec.h"
+#include "store/record_io.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 
@@ -85,6 +87,46 @@ QStringList copies_not_in_the_record(const QString &back)
             !record.contains('\n' + name.toUtf8() + '\t'))
             unnamed << name;
     return unnamed;
+}
+
+// An address book of n contacts, as the program writes one.
+QByteArray book_of(int n)
+{
+    Record_Writer out;
+    for (int i = 0; i < n; ++i) {
+        Contact_Rec contact;
+        contact.Contact_Id = QString::number(i);
+        contact.Surname = QStringLiteral("Contact %1").arg(i);
+        Write_Contact(out, contact);
+    }
+    return out.bytes();
+}
+
+// The contacts the program reads from the address book folder.
+int contacts_read()
+{
+    return Load_Contacts() + 1;
+}
+
+// The files at the top of a folder that bear the address book's name in
+// any case.
+QStringList books_in(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files);
+    names.removeIf([](const QString &n) { return n.compare("Students.zel", Qt::CaseInsensitive); });
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every file below a folder, by its path below it.
+QStringList files_below(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 } // namespace
@@ -512,18 +554,23 @@ private Q_SLOTS:
     void lines_of_the_record_that_read_as_no_copy_are_kept()
     {
         put(G_Pic_Dir + "M/m.jpg", "M");
-        const QByteArray odd = "a line\twith no setting\tnone\r\n\xEF\xBB\xBF\n%zz\t/x\t\n";
+        // The last line names a copy that is not there: no new copy takes
+        // its name all the same.
+        const QByteArray odd = "a line\twith no setting\tnone\r\n\xEF\xBB\xBF\n%zz\t/x\t\n"
+                               "people\t/elsewhere/people\tnosuch\n";
         put(G_Back_Dir + "Folders.txt", "\xEF\xBB\xBF" + odd);
         Fake_Display d;
         Msg_Script::Queue({});
         QCOMPARE(Backup_Data(nullptr, d).errors, 0);
-        QVERIFY2(Asked_Texts().join("|").contains("holds 3 line(s) this program cannot read"),
+        QVERIFY2(Asked_Texts().join("|").contains("holds 4 line(s) this program cannot read"),
                  qPrintable(Asked_Texts().join(" | ")));
         const QByteArray kept = get(G_Back_Dir + "Folders.txt");
-        QVERIFY2(kept.endsWith("a line\twith no setting\tnone\r\n\xEF\xBB\xBF\n%zz\t/x\t\n"),
-                 kept.constData());
-        QVERIFY(kept.contains("data\t" + QFile::encodeName(QDir(r).canonicalPath()) +
-                              "/live/data\tdbase,adr\n"));
+        QVERIFY2(kept.endsWith(odd), kept.constData());
+        const QByteArray live = QFile::encodeName(QDir(r).canonicalPath()) + "/live/";
+        QVERIFY(kept.contains("data\t" + live + "data\tdbase,adr\n"));
+        QVERIFY2(kept.contains("people (2)\t" + live + "people\tpeoplepics\n"), kept.constData());
+        QVERIFY(!QFileInfo::exists(G_Back_Dir + "people"));
+        QCOMPARE(get(G_Back_Dir + "people (2)/ann.jpg"), QByteArray("ann"));
         QCOMPARE(get(G_Back_Dir + "data/Stamps.zel"), QByteArray("stamps"));
 
         // A line that cannot be read naming a copy a readable line names:
@@ -542,21 +589,37 @@ private Q_SLOTS:
     }
 
     // The default folders, the data and contacts settings naming one: each
-    // file is copied once each way, and the track never runs past its end.
+    // file is copied once each way, and the track never runs past its end,
+    // though a file copied last grows after the run has measured it: it
+    // stands at its end when the run is done.
     void a_folder_of_two_settings_is_copied_once()
     {
+        struct Growing : Fake_Display {
+            QString file;
+            bool grown = false;
+            void Set_Done(double f) override
+            {
+                Fake_Display::Set_Done(f);
+                QFile out(file);
+                if (f > 0 && !grown && out.open(QIODevice::Append))
+                    grown = out.write(QByteArray(4096, 'x')) == 4096;
+            }
+        };
         put(G_Pic_Dir + "M/m.jpg", "M");
-        const qint64 all = bytes_in({G_Data_Dir, G_People_Dir, G_Pic_Dir});
         for (const bool restore : {false, true}) {
-            Fake_Display d;
+            const qint64 all = bytes_in({G_Data_Dir, G_People_Dir, G_Pic_Dir});
+            Growing d;
+            d.file = restore ? G_Back_Dir + "pics/V/v.jpg" : G_Pic_Dir + "V/v.jpg";
             Msg_Script::Reset();
             Msg_Script::Queue({"1"});
             const Backup_Result run = restore ? Restore_Data(nullptr, d) : Backup_Data(nullptr, d);
             QVERIFY(run.ran);
             QCOMPARE(run.errors, 0);
-            QCOMPARE(run.copied, all);
+            QVERIFY(d.grown);
+            QCOMPARE(run.copied, all + 4096);
             QVERIFY2(*std::max_element(d.done.cbegin(), d.done.cend()) <= 1.0,
                      qPrintable(QString::number(*std::max_element(d.done.cbegin(), d.done.cend()))));
+            QCOMPARE(d.done.last(), 1.0);
         }
     }
 
@@ -687,6 +750,217 @@ private Q_SLOTS:
         QCOMPARE(copies_not_in_the_record(G_Back_Dir), QStringList{});
         QCOMPARE(get(G_Back_Dir + "pics/S/s.jpg"), QByteArray("today's S"));
         QVERIFY(!QDir(G_Back_Dir + "pics (2)").exists());
+    }
+
+    // The address book's file in another case than the program spells it
+    // (files carried over from an older system are named "STUDENTS.ZEL"):
+    // the address book back in the data folder gets the file the program
+    // reads there from its own copy, under the name it reads, and no other
+    // file of that name in another case; the data folder's copy gives none
+    // of its own, and the question names each file as it is.
+    void the_address_book_in_another_case_data()
+    {
+        QTest::addColumn<QString>("book");  // the address book's at the backup; "": none
+        QTest::addColumn<QString>("stale"); // left in the data folder at the backup
+        QTest::addColumn<QString>("live");  // the address book back in the data folder
+        QTest::addColumn<int>("contacts");  // read after the recovery
+        QTest::addColumn<QString>("words");
+        QTest::newRow("the book STUDENTS.ZEL, a stale Students.zel in the data copy")
+            << "STUDENTS.ZEL" << "Students.zel" << "STUDENTS.ZEL" << 8
+            << "The address book STUDENTS.ZEL there is replaced by the one of the copy\r\n"
+               "%back%contacts\r\n|%back%data\r\nwhose own Students.zel is left out.";
+        QTest::newRow("the copy's STUDENTS.ZEL, the live Students.zel")
+            << "STUDENTS.ZEL" << "Students.zel" << "Students.zel" << 8
+            << "The address book Students.zel there is replaced by STUDENTS.ZEL of the copy\r\n"
+               "%back%contacts\r\n|%back%data\r\nwhose own Students.zel is left out.";
+        QTest::newRow("no book in its copy, a stale students.zel in the data copy")
+            << "" << "students.zel" << "Students.zel" << 9
+            << "%back%contacts\r\nholds no Students.zel, so the Students.zel there is left as "
+               "it is|%back%data\r\nwhose own students.zel is left out.";
+    }
+    void the_address_book_in_another_case()
+    {
+        QFETCH(QString, book);
+        QFETCH(QString, stale);
+        QFETCH(QString, live);
+        QFETCH(int, contacts);
+        QFETCH(QString, words);
+        put(G_Pic_Dir + "M/m.jpg", "M");
+        put(G_Data_Dir + stale, book_of(5));
+        G_Adr_Dir = r + "/live/contacts/";
+        QVERIFY(QDir().mkpath(G_Adr_Dir));
+        if (!book.isEmpty())
+            put(G_Adr_Dir + book, book_of(8));
+        Fake_Display d;
+        Msg_Script::Queue({});
+        QCOMPARE(Backup_Data(nullptr, d).errors, 0);
+
+        // The address book moves back into the data folder, its stale book gone.
+        QVERIFY(QFile::remove(G_Data_Dir + stale));
+        G_Adr_Dir = G_Data_Dir;
+        put(G_Data_Dir + live, book_of(9));
+        Msg_Script::Reset();
+        Msg_Script::Queue({"1"});
+        const Backup_Result back = Restore_Data(nullptr, d);
+        QVERIFY(back.ran);
+        QCOMPARE(back.errors, 0);
+        QCOMPARE(contacts_read(), contacts);
+        QCOMPARE(books_in(G_Data_Dir), QStringList{live});
+        QCOMPARE(get(G_Data_Dir + "Stamps.zel"), QByteArray("stamps"));
+        const QString asked = Asked_Texts().value(0);
+        for (const QString &part : words.split('|'))
+            QVERIFY2(asked.contains(QString(part).replace("%back%", G_Back_Dir)),
+                     qPrintable(asked));
+    }
+
+    // Back Up writes the address book the program reads onto the one its
+    // copy holds, in whatever case, never a second beside it.
+    void a_backup_keeps_one_address_book_in_its_copy()
+    {
+        put(G_Pic_Dir + "M/m.jpg", "M");
+        put(G_Data_Dir + "Students.zel", book_of(5));
+        Fake_Display d;
+        Msg_Script::Queue({});
+        QCOMPARE(Backup_Data(nullptr, d).errors, 0);
+        // A book carried over from an older system takes the stale one's place.
+        QVERIFY(QFile::remove(G_Data_Dir + "Students.zel"));
+        put(G_Data_Dir + "STUDENTS.ZEL", book_of(9));
+        Msg_Script::Reset();
+        Msg_Script::Queue({"1"});
+        QCOMPARE(Backup_Data(nullptr, d).errors, 0);
+        QCOMPARE(books_in(G_Back_Dir + "data"), QStringList{"Students.zel"});
+        QCOMPARE(get(G_Back_Dir + "data/Students.zel"), book_of(9));
+    }
+
+    // A backup made before there was a record, made while the address
+    // book had a folder of its own and the data folder still held a stale
+    // book; the address book then moved back into the data folder. Which
+    // copy's book is the address book cannot be told: the live one is left
+    // as it is, the question names both and says to copy by hand, and the
+    // rest is recovered.
+    void an_old_backup_with_two_address_books()
+    {
+        put(G_Back_Dir + "data/Stamps.zel", "backed up");
+        put(G_Back_Dir + "data/Students.zel", book_of(5));
+        put(G_Back_Dir + "contacts/Students.zel", book_of(8));
+        put(G_Back_Dir + "people/ann.jpg", "backed up ann");
+        for (const QString &k : k_kinds)
+            put(G_Back_Dir + "pics/" + k + "/" + k.toLower() + ".jpg", "backed up " + k.toUtf8());
+        put(G_Data_Dir + "Students.zel", book_of(9));
+        Fake_Display d;
+        Msg_Script::Queue({"1"});
+        const Backup_Result back = Restore_Data(nullptr, d);
+        QVERIFY(back.ran);
+        QCOMPARE(back.errors, 0);
+        QCOMPARE(contacts_read(), 9);
+        QCOMPARE(books_in(G_Data_Dir), QStringList{"Students.zel"});
+        QCOMPARE(get(G_Data_Dir + "Stamps.zel"), QByteArray("backed up"));
+        QCOMPARE(get(G_People_Dir + "ann.jpg"), QByteArray("backed up ann"));
+        const QString asked = Asked_Texts().value(0);
+        for (const QString &part : {G_Back_Dir + "contacts/Students.zel",
+                                    G_Back_Dir + "data/Students.zel", QString("Copy by hand")})
+            QVERIFY2(asked.contains(part), qPrintable(asked));
+    }
+
+    // The same old backup after the address book moved to a folder named as
+    // the portraits' is: the copy "people" may be of either, so Back Up
+    // names it by no setting, says so, and gives each folder a copy of its
+    // own; the recovery after it puts each folder's files into it alone.
+    void an_old_copy_of_two_folders_is_adopted_by_neither()
+    {
+        put(G_Pic_Dir + "M/m.jpg", "M");
+        put(G_Back_Dir + "data/Stamps.zel", "backed up");
+        put(G_Back_Dir + "people/ann.jpg", "backed up ann");
+        for (const QString &k : k_kinds)
+            put(G_Back_Dir + "pics/" + k + "/" + k.toLower() + ".jpg", "backed up " + k.toUtf8());
+        G_Adr_Dir = r + "/home/people/";
+        put(G_Adr_Dir + "Students.zel", book_of(9));
+        Fake_Display d;
+        Msg_Script::Queue({"1"});
+        QCOMPARE(Backup_Data(nullptr, d).errors, 0);
+        const QString asked = Asked_Texts().value(0);
+        QVERIFY2(asked.contains("Replace it") &&
+                     asked.contains("\"people\" may be of either of two folders") &&
+                     asked.contains("named by no setting"),
+                 qPrintable(asked));
+        QCOMPARE(files_below(G_Back_Dir + "people"), QStringList{"ann.jpg"});
+        QCOMPARE(get(G_Back_Dir + "people/ann.jpg"), QByteArray("backed up ann"));
+        QCOMPARE(copies_not_in_the_record(G_Back_Dir), QStringList{"people"});
+
+        QVERIFY(QFile::remove(G_People_Dir + "ann.jpg"));
+        put(G_Adr_Dir + "Students.zel", book_of(3));
+        Msg_Script::Reset();
+        Msg_Script::Queue({"1"});
+        QCOMPARE(Restore_Data(nullptr, d).errors, 0);
+        QCOMPARE(files_below(G_People_Dir), QStringList{"ann.jpg"});
+        QCOMPARE(get(G_People_Dir + "ann.jpg"), QByteArray("ann"));
+        QCOMPARE(files_below(G_Adr_Dir), QStringList{"Students.zel"});
+        QCOMPARE(contacts_read(), 9);
+    }
+
+    // One copy served the data folder and the address book at the backup
+    // (the default folders); the address book has a folder of its own
+    // since. Each folder gets only the files its setting owns: the address
+    // book's folder its book alone, the data folder the rest; and the next
+    // backup's copy of the address book's folder holds the book alone.
+    void one_copy_of_two_settings_now_two_folders()
+    {
+        put(G_Pic_Dir + "M/m.jpg", "M");
+        put(G_Data_Dir + "Students.zel", book_of(8));
+        Fake_Display d;
+        Msg_Script::Queue({});
+        QCOMPARE(Backup_Data(nullptr, d).errors, 0);
+
+        G_Adr_Dir = r + "/live/contacts/";
+        QVERIFY(QDir().mkpath(G_Adr_Dir));
+        QVERIFY(QFile::rename(G_Data_Dir + "Students.zel", G_Adr_Dir + "Students.zel"));
+        put(G_Adr_Dir + "Students.zel", book_of(9));
+        put(G_Data_Dir + "Stamps.zel", "changed since");
+        Msg_Script::Reset();
+        Msg_Script::Queue({"1"});
+        QCOMPARE(Restore_Data(nullptr, d).errors, 0);
+        QCOMPARE(contacts_read(), 8);
+        QCOMPARE(files_below(G_Adr_Dir), QStringList{"Students.zel"});
+        QCOMPARE(files_below(G_Data_Dir), (QStringList{"Sound/a.wav", "Stamps.zel"}));
+        QCOMPARE(get(G_Data_Dir + "Stamps.zel"), QByteArray("stamps"));
+
+        Msg_Script::Reset();
+        Msg_Script::Queue({"1"});
+        QCOMPARE(Backup_Data(nullptr, d).errors, 0);
+        const QList<Backup_Step> steps = Recovery_Steps();
+        QCOMPARE(files_below(steps[1].copy), QStringList{"Students.zel"});
+        QCOMPARE(get(steps[1].copy + "/Students.zel"), book_of(8));
+    }
+
+    // The picture folders inside the data folder: each picture is copied
+    // once each way, by the picture folders' steps, and the track never
+    // runs past its end; a copy of the data folder that holds them (as
+    // earlier backups made it) gives none of them again.
+    void a_folder_inside_another_is_copied_once()
+    {
+        QVERIFY(QDir(G_Pic_Dir).removeRecursively());
+        G_Pic_Dir = G_Data_Dir + "pics/";
+        for (const QString &k : k_kinds)
+            put(G_Pic_Dir + k + "/" + k.toLower() + ".jpg", k.toUtf8());
+        const qint64 all = bytes_in({G_Data_Dir, G_People_Dir});
+        Fake_Display d;
+        Msg_Script::Queue({});
+        const Backup_Result backup = Backup_Data(nullptr, d);
+        QCOMPARE(backup.errors, 0);
+        QCOMPARE(backup.copied, all);
+        QCOMPARE(files_below(G_Back_Dir + "data"), (QStringList{"Sound/a.wav", "Stamps.zel"}));
+        QCOMPARE(get(G_Back_Dir + "pics/S/s.jpg"), QByteArray("S"));
+
+        put(G_Back_Dir + "data/pics/S/s.jpg", "old S");
+        put(G_Pic_Dir + "S/s.jpg", "today's S");
+        Fake_Display again;
+        Msg_Script::Reset();
+        Msg_Script::Queue({"1"});
+        const Backup_Result back = Restore_Data(nullptr, again);
+        QCOMPARE(back.errors, 0);
+        QCOMPARE(back.copied, all);
+        QCOMPARE(get(G_Pic_Dir + "S/s.jpg"), QByteArray("S"));
+        QCOMPARE(*std::max_element(again.done.cbegin(), again.done.cend()), 1.0);
     }
 
     void backup_inside_a_source_is_refused()
