@@ -1,7 +1,10 @@
 // Back Up and Recover of the default folders (the data and address book
 // settings naming one folder) holding 20,000 stamps and 2,000 pictures,
-// beside a plain copy of the same files that syncs each one, the least a
-// copy that must survive a power cut does.
+// beside a copy of the same files that is just as safe, its syncs together:
+// every file written to a temporary file beside its namesake, then all
+// synced, then all renamed over their namesakes, then each folder synced
+// once. A power cut at any point leaves each file old or new, and at its
+// end everything is on the disk: the least a copy that promises that does.
 //
 // Arguments: --picture-kb N, the size of each picture (default 50, a
 // 100 MB tree; 500 gives the 1 GB of a camera-size collection).
@@ -22,10 +25,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <set>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -133,7 +142,9 @@ void time_runs(benchmark::State &state, Backup_Result (*run)(QWidget *, Backup_D
 void BM_Back_Up(benchmark::State &state)
 {
     tree();
-    // Each repetition replaces the backup of the one before.
+    // Each repetition replaces the backup of the one before, the first too.
+    if (!QFileInfo::exists(G_Back_Dir + QStringLiteral("Folders.txt")))
+        run_answered_yes(Backup_Data);
     time_runs(state, Backup_Data, "the backup failed");
 }
 
@@ -145,35 +156,90 @@ void BM_Recover(benchmark::State &state)
     time_runs(state, Restore_Data, "the recovery failed");
 }
 
-// Each file of the live folders read whole, written over its namesake in a
-// folder of its own and synced: the copy without the backup's bookkeeping
-// (its record, temporary files renamed into place, the folders' syncs).
-void BM_Plain_Copy_Synced(benchmark::State &state)
+// Empty where the batched copy of the live folders into to went well.
+QString batched_safe_copy(const Live_Tree &t, const QString &to)
 {
-    Live_Tree &t = tree();
     const QString from = t.dir.filePath(QStringLiteral("live/"));
-    const QString to = t.dir.filePath(QStringLiteral("plain/"));
-    for (const QString &file : std::as_const(t.files))
-        QDir().mkpath(QFileInfo(to + file).path());
-    for (auto _ : state) {
-        for (const QString &file : std::as_const(t.files)) {
-            QFile in(from + file);
-            QFile out(to + file);
-            if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
-                state.SkipWithError("a file could not be opened");
-                break;
-            }
-            out.write(in.readAll());
-            out.flush();
-            ::fsync(out.handle());
+    struct Waiting {
+        QByteArray temp;
+        QByteArray target;
+        int fd;
+    };
+    std::vector<Waiting> files;
+    files.reserve(size_t(t.files.size()));
+    QString failed;
+    for (const QString &file : std::as_const(t.files)) {
+        QFile in(from + file);
+        const QByteArray target = QFile::encodeName(to + file);
+        const QByteArray temp = target + ".tmp";
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (!in.open(QIODevice::ReadOnly) || fd < 0) {
+            failed = QStringLiteral("%1 could not be opened").arg(file);
+            break;
+        }
+        files.push_back({temp, target, fd});
+        const QByteArray bytes = in.readAll();
+        if (::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size()) {
+            failed = QStringLiteral("%1 could not be written").arg(file);
+            break;
         }
     }
+    for (const Waiting &w : files)
+        if (::fsync(w.fd) != 0 && failed.isEmpty())
+            failed = QStringLiteral("a sync failed");
+    for (const Waiting &w : files)
+        ::close(w.fd);
+    if (!failed.isEmpty())
+        return failed;
+    std::set<QByteArray> folders;
+    for (const Waiting &w : files) {
+        if (::rename(w.temp.constData(), w.target.constData()) != 0)
+            return QStringLiteral("a rename failed");
+        folders.insert(w.target.left(w.target.lastIndexOf('/')));
+    }
+    for (const QByteArray &folder : folders) {
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0)
+            return QStringLiteral("a folder could not be synced");
+        ::close(fd);
+    }
+    return {};
+}
+
+// The reference: the same files copied as safely, every sync of a file
+// together before the renames (BM_Back_Up's own copies are replaced in
+// place the same way, so each side replaces files of the same name).
+void BM_Batched_Safe_Copy(benchmark::State &state)
+{
+    Live_Tree &t = tree();
+    const QString to = t.dir.filePath(QStringLiteral("reference/"));
+    // Every file waits open until all are synced; the limit is set back
+    // after, so that Back Up's batches are the size they are outside.
+    struct rlimit before {};
+    const bool raised = ::getrlimit(RLIMIT_NOFILE, &before) == 0 && before.rlim_cur < before.rlim_max;
+    if (raised) {
+        struct rlimit all = before;
+        all.rlim_cur = all.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &all);
+    }
+    if (!QFileInfo::exists(to)) {
+        for (const QString &file : std::as_const(t.files))
+            QDir().mkpath(QFileInfo(to + file).path());
+        batched_safe_copy(t, to);
+    }
+    for (auto _ : state) {
+        const QString failed = batched_safe_copy(t, to);
+        if (!failed.isEmpty())
+            state.SkipWithError(failed.toUtf8().constData());
+    }
+    if (raised)
+        ::setrlimit(RLIMIT_NOFILE, &before);
     count(state, t.bytes);
 }
 
 BENCHMARK(BM_Back_Up)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Recover)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_Plain_Copy_Synced)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Batched_Safe_Copy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

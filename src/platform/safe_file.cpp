@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -392,7 +393,7 @@ bool SafeFile::commit()
         return false; // open() said why
     int r;
     do
-        r = failed_ ? 0 : ::fsync(fd_);
+        r = failed_ || synced_ ? 0 : ::fsync(fd_);
     while (r != 0 && errno == EINTR);
     if (r != 0)
         fail(QStringLiteral("sync"), errno);
@@ -420,6 +421,8 @@ bool SafeFile::commit()
     }
     temp_.clear();
     QIODevice::close();
+    if (folder_left_to_batch_)
+        return true;
     // The rename itself reaches the disk with the folder. Its failure cannot
     // undo the rename, and the new file is complete, so it is not an error.
     ::fsync(dir_fd_);
@@ -507,9 +510,13 @@ namespace {
 
 // The rest of in (the file at source) written to out, with its digest in
 // *digest when given; false, with *error, when a read or a write failed.
-bool copy_bytes(QFile &in, SafeFile &out, const QString &source, FileDigest *digest, QString *error)
+bool copy_bytes(QFile &in, SafeFile &out, const QString &source, FileDigest *digest, QString *error,
+                QByteArray *reused = nullptr)
 {
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    QByteArray own;
+    QByteArray &buffer = reused ? *reused : own;
+    if (buffer.size() != 1 << 20)
+        buffer = QByteArray(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.read(buffer.data(), buffer.size());
         if (n < 0) {
@@ -559,6 +566,105 @@ bool copyFileSafely(const QString &source, const QString &target, QString *error
         return false;
     }
     return true;
+}
+
+SafeFileBatch::SafeFileBatch()
+{
+    // Each waiting copy holds two descriptors; the batch takes at most a
+    // quarter of those the process may open, and the syncs of a thousand
+    // files together gain nearly all there is to gain.
+    struct rlimit files {};
+    const rlim_t soft = ::getrlimit(RLIMIT_NOFILE, &files) == 0 ? files.rlim_cur : 1024;
+    limit_ = soft == RLIM_INFINITY ? 1024 : std::clamp<qsizetype>(qsizetype(soft / 8), 4, 1024);
+}
+
+SafeFileBatch::~SafeFileBatch() = default;
+
+bool SafeFileBatch::full() const
+{
+    return size() >= limit_;
+}
+
+bool SafeFileBatch::addCopy(const QString &source, const QString &target, QString *error)
+{
+    FileReadStatus status;
+    QString why;
+    std::unique_ptr<QFile> in = openRegularFile(source, &status, &why);
+    if (!in) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    auto out = std::make_unique<SafeFile>(target);
+    out->folder_left_to_batch_ = true;
+    if (!out->open()) {
+        if (error)
+            *error = out->errorString();
+        return false;
+    }
+    if (!copy_bytes(*in, *out, source, nullptr, error, &buffer_))
+        return false; // the temporary file goes with out
+    sizes_.push_back(out->written_.digest.size());
+    files_.push_back(std::move(out));
+    return true;
+}
+
+qint64 SafeFileBatch::lastSize() const
+{
+    return sizes_.empty() ? 0 : sizes_.back();
+}
+
+bool SafeFileBatch::commit(QString *error, QString *failed,
+                           const std::function<void(qint64)> &synced)
+{
+    bool ok = true;
+    const auto note = [&](const SafeFile &file) {
+        if (ok) {
+            if (error)
+                *error = file.errorString();
+            if (failed)
+                *failed = file.fileName();
+        }
+        ok = false;
+    };
+    // Every file's bytes on the disk first, so that each rename below puts a
+    // whole file in place.
+    for (size_t i = 0; i < files_.size(); ++i) {
+        SafeFile &file = *files_[i];
+        int r;
+        do
+            r = ::fsync(file.fd_);
+        while (r != 0 && errno == EINTR);
+        if (r != 0) {
+            file.fail(QStringLiteral("sync"), errno);
+            note(file);
+            files_[i].reset(); // dropped: its target stays as it was
+            continue;
+        }
+        file.synced_ = true;
+        if (synced)
+            synced(sizes_[i]);
+    }
+    for (const std::unique_ptr<SafeFile> &file : files_)
+        if (file && !file->commit())
+            note(*file);
+    // Then each folder once: the renames into it reach the disk with it.
+    std::vector<std::pair<dev_t, ino_t>> folders;
+    for (const std::unique_ptr<SafeFile> &file : files_) {
+        struct stat st;
+        if (!file || file->dir_fd_ < 0 || ::fstat(file->dir_fd_, &st) != 0)
+            continue;
+        const std::pair<dev_t, ino_t> id(st.st_dev, st.st_ino);
+        if (std::find(folders.cbegin(), folders.cend(), id) != folders.cend())
+            continue;
+        folders.push_back(id);
+        // As for one file: a failed sync cannot undo the renames, and each
+        // file is complete.
+        ::fsync(file->dir_fd_);
+    }
+    files_.clear(); // closes the folders
+    sizes_.clear();
+    return ok;
 }
 
 bool saveImageSafely(const QImage &image, const QString &path, const char *format, int quality,

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QIODevice>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 #include <sys/types.h>
 
 class QImage;
@@ -145,6 +147,7 @@ protected:
 
 private:
     friend bool saveImageSafely(const QImage &, const QString &, const char *, int, QString *);
+    friend class SafeFileBatch;
     void fail(const QString &what, int err);
     bool put_in_place();
     bool put_in_place_as(const QByteArray &name);
@@ -166,7 +169,49 @@ private:
     qsizetype title_size_ = -1;
     bool private_ = false;
     bool target_existed_ = false;
+    // Set by a batch: the file was synced already, and the batch syncs its
+    // folder (so commit() leaves the folder open for it).
+    bool synced_ = false;
+    bool folder_left_to_batch_ = false;
     FileAsRead written_;
+};
+
+// Many copies put in place as SafeFile puts one, with their syncs together:
+// each copy is written to its temporary file as it is added; commit() then
+// syncs every one, renames each over its target, and syncs each folder once.
+// Each file's bytes are on the disk before its rename, so a program end or
+// a power cut at any point leaves every target old or new, whole; once
+// commit() returns, the renames are on the disk too. A copy that cannot be
+// written or synced is dropped and its target left as it was; the others
+// still go in place. Each copy waiting to be put in place holds two
+// descriptors (its temporary file, locked, and its folder): full() tells
+// when a batch should be committed before more are added.
+class SafeFileBatch {
+public:
+    SafeFileBatch();
+    ~SafeFileBatch(); // what is not committed is dropped
+    SafeFileBatch(const SafeFileBatch &) = delete;
+    SafeFileBatch &operator=(const SafeFileBatch &) = delete;
+
+    // A copy of source as target, as copyFileSafely makes it, written and
+    // waiting; false, with *error, when it could not be (nothing of it stays).
+    bool addCopy(const QString &source, const QString &target, QString *error = nullptr);
+    // The bytes of the copy added last.
+    qint64 lastSize() const;
+    qsizetype size() const { return qsizetype(files_.size()); }
+    bool full() const;
+    // The waiting copies put in place. synced, when given, is told each
+    // one's size once its bytes are on the disk. False where one failed:
+    // *error tells why and *failed names the first such target (left as it
+    // was); the batch is empty afterwards either way.
+    bool commit(QString *error = nullptr, QString *failed = nullptr,
+                const std::function<void(qint64)> &synced = {});
+
+private:
+    std::vector<std::unique_ptr<SafeFile>> files_;
+    std::vector<qint64> sizes_;
+    QByteArray buffer_;
+    qsizetype limit_;
 };
 
 // The whole of bytes as the file at path, through SafeFile.

@@ -284,12 +284,26 @@ QByteArray record_bytes(const Copies_Record &record)
 // the step leaves the file out. None given: every file, under its own name.
 using File_Map = std::function<fs::path(const fs::path &relative)>;
 
+// How far a run's copying is: each file counts when it is written, and again
+// when it is on the disk.
+struct Copy_Tally {
+    qint64 written = 0; // bytes written to temporary files
+    qint64 synced = 0;  // bytes on the disk, put in place or about to be
+};
+
+// A file's path below the root of the tree walked: taken from the walk's own
+// path, never looked up on the disk.
+fs::path below(const fs::path &path, const fs::path &root)
+{
+    return path.lexically_relative(root);
+}
+
 // Copies every file of a folder tree onto the destination, replacing files
 // of the same name and creating folders as needed. A file that cannot be
-// replaced ends the step, named in *error. Reports progress after
-// each file so long copies stay visible.
-bool copy_tree(const fs::path &from, const fs::path &to, qint64 *done,
-               const std::function<void(qint64)> &progress, QString *error,
+// replaced ends the step, named in *error. Reports progress after each file
+// is written and again once it is on the disk, so long copies stay visible.
+bool copy_tree(const fs::path &from, const fs::path &to, Copy_Tally *tally,
+               const std::function<void()> &progress, QString *error,
                const File_Map &take = {})
 {
     std::error_code ec;
@@ -303,55 +317,67 @@ bool copy_tree(const fs::path &from, const fs::path &to, qint64 *done,
             from_path(to) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
+    const auto not_written = [](const QString &target, const QString &why) {
+        return QCoreApplication::translate("Backup", "The file\r\n%1\r\ncould not be written "
+                                                     "and was left as it was.\r\n%2")
+            .arg(QDir::toNativeSeparators(target), why);
+    };
+    // Each file is written to a temporary file beside its target and put in
+    // place only once it is whole and on the disk, the syncs of many files
+    // together (SafeFileBatch): a failed or interrupted run leaves every
+    // file either old or new, never half, and the step ends only once all
+    // it put in place is on the disk.
+    SafeFileBatch batch;
+    const auto put_in_place = [&]() {
+        QString why;
+        QString target;
+        const bool ok = batch.commit(&why, &target, [&](qint64 bytes) {
+            tally->synced += bytes;
+            progress();
+        });
+        if (!ok) {
+            // After a failure of its own, the step tells both.
+            const QString words = not_written(target, why);
+            *error = error->isEmpty() ? words : *error + QStringLiteral("\r\n\r\n") + words;
+        }
+        return ok;
+    };
+    const auto failed = [&](const QString &words) {
+        *error = words;
+        put_in_place(); // what was written before is whole
+        return false;
+    };
     fs::recursive_directory_iterator it(from, fs::directory_options::skip_permission_denied, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        const fs::path rel = fs::relative(it->path(), from, ec);
-        if (ec)
-            break;
+        const fs::path rel = below(it->path(), from);
         // A step that takes some files puts each where it says, and only
         // makes the folders they need.
         const bool folder = it->is_directory(ec);
         const fs::path into = take && !folder ? take(rel) : rel;
         const fs::path target = to / into;
         if (folder) {
-            if (!ec && !take && !makePrivatePath(from_path(target))) {
-                *error = from_path(target) + QStringLiteral(": ") +
-                         QString::fromLocal8Bit(std::strerror(errno));
-                return false;
-            }
+            if (!ec && !take && !makePrivatePath(from_path(target)))
+                return failed(from_path(target) + QStringLiteral(": ") +
+                              QString::fromLocal8Bit(std::strerror(errno)));
         } else if (it->is_regular_file(ec) && !is_instance_lock(it->path()) && !into.empty()) {
-            if (take && !makePrivatePath(from_path(target.parent_path()))) {
-                *error = from_path(target.parent_path()) + QStringLiteral(": ") +
-                         QString::fromLocal8Bit(std::strerror(errno));
-                return false;
-            }
-            const qint64 size = qint64(it->file_size(ec));
-            // Each file is replaced only once its copy is whole: a failed or
-            // interrupted run leaves every file either old or new, never half.
+            if (take && !makePrivatePath(from_path(target.parent_path())))
+                return failed(from_path(target.parent_path()) + QStringLiteral(": ") +
+                              QString::fromLocal8Bit(std::strerror(errno)));
             QString why;
-            if (!ec && !copyFileSafely(from_path(it->path()), from_path(target), &why)) {
-                *error =
-                    QCoreApplication::translate("Backup", "The file\r\n%1\r\ncould not be written "
-                                                          "and was left as it was.\r\n%2")
-                        .arg(QDir::toNativeSeparators(from_path(target)), why);
+            if (!batch.addCopy(from_path(it->path()), from_path(target), &why))
+                return failed(not_written(from_path(target), why));
+            tally->written += batch.lastSize();
+            progress();
+            if (batch.full() && !put_in_place())
                 return false;
-            }
-            if (!ec) {
-                *done += size;
-                progress(*done);
-            }
         }
-        if (ec) {
-            *error =
-                from_path(it->path()) + QStringLiteral(": ") + QString::fromStdString(ec.message());
-            return false;
-        }
+        if (ec)
+            return failed(from_path(it->path()) + QStringLiteral(": ") +
+                          QString::fromStdString(ec.message()));
     }
-    if (ec) {
-        *error = from_path(from) + QStringLiteral(": ") + QString::fromStdString(ec.message());
-        return false;
-    }
-    return true;
+    if (ec)
+        return failed(from_path(from) + QStringLiteral(": ") + QString::fromStdString(ec.message()));
+    return put_in_place();
 }
 
 // Bytes of the files of a folder tree a step takes.
@@ -364,7 +390,7 @@ qint64 tree_size(const fs::path &root, const File_Map &take)
         std::error_code size_ec;
         if (!it->is_regular_file(size_ec) || is_instance_lock(it->path()))
             continue;
-        if (take && take(fs::relative(it->path(), root, size_ec)).empty())
+        if (take && take(below(it->path(), root)).empty())
             continue;
         const auto size = it->file_size(size_ec);
         if (!size_ec)
@@ -1169,11 +1195,12 @@ Backup_Result run(QWidget *owner, Backup_Display &display, bool restore)
         report(told.join(QStringLiteral("\r\n\r\n")));
     }
 
-    qint64 done = 0;
-    auto progress = [&](qint64 bytes) {
-        // Files that grew since they were measured never take the track
-        // past its end.
-        display.Set_Done(total > 0 ? qMin(1.0, double(bytes) / double(total)) : 0.0);
+    Copy_Tally tally;
+    auto progress = [&]() {
+        // Each file counts twice, written and on the disk. Files that grew
+        // since they were measured never take the track past its end.
+        const qint64 counted = tally.written + tally.synced;
+        display.Set_Done(total > 0 ? qMin(1.0, double(counted) / double(2 * total)) : 0.0);
         let_events_run();
     };
     for (qsizetype i = 0; i < plan.steps.size(); ++i) {
@@ -1186,14 +1213,14 @@ Backup_Result run(QWidget *owner, Backup_Display &display, bool restore)
         if (!copies[i])
             continue;
         QString error;
-        const bool ok = restore ? copy_tree(to_path(step.copy), to_path(step.live), &done,
+        const bool ok = restore ? copy_tree(to_path(step.copy), to_path(step.live), &tally,
                                             progress, &error, s.take)
-                                : copy_tree(to_path(step.live), to_path(step.copy), &done,
+                                : copy_tree(to_path(step.live), to_path(step.copy), &tally,
                                             progress, &error, s.take);
         if (!ok)
             report(error);
     }
-    result.copied = done;
+    result.copied = tally.synced;
 
     display.Show_Track(false);
     if (result.errors == 0)

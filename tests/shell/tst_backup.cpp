@@ -1,11 +1,14 @@
 // Backup and recovery of a temporary data tree, file for file.
 
+#include "child_process.h"
+#include "cut_points.h"
 #include "full_disk.h"
 #include "test_env.h"
 #include "test_files.h"
 
 #include "dressing/dialog.h"
 #include "dressing/messages.h"
+#include "platform/safe_file.h"
 #include "shell/backup.h"
 #include "store/contact_rec.h"
 #include "store/record_io.h"
@@ -19,7 +22,9 @@
 
 #include <algorithm>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -127,6 +132,70 @@ QStringList files_below(const QString &folder)
         files << QDir(folder).relativeFilePath(it.next());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// The files below a folder (the temporary files of writes not finished,
+// hidden, left out), by path, with their bytes.
+using Files = QMap<QString, QByteArray>;
+Files files_in(const QString &folder)
+{
+    Files files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        files[file] = get(file);
+    }
+    return files;
+}
+
+// The files below folder as they were, the temporary files a program end
+// left removed as a start removes them.
+void put_back(const Files &files, const QString &folder)
+{
+    for (auto f = files.cbegin(); f != files.cend(); ++f)
+        if (get(f.key()) != f.value())
+            put(f.key(), f.value());
+    removeStaleTemporaryFiles(folder, 3);
+}
+
+// What a power cut could undo of a run that ended, from the points it
+// passed (Cut_Points_Recorded): a file put in place before its bytes were
+// synced, a folder left unsynced after a rename or removal in it. And where
+// the syncs of the files do not go together: a folder synced more than once
+// (once), or as many times as it got files.
+QStringList power_cut_risks(const QStringList &points, bool once)
+{
+    QStringList risks;
+    QSet<QString> synced;
+    QSet<QString> unsynced_folders;
+    QHash<QString, int> folder_syncs;
+    QHash<QString, int> files_put;
+    for (const QString &point : points) {
+        const QStringList f = point.split('\t');
+        if (f[0] == "sync file") {
+            synced << f[1];
+        } else if (f[0] == "sync folder") {
+            unsynced_folders.remove(f[1]);
+            ++folder_syncs[f[1]];
+        } else if (f[0] == "rename" || f[0] == "link") {
+            if (!synced.contains(f[1]))
+                risks << f[2] + " was put in place before its bytes were synced";
+            const QString folder = QFileInfo(f[2]).path();
+            unsynced_folders << folder << QFileInfo(f[1]).path();
+            ++files_put[folder];
+        } else if (f[0] == "remove") {
+            unsynced_folders << QFileInfo(f[1]).path();
+        }
+    }
+    for (const QString &folder : std::as_const(unsynced_folders))
+        risks << folder + " was not synced after the last file put in it";
+    for (auto s = folder_syncs.cbegin(); s != folder_syncs.cend(); ++s)
+        if (once ? s.value() > 1 : s.value() > 1 && s.value() >= files_put.value(s.key()))
+            risks << QStringLiteral("%1 was synced %2 times for %3 file(s) put in it")
+                         .arg(s.key())
+                         .arg(s.value())
+                         .arg(files_put.value(s.key()));
+    return risks;
 }
 
 } // namespace
@@ -621,6 +690,89 @@ private Q_SLOTS:
                      qPrintable(QString::number(*std::max_element(d.done.cbegin(), d.done.cend()))));
             QCOMPARE(d.done.last(), 1.0);
         }
+    }
+
+    // The program ended at each write of a run (each sync, rename and
+    // removal; tests/support/cut_points.h), a first backup there and every
+    // live file changed since: each file the run copies is then old or new,
+    // whole. And the run writes in the order that keeps that through a power
+    // cut too, which an end of the program cannot show: each file's bytes
+    // synced before the rename that puts it in place, each folder synced
+    // after the last rename into it, before the run ends; the files' syncs
+    // together, so that a folder is synced once (or once a batch, where few
+    // files may be open at once: then fewer times than it gets files).
+    void a_run_ended_at_any_write_leaves_each_file_old_or_new_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<int>("descriptors"); // the process's limit; 0: as it is
+        QTest::addRow("backup") << false << 0;
+        QTest::addRow("recovery") << true << 0;
+        QTest::addRow("backup, few files open at once") << false << 64;
+        QTest::addRow("recovery, few files open at once") << true << 64;
+    }
+    void a_run_ended_at_any_write_leaves_each_file_old_or_new()
+    {
+        QFETCH(bool, restore);
+        QFETCH(int, descriptors);
+        put(G_Pic_Dir + "M/m.jpg", "M");
+        put(G_Data_Dir + "Coins.zel", "coins");
+        for (int i = 0; i < 20; ++i)
+            put(G_Pic_Dir + QString("S/t%1.jpg").arg(i), "T" + QByteArray::number(i));
+        Fake_Display first;
+        Msg_Script::Queue({});
+        QCOMPARE(Backup_Data(nullptr, first).errors, 0);
+        const QString live = r + "/live/";
+        for (const QString &file : files_in(live).keys())
+            put(file, get(file) + " changed");
+        const QString target = restore ? live : G_Back_Dir;
+        const Files old = files_in(target);
+
+        // The whole run, in a child as the cut ones are; its points come back.
+        const auto run = [&](int cut) -> QString {
+            Msg_Script::Reset();
+            Msg_Script::Queue({"1"});
+            if (descriptors > 0) {
+                struct rlimit few = {rlim_t(descriptors), rlim_t(descriptors)};
+                if (::setrlimit(RLIMIT_NOFILE, &few) != 0)
+                    return QStringLiteral("the limit could not be set");
+            }
+            if (cut > 0)
+                Cut_At_Point(cut);
+            else
+                Record_Cut_Points();
+            Fake_Display d;
+            const Backup_Result result = restore ? Restore_Data(nullptr, d) : Backup_Data(nullptr, d);
+            if (!result.ran || result.errors != 0)
+                return "failed: " + Asked_Texts().join(" | ");
+            return "ended\n" + Cut_Points_Recorded().join('\n');
+        };
+        const Child_Answer whole = Run_In_Child([&] { return run(0); });
+        QVERIFY2(whole.ran && whole.text.startsWith("ended\n"), qPrintable(whole.text));
+        const Files now = files_in(target);
+        QVERIFY(now != old);
+        for (const QString &risk : power_cut_risks(whole.text.split('\n').mid(1), descriptors == 0))
+            QFAIL(qPrintable(risk));
+
+        int cuts = 0;
+        for (int point = 1;; ++point) {
+            put_back(old, target);
+            const Child_Answer cut = Run_In_Child([&, point] { return run(point); });
+            QVERIFY2(cut.ran, qPrintable(cut.text));
+            if (cut.text.startsWith("ended"))
+                break;
+            QVERIFY2(WIFSIGNALED(cut.status) && WTERMSIG(cut.status) == SIGKILL,
+                     qPrintable(QStringLiteral("point %1: %2").arg(point).arg(cut.text)));
+            ++cuts;
+            const Files then = files_in(target);
+            QCOMPARE(then.keys(), old.keys());
+            for (auto f = then.cbegin(); f != then.cend(); ++f)
+                QVERIFY2(f.value() == old[f.key()] || f.value() == now[f.key()],
+                         qPrintable(QStringLiteral("point %1: %2 is neither old nor new: %3")
+                                        .arg(point)
+                                        .arg(f.key(), QString::fromUtf8(f.value()))));
+        }
+        QVERIFY2(cuts >= 2 * old.size(), qPrintable(QString::number(cuts)));
+        put_back(old, target);
     }
 
     // Two settings that had folders of their own at the backup name one

@@ -5,9 +5,15 @@
 #include "cut_points.h"
 
 #include <atomic>
+#include <climits>
 #include <csignal>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <mutex>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -21,6 +27,34 @@ void point()
     const int n = passed.fetch_add(1) + 1;
     if (n == cut_at.load())
         std::raise(SIGKILL);
+}
+
+std::atomic<bool> recording{false};
+std::mutex record_lock;
+std::vector<std::string> record;
+
+// The path of an open file or folder as the system names it now.
+std::string fd_path(int fd)
+{
+    char buf[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf - 1);
+    return n < 0 ? "?" : std::string(buf, size_t(n));
+}
+
+std::string at_path(int dir, const char *name)
+{
+    if (name[0] == '/' || dir == AT_FDCWD)
+        return name;
+    return fd_path(dir) + "/" + name;
+}
+
+void keep(const std::string &words)
+{
+    if (!recording.load())
+        return;
+    const std::lock_guard<std::mutex> hold(record_lock);
+    record.push_back(words);
 }
 
 template <class Fn> Fn real(const char *name)
@@ -42,6 +76,22 @@ int Folder_Syncs_Passed()
     return folder_syncs.load();
 }
 
+void Record_Cut_Points()
+{
+    const std::lock_guard<std::mutex> hold(record_lock);
+    record.clear();
+    recording = true;
+}
+
+QStringList Cut_Points_Recorded()
+{
+    const std::lock_guard<std::mutex> hold(record_lock);
+    QStringList out;
+    for (const std::string &words : record)
+        out << QString::fromStdString(words);
+    return out;
+}
+
 int Cut_Points_Passed()
 {
     return passed.load();
@@ -57,8 +107,12 @@ extern "C" {
 
 int fsync(int fd)
 {
-    if (struct stat st; ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+    struct stat st;
+    const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    if (folder)
         ++folder_syncs;
+    if (recording.load())
+        keep((folder ? "sync folder\t" : "sync file\t") + fd_path(fd));
     point();
     static const auto call = real<int (*)(int)>("fsync");
     return call(fd);
@@ -66,6 +120,8 @@ int fsync(int fd)
 
 int fdatasync(int fd)
 {
+    if (recording.load())
+        keep("sync file\t" + fd_path(fd));
     point();
     static const auto call = real<int (*)(int)>("fdatasync");
     return call(fd);
@@ -73,6 +129,8 @@ int fdatasync(int fd)
 
 int rename(const char *from, const char *to)
 {
+    if (recording.load())
+        keep(std::string("rename\t") + from + "\t" + to);
     point();
     static const auto call = real<int (*)(const char *, const char *)>("rename");
     return call(from, to);
@@ -80,6 +138,8 @@ int rename(const char *from, const char *to)
 
 int renameat(int from_dir, const char *from, int to_dir, const char *to)
 {
+    if (recording.load())
+        keep("rename\t" + at_path(from_dir, from) + "\t" + at_path(to_dir, to));
     point();
     static const auto call = real<int (*)(int, const char *, int, const char *)>("renameat");
     return call(from_dir, from, to_dir, to);
@@ -87,6 +147,8 @@ int renameat(int from_dir, const char *from, int to_dir, const char *to)
 
 int renameat2(int from_dir, const char *from, int to_dir, const char *to, unsigned flags)
 {
+    if (recording.load())
+        keep("rename\t" + at_path(from_dir, from) + "\t" + at_path(to_dir, to));
     point();
     static const auto call =
         real<int (*)(int, const char *, int, const char *, unsigned)>("renameat2");
@@ -95,6 +157,8 @@ int renameat2(int from_dir, const char *from, int to_dir, const char *to, unsign
 
 int linkat(int from_dir, const char *from, int to_dir, const char *to, int flags)
 {
+    if (recording.load())
+        keep("link\t" + at_path(from_dir, from) + "\t" + at_path(to_dir, to));
     point();
     static const auto call = real<int (*)(int, const char *, int, const char *, int)>("linkat");
     return call(from_dir, from, to_dir, to, flags);
@@ -102,6 +166,8 @@ int linkat(int from_dir, const char *from, int to_dir, const char *to, int flags
 
 int unlink(const char *path)
 {
+    if (recording.load())
+        keep(std::string("remove\t") + path);
     point();
     static const auto call = real<int (*)(const char *)>("unlink");
     return call(path);

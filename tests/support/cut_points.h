@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 // The points at which a program end leaves its files as they are on disk:
 // every sync of a file or folder, every rename or link that puts a file in
 // place and every removal of one, as the program (and anything else in this
@@ -16,3 +18,10 @@ void Cut_At_Point(int n);
 // How many of the points passed since Count_Cut_Points were syncs of a
 // folder (what puts a rename or a removal on the disk).
 int Folder_Syncs_Passed();
+// From now on, also keeps every point passed, in order, as its kind and its
+// paths separated by tabs: "sync file", "sync folder" (with the path the
+// system gives the open file or folder at the time), "rename" and "link"
+// (from, to), "remove".
+void Record_Cut_Points();
+// The points kept since Record_Cut_Points.
+QStringList Cut_Points_Recorded();
