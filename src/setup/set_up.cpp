@@ -505,12 +505,7 @@ bool SetUp::switch_data_folder(const QString &folder)
     QString why;
     const Instance_Claim claim = Claim_Data_Folder(folder, &why);
     if (claim != Instance_Claim::Taken) {
-        const QString reason =
-            claim == Instance_Claim::Held
-                ? QStringLiteral("is the data folder of another running copy of the program.")
-            : claim == Instance_Claim::Left
-                ? QStringLiteral("cannot be reserved for this copy of the program: %1").arg(why)
-                : QStringLiteral("cannot be reserved for this copy of the program (%1).").arg(why);
+        const QString reason = Claim_Refused_Words(claim, why);
         Show_Msg(this,
                  QStringLiteral("The folder\r\n%1\r\n%2\r\nThe data folder stays\r\n%3")
                      .arg(QDir::toNativeSeparators(folder), reason,

@@ -399,6 +399,15 @@ Instance_Claim Claim_Data_Folder(const QString &data_folder, QString *why)
     return Instance_Claim::Taken;
 }
 
+QString Claim_Refused_Words(Instance_Claim claim, const QString &why)
+{
+    return claim == Instance_Claim::Held
+               ? QStringLiteral("is the data folder of another running copy of the program.")
+           : claim == Instance_Claim::Left
+               ? QStringLiteral("cannot be reserved for this copy of the program: %1").arg(why)
+               : QStringLiteral("cannot be reserved for this copy of the program (%1).").arg(why);
+}
+
 Instance_Claim Claim_Start_Folder(const QString &data_folder, QString *why)
 {
     if (why)

@@ -26,6 +26,9 @@ enum class Instance_Claim {
     Left,   // a lock file that cannot be taken over (*why names it): not to be used
 };
 Instance_Claim Claim_Data_Folder(const QString &data_folder, QString *why = nullptr);
+// Why a folder that was not taken cannot be used, as the words after its
+// name in a box: for a claim other than Taken, with the *why it gave.
+QString Claim_Refused_Words(Instance_Claim claim, const QString &why);
 // The start's first claim, on the folder the settings name: as
 // Claim_Data_Folder, but a folder that is not there for whatever reason (a
 // file above it or in its place, a link to a disk that is away, a folder

@@ -54,14 +54,9 @@ bool claim_chosen(const QString &folder)
     const Instance_Claim claim = Claim_Data_Folder(folder, &why);
     if (claim == Instance_Claim::Taken)
         return true;
-    const QString reason =
-        claim == Instance_Claim::Held
-            ? QStringLiteral("is the data folder of another running copy of the program.")
-        : claim == Instance_Claim::Left
-            ? QStringLiteral("cannot be reserved for this copy of the program: %1").arg(why)
-            : QStringLiteral("cannot be reserved for this copy of the program (%1).").arg(why);
     Show_Msg(nullptr,
-             QStringLiteral("The folder\r\n%1\r\n%2").arg(QDir::toNativeSeparators(folder), reason),
+             QStringLiteral("The folder\r\n%1\r\n%2")
+                 .arg(QDir::toNativeSeparators(folder), Claim_Refused_Words(claim, why)),
              k_icon_stop, k_layout_ok);
     return false;
 }
