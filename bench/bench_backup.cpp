@@ -126,11 +126,22 @@ Backup_Result run_answered_yes(Backup_Result (*run)(QWidget *, Backup_Display &)
     return run(nullptr, display);
 }
 
+// Each timed run starts with nothing of another's left to be written: the
+// live tree's making and the run before would otherwise be written out in
+// the middle of the next one, and charged to it.
+void settle_disk(benchmark::State &state)
+{
+    state.PauseTiming();
+    ::sync();
+    state.ResumeTiming();
+}
+
 void time_runs(benchmark::State &state, Backup_Result (*run)(QWidget *, Backup_Display &),
                const char *failed)
 {
     qint64 copied = 0;
     for (auto _ : state) {
+        settle_disk(state);
         const Backup_Result r = run_answered_yes(run);
         if (!r.ran || r.errors)
             state.SkipWithError(failed);
@@ -228,6 +239,7 @@ void BM_Batched_Safe_Copy(benchmark::State &state)
         batched_safe_copy(t, to);
     }
     for (auto _ : state) {
+        settle_disk(state);
         const QString failed = batched_safe_copy(t, to);
         if (!failed.isEmpty())
             state.SkipWithError(failed.toUtf8().constData());

@@ -604,6 +604,10 @@ bool SafeFileBatch::addCopy(const QString &source, const QString &target, QStrin
     }
     if (!copy_bytes(*in, *out, source, nullptr, error, &buffer_))
         return false; // the temporary file goes with out
+    // The disk starts on this copy's bytes while the next ones are read, so
+    // commit()'s syncs mostly find them written (a hint: a failure shows at
+    // the sync).
+    ::sync_file_range(out->fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
     sizes_.push_back(out->written_.digest.size());
     files_.push_back(std::move(out));
     return true;

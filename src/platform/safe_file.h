@@ -177,8 +177,9 @@ private:
 };
 
 // Many copies put in place as SafeFile puts one, with their syncs together:
-// each copy is written to its temporary file as it is added; commit() then
-// syncs every one, renames each over its target, and syncs each folder once.
+// each copy is written to its temporary file as it is added, and its
+// writing out to the disk started at once; commit() then syncs every one,
+// renames each over its target, and syncs each folder once.
 // Each file's bytes are on the disk before its rename, so a program end or
 // a power cut at any point leaves every target old or new, whole; once
 // commit() returns, the renames are on the disk too. A copy that cannot be
