@@ -211,6 +211,14 @@ class Tst_Backup : public QObject {
 private Q_SLOTS:
     void init()
     {
+        // The runs ended at every write are most of the test's time: they
+        // run as parts of their own, beside the rest.
+        root = nullptr;
+        const bool cuts = QByteArray(QTest::currentTestFunction())
+                              == "a_run_ended_at_any_write_leaves_each_file_old_or_new";
+        const bool recovery = QByteArray(QTest::currentDataTag()).startsWith("recovery");
+        if (!Test_Part(!cuts ? "backup" : recovery ? "recovery cuts" : "backup cuts"))
+            QSKIP("run by another part");
         Reset_Globals();
         root = new QTemporaryDir;
         r = root->path();
