@@ -224,6 +224,26 @@ const std::vector<Made> &made_cases()
              return QList<Change>{over(3, QByteArray(7, '\0')), over(227, d.sliced(227, 5)),
                                   over(366, QByteArray(32, '\0'))};
          }},
+        // Three stamps, the first and the last not live; 20 bytes written
+        // over the first: the last, read six bytes early from the zero flags
+        // of the live one before it, ends inside the zeros ending the file,
+        // where no record starts. Read, it would come back live and cost the
+        // intact live stamp it starts in.
+        {"stamps_last_not_live_read_into_the_end", File_Kind::Collection,
+         [](const QByteArray &d) { return QList<Change>{over(0, d.sliced(0, 20))}; }},
+        // Stamps, some not live; two bytes written over the start of stamp
+        // 6 (not live): stamp 7, not live, read six bytes early, ends where
+        // stamp 8 read six bytes early starts, which is itself read early
+        // of the intact stamp 8. Read, stamp 7 would come back live.
+        {"stamps_not_live_read_early_before_a_live_one", File_Kind::Collection,
+         [](const QByteArray &d) { return QList<Change>{over(2196, d.sliced(2196, 2))}; }},
+        // Contacts, some deleted; 21 bytes written over the start of contact
+        // 7: the intact contact 6, right after a deleted one, would be
+        // refused as read early by whole texts of a contact read from its
+        // own work phone number (taken for an id) into the damage, which
+        // would be read in its place.
+        {"contacts_phone_number_read_as_an_id", File_Kind::Contacts,
+         [](const QByteArray &d) { return QList<Change>{over(1154, d.sliced(1154, 21))}; }},
         // 44 random bytes inserted before the one track; 3 zero bytes
         // appended.
         {"tracks_bytes_inserted_then_zeros_appended", File_Kind::Tracks,
