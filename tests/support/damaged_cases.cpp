@@ -275,6 +275,24 @@ const std::vector<Made> &weighed_cases()
              return QList<Change>{over(167, QByteArray(6, '\0')), over(230, "\xFE\xFF"),
                                   over(303, QByteArray(3, '\0')), over(355, QByteArray(8, '\xFF'))};
          }},
+        // Contacts, some deleted; zeros over the first five bytes and over
+        // bytes 187 to 233. A record refused as read early by whole texts or
+        // for an overlap is read once each record it was refused for is
+        // itself refused: never taken back, the refusal would leave bytes
+        // unread that the best way reads.
+        {"contacts_refusal_taken_back", File_Kind::Contacts,
+         [](const QByteArray &) {
+             return QList<Change>{over(0, QByteArray(5, '\0')), over(187, QByteArray(47, '\0'))};
+         }},
+        // Contacts, some deleted; zeros over bytes 1472 to 1489 and over the
+        // last 252 bytes. A record refused for two reasons, one of them
+        // refused itself and the other not, stays refused: taken back on
+        // any one reason refused, it would be read over the other.
+        {"contacts_refusal_with_one_reason_refused", File_Kind::Contacts,
+         [](const QByteArray &) {
+             return QList<Change>{over(1472, QByteArray(18, '\0')),
+                                  over(1731, QByteArray(252, '\0'))};
+         }},
         // Five day pages; zeros over the head of the last (its day among
         // them) and over 7 bytes of its cells, a zero byte appended. The
         // last page's own last zeros, among the zeros ending the file, weigh
