@@ -76,15 +76,22 @@
 // for its id) leaves out its own last texts, a country or a post code of its
 // own at most; so one that another, starting one to 32 bytes later, outruns
 // by one to 32 bytes is that one read early too, unless every such other is
-// itself refused (see "Taken back", below), or it starts at a place in step
-// (below). A record in step is read all the same: a digit text of its own
-// (a work phone number) taken for an id starts a chance record whose other
-// texts are empty and which runs on into the damage after it, and refused
-// for that, the intact record would be lost to a record the bytes never
-// held, the reading heavier than reading every record outside the damage.
+// itself refused (see "Taken back", below), or it starts at the file's start
+// or where a record ends that itself starts at a place in step (below): two
+// in step lead to it. Such a record is read all the same: a digit text of
+// its own (a work phone number) taken for an id starts a chance record whose
+// other texts are empty and which runs on into the damage after it, and
+// refused for that, the intact record would be lost to a record the bytes
+// never held, the reading heavier than reading every record outside the
+// damage. One record in step before it is not enough: a contact read from
+// the digits ending an intact one, through the damaged one after it, ends
+// where another read from the damaged one's last digits starts, read early
+// of the intact contact after; read, that one would lead the first on
+// further than the intact one it starts in reaches back, and cost both
+// intact ones (the overlaps, below).
 //
-// That refusal, and the four that follow, hold only for a record that does
-// not start at a place in step: the file's start, or the end of a record refused on
+// The four refusals that follow hold only for a record that does not start
+// at a place in step: the file's start, or the end of a record refused on
 // none of the grounds before the overlaps (read early, and these four) that
 // the loading keeps (or that holds its place so), or that it skips and that
 // itself starts at a place in step. A record refused marks none: records
@@ -696,7 +703,8 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
         return any;
     };
     // Read early, as the refusals marked it (the pass that marks them asks
-    // before it: read early by whole texts holds only out of step).
+    // before it: read early by whole texts holds only where two records in
+    // step do not lead).
     const auto read_early = [&](qsizetype, const Found &f) { return f.early; };
     // Whether a record starts at end that is not itself read early: none
     // starts in the zeros ending the bytes (see above).
@@ -785,13 +793,14 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
         // last bytes of records (their zeros): those it has passed are told,
         // a megabyte at a time.
         {
-            // The places in step ahead; the stretches ahead ending records in
-            // step with zero bytes, [from, to) of the places a record starting
-            // in them is refused at, and those records; and the places ahead
-            // where a record not refused ends, each with where the run in step
-            // ending there (of records kept, or holding their place so) starts,
-            // furthest back.
-            std::set<qsizetype> step_places;
+            // The places in step ahead, each with whether a record that
+            // itself starts at a place in step ends there; the stretches
+            // ahead ending records in step with zero bytes, [from, to) of the
+            // places a record starting in them is refused at, and those
+            // records; and the places ahead where a record not refused ends,
+            // each with where the run in step ending there (of records kept,
+            // or holding their place so) starts, furthest back.
+            std::map<qsizetype, bool> step_places;
             std::vector<Record_Span> zero_ends, in_step;
             std::map<qsizetype, qsizetype> step_ends;
             qsizetype told = 0;
@@ -801,8 +810,13 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                     told = p;
                 }
                 bool at_step_place = p == 0;
-                while (!step_places.empty() && *step_places.begin() <= p) {
-                    at_step_place = at_step_place || *step_places.begin() == p;
+                // Two records in step lead here (or the file's start does).
+                bool after_two = p == 0;
+                while (!step_places.empty() && step_places.begin()->first <= p) {
+                    if (step_places.begin()->first == p) {
+                        at_step_place = true;
+                        after_two = after_two || step_places.begin()->second;
+                    }
                     step_places.erase(step_places.begin());
                 }
                 std::erase_if(zero_ends, [p](const Record_Span &z) { return z.end <= p; });
@@ -830,7 +844,7 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                 }
                 std::vector<qsizetype> by_texts;
                 const bool near = read_early_near(p, *f);
-                const bool texts = !at_step_place && !early_taken_back.contains(p) &&
+                const bool texts = !after_two && !early_taken_back.contains(p) &&
                                    read_early_by_texts(p, *f, &by_texts);
                 f->early = near || texts;
                 const bool fixed = near || in_zero_end ||
@@ -850,7 +864,7 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                 if (!fresh)
                     to->second = std::min(to->second, from);
                 if (f->holds || at_step_place)
-                    step_places.insert(f->end);
+                    step_places[f->end] = step_places[f->end] || at_step_place;
             });
             if (passed && told < zeros)
                 passed(told, zeros);

@@ -244,6 +244,15 @@ const std::vector<Made> &made_cases()
         // would be read in its place.
         {"contacts_phone_number_read_as_an_id", File_Kind::Contacts,
          [](const QByteArray &d) { return QList<Change>{over(1154, d.sliced(1154, 21))}; }},
+        // Three contacts; 0xFF over bytes 282 to 286 (in contact 1, the
+        // lengths of its bank texts and its first flag): a contact read from contact 0's last text (taken for an
+        // id), through the damaged contact 1, ends where one read from
+        // contact 1's last text starts, read early by whole texts of the
+        // intact contact 2. Taken for one in step there, the second would
+        // lead the first on further than contact 0 reaches back, and both
+        // intact contacts would be lost to the two.
+        {"contacts_two_chance_ones_in_step", File_Kind::Contacts,
+         [](const QByteArray &) { return QList<Change>{over(282, QByteArray(5, '\xFF'))}; }},
         // 44 random bytes inserted before the one track; 3 zero bytes
         // appended.
         {"tracks_bytes_inserted_then_zeros_appended", File_Kind::Tracks,

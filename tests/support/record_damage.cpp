@@ -762,8 +762,9 @@ Rule_Places rule_places(File_Kind kind, const QByteArray &bytes)
     // one to eight bytes later, ends one to eight bytes after it, is at most
     // two bytes shorter, and records go on where that one ends; or, of a
     // kind whose records end with texts, starting one to 32 bytes later, it
-    // ends one to 32 bytes after it, where it does not start at a place in
-    // step (below).
+    // ends one to 32 bytes after it, where it does not start at the file's
+    // start or where a record ends that itself starts at a place in step
+    // (below).
     const auto followed = [&](qsizetype end) { return end >= z || at[size_t(end)].end >= 0; };
     // The refusals are weighed in rounds: a refusal as read early by whole
     // texts, or for an overlap, whose every reason (the records it is read
@@ -800,8 +801,7 @@ Rule_Places rule_places(File_Kind kind, const QByteArray &bytes)
         // Out of step, that is not at a place in step (the file's start, or
         // the end of a record not refused that the loading keeps, or holds its
         // place so, or that it skips and that starts at a place in step itself),
-        // a record is none: that is read early by whole texts (above); that
-        // holds a deleted contact's id "*" as one of its
+        // a record is none: that holds a deleted contact's id "*" as one of its
         // texts after its own id, or a text ending in it; that holds no text at
         // all (a collection record, a day page); that starts in the zeros ending
         // one in step (one the loading keeps starting at the file's start or
@@ -819,17 +819,25 @@ Rule_Places rule_places(File_Kind kind, const QByteArray &bytes)
         record_ends[0] = true;
         std::vector<bool> step_place(size_t(n) + 1, false);
         step_place[0] = true;
+        // Where a record ends, not refused, that starts at a place in step
+        // itself (and the file's start).
+        std::vector<bool> second_step(size_t(n) + 1, false);
+        second_step[0] = true;
         for (qsizetype p = 0; p < n; ++p) {
             const qsizetype e = at[size_t(p)].end;
             if (e < 0)
                 continue;
-            // Read early by whole texts only out of step: a chance record
-            // never costs an intact one in step.
-            if (!step_place[size_t(p)]) {
+            // Read early by whole texts only where two records in step do
+            // not lead: a chance record never costs an intact one so, and
+            // one chance record ending where another starts does not make
+            // that one in step.
+            if (!second_step[size_t(p)]) {
                 if (const auto t = by_texts.find(p); t != by_texts.end()) {
                     early[size_t(p)] = first_refused[size_t(p)] = true;
                     why_early[p] = t->second;
                 }
+            }
+            if (!step_place[size_t(p)]) {
                 for (const auto &[from, to] : zero_tails)
                     if (from <= p && p < to)
                         fixed[size_t(p)] = true;
@@ -880,6 +888,8 @@ Rule_Places rule_places(File_Kind kind, const QByteArray &bytes)
                 record_ends[size_t(e)] = true;
                 if (at[size_t(p)].holds || step_place[size_t(p)])
                     step_place[size_t(e)] = true;
+                if (step_place[size_t(p)])
+                    second_step[size_t(e)] = true;
             }
         }
         std::erase_if(why_early, [&](const auto &w) { return fixed[size_t(w.first)]; });
