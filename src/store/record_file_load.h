@@ -76,7 +76,19 @@
 // for its id) leaves out its own last texts, a country or a post code of its
 // own at most; so one that another, starting one to 32 bytes later, outruns
 // by one to 32 bytes is that one read early too, unless every such other is
-// itself refused (see "Taken back", below).
+// itself refused (see "Taken back", below), or it starts at the file's start
+// or where a record ends that itself starts at a place in step (below): two
+// in step lead to it. Such a record is read all the same: a digit text of
+// its own (a work phone number) taken for an id starts a chance record whose
+// other texts are empty and which runs on into the damage after it, and
+// refused for that, the intact record would be lost to a record the bytes
+// never held, the reading heavier than reading every record outside the
+// damage. One record in step before it is not enough: a contact read from
+// the digits ending an intact one, through the damaged one after it, ends
+// where another read from the damaged one's last digits starts, read early
+// of the intact contact after; read, that one would lead the first on
+// further than the intact one it starts in reaches back, and cost both
+// intact ones (the overlaps, below).
 //
 // The four refusals that follow hold only for a record that does not start
 // at a place in step: the file's start, or the end of a record refused on
@@ -116,17 +128,25 @@
 // record before (its zero flags), taken for its first empty texts, and read
 // so the record not live would come back live, its texts moved into other
 // fields and its Live taken from another flag. (The rule "read early" above
-// asks that the later record be kept, and one not live is not.) A live
+// asks that the later record be kept, and one not live is not.) No place in
+// the zeros ending the bytes is one where a record starts (a record of zero
+// bytes is none): the last record of a file, not live, read early ends
+// there, and the intact record it starts in is read. Nor is a place where
+// only a record read early starts (the rule "read early" above): the next
+// record, read as early as this one, is refused for the intact one a few
+// bytes on. A live
 // record whose first texts are empty finds one the loading skips read a few
 // bytes late as well (a zero flag under Live), but that one ends as many
 // bytes past it or more, and the record after the live one starts where it
-// ends: the rule leaves it be, but where that record is damaged too. A
-// record at a place in step is read all the same. Where a record starts
-// where the one read early ends (the next one not live read as early), the
-// rule cannot tell it from that live one, whose next record read late
-// starts just so, and leaves it be: collection files damaged at records the
-// loading skips show such made-up records more often than one in 500
-// (docs/data-files.md).
+// ends, its true next record, which is never read early: the rule leaves it
+// be, but where that record is damaged too, or where the live one is the
+// last of its file and zeros a crash appended follow it (its end then lies
+// in the zeros ending the bytes; nothing there tells it from the last record
+// not live read early). A record at a place in step is read all the same.
+// Where a record starts where the one read early ends that is not read
+// early itself (the next one not live, read as early), the rule cannot tell
+// it from that live one, whose next record read late starts just so, and
+// leaves it be (docs/data-files.md says how often that shows).
 //
 // A record holding no text. A collection record whose every text is empty
 // (as a collector may save one) and a day page whose every cell is empty are
@@ -682,14 +702,20 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
         }
         return any;
     };
-    const auto read_early = [&](qsizetype p, const Found &f) {
-        return read_early_near(p, f) ||
-               (!early_taken_back.contains(p) && read_early_by_texts(p, f, nullptr));
+    // Read early, as the refusals marked it (the pass that marks them asks
+    // before it: read early by whole texts holds only where two records in
+    // step do not lead).
+    const auto read_early = [&](qsizetype, const Found &f) { return f.early; };
+    // Whether a record starts at end that is not itself read early: none
+    // starts in the zeros ending the bytes (see above).
+    const auto record_starts = [&](qsizetype end) {
+        const Found g = places.at(end);
+        return g.end >= 0 && !read_early_near(end, g);
     };
     // A record the loading skips read early (see above): one kept, starting
     // two, four or six zero bytes before one it skips that ends where it
     // does, or further on where a record starts (or the zeros ending the
-    // bytes) while none starts where the kept one ends.
+    // bytes) while none starts where the kept one ends, but one read early.
     const auto skipped_read_early = [&](qsizetype p, const Found &f) {
         if constexpr (skipped_holds_place<Written>()) {
             return false;
@@ -701,7 +727,7 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                     return false;
                 const Found g = places.at(p + k);
                 if (g.end >= f.end && !g.kept &&
-                    (g.end == f.end || (!followed(f.end) && followed(g.end))))
+                    (g.end == f.end || (!record_starts(f.end) && followed(g.end))))
                     return true;
             }
             return false;
@@ -767,13 +793,14 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
         // last bytes of records (their zeros): those it has passed are told,
         // a megabyte at a time.
         {
-            // The places in step ahead; the stretches ahead ending records in
-            // step with zero bytes, [from, to) of the places a record starting
-            // in them is refused at, and those records; and the places ahead
-            // where a record not refused ends, each with where the run in step
-            // ending there (of records kept, or holding their place so) starts,
-            // furthest back.
-            std::set<qsizetype> step_places;
+            // The places in step ahead, each with whether a record that
+            // itself starts at a place in step ends there; the stretches
+            // ahead ending records in step with zero bytes, [from, to) of the
+            // places a record starting in them is refused at, and those
+            // records; and the places ahead where a record not refused ends,
+            // each with where the run in step ending there (of records kept,
+            // or holding their place so) starts, furthest back.
+            std::map<qsizetype, bool> step_places;
             std::vector<Record_Span> zero_ends, in_step;
             std::map<qsizetype, qsizetype> step_ends;
             qsizetype told = 0;
@@ -783,8 +810,13 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                     told = p;
                 }
                 bool at_step_place = p == 0;
-                while (!step_places.empty() && *step_places.begin() <= p) {
-                    at_step_place = at_step_place || *step_places.begin() == p;
+                // Two records in step lead here (or the file's start does).
+                bool after_two = p == 0;
+                while (!step_places.empty() && step_places.begin()->first <= p) {
+                    if (step_places.begin()->first == p) {
+                        at_step_place = true;
+                        after_two = after_two || step_places.begin()->second;
+                    }
                     step_places.erase(step_places.begin());
                 }
                 std::erase_if(zero_ends, [p](const Record_Span &z) { return z.end <= p; });
@@ -812,8 +844,8 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                 }
                 std::vector<qsizetype> by_texts;
                 const bool near = read_early_near(p, *f);
-                const bool texts =
-                    !early_taken_back.contains(p) && read_early_by_texts(p, *f, &by_texts);
+                const bool texts = !after_two && !early_taken_back.contains(p) &&
+                                   read_early_by_texts(p, *f, &by_texts);
                 f->early = near || texts;
                 const bool fixed = near || in_zero_end ||
                                    (!at_step_place && (holds_skipped_start<Written>(bytes, p) ||
@@ -832,7 +864,7 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                 if (!fresh)
                     to->second = std::min(to->second, from);
                 if (f->holds || at_step_place)
-                    step_places.insert(f->end);
+                    step_places[f->end] = step_places[f->end] || at_step_place;
             });
             if (passed && told < zeros)
                 passed(told, zeros);

@@ -1133,10 +1133,10 @@ private Q_SLOTS:
         const auto stretches = named_stretches(said[0]);
         QVERIFY2(!stretches.isEmpty(), qPrintable(said[0]));
         // In one file, the lightest reading names the end of an intact
-        // contact with the damaged one after it, and in another a stamp not
-        // live right after the damaged first one, which no record read
-        // comes before (see the damaged readings' test): their places are
-        // checked there.
+        // contact with the damaged one after it, and in two others a stamp
+        // not live right after a damaged one, which no record read comes
+        // before (see the damaged readings' test): their places are checked
+        // there.
         // Changes whose records meet hold a stretch across them all.
         QList<record_damage::Place> hulls;
         for (const record_damage::Place &h : at.hulls)
@@ -1145,7 +1145,8 @@ private Q_SLOTS:
             else
                 hulls << h;
         if (name != "contacts_inserted_copy_then_overwritten" &&
-            name != "stamps_deleted_shown_live")
+            name != "stamps_deleted_shown_live" &&
+            name != "stamps_not_live_read_early_before_a_live_one")
             for (const auto &[from, upto] : stretches)
                 QVERIFY2(std::any_of(hulls.cbegin(), hulls.cend(),
                                      [&](const record_damage::Place &h) {

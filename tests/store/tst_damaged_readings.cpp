@@ -276,13 +276,14 @@ private Q_SLOTS:
         // 3's head and the first bytes of the intact contact 2 after it, a
         // contact 3 as far as it could be read; the end of that contact 2
         // is named with the damaged contact 3 after it. Nothing is lost.
-        // In another, a stamp not live stands right after the damaged first
-        // one: with no record read before it, it is not passed over in step,
-        // and its bytes are named unread with the damage.
-        const Strictness strictness =
-            name == "contacts_inserted_copy_then_overwritten" || name == "stamps_deleted_shown_live"
-                ? Strictness::Every_Record
-                : Strictness::Strict;
+        // In others, a stamp not live stands right after a damaged one: with
+        // no record read before it, it is not passed over in step, and its
+        // bytes are named unread with the damage.
+        const Strictness strictness = name == "contacts_inserted_copy_then_overwritten" ||
+                                              name == "stamps_deleted_shown_live" ||
+                                              name == "stamps_not_live_read_early_before_a_live_one"
+                                          ? Strictness::Every_Record
+                                          : Strictness::Strict;
         const QString fault = Check(c->file, c->changes, reading, strictness);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         const QString best = Check_Against_Every_Way(c->file, c->changes, reading);
@@ -371,7 +372,10 @@ private Q_SLOTS:
     // reading before contacts read early by whole texts were refused, 7 in
     // 945 files).
     // TAVRO_SHAPE_CASES=<n> takes n files of each shape instead of the
-    // row's and prints the shares; CTest runs each row as a part of its own.
+    // row's and prints the shares (intact records lost, records made of
+    // intact bytes, records not live shown live), and weighs collection
+    // files with 5 and 30 % of records not live as well; CTest runs each row
+    // as a part of its own.
     void damage_of_every_shape_loses_few_intact_records_data()
     {
         QTest::addColumn<int>("kind");
@@ -384,7 +388,11 @@ private Q_SLOTS:
             const bool contacts = kind == File_Kind::Contacts;
             // An address book weighs a hundred times a small file: fewer of
             // them make the point, and each shape is a part of its own.
-            for (int deleted : contacts ? QList<int>{0, 5, 30} : QList<int>{0}) {
+            // Collection files with records not live are weighed when the
+            // shares are asked for (below): what shows them live.
+            const bool measured = qEnvironmentVariableIntValue("TAVRO_SHAPE_CASES") > 0 &&
+                                  kind == File_Kind::Collection;
+            for (int deleted : contacts || measured ? QList<int>{0, 5, 30} : QList<int>{0}) {
                 for (int only = contacts ? 1 : 0; only <= (contacts ? shapes.size() : 0); ++only) {
                     // Without deleted contacts, damage at or inside them is
                     // the rows' with them.
@@ -426,7 +434,7 @@ private Q_SLOTS:
             const double bound = File_Kind(kind) == File_Kind::Contacts      ? 0.01
                                  : shape == Damage_Shape::At_Skipped_Records ? 7.0 / 945
                                                                              : 0.001;
-            int changed = 0, lost = 0, made_up = 0;
+            int changed = 0, lost = 0, made_up = 0, shown = 0;
             QStringList lost_seeds;
             // TAVRO_SHAPE_CASE=<seed> runs that case of each shape alone, and
             // TAVRO_SHAPE_FILES=<folder> keeps its files there.
@@ -464,15 +472,18 @@ private Q_SLOTS:
                 changed += out.changed;
                 lost += out.changed && out.intact_lost;
                 made_up += out.changed && out.made_up;
+                shown += out.changed && out.skipped_shown;
                 if (out.changed && out.intact_lost && lost_seeds.size() < 5)
                     lost_seeds << QString::number(seed);
             }
             const double share = changed > 0 ? double(lost) / changed : 0.0;
             if (asked > 0)
                 qInfo("%s, %d %% deleted, %s: intact records lost in %d of %d damaged files "
-                      "(%.2f %%), a record made of intact bytes read in %d (%.2f %%); cases %s",
+                      "(%.2f %%), a record made of intact bytes read in %d (%.2f %%), a record "
+                      "not live shown live in %d (%.2f %%); cases %s",
                       Kind_Name(File_Kind(kind)), deleted, Damage_Shape_Name(shape), lost, changed,
                       100.0 * share, made_up, changed > 0 ? 100.0 * made_up / changed : 0.0,
+                      shown, changed > 0 ? 100.0 * shown / changed : 0.0,
                       qPrintable(lost_seeds.join(' ')));
             // Shares are held to their bounds as they are stated, to a
             // hundredth of a percent: one file of 999 is 0.10 %.

@@ -224,6 +224,35 @@ const std::vector<Made> &made_cases()
              return QList<Change>{over(3, QByteArray(7, '\0')), over(227, d.sliced(227, 5)),
                                   over(366, QByteArray(32, '\0'))};
          }},
+        // Three stamps, the first and the last not live; 20 bytes written
+        // over the first: the last, read six bytes early from the zero flags
+        // of the live one before it, ends inside the zeros ending the file,
+        // where no record starts. Read, it would come back live and cost the
+        // intact live stamp it starts in.
+        {"stamps_last_not_live_read_into_the_end", File_Kind::Collection,
+         [](const QByteArray &d) { return QList<Change>{over(0, d.sliced(0, 20))}; }},
+        // Stamps, some not live; two bytes written over the start of stamp
+        // 6 (not live): stamp 7, not live, read six bytes early, ends where
+        // stamp 8 read six bytes early starts, which is itself read early
+        // of the intact stamp 8. Read, stamp 7 would come back live.
+        {"stamps_not_live_read_early_before_a_live_one", File_Kind::Collection,
+         [](const QByteArray &d) { return QList<Change>{over(2196, d.sliced(2196, 2))}; }},
+        // Contacts, some deleted; 21 bytes written over the start of contact
+        // 7: the intact contact 6, right after a deleted one, would be
+        // refused as read early by whole texts of a contact read from its
+        // own work phone number (taken for an id) into the damage, which
+        // would be read in its place.
+        {"contacts_phone_number_read_as_an_id", File_Kind::Contacts,
+         [](const QByteArray &d) { return QList<Change>{over(1154, d.sliced(1154, 21))}; }},
+        // Three contacts; 0xFF over bytes 282 to 286 (in contact 1, the
+        // lengths of its bank texts and its first flag): a contact read from contact 0's last text (taken for an
+        // id), through the damaged contact 1, ends where one read from
+        // contact 1's last text starts, read early by whole texts of the
+        // intact contact 2. Taken for one in step there, the second would
+        // lead the first on further than contact 0 reaches back, and both
+        // intact contacts would be lost to the two.
+        {"contacts_two_chance_ones_in_step", File_Kind::Contacts,
+         [](const QByteArray &) { return QList<Change>{over(282, QByteArray(5, '\xFF'))}; }},
         // 44 random bytes inserted before the one track; 3 zero bytes
         // appended.
         {"tracks_bytes_inserted_then_zeros_appended", File_Kind::Tracks,
@@ -254,6 +283,24 @@ const std::vector<Made> &weighed_cases()
          [](const QByteArray &) {
              return QList<Change>{over(167, QByteArray(6, '\0')), over(230, "\xFE\xFF"),
                                   over(303, QByteArray(3, '\0')), over(355, QByteArray(8, '\xFF'))};
+         }},
+        // Contacts, some deleted; zeros over the first five bytes and over
+        // bytes 187 to 233. A record refused as read early by whole texts or
+        // for an overlap is read once each record it was refused for is
+        // itself refused: never taken back, the refusal would leave bytes
+        // unread that the best way reads.
+        {"contacts_refusal_taken_back", File_Kind::Contacts,
+         [](const QByteArray &) {
+             return QList<Change>{over(0, QByteArray(5, '\0')), over(187, QByteArray(47, '\0'))};
+         }},
+        // Contacts, some deleted; zeros over bytes 1472 to 1489 and over the
+        // last 252 bytes. A record refused for two reasons, one of them
+        // refused itself and the other not, stays refused: taken back on
+        // any one reason refused, it would be read over the other.
+        {"contacts_refusal_with_one_reason_refused", File_Kind::Contacts,
+         [](const QByteArray &) {
+             return QList<Change>{over(1472, QByteArray(18, '\0')),
+                                  over(1731, QByteArray(252, '\0'))};
          }},
         // Five day pages; zeros over the head of the last (its day among
         // them) and over 7 bytes of its cells, a zero byte appended. The

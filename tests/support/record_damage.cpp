@@ -762,7 +762,9 @@ Rule_Places rule_places(File_Kind kind, const QByteArray &bytes)
     // one to eight bytes later, ends one to eight bytes after it, is at most
     // two bytes shorter, and records go on where that one ends; or, of a
     // kind whose records end with texts, starting one to 32 bytes later, it
-    // ends one to 32 bytes after it.
+    // ends one to 32 bytes after it, where it does not start at the file's
+    // start or where a record ends that itself starts at a place in step
+    // (below).
     const auto followed = [&](qsizetype end) { return end >= z || at[size_t(end)].end >= 0; };
     // The refusals are weighed in rounds: a refusal as read early by whole
     // texts, or for an overlap, whose every reason (the records it is read
@@ -774,6 +776,9 @@ Rule_Places rule_places(File_Kind kind, const QByteArray &bytes)
         // Refused on grounds no other record's refusal takes back.
         std::vector<bool> fixed(size_t(n) + 1, false);
         std::vector<bool> early(size_t(n) + 1, false);
+        // Read early by whole texts, before it is known whether the record
+        // stands at a place in step (where that refusal does not hold).
+        std::map<qsizetype, std::vector<qsizetype>> by_texts;
         for (qsizetype p = 0; p < n && rule.smallest > 1; ++p) {
             const qsizetype e = at[size_t(p)].end;
             if (e < 0)
@@ -788,10 +793,8 @@ Rule_Places rule_places(File_Kind kind, const QByteArray &bytes)
             // before leaves out its own last texts, which are most often empty.
             for (qsizetype k = 1; rule.ends_with_texts && k <= 32 && p + k < n; ++k) {
                 const Rule_Places::At &other = at[size_t(p + k)];
-                if (!early_back[size_t(p)] && other.holds && other.end > e && other.end - e <= 32) {
-                    early[size_t(p)] = true;
-                    why_early[p].push_back(p + k);
-                }
+                if (!early_back[size_t(p)] && other.holds && other.end > e && other.end - e <= 32)
+                    by_texts[p].push_back(p + k);
             }
         }
 
@@ -807,6 +810,8 @@ Rule_Places rule_places(File_Kind kind, const QByteArray &bytes)
         // inside one in step so, kept (or holding its place so) and not refused,
         // and runs on past its end over zero bytes alone. Taken in the order of
         // places: a record's end counts once the record is known not refused.
+        // Read early as the first rule has it (not by whole texts).
+        const std::vector<bool> near = early;
         std::vector<bool> first_refused = early;
         std::vector<bool> record_ends(size_t(n) + 1, false);
         std::vector<std::pair<qsizetype, qsizetype>> zero_tails; // [from, to) of places
@@ -814,10 +819,24 @@ Rule_Places rule_places(File_Kind kind, const QByteArray &bytes)
         record_ends[0] = true;
         std::vector<bool> step_place(size_t(n) + 1, false);
         step_place[0] = true;
+        // Where a record ends, not refused, that starts at a place in step
+        // itself (and the file's start).
+        std::vector<bool> second_step(size_t(n) + 1, false);
+        second_step[0] = true;
         for (qsizetype p = 0; p < n; ++p) {
             const qsizetype e = at[size_t(p)].end;
             if (e < 0)
                 continue;
+            // Read early by whole texts only where two records in step do
+            // not lead: a chance record never costs an intact one so, and
+            // one chance record ending where another starts does not make
+            // that one in step.
+            if (!second_step[size_t(p)]) {
+                if (const auto t = by_texts.find(p); t != by_texts.end()) {
+                    early[size_t(p)] = first_refused[size_t(p)] = true;
+                    why_early[p] = t->second;
+                }
+            }
             if (!step_place[size_t(p)]) {
                 for (const auto &[from, to] : zero_tails)
                     if (from <= p && p < to)
@@ -839,14 +858,18 @@ Rule_Places rule_places(File_Kind kind, const QByteArray &bytes)
                     fixed[size_t(p)] = true;
                 // A record the loading skips (not holding its place) read two,
                 // four or six bytes early from zeros before it: kept, ending
-                // where it does, or before it where no record starts while one
-                // starts where it ends.
+                // where it does, or before it where no record starts (none in
+                // the zeros ending the bytes; one read early is none) while one
+                // starts where it ends (or the zeros ending the bytes).
+                const auto starts = [&](qsizetype q) {
+                    return at[size_t(q)].end >= 0 && !near[size_t(q)];
+                };
                 for (qsizetype k = 2; !rule.skipped_holds_place && at[size_t(p)].holds && k <= 6 &&
                                       p + k < n && bytes[p + k - 2] == 0 && bytes[p + k - 1] == 0;
                      k += 2) {
                     const Rule_Places::At &late = at[size_t(p + k)];
                     if (late.end >= e && !late.holds &&
-                        (late.end == e || (!followed(e) && followed(late.end))))
+                        (late.end == e || (!starts(e) && followed(late.end))))
                         fixed[size_t(p)] = true;
                 }
                 if (fixed[size_t(p)])
@@ -865,6 +888,8 @@ Rule_Places rule_places(File_Kind kind, const QByteArray &bytes)
                 record_ends[size_t(e)] = true;
                 if (at[size_t(p)].holds || step_place[size_t(p)])
                     step_place[size_t(e)] = true;
+                if (step_place[size_t(p)])
+                    second_step[size_t(e)] = true;
             }
         }
         std::erase_if(why_early, [&](const auto &w) { return fixed[size_t(w.first)]; });
@@ -1766,7 +1791,7 @@ Shaped_Outcome Read_Shaped_Case(const Shaped_Case &c, const QString &folder)
     // file at its place: made of bytes the damage did not touch, or over a
     // record the loading skips that it did not touch (shown as a live one).
     QSet<std::pair<qsizetype, qsizetype>> as_written;
-    QList<Place> skipped_intact;
+    QList<Place> skipped_intact, not_live_intact;
     for (qsizetype i = 0, u = 0; i < c.file.records.size(); ++i) {
         if (at.touched[i])
             continue;
@@ -1777,6 +1802,8 @@ Shaped_Outcome Read_Shaped_Case(const Shaped_Case &c, const QString &folder)
         // collection record not live is found by chance, and may be.
         if (!c.file.kept[i] && Rule_Of(c.file.kind).skipped_holds_place)
             skipped_intact << r;
+        else if (!c.file.kept[i])
+            not_live_intact << r;
     }
     const Record_Rule rule = Rule_Of(c.file.kind);
     for (const Place &s : read_spans(c.file.kind, damaged, reading.report.stretches)) {
@@ -1787,6 +1814,11 @@ Shaped_Outcome Read_Shaped_Case(const Shaped_Case &c, const QString &folder)
             continue;
         out.made_up = out.made_up || std::none_of(at.changed.cbegin(), at.changed.cend(),
                                                   [&](const Place &ch) { return overlaps(s, ch); });
+        out.skipped_shown =
+            out.skipped_shown ||
+            std::any_of(not_live_intact.cbegin(), not_live_intact.cend(), [&](const Place &d) {
+                return 2 * (std::min(s.to, d.to) - std::max(s.from, d.from)) > d.to - d.from;
+            });
         // Its id read as one of the live one's texts.
         const auto over =
             std::find_if(skipped_intact.cbegin(), skipped_intact.cend(),

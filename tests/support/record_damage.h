@@ -257,14 +257,19 @@ bool Every_Intact_Record_Read(const Record_File &file, const QList<Change> &chan
 // What one shaped case came to: whether the damage changed the file, whether
 // an intact record was lost, whether a record was read that is not in the
 // file though made of bytes the damage did not touch (a reading out of step
-// from the digits ending a record), and what went wrong beyond that (the
+// from the digits ending a record), whether an untouched record not live
+// came back live (below), and what went wrong beyond that (the
 // reading not the best of every way, heavier than reading every intact
 // record, or a record the loading skips, untouched, read as one it keeps),
 // empty when nothing did.
+// Whether a record the loading skips and a reading out of step finds by
+// chance (a collection record not live), untouched, was shown as one it
+// keeps: a record read that is none as written holds most of its bytes.
 struct Shaped_Outcome {
     bool changed = false;
     bool intact_lost = false;
     bool made_up = false;
+    bool skipped_shown = false;
     QString fault;
 };
 Shaped_Outcome Read_Shaped_Case(const Shaped_Case &c, const QString &folder);
