@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,24 +45,43 @@ constexpr char k_group_script[] =
 
 // Over an X server's lock and socket: once the test is gone, or has done
 // with the server, they are removed as soon as the server is gone (killed,
-// it may take a moment), while the lock still names it; a server that still
-// runs, or a lock another server took meanwhile, is left alone.
+// it may take a moment). The lock goes while it still names that server (an
+// Xvfb told its display through -displayfd writes none). The socket goes
+// whether or not there was a lock, while it is still the file the server
+// made ($3, "device:inode") and no server listens there: once the server is
+// gone another may take its number and make a socket of its own in its
+// place. So the socket is first moved aside (a server taking the number
+// meanwhile makes its own where it was), looked at there, and put back where
+// it is not the one the server made or a server listens at its name.
 constexpr char k_x_server_script[] =
     "read -r said <&3; gone=; "
     "for try in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25; do "
     "[ -n \"$(tr -d '\\0' < /proc/$1/cmdline 2>/dev/null)\" ] || { gone=1; break; }; "
     "sleep 0.2; done; "
-    "[ -n \"$gone\" ] && [ \"$(tr -d ' \\n' < /tmp/.X$2-lock 2>/dev/null)\" = \"$1\" ] && "
-    "rm -f -- /tmp/.X$2-lock /tmp/.X11-unix/X$2; exit 0";
+    "[ -n \"$gone\" ] || exit 0; "
+    "[ \"$(tr -d ' \\n' < /tmp/.X$2-lock 2>/dev/null)\" = \"$1\" ] && rm -f -- /tmp/.X$2-lock; "
+    "s=/tmp/.X11-unix/X$2; t=/tmp/.X11-unix/.X$2-gone.$$; "
+    "[ -n \"$3\" ] && [ \"$(stat -c %d:%i -- \"$s\" 2>/dev/null)\" = \"$3\" ] && "
+    "mv -- \"$s\" \"$t\" 2>/dev/null || exit 0; "
+    "if [ \"$(stat -c %d:%i -- \"$t\" 2>/dev/null)\" = \"$3\" ] && "
+    "! awk -v s=\"$s\" '$8 == s { found = 1 } END { exit !found }' /proc/net/unix; then "
+    "rm -f -- \"$t\"; else mv -n -- \"$t\" \"$s\"; rm -f -- \"$t\"; fi; exit 0";
 
 // Starts a watch running script with its arguments; the pipe's writing end,
 // or -1.
-int start_watch(const char *script, const QByteArray &first, const QByteArray &second = {})
+int start_watch(const char *script, const QByteArray &first, const QByteArray &second = {},
+                const QByteArray &third = {})
 {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return -1;
-    const char *const argv[] = {"sh",   "-c", script, "sh", first.constData(), second.constData(),
+    const char *const argv[] = {"sh",
+                                "-c",
+                                script,
+                                "sh",
+                                first.constData(),
+                                second.constData(),
+                                third.constData(),
                                 nullptr};
     // Only what is safe between fork and exec happens in the children.
     const pid_t child = ::fork();
@@ -100,6 +120,20 @@ void say_done(int &pipe)
     [[maybe_unused]] const ssize_t said = ::write(pipe, done, sizeof done - 1);
     ::close(pipe);
     pipe = -1;
+}
+
+// The test itself ends with what started it (its CTest, a shell, a test
+// that runs a copy of it), at once: a runner ended by a time limit would
+// otherwise leave the test working on unseen, its servers with it, its
+// output lost. Asked for before anything else of the test runs, the static
+// objects that start servers (an X display) among it.
+[[gnu::constructor(101)]] void end_with_the_runner()
+{
+    const pid_t runner = ::getppid();
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The runner may have ended before the signal was asked for.
+    if (::getppid() != runner)
+        ::_exit(1);
 }
 
 } // namespace
@@ -147,7 +181,13 @@ void X_Server_Watch::watch(pid_t server, const QByteArray &number)
 {
     if (pipe_ >= 0)
         ::close(pipe_);
-    pipe_ = start_watch(k_x_server_script, QByteArray::number(server), number);
+    // The socket as the file the server made, taken while it runs.
+    QByteArray socket;
+    struct stat made {};
+    if (::stat(("/tmp/.X11-unix/X" + number).constData(), &made) == 0 && S_ISSOCK(made.st_mode))
+        socket = QByteArray::number(quint64(made.st_dev)) + ':' +
+                 QByteArray::number(quint64(made.st_ino));
+    pipe_ = start_watch(k_x_server_script, QByteArray::number(server), number, socket);
 }
 
 X_Server_Watch::~X_Server_Watch()

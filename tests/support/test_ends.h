@@ -7,7 +7,9 @@
 #include <functional>
 #include <sys/types.h>
 
-// What a test starts ends with it, however it ends.
+// What a test starts ends with it, however it ends; and the test ends with
+// what started it (its CTest), at once, by the parent-death signal SIGKILL
+// that it asks for before anything else of it runs.
 
 // Removes a folder once this process is gone without having said that it
 // removed the folder itself (crashed, killed, or ended with exit()): a watch
@@ -50,15 +52,18 @@ private:
 // An X server the test starts ends with it at once (SIGKILL: on a busy
 // machine a server told to end takes seconds over it), with no time to
 // remove its lock and socket from /tmp. This watch removes them once the
-// test is gone or the watch ends, as soon as the server is gone, while the
-// lock still names that server.
+// test is gone or the watch ends, as soon as the server is gone: the lock
+// while it still names that server, the socket whether or not the server
+// wrote a lock (an Xvfb told its display through -displayfd writes none),
+// while it is still the file the server made and no server listens there.
 class X_Server_Watch {
 public:
     X_Server_Watch() = default;
     ~X_Server_Watch();
     X_Server_Watch(const X_Server_Watch &) = delete;
     X_Server_Watch &operator=(const X_Server_Watch &) = delete;
-    // number: the display's ("1" for ":1").
+    // number: the display's ("1" for ":1"). Called while the server runs,
+    // once it takes connections: the socket is then its own.
     void watch(pid_t server, const QByteArray &number);
 
 private:
