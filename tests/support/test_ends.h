@@ -49,22 +49,27 @@ private:
     int pipe_ = -1;
 };
 
-// An X server the test starts ends with it at once (SIGKILL: on a busy
-// machine a server told to end takes seconds over it), with no time to
-// remove its lock and socket from /tmp. This watch removes them once the
-// test is gone or the watch ends, as soon as the server is gone: the lock
-// while it still names that server, the socket whether or not the server
-// wrote a lock (an Xvfb told its display through -displayfd writes none),
-// while it is still the file the server made and no server listens there.
+// An X server the test starts is told to end with it (SIGTERM, at the
+// test's end, however it ends), and ended at once by this watch (SIGKILL: on
+// a busy machine a server told to end takes seconds over it), which then
+// removes what it had no time to remove from /tmp: its lock while it still
+// names that server, and its socket whether or not the server wrote a lock
+// (an Xvfb told its display through -displayfd writes none), while it is
+// still the file the server made and no server listens there. The same once
+// the watch ends, as soon as the server is gone.
 class X_Server_Watch {
 public:
     X_Server_Watch() = default;
     ~X_Server_Watch();
     X_Server_Watch(const X_Server_Watch &) = delete;
     X_Server_Watch &operator=(const X_Server_Watch &) = delete;
+    // Called at once after the server's start: a test ended before it
+    // learns the display leaves a socket all the same (the server makes it
+    // first), which the watch then takes from the server itself.
+    void watch(pid_t server);
     // number: the display's ("1" for ":1"). Called while the server runs,
     // once it takes connections: the socket is then its own.
-    void watch(pid_t server, const QByteArray &number);
+    void serves(const QByteArray &number);
 
 private:
     int pipe_ = -1;
