@@ -240,9 +240,11 @@ struct X_Socket {
     }
 };
 
-// How a run ends: killed a while after its start; held stopped in a forked
-// child at work, then killed; or its CTest killed, the test held stopped.
-enum class Kill { After, Forked_Child_Held, Its_Ctest };
+// How a run ends: killed a while after its start; killed as soon as its X
+// server listens (before the server names its display, which it does only
+// once it is set up); held stopped in a forked child at work, then killed;
+// or its CTest killed, the test held stopped.
+enum class Kill { After, X_Listening, Forked_Child_Held, Its_Ctest };
 
 struct Killed_Run {
     QByteArray program;
@@ -261,6 +263,8 @@ struct Killed_Run {
                              (part.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromLatin1(part)));
         switch (how) {
         case Kill::After: return QStringLiteral("%1 killed after %2 ms").arg(test).arg(after_ms);
+        case Kill::X_Listening:
+            return QStringLiteral("%1 killed as soon as its X server listened").arg(test);
         case Kill::Forked_Child_Held:
             return QStringLiteral("%1 killed in a forked child after %2 ms").arg(test).arg(after_ms);
         case Kill::Its_Ctest:
@@ -573,6 +577,7 @@ private:
         QList<Killed_Run> runs = {
             {TAVRO_PROGRAM_AS_STARTED, {}, 2000},
             {TAVRO_PROGRAM_AS_STARTED, {}, 6000},
+            {TAVRO_PROGRAM_AS_STARTED, {}, 0, Kill::X_Listening},
             // Whole, not one of its parts: a part may end within 6 s on an
             // idle machine, before it is killed.
             {TAVRO_RECORD_MAIL_CUTS, {}, 2000},
@@ -643,11 +648,12 @@ private:
                                           .arg(r.tmp + "/../out");
                     break;
                 }
-                if (since.elapsed() < r.after_ms) {
+                if (since.elapsed() < r.after_ms ||
+                    (r.how == Kill::X_Listening && r.sockets.isEmpty())) {
                     ++at;
                     continue;
                 }
-                if (r.how != Kill::After) {
+                if (r.how == Kill::Forked_Child_Held || r.how == Kill::Its_Ctest) {
                     const pid_t held = r.how == Kill::Forked_Child_Held
                                            ? forked_child_at_work(r.pid)
                                            : test_at_work(r.pid, r.program);
