@@ -534,7 +534,8 @@ private slots:
 
     // The tests that start servers or change their folders, killed with
     // SIGKILL a while after their start (as a CI time limit kills them): one
-    // of them in a forked child at work, one through the CTest that runs it.
+    // as soon as its X server listens, one in a forked child at work, one
+    // through the CTest that runs it.
     // 5 s later no process they started runs and no folder, mount, shared
     // memory, or X server socket or lock of theirs is left. Every process
     // they start and leave behind comes to this one (a subreaper), and every
