@@ -1,9 +1,12 @@
 #include "test_ends.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <pthread.h>
 #include <fcntl.h>
@@ -166,6 +169,52 @@ Folder_Watch::Folder_Watch(const QString &folder)
 Folder_Watch::~Folder_Watch()
 {
     say_done(pipe_);
+}
+
+Watched_Temporary_Dir::Watched_Temporary_Dir(const QString &templatePath)
+{
+    QString pattern = templatePath.isEmpty() ? QDir::tempPath() + QStringLiteral("/qt_temp-XXXXXX")
+                                             : templatePath;
+    if (!pattern.endsWith(QLatin1String("XXXXXX")))
+        pattern += QLatin1String(".XXXXXX");
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = pattern;
+        for (qsizetype i = name.size() - 6; i < name.size(); ++i)
+            name[i] = QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+        // Watched first: a test ended between the two finds the folder gone.
+        auto watch = std::make_unique<Folder_Watch>(name);
+        if (::mkdir(QFile::encodeName(name).constData(), 0700) == 0) {
+            path_ = name;
+            watch_ = std::move(watch);
+            return;
+        }
+        const int err = errno;
+        // Not made here (another's of that name, or none): never the
+        // watch's to remove.
+        watch.reset();
+        if (err != EEXIST) {
+            error_ = QString::fromLocal8Bit(std::strerror(err));
+            return;
+        }
+    }
+    error_ = QStringLiteral("no free name for a temporary folder");
+}
+
+Watched_Temporary_Dir::~Watched_Temporary_Dir()
+{
+    remove();
+}
+
+bool Watched_Temporary_Dir::remove()
+{
+    if (path_.isEmpty())
+        return true;
+    if (!QDir(path_).removeRecursively())
+        return false;
+    path_.clear();
+    watch_.reset(); // tells the watch the folder is gone
+    return true;
 }
 
 std::function<void()> Group_Watch::Own_Group(std::function<void()> also)

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <sys/types.h>
 
 // What a test starts ends with it, however it ends; and the test ends with
@@ -26,6 +27,29 @@ public:
 
 private:
     int pipe_ = -1; // the test's end of the watch's pipe
+};
+
+// A temporary folder, made as QTemporaryDir makes one (templatePath's
+// XXXXXX replaced; by default in the temporary folder), that goes with the
+// test however it ends: its watch is started over its name before the folder
+// is made, so that no end of the test, however early, leaves it behind.
+class Watched_Temporary_Dir {
+public:
+    explicit Watched_Temporary_Dir(const QString &templatePath = {});
+    ~Watched_Temporary_Dir();
+    Watched_Temporary_Dir(const Watched_Temporary_Dir &) = delete;
+    Watched_Temporary_Dir &operator=(const Watched_Temporary_Dir &) = delete;
+    bool isValid() const { return !path_.isEmpty(); }
+    QString errorString() const { return error_; }
+    QString path() const { return path_; }
+    QString filePath(const QString &name) const { return path_ + QLatin1Char('/') + name; }
+    // The folder and all it holds removed at once; true when it is gone.
+    bool remove();
+
+private:
+    QString path_;
+    QString error_;
+    std::unique_ptr<Folder_Watch> watch_;
 };
 
 // A server that starts processes of its own, which do not end at once when
