@@ -1,7 +1,7 @@
 // The tests' own harness: a child forked by a test waits for no thread of
 // the test's, a child that does not end fails its test saying where it was,
-// and a test killed from outside (a CI time limit, a closed terminal) leaves
-// no process and no folder behind.
+// and a test killed from outside (a CI time limit, a closed terminal), or
+// whose CTest is killed, leaves no process, folder or X server socket behind.
 
 #include "test_env.h"
 
@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QThread>
 
@@ -22,6 +23,7 @@
 #include <csignal>
 #include <mutex>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,9 +54,9 @@ thread_local Slow_End t_slow_end;
         ::pause();
 }
 
-// A test program started as CTest starts it, with its temporary files in
-// tmp; ended with this test.
-pid_t start_test(const QByteArray &program, const QByteArray &part, const QString &tmp)
+// A test program started as CTest starts it (or a CTest, running one), with
+// its temporary files in tmp; ended with this test.
+pid_t start_test(const QList<QByteArray> &command, const QByteArray &part, const QString &tmp)
 {
     QList<QByteArray> env;
     for (char **e = environ; *e; ++e)
@@ -67,6 +69,11 @@ pid_t start_test(const QByteArray &program, const QByteArray &part, const QStrin
     for (QByteArray &e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
+    QList<QByteArray> words = command;
+    std::vector<char *> argv;
+    for (QByteArray &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
     // What it says goes to a file beside its temporary folder.
     const QByteArray out = QFile::encodeName(tmp + QStringLiteral("/../out"));
     const pid_t test = ::getpid();
@@ -76,31 +83,79 @@ pid_t start_test(const QByteArray &program, const QByteArray &part, const QStrin
         const int said = ::open(out.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         if (said < 0 || ::dup2(said, STDOUT_FILENO) < 0 || ::dup2(said, STDERR_FILENO) < 0)
             ::_exit(126);
-        char *const argv[] = {const_cast<char *>(program.constData()), nullptr};
-        ::execve(program.constData(), argv, envp.data());
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     return child;
+}
+
+QByteArray read_small(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What the kernel tells of one process.
+struct Proc {
+    bool there = false;
+    char state = '?';
+    pid_t session = 0;
+    qint64 cpu_ticks = 0; // its own processor time
+    qint64 start = 0;     // clock ticks after boot: with the pid, which process it is
+};
+
+Proc proc(pid_t pid)
+{
+    const QByteArray text = read_small(QStringLiteral("/proc/%1/stat").arg(pid));
+    // "pid (name) state ppid pgrp session ...": the name may hold blanks.
+    const QList<QByteArray> after = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    Proc p;
+    if (after.size() < 20 || after[0].isEmpty())
+        return p;
+    p.there = true;
+    p.state = after[0][0];
+    p.session = pid_t(after[3].toInt());
+    p.cpu_ticks = after[11].toLongLong() + after[12].toLongLong();
+    p.start = after[19].toLongLong();
+    return p;
+}
+
+QByteArray exe_of(pid_t pid)
+{
+    char target[4096];
+    const ssize_t n =
+        ::readlink(QStringLiteral("/proc/%1/exe").arg(pid).toLatin1().constData(), target,
+                   sizeof target);
+    return n > 0 ? QByteArray(target, int(n)) : QByteArray();
+}
+
+QString command_of(pid_t pid)
+{
+    return QString::fromLocal8Bit(
+               read_small(QStringLiteral("/proc/%1/cmdline").arg(pid)).replace('\0', ' '))
+        .trimmed()
+        .left(160);
+}
+
+// The processes pid started that are still its children.
+QList<pid_t> children_of(pid_t pid)
+{
+    QList<pid_t> found;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QByteArray &child :
+             read_small(tasks.filePath(task + QStringLiteral("/children"))).split(' '))
+            if (!child.trimmed().isEmpty())
+                found << pid_t(child.trimmed().toInt());
+    return found;
 }
 
 // Every process whose parent is this one, with its command line.
 QStringList children_of_this_process()
 {
     QStringList found;
-    const QString self = QString::number(::getpid());
-    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        // "pid (name) state ppid ...": the name may hold blanks.
-        const QList<QByteArray> after = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (after.size() < 2 || after[1] != self.toLatin1())
-            continue;
-        QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        cmd.open(QIODevice::ReadOnly);
-        found << pid + QLatin1Char(' ') + QString::fromLocal8Bit(cmd.readAll().replace('\0', ' '));
-    }
+    for (const pid_t pid : children_of(::getpid()))
+        found << QString::number(pid) + QLatin1Char(' ') + command_of(pid);
     return found;
 }
 
@@ -130,16 +185,207 @@ QStringList left_in(const QString &folder)
 // The pid an X server's lock file names.
 QByteArray Read_Lock(const QString &path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+    return read_small(path).trimmed();
 }
+
+// A file as the file it is ("device:inode"), empty when there is none.
+QByteArray file_id(const QString &path)
+{
+    struct stat s {};
+    if (::lstat(QFile::encodeName(path).constData(), &s) != 0)
+        return {};
+    return QByteArray::number(quint64(s.st_dev)) + ':' + QByteArray::number(quint64(s.st_ino));
+}
+
+// The Unix sockets bound to a name in the file system or the abstract one,
+// as the kernel lists them: the name of each by its inode.
+QHash<QByteArray, QByteArray> bound_sockets()
+{
+    QHash<QByteArray, QByteArray> names;
+    // "Num RefCount Protocol Flags Type St Inode Path", a header first.
+    for (const QByteArray &line : read_small(QStringLiteral("/proc/net/unix")).split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 8)
+            names.insert(fields[6], fields[7]);
+    }
+    return names;
+}
+
+// A process the test started, as it was seen while the test ran.
+struct Seen {
+    pid_t pid = -1;
+    qint64 start = 0;
+    QString command;
+    // It still runs: the same process, not yet ended.
+    bool runs() const
+    {
+        const Proc p = proc(pid);
+        return p.there && p.start == start && p.state != 'Z' && p.state != 'X';
+    }
+};
+
+// An X server's socket in the file system, as the server made it.
+struct X_Socket {
+    Seen server;
+    QByteArray number; // the display's
+    QByteArray file;   // file_id() of the socket while the server ran
+    QString path() const { return QStringLiteral("/tmp/.X11-unix/X") + QString::fromLatin1(number); }
+    QString lock() const { return QStringLiteral("/tmp/.X%1-lock").arg(QString::fromLatin1(number)); }
+    // The socket the server made is still there, and no server listens
+    // there (it is not another's that took the same number since).
+    bool left() const
+    {
+        return file_id(path()) == file &&
+               !bound_sockets().values().contains(QFile::encodeName(path()));
+    }
+};
+
+// How a run ends: killed a while after its start; killed as soon as its X
+// server listens (before the server names its display, which it does only
+// once it is set up); held stopped in a forked child at work, then killed;
+// or its CTest killed, the test held stopped.
+enum class Kill { After, X_Listening, Forked_Child_Held, Its_Ctest };
 
 struct Killed_Run {
     QByteArray program;
     QByteArray part;
     int after_ms;
+    Kill how = Kill::After;
     QString tmp;
-    pid_t pid = -1;
+    pid_t pid = -1; // the test's, or its CTest's
+    QList<Seen> seen;
+    QList<X_Socket> sockets;
+    Seen held;
+
+    QString name() const
+    {
+        const QString test = QFileInfo(QString::fromLocal8Bit(program)).fileName() +
+                             (part.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromLatin1(part)));
+        switch (how) {
+        case Kill::After: return QStringLiteral("%1 killed after %2 ms").arg(test).arg(after_ms);
+        case Kill::X_Listening:
+            return QStringLiteral("%1 killed as soon as its X server listened").arg(test);
+        case Kill::Forked_Child_Held:
+            return QStringLiteral("%1 killed in a forked child after %2 ms").arg(test).arg(after_ms);
+        case Kill::Its_Ctest:
+            return QStringLiteral("%1 whose CTest was killed after %2 ms").arg(test).arg(after_ms);
+        }
+        return test;
+    }
+
+    // Takes in the processes the test runs now (each seen one stays looked
+    // for once it is gone from the tree) and the sockets of its X servers.
+    void look()
+    {
+        QList<pid_t> tree = {pid};
+        for (qsizetype at = 0; at < tree.size() && tree.size() < 500; ++at)
+            tree << children_of(tree[at]);
+        for (const pid_t p : std::as_const(tree)) {
+            const Proc now = proc(p);
+            if (!now.there)
+                continue;
+            const auto same = [&](const Seen &s) { return s.pid == p && s.start == now.start; };
+            if (std::find_if(seen.begin(), seen.end(), same) == seen.end())
+                seen << Seen{p, now.start, command_of(p)};
+            if (read_small(QStringLiteral("/proc/%1/comm").arg(p)).trimmed() != "Xvfb")
+                continue;
+            const auto of_it = [&](const X_Socket &x) { return same(x.server); };
+            if (std::find_if(sockets.begin(), sockets.end(), of_it) != sockets.end())
+                continue;
+            // Its listening sockets, through its open files.
+            const QHash<QByteArray, QByteArray> bound = bound_sockets();
+            const QDir fds(QStringLiteral("/proc/%1/fd").arg(p));
+            for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+                char target[256];
+                const ssize_t n = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(),
+                                             target, sizeof target);
+                const QByteArray link(target, int(qMax<ssize_t>(n, 0)));
+                if (!link.startsWith("socket:["))
+                    continue;
+                const QByteArray name = bound.value(link.mid(8).chopped(1));
+                if (!name.startsWith("/tmp/.X11-unix/X"))
+                    continue;
+                X_Socket x{Seen{p, now.start, command_of(p)}, name.mid(16), {}};
+                x.file = file_id(x.path());
+                // Read while the server still ran: the file is its own.
+                if (!x.file.isEmpty() && proc(p).start == now.start)
+                    sockets << x;
+            }
+        }
+    }
+};
+
+// A process of the test's own program that the test forked (not a program
+// it started: that runs another), at work (it has used processor time), in
+// the test's session (a watch being started leaves it at once).
+pid_t forked_child_at_work(pid_t test)
+{
+    const QByteArray program = exe_of(test);
+    const Proc t = proc(test);
+    for (const pid_t c : children_of(test)) {
+        const Proc p = proc(c);
+        if (p.there && p.session == t.session && p.cpu_ticks >= 2 && p.state != 'Z' &&
+            p.state != 'T' && exe_of(c) == program)
+            return c;
+    }
+    return -1;
+}
+
+// The test a CTest runs, once it has started a process of its own.
+pid_t test_at_work(pid_t ctest, const QByteArray &program)
+{
+    const QByteArray wanted = QFile::encodeName(
+        QFileInfo(QString::fromLocal8Bit(program)).canonicalFilePath());
+    for (const pid_t c : children_of(ctest))
+        if (exe_of(c) == wanted && !children_of(c).isEmpty())
+            return c;
+    return -1;
+}
+
+// Stops a process and waits until it stands stopped; false when it ended
+// first.
+bool hold(const Seen &s)
+{
+    ::kill(s.pid, SIGSTOP);
+    QElapsedTimer waited;
+    waited.start();
+    // A process is stopped once it next runs; one waiting on a device only
+    // then.
+    while (waited.elapsed() < 30000) {
+        const Proc p = proc(s.pid);
+        if (!p.there || p.start != s.start || p.state == 'Z' || p.state == 'X')
+            return false;
+        if (p.state == 'T')
+            return true;
+        ::usleep(5000);
+    }
+    return false;
+}
+
+// A process held stopped when what started it was killed, looked at once
+// that is waited for: by then the kernel has sent it its parent-death
+// signal, if it asked for one. It ended with what started it when it is
+// gone, dead, woken (nothing here lets it go on: only its kill wakes it)
+// or has SIGKILL coming; it runs on when it still stands stopped with no
+// kill coming, as it would for ever.
+bool ended_with_its_parent(const Seen &held)
+{
+    const Proc p = proc(held.pid);
+    if (!p.there || p.start != held.start || p.state != 'T')
+        return true;
+    constexpr quint64 kill_bit = quint64(1) << (SIGKILL - 1);
+    for (const QByteArray &line : read_small(QStringLiteral("/proc/%1/status").arg(held.pid)).split('\n'))
+        if ((line.startsWith("SigPnd:") || line.startsWith("ShdPnd:")) &&
+            (line.mid(7).trimmed().toULongLong(nullptr, 16) & kill_bit))
+            return true;
+    return false;
+}
+
+// What the kills found, a list for each kind of thing left.
+struct Kill_Findings {
+    bool made = false;
+    QString not_made; // why the tests could not be killed as meant
+    QStringList processes, folders, x_servers, forked_child, ctest;
 };
 
 } // namespace
@@ -287,19 +533,52 @@ private slots:
     }
 
     // The tests that start servers or change their folders, killed with
-    // SIGKILL a while after their start (as a CI time limit kills them): 5 s
-    // later no process they started runs and no folder, mount or X server
-    // lock of theirs is left. Every process they start
-    // and leave behind comes to this one (a subreaper), so none can hide.
+    // SIGKILL a while after their start (as a CI time limit kills them): one
+    // as soon as its X server listens, one in a forked child at work, one
+    // through the CTest that runs it.
+    // 5 s later no process they started runs and no folder, mount, shared
+    // memory, or X server socket or lock of theirs is left. Every process
+    // they start and leave behind comes to this one (a subreaper), and every
+    // process seen in their trees while they ran is looked for, so none can
+    // hide. Each row looks at one kind of thing left; the kills are made once,
+    // for all of them.
+    void a_killed_test_leaves_nothing_data()
+    {
+        QTest::addColumn<int>("what");
+        QTest::newRow("no process") << 0;
+        QTest::newRow("no folder, mount or shared memory") << 1;
+        QTest::newRow("no X server socket or lock") << 2;
+        QTest::newRow("no forked child at work") << 3;
+        QTest::newRow("no test of a killed CTest") << 4;
+    }
     void a_killed_test_leaves_nothing()
     {
-        QVERIFY(dir_.isValid());
-        const QDateTime began = QDateTime::currentDateTime().addSecs(-1);
-        QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+        QFETCH(int, what);
+        if (!kills_.made)
+            kill_the_tests();
+        QVERIFY2(kills_.not_made.isEmpty(), qPrintable(kills_.not_made));
+        const QStringList found = QList<QStringList>{kills_.processes, kills_.folders,
+                                                     kills_.x_servers, kills_.forked_child,
+                                                     kills_.ctest}[what];
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+    }
+
+private:
+    Kill_Findings kills_;
+
+    void kill_the_tests()
+    {
+        kills_.made = true;
+        if (!dir_.isValid() || ::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
+            kills_.not_made = QStringLiteral("no folder for the runs, or this test cannot take "
+                                             "in what they leave (a subreaper)");
+            return;
+        }
         const auto no_reaper = qScopeGuard([] { ::prctl(PR_SET_CHILD_SUBREAPER, 0); });
         QList<Killed_Run> runs = {
             {TAVRO_PROGRAM_AS_STARTED, {}, 2000},
             {TAVRO_PROGRAM_AS_STARTED, {}, 6000},
+            {TAVRO_PROGRAM_AS_STARTED, {}, 0, Kill::X_Listening},
             // Whole, not one of its parts: a part may end within 6 s on an
             // idle machine, before it is killed.
             {TAVRO_RECORD_MAIL_CUTS, {}, 2000},
@@ -313,6 +592,12 @@ private slots:
             {TAVRO_WAYS_OUT, "full tmpfs", 1000},
             {TAVRO_WAYS_OUT, {}, 2000},
             {TAVRO_WAYS_OUT, {}, 3500},
+            // Each of its cases runs in a forked child: one is held at work
+            // as the test is killed.
+            {TAVRO_WAYS_OUT, {}, 1500, Kill::Forked_Child_Held},
+            // Its display, window manager and program under way, the test
+            // held as its CTest is killed.
+            {TAVRO_PROGRAM_AS_STARTED, {}, 3000, Kill::Its_Ctest},
         };
         // Killed in the order of their times: a run killed after 2 s is not
         // looked at only once another has been waited for 6 s.
@@ -322,66 +607,163 @@ private slots:
         for (int n = 0; n < runs.size(); ++n) {
             Killed_Run &r = runs[n];
             r.tmp = dir_.filePath(QStringLiteral("run%1/tmp").arg(n));
-            QVERIFY(QDir().mkpath(r.tmp));
-            r.pid = start_test(r.program, r.part, r.tmp);
-            QVERIFY(r.pid > 0);
+            QList<QByteArray> command = {r.program};
+            if (r.how == Kill::Its_Ctest) {
+                // A CTest of its own, which keeps its records apart from the
+                // build's.
+                const QString tests = dir_.filePath(QStringLiteral("run%1/ctest").arg(n));
+                QDir().mkpath(tests);
+                QFile file(tests + QStringLiteral("/CTestTestfile.cmake"));
+                if (!file.open(QIODevice::WriteOnly) ||
+                    file.write("add_test(killed_with_its_ctest \"" + r.program + "\")\n") < 0) {
+                    kills_.not_made = QStringLiteral("no CTest file in %1").arg(tests);
+                    return;
+                }
+                command = {TAVRO_CTEST, "--test-dir", QFile::encodeName(tests)};
+            }
+            if (!QDir().mkpath(r.tmp) || (r.pid = start_test(command, r.part, r.tmp)) <= 0) {
+                kills_.not_made = QStringLiteral("%1 could not be started").arg(r.name());
+                return;
+            }
         }
         QElapsedTimer since;
         since.start();
-        for (Killed_Run &r : runs) {
-            QTest::qWait(int(qMax<qint64>(0, r.after_ms - since.elapsed())));
-            int status = 0;
-            QVERIFY2(::waitpid(r.pid, &status, WNOHANG) == 0,
-                     qPrintable(QStringLiteral("%1 ended before it was killed: see %2")
-                                    .arg(QString::fromLatin1(r.program), r.tmp + "/../out")));
-            QCOMPARE(::kill(r.pid, SIGKILL), 0);
-            QCOMPARE(::waitpid(r.pid, &status, 0), r.pid);
+        QList<Killed_Run *> running;
+        for (Killed_Run &r : runs)
+            running << &r;
+        while (!running.isEmpty() && kills_.not_made.isEmpty()) {
+            for (qsizetype at = 0; at < running.size();) {
+                Killed_Run &r = *running[at];
+                r.look();
+                int status = 0;
+                if (::waitpid(r.pid, &status, WNOHANG) != 0) {
+                    kills_.not_made = QStringLiteral("%1 ended before it was killed, %2 ms after "
+                                                     "its start%3: see %4")
+                                          .arg(r.name())
+                                          .arg(since.elapsed())
+                                          .arg(r.how == Kill::Forked_Child_Held &&
+                                                       since.elapsed() >= r.after_ms
+                                                   ? QStringLiteral(", with no forked child at "
+                                                                    "work met")
+                                                   : QString())
+                                          .arg(r.tmp + "/../out");
+                    break;
+                }
+                if (since.elapsed() < r.after_ms ||
+                    (r.how == Kill::X_Listening && r.sockets.isEmpty())) {
+                    ++at;
+                    continue;
+                }
+                if (r.how == Kill::Forked_Child_Held || r.how == Kill::Its_Ctest) {
+                    const pid_t held = r.how == Kill::Forked_Child_Held
+                                           ? forked_child_at_work(r.pid)
+                                           : test_at_work(r.pid, r.program);
+                    const Proc p = proc(held);
+                    r.held = Seen{held, p.start, command_of(held)};
+                    // None yet, or it ended first: looked for again.
+                    if (held <= 0 || !p.there || !hold(r.held)) {
+                        r.held = {};
+                        ++at;
+                        continue;
+                    }
+                }
+                ::kill(r.pid, SIGKILL);
+                while (::waitpid(r.pid, &status, 0) < 0 && errno == EINTR) {
+                }
+                if (r.held.pid > 0 && !ended_with_its_parent(r.held)) {
+                    (r.how == Kill::Its_Ctest ? kills_.ctest : kills_.forked_child)
+                        << QStringLiteral("%1: %2 %3 ran on once %4 was gone")
+                               .arg(r.name(),
+                                    r.how == Kill::Its_Ctest ? QStringLiteral("the test")
+                                                             : QStringLiteral("its forked child"),
+                                    QString::number(r.held.pid) + QLatin1Char(' ') +
+                                        r.held.command,
+                                    r.how == Kill::Its_Ctest ? QStringLiteral("its CTest")
+                                                             : QStringLiteral("the test"));
+                    // Ended here, so the rest of what it left is looked at.
+                    if (r.held.runs())
+                        ::kill(r.held.pid, SIGKILL);
+                }
+                running.removeAt(at);
+            }
+            QTest::qWait(20);
+        }
+        for (Killed_Run *r : std::as_const(running)) {
+            ::kill(r->pid, SIGKILL);
+            ::waitpid(r->pid, nullptr, 0);
         }
         QTest::qWait(5000);
         reap_every_child();
-        const QStringList left = children_of_this_process();
-        QStringList wrong;
+
+        // Processes: what came to this one, and what was seen in the runs'
+        // trees, still running.
+        QStringList left = children_of_this_process();
+        QList<Seen> to_end;
+        for (const Killed_Run &r : std::as_const(runs))
+            for (const Seen &s : r.seen)
+                if (s.runs()) {
+                    to_end << s;
+                    const QString line = QString::number(s.pid) + QLatin1Char(' ') + s.command;
+                    left.removeAll(QString::number(s.pid) + QLatin1Char(' ') + command_of(s.pid));
+                    left << line + QStringLiteral(" (of %1)").arg(r.name());
+                }
         if (!left.isEmpty())
-            wrong << QStringLiteral("processes left: ") + left.join(QStringLiteral(" | "));
+            kills_.processes << QStringLiteral("processes left: ") + left.join(QStringLiteral(" | "));
+
+        // Folders, mounts and shared memory.
         for (const Killed_Run &r : std::as_const(runs)) {
             const QStringList files = left_in(r.tmp);
             if (!files.isEmpty())
-                wrong << QStringLiteral("%1 killed after %2 ms left %3 in its temporary folder")
-                             .arg(QString::fromLatin1(r.program))
-                             .arg(r.after_ms)
-                             .arg(files.join(QStringLiteral(", ")));
-            const QStringList shared =
-                QDir(QStringLiteral("/dev/shm"))
-                    .entryList({QStringLiteral("tavro-mail-%1-*").arg(r.pid)},
-                               QDir::AllEntries | QDir::NoDotAndDotDot);
-            if (!shared.isEmpty())
-                wrong << QStringLiteral("%1 killed after %2 ms left /dev/shm/%3")
-                             .arg(QString::fromLatin1(r.program))
-                             .arg(r.after_ms)
-                             .arg(shared.join(QLatin1Char(',')));
+                kills_.folders << QStringLiteral("%1 left %2 in its temporary folder")
+                                      .arg(r.name(), files.join(QStringLiteral(", ")));
+            for (const Seen &s : r.seen) {
+                const QStringList shared =
+                    QDir(QStringLiteral("/dev/shm"))
+                        .entryList({QStringLiteral("tavro-mail-%1-*").arg(s.pid)},
+                                   QDir::AllEntries | QDir::NoDotAndDotDot);
+                if (!shared.isEmpty())
+                    kills_.folders << QStringLiteral("%1 left /dev/shm/%2")
+                                          .arg(r.name(), shared.join(QLatin1Char(',')));
+            }
         }
-        // No file system mounted in a folder of theirs, and no X server's
-        // lock naming a server that is gone.
         QFile mounts(QStringLiteral("/proc/self/mountinfo"));
-        QVERIFY(mounts.open(QIODevice::ReadOnly));
-        for (const QByteArray &line : mounts.readAll().split('\n'))
-            if (line.split(' ').value(4).startsWith(QFile::encodeName(dir_.path())))
-                wrong << QStringLiteral("left mounted: ") + QString::fromLocal8Bit(line);
-        const QDir tmp(QStringLiteral("/tmp"));
-        for (const QString &lock :
-             tmp.entryList({QStringLiteral(".X*-lock")}, QDir::Files | QDir::Hidden)) {
-            // Those of servers started since, not of other programs'.
-            if (QFileInfo(tmp.filePath(lock)).lastModified() < began)
-                continue;
-            const QByteArray pid = Read_Lock(tmp.filePath(lock));
-            if (!pid.isEmpty() && !QFileInfo::exists(QStringLiteral("/proc/") + pid + "/exe"))
-                wrong << QStringLiteral("/tmp/%1 left, of server %2, which is gone")
-                             .arg(lock, QString::fromLatin1(pid));
-        }
-        for (const QString &pid : left)
+        if (mounts.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : mounts.readAll().split('\n'))
+                if (line.split(' ').value(4).startsWith(QFile::encodeName(dir_.path())))
+                    kills_.folders << QStringLiteral("left mounted: ") + QString::fromLocal8Bit(line);
+
+        // The X servers' sockets and locks, of the runs' own servers only:
+        // other tests on the machine run X servers of their own.
+        QList<X_Socket> left_sockets;
+        for (const Killed_Run &r : std::as_const(runs))
+            for (const X_Socket &x : r.sockets) {
+                if (x.server.runs())
+                    continue; // a process left, told above
+                if (x.left()) {
+                    left_sockets << x;
+                    kills_.x_servers << QStringLiteral("%1 left %2, the socket of its X server "
+                                                       "%3, which is gone")
+                                            .arg(r.name(), x.path())
+                                            .arg(x.server.pid);
+                }
+                if (Read_Lock(x.lock()) == QByteArray::number(x.server.pid))
+                    kills_.x_servers << QStringLiteral("%1 left %2, of its X server %3, which "
+                                                       "is gone")
+                                            .arg(r.name(), x.lock())
+                                            .arg(x.server.pid);
+            }
+
+        // What was left goes, only what the runs made.
+        for (const Seen &s : std::as_const(to_end))
+            if (s.runs())
+                ::kill(s.pid, SIGKILL);
+        for (const QString &pid : children_of_this_process())
             ::kill(pid.section(QLatin1Char(' '), 0, 0).toInt(), SIGKILL);
+        QTest::qWait(500);
         reap_every_child();
-        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+        for (const X_Socket &x : std::as_const(left_sockets))
+            if (x.left())
+                QFile::remove(x.path());
     }
 };
 

@@ -149,14 +149,15 @@ private slots:
         const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         TAVRO_NEEDS_SERVICE(!program.isEmpty(),
                             "no X server: Xvfb (package xvfb) is not installed");
-        // Killed with the test at once; the watch removes its lock and socket
-        // once it is gone, however it ends.
+        // Ended with the test at once by its watch, which removes its lock and
+        // socket once it is gone, however it ends.
         X_Server_Watch xvfb_watch;
         QProcess xvfb;
-        xvfb.setChildProcessModifier(End_With_Test(SIGKILL));
+        xvfb.setChildProcessModifier(End_With_Test(SIGTERM));
         xvfb.start(program, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
         const bool started = xvfb.waitForStarted(30000);
         TAVRO_NEEDS_SERVICE(started, "Xvfb did not start: " + xvfb.errorString());
+        xvfb_watch.watch(pid_t(xvfb.processId()));
         QByteArray number;
         while (!number.contains('\n') && xvfb.waitForReadyRead(30000))
             number += xvfb.readAllStandardOutput();
@@ -166,7 +167,7 @@ private slots:
         TAVRO_NEEDS_SERVICE(numbered,
                             "Xvfb named no display: " +
                                 QString::fromLocal8Bit(xvfb.readAllStandardError()).trimmed());
-        xvfb_watch.watch(pid_t(xvfb.processId()), number);
+        xvfb_watch.serves(number);
         const QByteArray display = ':' + number;
 
         // The window manager: it maps what is asked to be mapped and

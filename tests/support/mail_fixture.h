@@ -50,8 +50,7 @@ protected:
     // test's home.
     struct In_Memory {
         In_Memory();
-        QTemporaryDir dir;
-        Folder_Watch watch{dir.path()};
+        Watched_Temporary_Dir dir;
     } memory_;
     QTemporaryDir root_;
     std::unique_ptr<Mail_Servers> servers_;

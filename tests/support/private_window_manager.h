@@ -27,9 +27,8 @@ public:
     QString reason() const { return reason_; }
 
 private:
-    QTemporaryDir home_;
     // Made before the test's own home: the folder goes with the test anyway.
-    Folder_Watch home_watch_{home_.path()};
+    Watched_Temporary_Dir home_;
     pid_t pid_ = -1;
     QString reason_;
 };

@@ -14,16 +14,16 @@
 
 namespace {
 
-// Runs a program with its output thrown away, ended with the test at once
-// (SIGKILL: its lock and socket are then left to an X_Server_Watch); the
-// child's pid, or -1.
+// Runs a program with its output thrown away, told to end with the test
+// (SIGTERM: an X_Server_Watch ends it at once and removes its lock and
+// socket); the child's pid, or -1.
 pid_t start(const char *const argv[], int keep_fd = -1)
 {
     const pid_t test = getpid();
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
-    End_With_Test_In_Child(test, SIGKILL);
+    End_With_Test_In_Child(test, SIGTERM);
     const int null = open("/dev/null", O_RDWR);
     if (null >= 0) {
         dup2(null, STDIN_FILENO);
@@ -99,6 +99,8 @@ Private_X_Display::Private_X_Display(const char *layout)
                                 nullptr};
     server_ = start(xvfb, fds[1]);
     close(fds[1]);
+    if (server_ > 0)
+        server_watch_.watch(server_);
     // Xvfb writes its display number once it takes connections; it may take
     // a while on a busy machine, and ends the pipe if it cannot start.
     QByteArray number;
@@ -129,7 +131,7 @@ Private_X_Display::Private_X_Display(const char *layout)
                           : QStringLiteral("Xvfb did not start");
         return;
     }
-    server_watch_.watch(server_, number.trimmed());
+    server_watch_.serves(number.trimmed());
     name_ = ':' + number.trimmed();
     qputenv("DISPLAY", name_);
     qputenv("QT_QPA_PLATFORM", "xcb");

@@ -29,9 +29,8 @@ public:
     QByteArray name() const { return name_; } // ":N"
 
 private:
-    QTemporaryDir keyboards_;
     // Made before the test's own home: the folder goes with the test anyway.
-    Folder_Watch keyboards_watch_{keyboards_.path()};
+    Watched_Temporary_Dir keyboards_;
     pid_t server_ = -1;
     X_Server_Watch server_watch_;
     QByteArray name_;

@@ -1,11 +1,17 @@
 #include "test_ends.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstring>
+#include <csignal>
+#include <pthread.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,26 +48,63 @@ constexpr char k_group_script[] =
     "read -r said <&3; [ \"$said\" = done ] && exit 0; "
     "pgrep -f -g \"$1\" -- \"$2\" > /dev/null && kill -KILL -- -\"$1\"; exit 0";
 
-// Over an X server's lock and socket: once the test is gone, or has done
-// with the server, they are removed as soon as the server is gone (killed,
-// it may take a moment), while the lock still names it; a server that still
-// runs, or a lock another server took meanwhile, is left alone.
+// Over an X server: told to end with the test (SIGTERM), it would take
+// seconds over it on a busy machine, so once the test is gone, or has done
+// with it, the watch ends it at once (SIGKILL) and removes what it had no
+// time to remove itself. Its display and socket ("device:inode") are told
+// through the pipe once the test knows them; a test gone before that (the
+// server binds its socket well before it names its display) left them
+// untold, and the watch takes them from the server's own open sockets while
+// it still runs. The server is $1 while it runs the program it was started
+// as ($2: its start, clock ticks after boot). The lock goes while it still
+// names that server (an Xvfb told its display through -displayfd writes
+// none). The socket goes whether or not there was a lock, while it is still
+// the file the server made and no server listens there: once the server is
+// gone another may take its number and make a socket of its own in its
+// place. So the socket is first moved aside (a server taking the number
+// meanwhile makes its own where it was), looked at there, and put back where
+// it is not the one the server made or a server listens at its name.
 constexpr char k_x_server_script[] =
-    "read -r said <&3; gone=; "
-    "for try in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25; do "
-    "[ -n \"$(tr -d '\\0' < /proc/$1/cmdline 2>/dev/null)\" ] || { gone=1; break; }; "
-    "sleep 0.2; done; "
-    "[ -n \"$gone\" ] && [ \"$(tr -d ' \\n' < /tmp/.X$2-lock 2>/dev/null)\" = \"$1\" ] && "
-    "rm -f -- /tmp/.X$2-lock /tmp/.X11-unix/X$2; exit 0";
+    "p=$1; t=$2; read -r n id <&3; read -r said <&3; "
+    "runs() { [ -n \"$(tr -d '\\0' < /proc/$p/cmdline 2>/dev/null)\" ] && "
+    "[ \"$(sed 's/.*) //' /proc/$p/stat 2>/dev/null | cut -d ' ' -f 20)\" = \"$t\" ]; }; "
+    "if runs; then "
+    "if [ -z \"$id\" ]; then "
+    "i=$(for f in /proc/$p/fd/*; do readlink \"$f\"; done 2>/dev/null | "
+    "sed -n 's/^socket:\\[\\([0-9]*\\)\\]$/ \\1 /p' | tr -d '\\n'); "
+    "s=$(awk -v i=\"$i\" 'index(i, \" \" $7 \" \") && $8 ~ /^\\/tmp\\/\\.X11-unix\\/X[0-9]+$/ "
+    "{ print $8; exit }' /proc/net/unix 2>/dev/null); "
+    "[ -n \"$s\" ] && n=${s#/tmp/.X11-unix/X} && id=$(stat -c %d:%i -- \"$s\" 2>/dev/null); "
+    "fi; "
+    "kill -KILL \"$p\" 2>/dev/null; "
+    "fi; "
+    "gone=; "
+    "for try in $(seq 50); do runs || { gone=1; break; }; sleep 0.1; done; "
+    "[ -n \"$gone\" ] || exit 0; "
+    "case $n in ''|*[!0-9]*) exit 0 ;; esac; "
+    "[ \"$(tr -d ' \\n' < /tmp/.X$n-lock 2>/dev/null)\" = \"$p\" ] && rm -f -- /tmp/.X$n-lock; "
+    "s=/tmp/.X11-unix/X$n; r=/tmp/.X11-unix/.X$n-gone.$$; "
+    "[ -n \"$id\" ] && [ \"$(stat -c %d:%i -- \"$s\" 2>/dev/null)\" = \"$id\" ] && "
+    "mv -- \"$s\" \"$r\" 2>/dev/null || exit 0; "
+    "if [ \"$(stat -c %d:%i -- \"$r\" 2>/dev/null)\" = \"$id\" ] && "
+    "! awk -v s=\"$s\" '$8 == s { found = 1 } END { exit !found }' /proc/net/unix; then "
+    "rm -f -- \"$r\"; else mv -n -- \"$r\" \"$s\"; rm -f -- \"$r\"; fi; exit 0";
 
 // Starts a watch running script with its arguments; the pipe's writing end,
 // or -1.
-int start_watch(const char *script, const QByteArray &first, const QByteArray &second = {})
+int start_watch(const char *script, const QByteArray &first, const QByteArray &second = {},
+                const QByteArray &third = {})
 {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return -1;
-    const char *const argv[] = {"sh",   "-c", script, "sh", first.constData(), second.constData(),
+    const char *const argv[] = {"sh",
+                                "-c",
+                                script,
+                                "sh",
+                                first.constData(),
+                                second.constData(),
+                                third.constData(),
                                 nullptr};
     // Only what is safe between fork and exec happens in the children.
     const pid_t child = ::fork();
@@ -102,6 +145,20 @@ void say_done(int &pipe)
     pipe = -1;
 }
 
+// The test itself ends with what started it (its CTest, a shell, a test
+// that runs a copy of it), at once: a runner ended by a time limit would
+// otherwise leave the test working on unseen, its servers with it, its
+// output lost. Asked for before anything else of the test runs, the static
+// objects that start servers (an X display) among it.
+[[gnu::constructor(101)]] void end_with_the_runner()
+{
+    const pid_t runner = ::getppid();
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The runner may have ended before the signal was asked for.
+    if (::getppid() != runner)
+        ::_exit(1);
+}
+
 } // namespace
 
 Folder_Watch::Folder_Watch(const QString &folder)
@@ -112,6 +169,52 @@ Folder_Watch::Folder_Watch(const QString &folder)
 Folder_Watch::~Folder_Watch()
 {
     say_done(pipe_);
+}
+
+Watched_Temporary_Dir::Watched_Temporary_Dir(const QString &templatePath)
+{
+    QString pattern = templatePath.isEmpty() ? QDir::tempPath() + QStringLiteral("/qt_temp-XXXXXX")
+                                             : templatePath;
+    if (!pattern.endsWith(QLatin1String("XXXXXX")))
+        pattern += QLatin1String(".XXXXXX");
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = pattern;
+        for (qsizetype i = name.size() - 6; i < name.size(); ++i)
+            name[i] = QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+        // Watched first: a test ended between the two finds the folder gone.
+        auto watch = std::make_unique<Folder_Watch>(name);
+        if (::mkdir(QFile::encodeName(name).constData(), 0700) == 0) {
+            path_ = name;
+            watch_ = std::move(watch);
+            return;
+        }
+        const int err = errno;
+        // Not made here (another's of that name, or none): never the
+        // watch's to remove.
+        watch.reset();
+        if (err != EEXIST) {
+            error_ = QString::fromLocal8Bit(std::strerror(err));
+            return;
+        }
+    }
+    error_ = QStringLiteral("no free name for a temporary folder");
+}
+
+Watched_Temporary_Dir::~Watched_Temporary_Dir()
+{
+    remove();
+}
+
+bool Watched_Temporary_Dir::remove()
+{
+    if (path_.isEmpty())
+        return true;
+    if (!QDir(path_).removeRecursively())
+        return false;
+    path_.clear();
+    watch_.reset(); // tells the watch the folder is gone
+    return true;
 }
 
 std::function<void()> Group_Watch::Own_Group(std::function<void()> also)
@@ -143,11 +246,39 @@ Group_Watch::~Group_Watch()
     say_done(pipe_);
 }
 
-void X_Server_Watch::watch(pid_t server, const QByteArray &number)
+void X_Server_Watch::watch(pid_t server)
 {
     if (pipe_ >= 0)
         ::close(pipe_);
-    pipe_ = start_watch(k_x_server_script, QByteArray::number(server), number);
+    // "pid (name) state ..." with the start the 20th field after the name.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(server));
+    const QByteArray text = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+    const QByteArray start = text.mid(text.lastIndexOf(')') + 2).split(' ').value(19);
+    pipe_ = start_watch(k_x_server_script, QByteArray::number(server), start);
+}
+
+void X_Server_Watch::serves(const QByteArray &number)
+{
+    if (pipe_ < 0)
+        return;
+    // The socket as the file the server made, taken while it runs.
+    QByteArray told = number;
+    struct stat made {};
+    if (::stat(("/tmp/.X11-unix/X" + number).constData(), &made) == 0 && S_ISSOCK(made.st_mode))
+        told += ' ' + QByteArray::number(quint64(made.st_dev)) + ':' +
+                QByteArray::number(quint64(made.st_ino));
+    told += '\n';
+    // A watch that is gone (killed) must not take the test with it: its
+    // SIGPIPE is held, and taken back, on this thread.
+    sigset_t pipe_signal, before;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
+    if (::write(pipe_, told.constData(), size_t(told.size())) < 0 && errno == EPIPE) {
+        const timespec now{0, 0};
+        ::sigtimedwait(&pipe_signal, nullptr, &now);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 X_Server_Watch::~X_Server_Watch()

@@ -5,9 +5,12 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <sys/types.h>
 
-// What a test starts ends with it, however it ends.
+// What a test starts ends with it, however it ends; and the test ends with
+// what started it (its CTest), at once, by the parent-death signal SIGKILL
+// that it asks for before anything else of it runs.
 
 // Removes a folder once this process is gone without having said that it
 // removed the folder itself (crashed, killed, or ended with exit()): a watch
@@ -24,6 +27,29 @@ public:
 
 private:
     int pipe_ = -1; // the test's end of the watch's pipe
+};
+
+// A temporary folder, made as QTemporaryDir makes one (templatePath's
+// XXXXXX replaced; by default in the temporary folder), that goes with the
+// test however it ends: its watch is started over its name before the folder
+// is made, so that no end of the test, however early, leaves it behind.
+class Watched_Temporary_Dir {
+public:
+    explicit Watched_Temporary_Dir(const QString &templatePath = {});
+    ~Watched_Temporary_Dir();
+    Watched_Temporary_Dir(const Watched_Temporary_Dir &) = delete;
+    Watched_Temporary_Dir &operator=(const Watched_Temporary_Dir &) = delete;
+    bool isValid() const { return !path_.isEmpty(); }
+    QString errorString() const { return error_; }
+    QString path() const { return path_; }
+    QString filePath(const QString &name) const { return path_ + QLatin1Char('/') + name; }
+    // The folder and all it holds removed at once; true when it is gone.
+    bool remove();
+
+private:
+    QString path_;
+    QString error_;
+    std::unique_ptr<Folder_Watch> watch_;
 };
 
 // A server that starts processes of its own, which do not end at once when
@@ -47,19 +73,27 @@ private:
     int pipe_ = -1;
 };
 
-// An X server the test starts ends with it at once (SIGKILL: on a busy
-// machine a server told to end takes seconds over it), with no time to
-// remove its lock and socket from /tmp. This watch removes them once the
-// test is gone or the watch ends, as soon as the server is gone, while the
-// lock still names that server.
+// An X server the test starts is told to end with it (SIGTERM, at the
+// test's end, however it ends), and ended at once by this watch (SIGKILL: on
+// a busy machine a server told to end takes seconds over it), which then
+// removes what it had no time to remove from /tmp: its lock while it still
+// names that server, and its socket whether or not the server wrote a lock
+// (an Xvfb told its display through -displayfd writes none), while it is
+// still the file the server made and no server listens there. The same once
+// the watch ends, as soon as the server is gone.
 class X_Server_Watch {
 public:
     X_Server_Watch() = default;
     ~X_Server_Watch();
     X_Server_Watch(const X_Server_Watch &) = delete;
     X_Server_Watch &operator=(const X_Server_Watch &) = delete;
-    // number: the display's ("1" for ":1").
-    void watch(pid_t server, const QByteArray &number);
+    // Called at once after the server's start: a test ended before it
+    // learns the display leaves a socket all the same (the server makes it
+    // first), which the watch then takes from the server itself.
+    void watch(pid_t server);
+    // number: the display's ("1" for ":1"). Called while the server runs,
+    // once it takes connections: the socket is then its own.
+    void serves(const QByteArray &number);
 
 private:
     int pipe_ = -1;

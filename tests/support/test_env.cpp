@@ -27,7 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-Test_Env::Test_Env() : watch_(dir_.path())
+Test_Env::Test_Env()
 {
     const QString root = dir_.path();
     const QStringList subs = {"config", "data", "cache", "runtime", "tmp"};

@@ -29,8 +29,7 @@ public:
     static QString renderings_dir();
 
 private:
-    QTemporaryDir dir_;
-    Folder_Watch watch_;
+    Watched_Temporary_Dir dir_;
 };
 
 // Like QTEST_MAIN, with the private home set up before the application exists
