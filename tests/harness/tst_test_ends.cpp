@@ -396,6 +396,17 @@ class Tst_Test_Ends : public QObject {
     QTemporaryDir dir_;
 
 private slots:
+    // The kills and the waits on children that keep moving are most of the
+    // test's time: each runs as a part of its own, beside the rest.
+    void init()
+    {
+        const QByteArray function = QTest::currentTestFunction();
+        if (!Test_Part(function == "a_killed_test_leaves_nothing"              ? "kills"
+                       : function == "a_child_that_keeps_moving_is_waited_for" ? "waits"
+                                                                                : "children"))
+            QSKIP("run by another part");
+    }
+
     // A thread that has just ended may still be in its last clean-up: the
     // child is forked only once it is gone, so the child never meets a lock
     // that thread held.
