@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <type_traits>
+#include <unordered_map>
 #include <thread>
 #include <vector>
 
@@ -123,30 +124,37 @@
 // A collection record not live read early. A record kept, not at a place in
 // step, that starts two, four or six zero bytes before one the loading
 // skips, and ends where that one ends, or before it where no record starts
-// while one starts (or the zeros ending the bytes) where that one ends, is
-// that one read early, and is not read: the zeros are the last bytes of the
-// record before (its zero flags), taken for its first empty texts, and read
-// so the record not live would come back live, its texts moved into other
-// fields and its Live taken from another flag. (The rule "read early" above
-// asks that the later record be kept, and one not live is not.) No place in
-// the zeros ending the bytes is one where a record starts (a record of zero
-// bytes is none): the last record of a file, not live, read early ends
-// there, and the intact record it starts in is read. Nor is a place where
-// only a record read early starts (the rule "read early" above): the next
-// record, read as early as this one, is refused for the intact one a few
-// bytes on. A live
-// record whose first texts are empty finds one the loading skips read a few
-// bytes late as well (a zero flag under Live), but that one ends as many
-// bytes past it or more, and the record after the live one starts where it
-// ends, its true next record, which is never read early: the rule leaves it
-// be, but where that record is damaged too, or where the live one is the
-// last of its file and zeros a crash appended follow it (its end then lies
-// in the zeros ending the bytes; nothing there tells it from the last record
-// not live read early). A record at a place in step is read all the same.
-// Where a record starts where the one read early ends that is not read
-// early itself (the next one not live, read as early), the rule cannot tell
-// it from that live one, whose next record read late starts just so, and
-// leaves it be (docs/data-files.md says how often that shows).
+// that is not read early itself, is that one read early, and is not read:
+// the zeros are the last bytes of the record before (its zero flags), taken
+// for its first empty texts, and read so the record not live would come
+// back live, its texts moved into other fields and its Live taken from
+// another flag. (The rule "read early" above asks that the later record be
+// kept, and one not live is not.) Read early itself, there: a record read
+// early of a kept one (as the rule "read early" has it, whether or not
+// records go on where the kept one ends), and the next record not live,
+// read as early, by this same rule, so that a run of records not live, read
+// early one after another, is refused from its end back, whatever stands in
+// step. No place in the zeros ending the bytes is one where a record starts
+// (a record of zero bytes is none): the last record of a file, not live,
+// read early ends there, and the intact record it starts in is read.
+// Bytes inserted right before a record not live (zeros, most often) put the
+// record read early at the end of the one before, a place in step: there it
+// is not read either where the bytes at its end show what it is, a record
+// read early of a kept one starting there (records going on where the kept
+// one ends), or, where none starts there, a kept record not read early
+// starting where the one the loading skips ends, or the bytes ending there.
+// A live record whose first texts are empty finds one the loading skips
+// read a few bytes late as well (a zero flag under Live), but that one ends
+// as many bytes past it or more, and the record after the live one starts
+// where it ends, its true next record, which is never read early: the rule
+// leaves it be, but where that record is damaged too (with damage before
+// the live one, or with bytes of its own where the one read late ends), or
+// where the live one is the last of its file with zeros a crash appended
+// after it (its end then lies in the zeros ending the bytes). Nothing there
+// tells such a live record from a record not live read early with damage
+// after it; where it stands at a place in step, it is read, and a record
+// not live read early there is shown live (docs/data-files.md says how
+// often).
 //
 // A record holding no text. A collection record whose every text is empty
 // (as a collector may save one) and a day page whose every cell is empty are
@@ -196,7 +204,7 @@
 // the contact after it that a cut left short and the zeros a crash appended
 // would reach on as far as that intact contact reaches back from the
 // file's start, and cost it.) Only a kept record not refused above holds
-// another off:
+// another off (and, in the last case below, one the loading skips):
 // - a record not in step with what follows that ends inside one led on,
 //   whose run on reaches further than its own run back, is not read; and a
 //   record not in step with the one before that starts inside one that is,
@@ -222,6 +230,15 @@
 //   on by the contact after, and an intact record with damage on both sides
 //   is in step on neither; held off by such an overlap it would be lost.
 //   (A damaged length makes a record a few bytes longer, as above.)
+// - and so is one in step on neither side that starts inside a record the
+//   loading skips that starts at a place in step (not refused), more than
+//   eight bytes before that one ends, with a byte not zero between their
+//   starts: the bytes show a record where the one the loading skips starts,
+//   and read a few bytes late, into the damage after it, a record not live
+//   finds a -1 under Live there and would come back live. Zeros inserted
+//   at a place in step, read as a record's first empty texts, make one the
+//   loading skips by chance there, with the intact record after them
+//   starting inside it past those zeros alone: it holds none off.
 // A record refused as read early, as a deleted contact read early or a
 // collection record not live read early, as holding no text or as starting
 // in the zeros ending one in step holds none off: it is not read, and the
@@ -365,6 +382,8 @@ struct Found {
     bool refused = false;
     bool after_step = false;
     qsizetype run_start = 0;
+    // Starts at a place in step (see above).
+    bool step_place = false;
 
     bool operator==(const Found &) const = default;
 };
@@ -620,12 +639,15 @@ public:
     // Whether one holding p (after holds(p)) and ending after end, led on to
     // a record if asked, has more support than support; the places of all
     // such are appended to *which.
+    // (Only those holding a byte not zero before p, when asked: bytes.)
     bool over(qsizetype p, qsizetype end, bool led, qsizetype support,
-              std::vector<qsizetype> *which) const
+              std::vector<qsizetype> *which, const QByteArray *bytes = nullptr) const
     {
         bool any = false;
         for (const Held &s : spans_)
-            if (s.start < p && s.end > end && (!led || s.led) && s.support > support) {
+            if (s.start < p && s.end > end && (!led || s.led) && s.support > support &&
+                (!bytes || std::any_of(bytes->constData() + s.start, bytes->constData() + p,
+                                       [](char c) { return c != 0; }))) {
                 which->push_back(s.start);
                 any = true;
             }
@@ -672,13 +694,15 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
     // overlap, was taken back: every record it was refused for is itself
     // refused (see above).
     std::set<qsizetype> early_taken_back, overlap_taken_back;
-    const auto read_early_near = [&](qsizetype p, const Found &f) {
+    // (Asked with records_on false, whether it matches so, whether or not
+    // records go on where the later one ends.)
+    const auto read_early_near = [&](qsizetype p, const Found &f, bool records_on = true) {
         if (smallest <= 1) // lines have no fields to leave out
             return false;
         for (qsizetype later = 1; later <= 8; ++later) {
             const Found g = places.at(p + later);
             if (g.holds && g.end > f.end && g.end - f.end <= 8 &&
-                (g.end - p - later) + 2 >= f.end - p && followed(g.end))
+                (g.end - p - later) + 2 >= f.end - p && (!records_on || followed(g.end)))
                 return true;
         }
         return false;
@@ -706,31 +730,73 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
     // before it: read early by whole texts holds only where two records in
     // step do not lead).
     const auto read_early = [&](qsizetype, const Found &f) { return f.early; };
-    // Whether a record starts at end that is not itself read early: none
-    // starts in the zeros ending the bytes (see above).
-    const auto record_starts = [&](qsizetype end) {
-        const Found g = places.at(end);
-        return g.end >= 0 && !read_early_near(end, g);
-    };
     // A record the loading skips read early (see above): one kept, starting
     // two, four or six zero bytes before one it skips that ends where it
-    // does, or further on where a record starts (or the zeros ending the
-    // bytes) while none starts where the kept one ends, but one read early.
+    // does, or further on, while at its own end no record starts that is
+    // not read early itself (of a kept one, or of one the loading skips in
+    // turn: the next record not live, read as early). Told from the bytes
+    // alone, whatever stands in step, so that a run of them is told from its
+    // end back: each answer is kept, and a run is followed once. A run that
+    // ends where a record read early of a kept one starts is read early
+    // even from a place in step (Early::In_Step).
+    enum class Early { No, Out_Of_Step, In_Step };
+    std::unordered_map<qsizetype, Early> skipped_early_at;
     const auto skipped_read_early = [&](qsizetype p, const Found &f) {
         if constexpr (skipped_holds_place<Written>()) {
-            return false;
+            return Early::No;
         } else {
-            if (!f.kept)
-                return false;
-            for (qsizetype k = 2; k <= 6 && p + k < n; k += 2) {
-                if (bytes[p + k - 2] != 0 || bytes[p + k - 1] != 0)
-                    return false;
-                const Found g = places.at(p + k);
-                if (g.end >= f.end && !g.kept &&
-                    (g.end == f.end || (!record_starts(f.end) && followed(g.end))))
-                    return true;
+            std::vector<qsizetype> run;
+            qsizetype q = p;
+            Found at_q = f;
+            Early early = Early::No;
+            for (;;) {
+                if (const auto known = skipped_early_at.find(q); known != skipped_early_at.end()) {
+                    early = known->second;
+                    break;
+                }
+                run.push_back(q);
+                // Ends where the one it skips ends; or that one ends further
+                // on, and the answer is the record's at its own end.
+                bool ends_alike = false, runs_on = false, kept_after = false;
+                for (qsizetype k = 2; at_q.kept && k <= 6 && q + k < n; k += 2) {
+                    if (bytes[q + k - 2] != 0 || bytes[q + k - 1] != 0)
+                        break;
+                    const Found g = places.at(q + k);
+                    if (g.end >= at_q.end && !g.kept) {
+                        ends_alike = ends_alike || g.end == at_q.end;
+                        runs_on = true;
+                        const Found after = places.at(g.end);
+                        kept_after = kept_after || g.end == n ||
+                                     (after.kept && after.end >= 0 && !read_early_near(g.end, after));
+                    }
+                }
+                if (ends_alike || !runs_on) {
+                    early = ends_alike ? Early::Out_Of_Step : Early::No;
+                    break;
+                }
+                // At its end: no record, where a kept one starts at the end
+                // of the one it skips (In_Step), or none at all; a record read
+                // early of a kept one (In_Step), or one as near a kept one
+                // that nothing follows.
+                const Found next = places.at(at_q.end);
+                if (next.end < 0) {
+                    early = kept_after ? Early::In_Step : Early::Out_Of_Step;
+                    break;
+                }
+                if (read_early_near(at_q.end, next)) {
+                    early = Early::In_Step;
+                    break;
+                }
+                if (read_early_near(at_q.end, next, false)) {
+                    early = Early::Out_Of_Step;
+                    break;
+                }
+                q = at_q.end;
+                at_q = next;
             }
-            return false;
+            for (qsizetype r : run)
+                skipped_early_at[r] = early;
+            return early;
         }
     };
     // A record holding no text at all (see above).
@@ -832,6 +898,7 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                      }));
                 while (!step_ends.empty() && step_ends.begin()->first < p)
                     step_ends.erase(step_ends.begin());
+                f->step_place = at_step_place;
                 f->after_step = p == 0 || (!step_ends.empty() && step_ends.begin()->first == p);
                 f->run_start = p > 0 && f->after_step ? step_ends.begin()->second : p;
                 const bool marks = f->after_step && (f->holds || at_step_place);
@@ -847,9 +914,11 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                 const bool texts = !after_two && !early_taken_back.contains(p) &&
                                    read_early_by_texts(p, *f, &by_texts);
                 f->early = near || texts;
-                const bool fixed = near || in_zero_end ||
-                                   (!at_step_place && (holds_skipped_start<Written>(bytes, p) ||
-                                                       no_text(p) || skipped_read_early(p, *f)));
+                const Early skipped_early = skipped_read_early(p, *f);
+                const bool fixed =
+                    near || in_zero_end || skipped_early == Early::In_Step ||
+                    (!at_step_place && (holds_skipped_start<Written>(bytes, p) || no_text(p) ||
+                                        skipped_early == Early::Out_Of_Step));
                 f->first_refused = fixed || texts;
                 if (texts && !fixed)
                     why_early[p] = std::move(by_texts);
@@ -876,7 +945,7 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
         // where they end) or with the one before (with how far the run they
         // end reaches back).
         {
-            Spans_Ahead on_to, from_step;
+            Spans_Ahead on_to, from_step, skipped_in_step;
             // Where two overlap by eight bytes or fewer, neither holds the
             // other off: a damaged length or flag makes a record a few bytes
             // longer than it was written, read from its own start, and digits
@@ -905,6 +974,8 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
             places.mark_each([&](qsizetype p, Found *f) {
                 const bool inside_on_to = on_to.empty() ? false : on_to.holds(p);
                 const bool inside_from_step = from_step.empty() ? false : from_step.holds(p);
+                const bool inside_skipped =
+                    skipped_in_step.empty() ? false : skipped_in_step.holds(p);
                 if (f->first_refused) {
                     f->refused = true;
                     return;
@@ -936,6 +1007,10 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                         if (inside_from_step)
                             refused =
                                 from_step.over(p, p + k_runs_over, false, -1, &why) || refused;
+                        if (inside_skipped)
+                            refused = skipped_in_step.over(p, p + k_runs_over, false, -1, &why,
+                                                           &bytes) ||
+                                      refused;
                         refused = ends_inside_on_to(p, f->end, false, 0, &why) || refused;
                     }
                 }
@@ -946,6 +1021,8 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                     on_to.add({p, f->end, on, f->end < zeros});
                 if (f->after_step && f->holds)
                     from_step.add({p, f->end, back, false});
+                if (!f->holds && f->step_place)
+                    skipped_in_step.add({p, f->end, 0, false});
             });
         }
         // The refusals taken back: those whose every reason is refused.
@@ -964,6 +1041,28 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
         if (!taken_back)
             break;
     }
+
+    // Whether no record of the run in step from p to reach is refused (a
+    // record the loading skips read early is, even at a place in step):
+    // remembered for every place of the run asked about.
+    QHash<qsizetype, bool> unrefused_runs;
+    const auto run_unrefused = [&](qsizetype p, qsizetype reach) {
+        std::vector<qsizetype> run;
+        bool unrefused = true;
+        for (qsizetype q = p; q < reach;) {
+            if (const auto known = unrefused_runs.constFind(q); known != unrefused_runs.cend()) {
+                unrefused = *known;
+                break;
+            }
+            run.push_back(q);
+            q = places.at(q).end;
+        }
+        for (auto q = run.crbegin(); q != run.crend(); ++q) {
+            unrefused = unrefused && !places.at(*q).refused;
+            unrefused_runs.insert(*q, unrefused);
+        }
+        return unrefused_runs.value(p, true);
+    };
 
     std::vector<Taken> taken;
     // The ways whose last record ends at the key, a place still ahead.
@@ -1015,16 +1114,19 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
         // zeros ending the bytes: that leaves at most the zeros after its
         // last record unread, and any other way from here leaves some byte
         // before those zeros unread and makes a stretch, or reads one the
-        // loading skips, as heavy. (Such records are read: each starts where
-        // another kept and read ends.) The ways that stopped earlier are
-        // weighed whole already: the run is taken where it is the best way
-        // whatever those zeros weigh (no more than a stretch, the ways that
-        // stopped no lighter before their zeros are weighed).
+        // loading skips, as heavy. (Such records are read, each starting
+        // where another kept and read ends, where none of them is refused: a
+        // record the loading skips read early is, even there.) The ways that
+        // stopped earlier are weighed whole already: the run is taken where
+        // it is the best way whatever those zeros weigh (no more than a
+        // stretch, the ways that stopped no lighter before their zeros are
+        // weighed).
         if (at_record.exists() && !unread.exists() && by_record.empty() && here.after_step &&
             p < zeros) {
             const qsizetype reach = run_from(p);
-            if (reach == n || (reach >= zeros && n - reach <= stretch &&
-                               (best_short.weight < 0 || at_record.weight <= best_short.weight))) {
+            if (run_unrefused(p, reach) &&
+                (reach == n || (reach >= zeros && n - reach <= stretch &&
+                               (best_short.weight < 0 || at_record.weight <= best_short.weight)))) {
                 qsizetype last = at_record.last;
                 for (qsizetype q = p; q < reach;) {
                     const Found f = places.at(q);

@@ -373,9 +373,9 @@ private Q_SLOTS:
     // 945 files).
     // TAVRO_SHAPE_CASES=<n> takes n files of each shape instead of the
     // row's and prints the shares (intact records lost, records made of
-    // intact bytes, records not live shown live), and weighs collection
-    // files with 5 and 30 % of records not live as well; CTest runs each row
-    // as a part of its own.
+    // intact bytes, records not live shown live, each with its first five
+    // cases), and weighs collection files with 5 and 30 % of records not live
+    // as well; CTest runs each row as a part of its own.
     void damage_of_every_shape_loses_few_intact_records_data()
     {
         QTest::addColumn<int>("kind");
@@ -435,7 +435,7 @@ private Q_SLOTS:
                                  : shape == Damage_Shape::At_Skipped_Records ? 7.0 / 945
                                                                              : 0.001;
             int changed = 0, lost = 0, made_up = 0, shown = 0;
-            QStringList lost_seeds;
+            QStringList lost_seeds, made_up_seeds, shown_seeds;
             // TAVRO_SHAPE_CASE=<seed> runs that case of each shape alone, and
             // TAVRO_SHAPE_FILES=<folder> keeps its files there.
             const QByteArray only = qgetenv("TAVRO_SHAPE_CASE");
@@ -475,16 +475,21 @@ private Q_SLOTS:
                 shown += out.changed && out.skipped_shown;
                 if (out.changed && out.intact_lost && lost_seeds.size() < 5)
                     lost_seeds << QString::number(seed);
+                if (out.changed && out.made_up && made_up_seeds.size() < 5)
+                    made_up_seeds << QString::number(seed);
+                if (out.changed && out.skipped_shown && shown_seeds.size() < 5)
+                    shown_seeds << QString::number(seed);
             }
             const double share = changed > 0 ? double(lost) / changed : 0.0;
             if (asked > 0)
                 qInfo("%s, %d %% deleted, %s: intact records lost in %d of %d damaged files "
                       "(%.2f %%), a record made of intact bytes read in %d (%.2f %%), a record "
-                      "not live shown live in %d (%.2f %%); cases %s",
+                      "not live shown live in %d (%.2f %%); first cases: lost %s, made up %s, shown %s",
                       Kind_Name(File_Kind(kind)), deleted, Damage_Shape_Name(shape), lost, changed,
                       100.0 * share, made_up, changed > 0 ? 100.0 * made_up / changed : 0.0,
                       shown, changed > 0 ? 100.0 * shown / changed : 0.0,
-                      qPrintable(lost_seeds.join(' ')));
+                      qPrintable(lost_seeds.join(' ')), qPrintable(made_up_seeds.join(' ')),
+                      qPrintable(shown_seeds.join(' ')));
             // Shares are held to their bounds as they are stated, to a
             // hundredth of a percent: one file of 999 is 0.10 %.
             const double stated = std::round(share * 10000.0) / 10000.0;

@@ -776,6 +776,8 @@ Rule_Places rule_places(File_Kind kind, const QByteArray &bytes)
         // Refused on grounds no other record's refusal takes back.
         std::vector<bool> fixed(size_t(n) + 1, false);
         std::vector<bool> early(size_t(n) + 1, false);
+        // As read early so but for the records going on after the later one.
+        std::vector<bool> near_alone(size_t(n) + 1, false);
         // Read early by whole texts, before it is known whether the record
         // stands at a place in step (where that refusal does not hold).
         std::map<qsizetype, std::vector<qsizetype>> by_texts;
@@ -786,8 +788,11 @@ Rule_Places rule_places(File_Kind kind, const QByteArray &bytes)
             for (qsizetype k = 1; k <= 8 && p + k < n; ++k) {
                 const Rule_Places::At &other = at[size_t(p + k)];
                 if (other.holds && other.end > e && other.end - e <= 8 &&
-                    other.end - (p + k) + 2 >= e - p && followed(other.end))
-                    early[size_t(p)] = fixed[size_t(p)] = true;
+                    other.end - (p + k) + 2 >= e - p) {
+                    near_alone[size_t(p)] = true;
+                    if (followed(other.end))
+                        early[size_t(p)] = fixed[size_t(p)] = true;
+                }
             }
             // A record ending with texts read early by some texts of the one
             // before leaves out its own last texts, which are most often empty.
@@ -823,6 +828,44 @@ Rule_Places rule_places(File_Kind kind, const QByteArray &bytes)
         // itself (and the file's start).
         std::vector<bool> second_step(size_t(n) + 1, false);
         second_step[0] = true;
+        // A record the loading skips (not holding its place) read two,
+        // four or six bytes early from zeros before it: kept, ending where it
+        // does, or before it where no record starts (none in the zeros ending
+        // the bytes; one read early of a kept one is none, with or without
+        // records going on after the kept one, and so is one that is itself
+        // such a record read early, whatever stands in step: its answer is
+        // this one's). 1: refused where it does not start at a place in step;
+        // 2: refused wherever it starts, where a record read early of a kept
+        // one (records going on after it) starts at its end, or none starts
+        // there and a kept record not read early starts (or the bytes end)
+        // where the one the loading skips ends. Told back to front: the
+        // answer at a record's end comes first.
+        std::vector<int> skipped_early(size_t(n) + 1, 0);
+        for (qsizetype p = n - 1; p >= 0 && !rule.skipped_holds_place; --p) {
+            const qsizetype e = at[size_t(p)].end;
+            if (e < 0 || !at[size_t(p)].holds)
+                continue;
+            bool alike = false, late = false, kept_after = false;
+            for (qsizetype k = 2; k <= 6 && p + k < n && bytes[p + k - 2] == 0 &&
+                                  bytes[p + k - 1] == 0;
+                 k += 2) {
+                const Rule_Places::At &r = at[size_t(p + k)];
+                if (r.end >= e && !r.holds) {
+                    alike = alike || r.end == e;
+                    late = true;
+                    const Rule_Places::At &after = at[size_t(r.end)];
+                    kept_after = kept_after || r.end == n ||
+                                 (after.end >= 0 && after.holds && !near[size_t(r.end)]);
+                }
+            }
+            if (alike)
+                skipped_early[size_t(p)] = 1;
+            else if (late)
+                skipped_early[size_t(p)] = at[size_t(e)].end < 0 ? (kept_after ? 2 : 1)
+                                           : near[size_t(e)]    ? 2
+                                           : near_alone[size_t(e)] ? 1
+                                                                : skipped_early[size_t(e)];
+        }
         for (qsizetype p = 0; p < n; ++p) {
             const qsizetype e = at[size_t(p)].end;
             if (e < 0)
@@ -837,6 +880,8 @@ Rule_Places rule_places(File_Kind kind, const QByteArray &bytes)
                     why_early[p] = t->second;
                 }
             }
+            if (skipped_early[size_t(p)] == 2)
+                fixed[size_t(p)] = first_refused[size_t(p)] = true;
             if (!step_place[size_t(p)]) {
                 for (const auto &[from, to] : zero_tails)
                     if (from <= p && p < to)
@@ -856,22 +901,8 @@ Rule_Places rule_places(File_Kind kind, const QByteArray &bytes)
                 if (no_text_kind(kind) && std::all_of(texts.cbegin(), texts.cend(),
                                                       [](const QString &t) { return t.isEmpty(); }))
                     fixed[size_t(p)] = true;
-                // A record the loading skips (not holding its place) read two,
-                // four or six bytes early from zeros before it: kept, ending
-                // where it does, or before it where no record starts (none in
-                // the zeros ending the bytes; one read early is none) while one
-                // starts where it ends (or the zeros ending the bytes).
-                const auto starts = [&](qsizetype q) {
-                    return at[size_t(q)].end >= 0 && !near[size_t(q)];
-                };
-                for (qsizetype k = 2; !rule.skipped_holds_place && at[size_t(p)].holds && k <= 6 &&
-                                      p + k < n && bytes[p + k - 2] == 0 && bytes[p + k - 1] == 0;
-                     k += 2) {
-                    const Rule_Places::At &late = at[size_t(p + k)];
-                    if (late.end >= e && !late.holds &&
-                        (late.end == e || (!starts(e) && followed(late.end))))
-                        fixed[size_t(p)] = true;
-                }
+                if (skipped_early[size_t(p)] != 0)
+                    fixed[size_t(p)] = true;
                 if (fixed[size_t(p)])
                     first_refused[size_t(p)] = true;
             }
@@ -949,13 +980,19 @@ Rule_Places rule_places(File_Kind kind, const QByteArray &bytes)
         };
         const auto led = [&](qsizetype q) { return holds_off(q) && at[size_t(q)].end < z; };
         const auto from_step = [&](qsizetype q) {
-            return step_end[size_t(q)] && !early[size_t(q)] && at[size_t(q)].holds;
+            return step_end[size_t(q)] && !first_refused[size_t(q)] && at[size_t(q)].holds;
+        };
+        // A record the loading skips, starting at a place in step: the bytes
+        // show a record there, whatever the loading makes of it.
+        const auto skipped_in_step = [&](qsizetype q) {
+            return step_place[size_t(q)] && !first_refused[size_t(q)] && !at[size_t(q)].holds;
         };
         // Of two records in step on one side each, one starting inside the
         // other by more than eight bytes, the one whose run reaches less far: one not in step with
         // what follows that ends inside one led on to a record, one not in step with the one before
         // that starts inside one that is. And one in step on neither side that starts inside one in
-        // step on either side, or ends inside one in step with what follows.
+        // step on either side, or inside one the loading skips at a place in step past a byte not
+        // zero, or ends inside one in step with what follows.
         r.refused = first_refused;
         std::vector<qsizetype> starts;
         for (qsizetype p = 0; p < n; ++p)
@@ -981,7 +1018,10 @@ Rule_Places rule_places(File_Kind kind, const QByteArray &bytes)
                 const qsizetype q_end = at[size_t(q)].end;
                 if ((loose_before && from_step(q) && q_end - p > 8 && back(q) > on(p)) ||
                     (loose_after && led(q) && e < q_end && on(q) > back(p)) ||
-                    (neither && (holds_off(q) || from_step(q)) && q_end - p > 8))
+                    (neither && (holds_off(q) || from_step(q)) && q_end - p > 8) ||
+                    (neither && skipped_in_step(q) && q_end - p > 8 &&
+                     std::any_of(bytes.constData() + q, bytes.constData() + p,
+                                 [](char c) { return c != 0; })))
                     why.push_back(q);
             }
             for (size_t j = i + 1; j < starts.size() && starts[j] < e; ++j) {
