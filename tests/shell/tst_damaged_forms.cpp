@@ -1133,10 +1133,10 @@ private Q_SLOTS:
         const auto stretches = named_stretches(said[0]);
         QVERIFY2(!stretches.isEmpty(), qPrintable(said[0]));
         // In one file, the lightest reading names the end of an intact
-        // contact with the damaged one after it, and in two others a stamp
-        // not live right after a damaged one, which no record read comes
-        // before (see the damaged readings' test): their places are checked
-        // there.
+        // contact with the damaged one after it, and in others a stamp not
+        // live right after the damage, which no record read comes before
+        // (see Damaged_Case and the damaged readings' test): their places are
+        // checked there.
         // Changes whose records meet hold a stretch across them all.
         QList<record_damage::Place> hulls;
         for (const record_damage::Place &h : at.hulls)
@@ -1144,9 +1144,7 @@ private Q_SLOTS:
                 hulls.last().to = std::max(hulls.last().to, h.to);
             else
                 hulls << h;
-        if (name != "contacts_inserted_copy_then_overwritten" &&
-            name != "stamps_deleted_shown_live" &&
-            name != "stamps_not_live_read_early_before_a_live_one")
+        if (name != "contacts_inserted_copy_then_overwritten" && !c->skipped_unread)
             for (const auto &[from, upto] : stretches)
                 QVERIFY2(std::any_of(hulls.cbegin(), hulls.cend(),
                                      [&](const record_damage::Place &h) {

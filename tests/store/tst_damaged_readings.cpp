@@ -276,14 +276,12 @@ private Q_SLOTS:
         // 3's head and the first bytes of the intact contact 2 after it, a
         // contact 3 as far as it could be read; the end of that contact 2
         // is named with the damaged contact 3 after it. Nothing is lost.
-        // In others, a stamp not live stands right after a damaged one: with
-        // no record read before it, it is not passed over in step, and its
-        // bytes are named unread with the damage.
-        const Strictness strictness = name == "contacts_inserted_copy_then_overwritten" ||
-                                              name == "stamps_deleted_shown_live" ||
-                                              name == "stamps_not_live_read_early_before_a_live_one"
-                                          ? Strictness::Every_Record
-                                          : Strictness::Strict;
+        // In others, a stamp not live stands right after a damaged one, or
+        // right after bytes inserted (see Damaged_Case).
+        const Strictness strictness =
+            name == "contacts_inserted_copy_then_overwritten" || c->skipped_unread
+                ? Strictness::Every_Record
+                : Strictness::Strict;
         const QString fault = Check(c->file, c->changes, reading, strictness);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         const QString best = Check_Against_Every_Way(c->file, c->changes, reading);
@@ -310,10 +308,14 @@ private Q_SLOTS:
         // their own (a copy of some, a block of the same file) or left one
         // readable as it now stands are more read.
         // (The copy written over contact 0's last two bytes in
-        // contacts_intact_refused_by_overlap wrote them as they were.)
+        // contacts_intact_refused_by_overlap wrote them as they were; the
+        // stamp with zeros inserted inside it in
+        // stamps_not_live_read_early_of_a_live_one_before_damage reads, from
+        // its fifteenth byte on, as a record over them.)
         static const QStringList reads_more = {
             "contacts_inserted_copy_then_overwritten", "contacts_damaged_then_zeros_appended",
-            "stamps_block_of_same_file", "contacts_intact_refused_by_overlap"};
+            "stamps_block_of_same_file", "contacts_intact_refused_by_overlap",
+            "stamps_not_live_read_early_of_a_live_one_before_damage"};
         if (!reads_more.contains(name)) {
             const Changed_Places at = Places_Of(c->file, c->changes);
             QList<QByteArray> intact;

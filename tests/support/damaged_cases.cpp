@@ -33,6 +33,7 @@ struct Made {
     const char *name;
     File_Kind kind;
     std::function<QList<Change>(const QByteArray &d)> changes;
+    bool skipped_unread = false; // see Damaged_Case
 };
 
 const std::vector<Made> &made_cases()
@@ -223,7 +224,8 @@ const std::vector<Made> &made_cases()
          [](const QByteArray &d) {
              return QList<Change>{over(3, QByteArray(7, '\0')), over(227, d.sliced(227, 5)),
                                   over(366, QByteArray(32, '\0'))};
-         }},
+         },
+         true},
         // Three stamps, the first and the last not live; 20 bytes written
         // over the first: the last, read six bytes early from the zero flags
         // of the live one before it, ends inside the zeros ending the file,
@@ -236,7 +238,74 @@ const std::vector<Made> &made_cases()
         // stamp 8 read six bytes early starts, which is itself read early
         // of the intact stamp 8. Read, stamp 7 would come back live.
         {"stamps_not_live_read_early_before_a_live_one", File_Kind::Collection,
-         [](const QByteArray &d) { return QList<Change>{over(2196, d.sliced(2196, 2))}; }},
+         [](const QByteArray &d) { return QList<Change>{over(2196, d.sliced(2196, 2))}; },
+         true},
+        // Stamps, some not live; damage over stamps 2 and 3: stamps 4 and 5,
+        // not live, each read six bytes early, the first ending where the
+        // second starts, which ends where the live stamp 6 read six bytes
+        // early starts. Read, stamp 4 would come back live.
+        {"stamps_not_live_run_read_early", File_Kind::Collection,
+         [](const QByteArray &d) {
+             QList<Change> changes;
+             for (const auto &[at, length] : {std::pair{571, 527}, {2524, 14}, {2544, 8},
+                                              {2618, 2}, {2652, 2}, {2655, 2}})
+                 changes << over(at, d.sliced(at, length));
+             return changes;
+         },
+         true},
+        // Stamps, some not live; damage in stamps 3 and 5: stamp 4, not live,
+        // read six bytes early, ends where no record starts, and so does the
+        // stamp 4 it is read early of, at the damaged stamp 5. Read, stamp 4
+        // would come back live.
+        {"stamps_not_live_read_early_before_damage", File_Kind::Collection,
+         [](const QByteArray &d) {
+             QList<Change> changes;
+             for (const auto &[at, length] : {std::pair{953, 1}, {1700, 2}, {1932, 7},
+                                              {2154, 3}, {2203, 2}, {2234, 5}})
+                 changes << over(at, d.sliced(at, length));
+             return changes;
+         },
+         true},
+        // Stamps, some not live; six zero bytes inserted before stamp 3 (not
+        // live), right after the intact stamp 2: stamps 3 and 4, not live,
+        // read six bytes early from them, the first where stamp 2 ends, a
+        // place in step, the second where the first ends, which ends where
+        // the live stamp 5 read six bytes early starts. Read, both would come
+        // back live.
+        {"stamps_zeros_before_not_live_ones_in_step", File_Kind::Collection,
+         [](const QByteArray &) { return QList<Change>{inserted(894, QByteArray(6, '\0'))}; },
+         true},
+        // Stamps, some not live; six zero bytes inserted before stamp 3 (not
+        // live), right after the intact stamp 2: stamp 3 read six bytes early
+        // from them ends where no record starts, and the stamp 3 it is read
+        // early of ends where the live stamp 4 starts.
+        {"stamps_zeros_before_a_not_live_one_in_step", File_Kind::Collection,
+         [](const QByteArray &) { return QList<Change>{inserted(1066, QByteArray(6, '\0'))}; },
+         true},
+        // Stamps; six zero bytes inserted before the last stamp (not live),
+        // right after the intact stamp 5: read six bytes early from them, it
+        // ends six bytes before the file does, where the stamp it is read
+        // early of ends.
+        {"stamps_zeros_before_the_last_not_live_one", File_Kind::Collection,
+         [](const QByteArray &) { return QList<Change>{inserted(2060, QByteArray(6, '\0'))}; },
+         true},
+        // Stamps, some not live; 0xFF over the first 15 bytes of stamp 8 (not
+        // live): stamp 7, not live, right after the intact stamp 6, read ten
+        // bytes late finds its Live in that 0xFF. Read, it would come back
+        // live.
+        {"stamps_not_live_read_late_into_damage", File_Kind::Collection,
+         [](const QByteArray &d) { return QList<Change>{over(2647, d.sliced(2647, 15))}; }},
+        // Stamps, some not live; 0xFF over the start of stamp 1, six zero
+        // bytes inserted inside stamp 4: stamp 2, not live, read six bytes
+        // early, ends where stamp 3 read six bytes early starts, read early
+        // of the intact live stamp 3, after which no record starts. Read,
+        // stamp 2 would come back live, and stamp 3 would be lost.
+        {"stamps_not_live_read_early_of_a_live_one_before_damage", File_Kind::Collection,
+         [](const QByteArray &d) {
+             return QList<Change>{over(311, d.sliced(311, 29)),
+                                  inserted(1371, QByteArray(6, '\0'))};
+         },
+         true},
         // Contacts, some deleted; 21 bytes written over the start of contact
         // 7: the intact contact 6, right after a deleted one, would be
         // refused as read early by whole texts of a contact read from its
@@ -359,6 +428,7 @@ std::optional<Damaged_Case> Damaged_Case_Named(const QString &name)
     }
     c.file = File_Of(m->kind, written);
     c.changes = m->changes(c.damaged);
+    c.skipped_unread = m->skipped_unread;
     if (Apply(written, c.changes) != c.damaged) {
         qWarning("%s: the changes do not make the damaged file", m->name);
         return std::nullopt;

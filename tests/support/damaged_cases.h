@@ -16,6 +16,10 @@ struct Damaged_Case {
     record_damage::Record_File file;      // as written
     QList<record_damage::Change> changes; // what the damage did to it
     QByteArray damaged;                   // the damaged file's bytes
+    // An untouched record the loading skips stands right after the damage
+    // (or bytes inserted): with no record read before it, it is not passed
+    // over in step, and its bytes are named unread with the damage.
+    bool skipped_unread = false;
 };
 
 QStringList Damaged_Case_Names();
