@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <initializer_list>
+#include <utility>
+
 using namespace record_damage;
 
 namespace {
@@ -25,6 +28,16 @@ Change inserted(qsizetype at, const QByteArray &bytes)
 Change cut(qsizetype at)
 {
     return {Change::Type::Cut, at, {}};
+}
+
+// Stretches written over, each [at, at + length) with the damaged file's
+// bytes there.
+QList<Change> overs(const QByteArray &d, std::initializer_list<std::pair<qsizetype, qsizetype>> at)
+{
+    QList<Change> changes;
+    for (const auto &[from, length] : at)
+        changes << over(from, d.sliced(from, length));
+    return changes;
 }
 
 // Each case's changes, placed in the file as written; the bytes they put
@@ -246,11 +259,7 @@ const std::vector<Made> &made_cases()
         // early starts. Read, stamp 4 would come back live.
         {"stamps_not_live_run_read_early", File_Kind::Collection,
          [](const QByteArray &d) {
-             QList<Change> changes;
-             for (const auto &[at, length] : {std::pair{571, 527}, {2524, 14}, {2544, 8},
-                                              {2618, 2}, {2652, 2}, {2655, 2}})
-                 changes << over(at, d.sliced(at, length));
-             return changes;
+             return overs(d, {{571, 527}, {2524, 14}, {2544, 8}, {2618, 2}, {2652, 2}, {2655, 2}});
          },
          true},
         // Stamps, some not live; damage in stamps 3 and 5: stamp 4, not live,
@@ -259,11 +268,7 @@ const std::vector<Made> &made_cases()
         // would come back live.
         {"stamps_not_live_read_early_before_damage", File_Kind::Collection,
          [](const QByteArray &d) {
-             QList<Change> changes;
-             for (const auto &[at, length] : {std::pair{953, 1}, {1700, 2}, {1932, 7},
-                                              {2154, 3}, {2203, 2}, {2234, 5}})
-                 changes << over(at, d.sliced(at, length));
-             return changes;
+             return overs(d, {{953, 1}, {1700, 2}, {1932, 7}, {2154, 3}, {2203, 2}, {2234, 5}});
          },
          true},
         // Stamps, some not live; six zero bytes inserted before stamp 3 (not
