@@ -740,12 +740,17 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
     // ends where a record read early of a kept one starts is read early
     // even from a place in step (Early::In_Step).
     enum class Early { No, Out_Of_Step, In_Step };
+    // (Only answers that followed a run are kept: the others cost no more
+    // to tell again, and most places are told at their first bytes.)
     std::unordered_map<qsizetype, Early> skipped_early_at;
+    std::vector<qsizetype> run;
     const auto skipped_read_early = [&](qsizetype p, const Found &f) {
         if constexpr (skipped_holds_place<Written>()) {
             return Early::No;
         } else {
-            std::vector<qsizetype> run;
+            if (!f.kept || p + 2 > n || bytes[p] != 0 || bytes[p + 1] != 0)
+                return Early::No;
+            run.clear();
             qsizetype q = p;
             Found at_q = f;
             Early early = Early::No;
@@ -794,8 +799,9 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
                 q = at_q.end;
                 at_q = next;
             }
-            for (qsizetype r : run)
-                skipped_early_at[r] = early;
+            if (run.size() > 1)
+                for (qsizetype r : run)
+                    skipped_early_at[r] = early;
             return early;
         }
     };
