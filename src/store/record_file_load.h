@@ -736,12 +736,12 @@ QList<Damage_Stretch> read_best_way(const QByteArray &bytes, Written &written, q
     // not read early itself (of a kept one, or of one the loading skips in
     // turn: the next record not live, read as early). Told from the bytes
     // alone, whatever stands in step, so that a run of them is told from its
-    // end back: each answer is kept, and a run is followed once. A run that
-    // ends where a record read early of a kept one starts is read early
-    // even from a place in step (Early::In_Step).
+    // end back: the answers along a run followed are kept, so a run is
+    // followed once (the others cost no more to tell again, and most places
+    // are told at their first bytes). A run that ends where a record read
+    // early of a kept one starts is read early even from a place in step
+    // (Early::In_Step).
     enum class Early { No, Out_Of_Step, In_Step };
-    // (Only answers that followed a run are kept: the others cost no more
-    // to tell again, and most places are told at their first bytes.)
     std::unordered_map<qsizetype, Early> skipped_early_at;
     std::vector<qsizetype> run;
     const auto skipped_read_early = [&](qsizetype p, const Found &f) {
