@@ -6,6 +6,10 @@
 //
 // One load in a fresh process, for its cold time and peak memory:
 //   bench_store --write-sample FILE N   writes N records to FILE
+//   bench_store --write-long-sample FILE MB
+//                                       writes a stamp whose memo is a
+//                                       picture's hex text of MB megabytes,
+//                                       and a realistic record after it
 //   bench_store --load-once FILE        loads it once and prints both
 //   bench_store --damage FILE HOW       damages FILE in place: "start" and
 //                                       "end" put 4 KB of zeros 1 MB from
@@ -106,6 +110,45 @@ void BM_Load_Records_First(benchmark::State &state)
         benchmark::DoNotOptimize(Load_Records(path));
     }
     state.SetItemsProcessed(state.iterations() * n);
+    state.SetBytesProcessed(state.iterations() * QFile(path).size());
+}
+
+// A collection whose first record holds a text of mb megabytes (a large
+// picture pasted into its memo, kept as hex), a realistic record after it:
+// longer than the walk's doubled piece, it is read where it stands in the
+// file. Set beside BM_Load_Records_First/30000 per megabyte of file.
+void write_long_sample(const QString &path, int mb)
+{
+    Item_Rec first = realistic(0);
+    QString hex(qsizetype(mb) << 20, Qt::Uninitialized);
+    static const char digits[] = "0123456789abcdef";
+    quint32 x = 2463534242u;
+    for (QChar &c : hex) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5; // a picture's bytes look random
+        c = QLatin1Char(digits[x & 15]);
+    }
+    first.Fields[40] = QStringLiteral("{\\rtf1{\\pict\\pngblip ") + hex + QStringLiteral("}}");
+    G_Records = {first, realistic(1)};
+    G_Rec_Last = 1;
+    Save_Records(path, G_Rec_Last);
+}
+
+void BM_Load_Long_First_Record(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Stamps.zel");
+    write_long_sample(path, int(state.range(0)));
+    const qint64 size = QFile(path).size();
+    for (auto _ : state) {
+        state.PauseTiming();
+        G_Records = {};
+        state.ResumeTiming();
+        if (Load_Records(path) != 1) {
+            state.SkipWithError("the records were not read whole");
+            return;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * size);
 }
 
 // A damaged file of n records: what reading it past its damage costs, every
@@ -329,6 +372,11 @@ BENCHMARK(BM_Load_Records_First)
     ->Arg(30000)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
+// Side by side, per megabyte of file (bytes per second).
+BENCHMARK(BM_Load_Long_First_Record)
+    ->Arg(36)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_Load_Damaged_Records)
     ->Args({30000, 0})
     ->Args({30000, 1})
@@ -346,6 +394,10 @@ int main(int argc, char **argv)
     if (argc == 4 && std::strcmp(argv[1], "--write-sample") == 0) {
         fill(std::atoi(argv[3]));
         return Save_Records(QString::fromLocal8Bit(argv[2]), G_Rec_Last) ? 0 : 1;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--write-long-sample") == 0) {
+        write_long_sample(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+        return QFile::exists(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     }
     if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0)
         return load_once(argv[2]);

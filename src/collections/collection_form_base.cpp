@@ -603,6 +603,12 @@ void Collection_Form_Base::Form_Load()
     // Copied and told before New_File or a save could write over it; the form
     // goes on with the records that could be read.
     Keep_Damaged_File(this, file, report);
+    // A file too large for the memory left is not shown as an empty
+    // collection: the form does not open (Show_Collection_Form).
+    if (report.short_of_memory) {
+        short_of_memory_ = true;
+        return;
+    }
     Sort_Records(G_Rec_Last, kind_.sort_key1, kind_.sort_key2);
     if (G_Rec_Last < 0) {
         New_File(*this);

@@ -67,6 +67,8 @@ public:
     // True once the form has gone through its Quit (saved, or closed without
     // saving by the user's choice) and is going away.
     bool Quitting() const { return quitting_; }
+    // True when Form_Load could not read the collection for want of memory.
+    bool Short_Of_Memory() const { return short_of_memory_; }
     // The picture on show in My_Zoom<zoom> ("" for none or no such view),
     // and a picture put there by the record picture routines.
     QString Zoom_Picture(int zoom) override;
@@ -229,4 +231,5 @@ private:
     bool saving_ = false;
     bool press_refused_ = false; // the last press of an edit icon could not store
     bool quitting_ = false;
+    bool short_of_memory_ = false;
 };

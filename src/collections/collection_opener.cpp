@@ -71,6 +71,13 @@ Collection_Form_Base *Show_Collection_Form(const QString &code)
     G_Kind = code;
     Collection_Form_Base *form = kind->make(*kind);
     form->Form_Load();
+    if (form->Short_Of_Memory()) {
+        // Told already which file and why; the main menu stays in front.
+        delete form;
+        G_Kind = QStringLiteral("MAIN");
+        Normal_Pointer();
+        return nullptr;
+    }
     form->show();
     form->raise();
     form->activateWindow();

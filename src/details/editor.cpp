@@ -703,6 +703,9 @@ void Editor::load_document(const QString &path)
     switch (Read_Data_File(path, &bytes, &read)) {
     case File_Read::Missing: // made at the exit
         break;
+    case File_Read::Short_Of_Memory:
+        report.short_of_memory = true;
+        [[fallthrough]];
     case File_Read::Unreadable:
         report.state = Load_Report::State::Unreadable;
         break;

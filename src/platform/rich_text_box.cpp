@@ -674,6 +674,61 @@ bool RichTextBox::SaveFile(const QString &path, int kind)
     return true;
 }
 
+namespace {
+
+std::function<void(QWidget *, const QString &)> &refusal_teller()
+{
+    static std::function<void(QWidget *, const QString &)> tell;
+    return tell;
+}
+
+// The bytes of the pictures standing in doc, as its writer writes them.
+qsizetype picture_bytes_in(const QTextDocument *doc)
+{
+    qsizetype total = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!f.isValid() || !f.charFormat().isImageFormat())
+                continue;
+            const QUrl url(f.charFormat().toImageFormat().name());
+            total +=
+                doc->resource(QTextDocument::UserResource, url).toByteArray().size() * f.length();
+        }
+    return total;
+}
+
+} // namespace
+
+void RichTextBox::setRefusalTeller(std::function<void(QWidget *, const QString &)> tell)
+{
+    refusal_teller() = std::move(tell);
+}
+
+qsizetype RichTextBox::pictureBytes() const
+{
+    return picture_bytes_in(document());
+}
+
+bool RichTextBox::pictureFits(qsizetype adding)
+{
+    const qsizetype have = pictureBytes();
+    if (adding <= k_most_picture_bytes - have)
+        return true;
+    const auto megabytes = [](qsizetype n) { return QString::number((n + (1 << 20) - 1) >> 20); };
+    last_error_ =
+        tr("The picture is too large to keep in this text: with it, the text's pictures would "
+           "take %1 MB, and a text holds at most %2 MB of pictures. Nothing was put in.")
+            .arg(megabytes(have + adding), megabytes(k_most_picture_bytes));
+    return false;
+}
+
+void RichTextBox::tellRefusal()
+{
+    if (refusal_teller())
+        refusal_teller()(this, last_error_);
+}
+
 bool RichTextBox::insertPicture(const QString &path)
 {
     QByteArray bytes;
@@ -695,6 +750,8 @@ bool RichTextBox::insertPicture(const QString &path)
         last_error_ = tr("The picture cannot be read");
         return false;
     }
+    if (!pictureFits(bytes.size()))
+        return false;
     insertPictureBytes(bytes);
     last_error_.clear();
     return true;
@@ -825,8 +882,20 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
                          : source->hasFormat(k_rtf_mime2) ? k_rtf_mime2
                                                           : QString();
     if (!type.isEmpty()) {
+        const QString text = rtf::fromFileBytes(source->data(type));
+        // Pictures in what is pasted are weighed first, in a text of their
+        // own.
+        if (text.contains(QLatin1String("\\pict"))) {
+            QTextDocument scratch;
+            QTextCursor at(&scratch);
+            rtf::insertText(at, text);
+            if (!pictureFits(picture_bytes_in(&scratch))) {
+                tellRefusal();
+                return;
+            }
+        }
         QTextCursor c = textCursor();
-        rtf::insertText(c, rtf::fromFileBytes(source->data(type)));
+        rtf::insertText(c, text);
         setTextCursor(c);
         ensureCursorVisible();
         return;
@@ -837,6 +906,10 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         if (!image.isNull() && image.save(&buffer, "PNG")) {
+            if (!pictureFits(bytes.size())) {
+                tellRefusal();
+                return;
+            }
             insertPictureBytes(bytes);
             ensureCursorVisible();
         }

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QTextEdit>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -99,6 +101,20 @@ public:
     // picture files are converted to PNG.
     bool insertPicture(const QString &path);
 
+    // The most bytes of pictures a text holds: a record keeps each byte as
+    // two hexadecimal digits, and the whole text is read back into memory
+    // at once. A picture inserted or pasted that would take the text's
+    // pictures past it is refused with words (lastError(); a paste tells
+    // them through the refusal teller), and nothing of it is put in.
+    static constexpr qsizetype k_most_picture_bytes = qsizetype(256) << 20;
+    // The bytes of the pictures in the text, each place a picture stands
+    // counted (the text holds each).
+    qsizetype pictureBytes() const;
+    // Tells the user why a picture was refused (a paste has no caller to
+    // answer to); set once for the program. Unset, the words are only kept
+    // in lastError().
+    static void setRefusalTeller(std::function<void(QWidget *owner, const QString &why)> tell);
+
     // Page layout for printing. Lays the text from position cpMin onward into
     // pageTwips (in the painter's coordinates, which are twips), wrapping at the
     // page width; draws it when render is set and painter is not null. Answers
@@ -133,6 +149,12 @@ private:
     template <typename Change> void changeBlocks(Change change);
     void mergeFormat(const QTextCharFormat &f);
     void insertPictureBytes(const QByteArray &bytes);
+    // False, with lastError() saying why, when pictures of adding bytes
+    // more would take the text past k_most_picture_bytes.
+    bool pictureFits(qsizetype adding);
+    // lastError() told through the refusal teller: a paste has no caller
+    // that could tell it.
+    void tellRefusal();
     void noteSelection();
 
     int right_margin_ = 0;

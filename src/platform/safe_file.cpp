@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -903,6 +904,8 @@ FileReadStatus readRegularFile(const QString &path, QByteArray *bytes, QString *
         set_read_error(error, path, status, err);
         return status;
     }
+    // Closed on every way out, memory running out for the bytes too.
+    const auto close_fd = qScopeGuard([fd] { ::close(fd); });
     // Read to the end, whatever the size said: a file may grow while read.
     QByteArray out(qsizetype(st.st_size) + 1, Qt::Uninitialized);
     qsizetype have = 0;
@@ -914,7 +917,6 @@ FileReadStatus readRegularFile(const QString &path, QByteArray *bytes, QString *
             if (errno == EINTR)
                 continue;
             err = errno;
-            ::close(fd);
             set_read_error(error, path, FileReadStatus::Unreadable, err);
             return FileReadStatus::Unreadable;
         }
@@ -941,7 +943,6 @@ FileReadStatus readRegularFile(const QString &path, QByteArray *bytes, QString *
         if (as_read && still)
             *as_read = {now, read()};
     }
-    ::close(fd);
     *bytes = std::move(out);
     if (error)
         error->clear();

@@ -69,7 +69,11 @@ QString Keep_Damaged_File_Quietly(const QString &path, const Load_Report &report
         return {};
     const QString shown = QDir::toNativeSeparators(path);
     QString message;
-    if (report.state == Load_Report::State::Unreadable) {
+    if (report.short_of_memory) {
+        message = QStringLiteral("The file\r\n%1\r\ncannot be read: there is not enough memory "
+                                 "to hold it. It is left as it is and nothing is written over it.")
+                      .arg(shown);
+    } else if (report.state == Load_Report::State::Unreadable) {
         message = QStringLiteral("The file\r\n%1\r\ncannot be read. It is left as it is and "
                                  "nothing is written over it.")
                       .arg(shown);

@@ -11,7 +11,8 @@ struct Load_Report;
 // tells which file it was, how many records (pages, or whether any of a
 // document) could be read, which stretches of it could not, and where the
 // copy is. A file that cannot be read
-// at all (a folder, a pipe, no permission), or that changed while it was
+// at all (a folder, a pipe, no permission, or too large for the memory
+// left), or that changed while it was
 // read, or after it was read and before its copy was made, gets no copy; the
 // message says it is left as it is. Does nothing for a file read whole or
 // missing. True when the file may be written from now on.

@@ -18,9 +18,11 @@
 #include "platform/twips.h"
 #include "platform/values.h"
 #include "platform/virtual_keys.h"
+#include "shell/damaged_file.h"
 #include "shell/mcidat.h"
 #include "shell/open_forms.h"
 #include "slideshow/form1b.h"
+#include "store/damaged_files.h"
 #include "store/kinds.h"
 #include "store/slide_tables.h"
 #include "store/state/details_state.h"
@@ -791,8 +793,18 @@ void Form2::Collection_Click(int item)
     G_Kind = kind_;
     Item(QStringLiteral("Mnu_one_only"))->setEnabled(true);
     const Collection_Kind *kind = Find_Kind(kind_);
-    const int last =
-        kind ? Read_Records(Path_In(G_Data_Dir, QLatin1String(kind->file)), &records_) : -1;
+    int last = -1;
+    if (kind) {
+        const QString file = Path_In(G_Data_Dir, QLatin1String(kind->file));
+        bool short_of_memory = false;
+        last = Read_Records(file, &records_, &short_of_memory);
+        if (short_of_memory) {
+            Load_Report report;
+            report.state = Load_Report::State::Unreadable;
+            report.short_of_memory = true;
+            Keep_Damaged_File(this, file, report);
+        }
+    }
     slide_last_ = last;
     slide_rec_ = 0;
     Fade_In();

@@ -161,6 +161,9 @@ Cal_Load Cal_Get_Data()
     case File_Read::Missing:
         G_Cal_Notes = QStringList(k_cal_pages);
         break;
+    case File_Read::Short_Of_Memory:
+        found.notes.short_of_memory = true;
+        [[fallthrough]];
     case File_Read::Unreadable:
         found.notes.state = Load_Report::State::Unreadable;
         break;

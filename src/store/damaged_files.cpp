@@ -113,7 +113,15 @@ File_Read Read_Data_File(const QString &path, QByteArray *bytes, FileAsRead *as_
     // A pipe would hold the program inside open() until someone writes to
     // it: only a regular file is opened.
     bool changed = false;
-    const FileReadStatus status = readRegularFile(path, bytes, nullptr, &changed, as_read);
+    FileReadStatus status = FileReadStatus::Read;
+    try {
+        status = readRegularFile(path, bytes, nullptr, &changed, as_read);
+    } catch (const std::bad_alloc &) {
+        *bytes = QByteArray();
+        if (as_read)
+            *as_read = {};
+        return File_Read::Short_Of_Memory;
+    }
     if (status == FileReadStatus::Read) {
         if (!changed)
             return File_Read::Read;
@@ -143,6 +151,7 @@ void Note_Load(const QString &path, const Load_Report &report, const FileAsRead 
     File_Damage note;
     note.loaded = read;
     note.changed = report.state == Load_Report::State::Changed;
+    note.short_of_memory = report.short_of_memory;
     // The same damaged file loaded again keeps the copy it has: the copy
     // holds the bytes read.
     const auto it = damaged().constFind(key);
@@ -171,6 +180,8 @@ QString Write_Refusal(const QString &path)
     if (info.exists() && !info.isFile())
         return QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(file));
     const auto it = damaged().constFind(key_of_resolved(file));
+    if (it != damaged().cend() && it->short_of_memory)
+        return Short_Of_Memory_Text(file) + QStringLiteral(", so it is left as it was");
     if (it != damaged().cend() && it->changed)
         return QStringLiteral("%1 changed while or after it was read: another program wrote to "
                               "it. It is left as it was; open it again to read it as it is now")
@@ -183,6 +194,12 @@ QString Write_Refusal(const QString &path)
     return QStringLiteral("%1 could not be read whole and has no copy in the backup folder, so it "
                           "is left as it was")
         .arg(QDir::toNativeSeparators(file));
+}
+
+QString Short_Of_Memory_Text(const QString &path)
+{
+    return QStringLiteral("%1 could not be read: there is not enough memory to hold it")
+        .arg(QDir::toNativeSeparators(Resolve_Path(path)));
 }
 
 QString Make_Safety_Copy(const QString &path, const QString &back_dir, const QDateTime &when,

@@ -45,6 +45,9 @@ struct Load_Report {
     // document (1 when a readable part of it is shown, 0 when none is).
     enum class Content { Records, Pages, Entries, Document };
     Content content = Content::Records;
+    // Unreadable because memory ran out while it was read: the file itself
+    // may be sound, so it is not called damaged and gets no copy.
+    bool short_of_memory = false;
 
     bool Is_Damaged() const
     {
@@ -52,7 +55,8 @@ struct Load_Report {
     }
 };
 
-enum class File_Read { Missing, Read, Unreadable, Changed };
+// Short_Of_Memory: the file is there, but memory ran out reading it.
+enum class File_Read { Missing, Read, Unreadable, Changed, Short_Of_Memory };
 
 // A file the last load found damaged (G_Damaged_Files, by its absolute
 // path) and its copy.
@@ -67,6 +71,8 @@ struct File_Damage {
     // It changed while it was read, or after it was read and before its copy
     // was made: it gets no copy and is not written until it is read again.
     bool changed = false;
+    // It could not be read for want of memory: not written until it is read.
+    bool short_of_memory = false;
 };
 
 // Reads a data file whole. Only a regular file is opened: a folder, a pipe or
@@ -120,6 +126,8 @@ bool Write_Allowed_Resolved(const QString &file);
 // Why Write_Allowed refuses path, naming the file, for the message of a save
 // that was not made.
 QString Write_Refusal(const QString &path);
+// Why the file at path could not be read when memory ran out, naming it.
+QString Short_Of_Memory_Text(const QString &path);
 
 // Copies the regular file at path byte for byte into back_dir (made when
 // missing) as its own name with the date and time, "Stamps 2026-12-13

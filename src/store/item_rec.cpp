@@ -8,6 +8,7 @@
 #include "store/record_file_load.h"
 #include "store/record_io.h"
 #include "store/record_rules.h"
+#include "store/short_of_memory.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 #include <utility>
@@ -254,8 +256,8 @@ void decode_runs(const QByteArray &bytes, const std::vector<Item_Run> &runs, Ite
 // is walked once for its whole records as written, which are then decoded on
 // the decode pool, straight into their places in the array, while the next
 // piece is read; a record the loading skips (not live) is passed over. The
-// array is sized once from the first piece's records and grown only when
-// that guess falls short. The start of a record that runs over a piece's
+// array is sized from the bytes the records placed so far took (make_room),
+// and grown only when that guess falls short. The start of a record that runs over a piece's
 // end is carried to the next, up to walk.carried bytes: a damaged length can
 // claim most of the file, and carried on it would be read into memory piece
 // after piece, a copy of the rest made at each, before the walk found it
@@ -270,7 +272,8 @@ void decode_runs(const QByteArray &bytes, const std::vector<Item_Run> &runs, Ite
 // when it changed while it was read (another program wrote over it, or put
 // another file at path): what was read of it is no file as it stood. Read
 // fills *as_read (when given): how the file stood and the digest of the
-// bytes read.
+// bytes read. Where memory runs out, std::bad_alloc leaves it, raised on
+// this thread once every decode has ended.
 enum class Items_Read { Read, Unreadable, Changed };
 Items_Read read_items(QFile &file, const QString &path, QList<Item_Rec> *records,
                       QList<Damage_Stretch> *damage, int *skipped, const Collection_Walk &walk = {},
@@ -280,6 +283,7 @@ Items_Read read_items(QFile &file, const QString &path, QList<Item_Rec> *records
     // the walk carries, the reading past damage); the decodes reading it
     // end before it goes.
     std::optional<MappedFile> mapped;
+    Memory_Watch decodes;
     QSemaphore finished;
     QSemaphore room(k_pieces_in_flight);
     int started = 0;
@@ -322,26 +326,41 @@ Items_Read read_items(QFile &file, const QString &path, QList<Item_Rec> *records
             mapped.emplace(file);
         return mapped->bytes();
     };
-    // Makes room in the array for count more records.
-    const auto make_room = [&](qsizetype count) {
-        if (filled + count <= records->size())
+    // Makes room in the array for count more records, the last of which
+    // ends at byte through of the file. The rest of the file is guessed to
+    // hold records of the size those placed so far took, with a little to
+    // spare; where a guess falls short the array grows by half at least. It
+    // never holds more than the rest could, were every record the smallest a
+    // save writes: a long text among the first records asks for no room the
+    // file cannot fill.
+    const auto make_room = [&](qsizetype count, qint64 through) {
+        const qsizetype needed = filled + count;
+        if (needed <= records->size())
             return;
-        // Sized from the records seen so far, with a little to spare.
-        const qint64 each = std::max<qint64>(1, consumed / (filled - first + count));
-        const qsizetype more = qsizetype(std::max<qint64>(0, (total - consumed) / each));
+        const qint64 rest = std::max<qint64>(0, total - through);
+        const qint64 each = std::max<qint64>(k_smallest_item, through / (needed - first));
+        const qsizetype most = needed + qsizetype(rest / k_smallest_item);
+        const qsizetype guess = needed + qsizetype(rest / each + rest / each / 16);
+        const qsizetype grown = records->size() + records->size() / 2;
+        const qsizetype room = std::clamp(std::max(guess, grown), needed, most);
         wait_all();
-        records->resize(filled + count + more + more / 16);
+        // Reserved first: resize alone would keep the room it had besides.
+        records->reserve(room);
+        records->resize(room);
     };
     for (;;) {
-        QByteArray piece;
-        const qsizetype want = std::max(walk.piece, carry.size());
-        piece.resize(carry.size() + want);
-        std::memcpy(piece.data(), carry.constData(), size_t(carry.size()));
-        const qint64 got = file.read(piece.data() + carry.size(), want);
+        // The carried start of a record is the new piece's start: where no
+        // whole record was in the last piece, that piece itself, grown in
+        // place.
+        QByteArray piece = std::exchange(carry, QByteArray());
+        const qsizetype kept = piece.size();
+        const qsizetype want = std::max(walk.piece, kept);
+        piece.resize(kept + want);
+        const qint64 got = file.read(piece.data() + kept, want);
         if (got < 0)
             return Items_Read::Unreadable;
-        digest.add(QByteArrayView(piece.constData() + carry.size(), qsizetype(got)));
-        piece.resize(carry.size() + qsizetype(got));
+        digest.add(QByteArrayView(piece.constData() + kept, qsizetype(got)));
+        piece.resize(kept + qsizetype(got));
         const bool eof = got == 0;
 
         Record_Reader in(piece);
@@ -384,23 +403,25 @@ Items_Read read_items(QFile &file, const QString &path, QList<Item_Rec> *records
             else
                 long_end = at.pos();
         }
-        carry = long_end < 0 ? piece.sliced(end) : QByteArray();
+        if (long_end < 0)
+            carry = end == 0 ? std::exchange(piece, QByteArray()) : piece.sliced(end);
         piece.truncate(end);
         consumed += end;
 
         if (count > 0) {
-            make_room(count);
+            make_room(count, consumed);
             Item_Rec *out = records->data() + filled;
             if (eof && started == 0) {
                 decode_runs(piece, runs, out); // one piece: no thread needed
             } else {
                 room.acquire();
+                decode_pool().start(
+                    [piece, runs = std::move(runs), out, &decodes, &finished, &room] {
+                        decodes.run([&] { decode_runs(piece, runs, out); });
+                        room.release();
+                        finished.release();
+                    });
                 ++started;
-                decode_pool().start([piece, runs = std::move(runs), out, &finished, &room] {
-                    decode_runs(piece, runs, out);
-                    room.release();
-                    finished.release();
-                });
             }
             filled += count;
         }
@@ -408,10 +429,13 @@ Items_Read read_items(QFile &file, const QString &path, QList<Item_Rec> *records
             damaged = true;
             break;
         }
+        // The piece goes before a long record is decoded: the decodes
+        // running hold what they need of it.
+        piece = QByteArray();
         if (long_end >= 0) {
             // Read whole, as one piece, and its pages given back.
             if (long_found == Record_Found::Kept) {
-                make_room(1);
+                make_room(1, long_end);
                 decode_items(mapped_bytes(), 1, records->data() + filled, qsizetype(consumed));
                 ++filled;
             } else {
@@ -433,6 +457,7 @@ Items_Read read_items(QFile &file, const QString &path, QList<Item_Rec> *records
             break;
     }
     wait_all();
+    decodes.rethrow();
     records->resize(filled);
     if (!damaged)
         return read_as_it_stood();
@@ -494,16 +519,17 @@ Items_Read read_items(QFile &file, const QString &path, QList<Item_Rec> *records
     // hold what was read of them.
     for (const Item_Run &run : runs) {
         room.acquire();
-        ++started;
-        decode_pool().start([bytes, run, to = out, &mapped, &finished, &room] {
-            decode_items(bytes, run.count, to, run.from);
+        decode_pool().start([bytes, run, to = out, &mapped, &decodes, &finished, &room] {
+            decodes.run([&] { decode_items(bytes, run.count, to, run.from); });
             mapped->release(run.from, run.end);
             room.release();
             finished.release();
         });
+        ++started;
         out += run.count;
     }
     wait_all();
+    decodes.rethrow();
     return read_as_it_stood();
 }
 
@@ -547,7 +573,7 @@ template <class Each_Span> QList<int> count_alike(const QList<QByteArray> &recor
 bool Append_Record_Bytes(const QString &path, const QList<QByteArray> &records, QString *why,
                          const std::function<bool(const QList<int> &, QString *)> &ahead,
                          const std::function<void(const Load_Report &)> &damaged)
-{
+try {
     const QString file = Resolve_Path(path);
     // A file read whole, live records as a save writes them to its end (the
     // file the program keeps), is written again as it is with the new
@@ -633,12 +659,20 @@ bool Append_Record_Bytes(const QString &path, const QList<QByteArray> &records, 
     dispose_later(std::exchange(G_Records, {}));
     G_Records.emplaceBack();
     return true;
+} catch (const std::bad_alloc &) {
+    // Nothing is written: the write is the last step and makes its file whole
+    // or not at all.
+    G_Records = {};
+    G_Records.emplaceBack();
+    if (why)
+        *why = Short_Of_Memory_Text(path);
+    return false;
 }
 
 QList<int> Count_Records_Like(const QString &path,
                               const QList<std::pair<qsizetype, QByteArray>> &wanted,
                               const QList<int> &enough, QString *why)
-{
+try {
     QList<int> counts(wanted.size(), 0);
     QByteArray bytes;
     if (wanted.isEmpty())
@@ -687,12 +721,27 @@ QList<int> Count_Records_Like(const QString &path,
             }
         };
         const size_t workers = std::min<size_t>(size_t(threads), (count + 63) / 64);
-        std::vector<std::thread> running;
-        for (size_t w = 1; w < workers; ++w)
-            running.emplace_back(hash, count * w / workers, count * (w + 1) / workers);
-        hash(0, count / workers);
-        for (std::thread &t : running)
-            t.join();
+        // A slice whose thread could not be started is hashed here too;
+        // memory running out in a helper is raised here once all have ended.
+        Memory_Watch hashes;
+        const auto hash_slice = [&](size_t w) {
+            hashes.run([&] { hash(count * w / workers, count * (w + 1) / workers); });
+        };
+        {
+            std::vector<size_t> here{0};
+            std::vector<std::jthread> running;
+            running.reserve(workers);
+            for (size_t w = 1; w < workers; ++w) {
+                try {
+                    running.emplace_back(hash_slice, w);
+                } catch (const std::system_error &) {
+                    here.push_back(w);
+                }
+            }
+            for (const size_t w : here)
+                hash_slice(w);
+        }
+        hashes.rethrow();
         for (size_t k = 0; k < count; ++k) {
             const auto at = of_digest.constFind(digests[k]);
             if (at == of_digest.cend())
@@ -707,6 +756,10 @@ QList<int> Count_Records_Like(const QString &path,
             break;
     }
     return counts;
+} catch (const std::bad_alloc &) {
+    if (why)
+        *why = Short_Of_Memory_Text(path);
+    return {};
 }
 
 void Finish_Record_Threads()
@@ -764,10 +817,22 @@ int Load_Records(const QString &path, Load_Report *report, const Collection_Walk
     const std::unique_ptr<QFile> file = openRegularFile(file_path, &status);
     QList<Damage_Stretch> damage;
     FileAsRead as_read;
-    const Items_Read read =
-        file ? read_items(*file, file_path, &G_Records, &damage, &found.skipped, walk, &as_read)
-             : Items_Read::Unreadable;
-    if (file && read == Items_Read::Read) {
+    Items_Read read = Items_Read::Unreadable;
+    try {
+        if (file)
+            read =
+                read_items(*file, file_path, &G_Records, &damage, &found.skipped, walk, &as_read);
+    } catch (const std::bad_alloc &) {
+        // A file larger than memory holds: not read, and not damaged.
+        G_Records = {};
+        damage = {};
+        as_read = {};
+        found.short_of_memory = true;
+    }
+    if (found.short_of_memory) {
+        found.skipped = 0;
+        found.state = Load_Report::State::Unreadable;
+    } else if (file && read == Items_Read::Read) {
         found.state = damage.isEmpty() ? Load_Report::State::Whole : Load_Report::State::Damaged;
         found.records = int(G_Records.size());
         found.stretches = damage;
@@ -784,17 +849,25 @@ int Load_Records(const QString &path, Load_Report *report, const Collection_Walk
     return G_Rec_Last;
 }
 
-int Read_Records(const QString &path, QList<Item_Rec> *records)
+int Read_Records(const QString &path, QList<Item_Rec> *records, bool *short_of_memory)
 {
     records->clear();
+    if (short_of_memory)
+        *short_of_memory = false;
     FileReadStatus status = FileReadStatus::Read;
     const QString file_path = Resolve_Path(path);
     const std::unique_ptr<QFile> file = openRegularFile(file_path, &status);
     QList<Damage_Stretch> damage;
     int skipped = 0;
     // A damaged file shows the records that can be read, as the load keeps them.
-    if (!file || read_items(*file, file_path, records, &damage, &skipped) != Items_Read::Read)
-        records->clear();
+    try {
+        if (!file || read_items(*file, file_path, records, &damage, &skipped) != Items_Read::Read)
+            records->clear();
+    } catch (const std::bad_alloc &) {
+        *records = {};
+        if (short_of_memory)
+            *short_of_memory = true;
+    }
     return int(records->size()) - 1;
 }
 

@@ -198,8 +198,9 @@ int Load_Records(const QString &path, Load_Report *report = nullptr,
 // Reads the live records of the collection file at path into *records, for
 // a window that only shows them (the slide show opened from the main menu):
 // G_Records, which belongs to the open collection form, is left alone.
-// Returns the last index, -1 for none.
-int Read_Records(const QString &path, QList<Item_Rec> *records);
+// Returns the last index, -1 for none. *short_of_memory (when given) is
+// true where the file could not be read for want of memory.
+int Read_Records(const QString &path, QList<Item_Rec> *records, bool *short_of_memory = nullptr);
 
 // Writes the live records among G_Records(0..upper) to path, in index order,
 // through a temporary file. On success G_Records is left holding one empty

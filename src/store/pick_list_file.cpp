@@ -111,6 +111,9 @@ bool Read_Pick_List(const QString &path, QStringList *entries, Load_Report *repo
     switch (Read_Data_File(file, &bytes, &read)) {
     case File_Read::Missing:
         break;
+    case File_Read::Short_Of_Memory:
+        found.short_of_memory = true;
+        [[fallthrough]];
     case File_Read::Unreadable:
         found.state = Load_Report::State::Unreadable;
         break;

@@ -2,6 +2,7 @@
 
 #include "store/damaged_files.h"
 #include "store/record_io.h"
+#include "store/short_of_memory.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -12,7 +13,9 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <new>
 #include <set>
+#include <system_error>
 #include <type_traits>
 #include <unordered_map>
 #include <thread>
@@ -500,11 +503,29 @@ std::vector<Found_At> find_records(const QByteArray &bytes, qsizetype zeros, con
         std::max<qsizetype>(1, qsizetype(std::thread::hardware_concurrency())));
     std::vector<std::vector<Found_At>> found(static_cast<size_t>(parts));
     {
-        std::vector<std::jthread> helpers;
-        for (qsizetype i = 1; i < parts; ++i)
-            helpers.emplace_back(search, written, zeros * i / parts, zeros * (i + 1) / parts,
-                                 &found[size_t(i)]);
-        search(written, 0, zeros / parts, &found[0]);
+        // A part whose thread could not be started is searched here too;
+        // memory running out in a helper is raised here once all have ended.
+        Memory_Watch searches;
+        const auto search_part = [&](qsizetype i) {
+            searches.run([&] {
+                search(written, zeros * i / parts, zeros * (i + 1) / parts, &found[size_t(i)]);
+            });
+        };
+        std::vector<qsizetype> here{0};
+        {
+            std::vector<std::jthread> helpers;
+            helpers.reserve(size_t(parts));
+            for (qsizetype i = 1; i < parts; ++i) {
+                try {
+                    helpers.emplace_back(search_part, i);
+                } catch (const std::system_error &) {
+                    here.push_back(i);
+                }
+            }
+            for (const qsizetype i : here)
+                search_part(i);
+        }
+        searches.rethrow();
     }
     for (size_t i = 1; i < found.size(); ++i)
         found[0].insert(found[0].end(), found[i].cbegin(), found[i].cend());
@@ -1312,6 +1333,9 @@ Load_Report Load_Record_File(const QString &path, QList<Rec> *records, Read read
     switch (Read_Data_File(path, &bytes, &read)) {
     case File_Read::Missing:
         break;
+    case File_Read::Short_Of_Memory:
+        found.short_of_memory = true;
+        [[fallthrough]];
     case File_Read::Unreadable:
         found.state = Load_Report::State::Unreadable;
         break;
@@ -1320,8 +1344,20 @@ Load_Report Load_Record_File(const QString &path, QList<Rec> *records, Read read
         break;
     case File_Read::Read: {
         const qsizetype first = records->size();
-        found.stretches =
-            Parse_Records(bytes, records, read_one, written, smallest, 0, &found.skipped);
+        try {
+            found.stretches =
+                Parse_Records(bytes, records, read_one, written, smallest, 0, &found.skipped);
+        } catch (const std::bad_alloc &) {
+            // Read, but its records do not fit in the memory left: not
+            // damaged, and none of them kept.
+            records->resize(first);
+            records->squeeze();
+            found = Load_Report{};
+            found.state = Load_Report::State::Unreadable;
+            found.short_of_memory = true;
+            read = {};
+            break;
+        }
         found.state =
             found.stretches.isEmpty() ? Load_Report::State::Whole : Load_Report::State::Damaged;
         found.records = int(std::count_if(records->cbegin() + first, records->cend(), counted));

@@ -7,10 +7,15 @@
 #include "test_files.h"
 
 #include "chooser_driver.h"
+#include "child_process.h"
+#include "modal_driver.h"
 
 #include "collections/collection_form_base.h"
 #include "controls/zel_button.h"
 #include "controls/zel_zoom.h"
+#include "details/comment.h"
+#include "platform/rich_text_box.h"
+#include "collections/collection_opener.h"
 #include "dressing/messages.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
@@ -22,6 +27,11 @@
 #include "store/record_io.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QDir>
 #include <QFile>
 #include <QApplication>
@@ -29,6 +39,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -137,6 +150,124 @@ private Q_SLOTS:
         Msg_Script::Queue({"4", "4", "4"});
         coin->close();
         delete coin.data();
+    }
+
+    // A stamp whose memo holds a photograph pasted from the clipboard (3000
+    // by 2000 points of noise, about 18 MB as PNG, a text of about 36 MB):
+    // Save All, the form left through Quit, opened again from the menu, and
+    // the record and its picture are as they were.
+    void stamp_with_a_large_pasted_picture_saved_quit_and_opened_again()
+    {
+        QImage photo(3000, 2000, QImage::Format_RGB32);
+        QRandomGenerator noise(142);
+        for (int y = 0; y < photo.height(); ++y) {
+            auto *line = reinterpret_cast<quint32 *>(photo.scanLine(y));
+            for (int x = 0; x < photo.width(); ++x)
+                line[x] = noise.generate() | 0xFF000000u;
+        }
+        QApplication::clipboard()->setImage(photo);
+
+        Start menu;
+        click(menu.MBX1(int(Menu_Button::Stamps)));
+        QPointer<Collection_Form_Base> stamp = open_form("Stamp");
+        QVERIFY(stamp);
+        type_into(stamp->Text1(0), "AU-1913-KANGAROO");
+        qsizetype pasted = 0;
+        {
+            Modal_Driver driver;
+            driver.Next<Comment>([&](Comment &details) {
+                details.MBX3_MouseUp(3); // Memo
+                RichTextBox *memo = details.RT(4);
+                memo->setFocus(Qt::MouseFocusReason);
+                QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+                pasted = memo->pictureBytes();
+                details.MBX2_MouseUp();
+            });
+            QTest::mouseClick(stamp->MBX1(10), Qt::LeftButton);
+            QCOMPARE(driver.Waiting(), 0);
+        }
+        QVERIFY2(pasted > (qsizetype(16) << 20),
+                 qPrintable(QStringLiteral("%1 bytes of picture pasted").arg(pasted)));
+
+        Msg_Script::Queue({"4"});
+        click(stamp->DMBX1(Collection_Form::Btn_Save_All));
+        QCOMPARE(Asked_Texts(), QStringList{"All Records Saved"});
+        QVERIFY(QFileInfo(G_Data_Dir + "Stamps.zel").size() > 2 * pasted);
+        Msg_Script::Reset();
+        Msg_Script::Queue({"4", "4", "4"});
+        click(stamp->DMBX1(Collection_Form::Btn_Quit));
+        QVERIFY(!stamp || !stamp->isVisible());
+        QCOMPARE(G_Kind, QStringLiteral("MAIN"));
+        delete stamp.data();
+
+        click(menu.MBX1(int(Menu_Button::Stamps)));
+        stamp = open_form("Stamp");
+        QVERIFY(stamp);
+        QCOMPARE(stamp->Text1_Text(0), QStringLiteral("AU-1913-KANGAROO"));
+        QImage shown;
+        {
+            Modal_Driver driver;
+            driver.Next<Comment>([&](Comment &details) {
+                details.MBX3_MouseUp(3);
+                const QTextDocument *doc = details.RT(4)->document();
+                for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+                    for (auto it = b.begin(); !it.atEnd(); ++it)
+                        if (it.fragment().charFormat().isImageFormat())
+                            shown = QImage::fromData(
+                                doc->resource(
+                                       QTextDocument::UserResource,
+                                       QUrl(it.fragment().charFormat().toImageFormat().name()))
+                                    .toByteArray());
+                details.MBX2_MouseUp();
+            });
+            QTest::mouseClick(stamp->MBX1(10), Qt::LeftButton);
+            QCOMPARE(driver.Waiting(), 0);
+        }
+        QVERIFY2(shown.convertToFormat(QImage::Format_RGB32) == photo,
+                 "the picture read back is not the one pasted");
+        Msg_Script::Queue({"4", "4", "4"});
+        stamp->close();
+        delete stamp.data();
+    }
+
+    // A collection larger than the memory left (a text of 80 MB, which
+    // takes 160 MB once read; the address space held to 160 MB more than
+    // the program has, room for the form itself): the menu's
+    // button tells which file could not be read and why, no form opens,
+    // nothing is written and no copy is made; the menu goes on.
+    void a_collection_memory_cannot_hold_is_told_and_not_opened()
+    {
+        G_Back_Dir = dir->path() + "/back/";
+        const QString file = G_Data_Dir + "Stamps.zel";
+        {
+            Item_Rec big;
+            big.Live() = -1;
+            big.Fields[0] = QStringLiteral("BIG");
+            big.Fields[18] = QString(qsizetype(80) << 20, QLatin1Char('m'));
+            Write_Records(file, {big});
+        }
+        const QByteArray before =
+            QCryptographicHash::hash(Read_File(file), QCryptographicHash::Sha256);
+        Start menu;
+        const QString told = Child_Text(
+            [&] {
+                if (!Hold_Address_Space(qint64(160) << 20))
+                    return QStringLiteral("the address space could not be held");
+                Msg_Script::Queue({"4"});
+                click(menu.MBX1(int(Menu_Button::Stamps)));
+                Child_Checks check;
+                const QStringList asked = Asked_Texts();
+                check(asked.size() == 1 && asked[0].contains(QDir::toNativeSeparators(file)) &&
+                          asked[0].contains("not enough memory") && !asked[0].contains("damaged"),
+                      "told: " + asked.join(" | "));
+                check(!open_form("Stamp") && !Open_Collection_Form(), "a form opened");
+                check(G_Kind == QLatin1String("MAIN"), "G_Kind is " + G_Kind);
+                check(!QFileInfo::exists(G_Back_Dir), "a copy was made");
+                return check.result();
+            },
+            QStringLiteral("the child ended without a word"));
+        QCOMPARE(told, Child_Checks::done);
+        QCOMPARE(QCryptographicHash::hash(Read_File(file), QCryptographicHash::Sha256), before);
     }
 
     // Another program puts a collection of its own over the file while the

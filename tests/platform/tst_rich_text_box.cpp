@@ -11,10 +11,12 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -59,6 +61,7 @@ private slots:
     void plain_and_empty_documents();
     void files();
     void pictures();
+    void pictures_past_what_a_text_holds_are_refused();
     void right_margin_wraps_lines();
     void page_layout();
     void events();
@@ -475,6 +478,79 @@ void Tst_Rich_Text_Box::pictures()
     again.setTextRTF(box.TextRTF());
     QCOMPARE(again.Text(), box.Text());
     QCOMPARE(again.TextRTF().count("\\pict"), 3);
+}
+
+// A text holds k_most_picture_bytes of pictures: a picture inserted from a
+// file, pasted from the clipboard or pasted in RTF that would take it past
+// that is refused with words, and the text is left as it was; up to it,
+// a picture goes in.
+void Tst_Rich_Text_Box::pictures_past_what_a_text_holds_are_refused()
+{
+    QTemporaryDir env;
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    QByteArray small;
+    {
+        QBuffer buffer(&small);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(image.save(&buffer, "PNG"));
+    }
+    // A PNG whose size is its header's: its points are never read here.
+    const auto png_of_size = [&](const QString &name, qsizetype size) {
+        const QString path = env.path() + "/" + name;
+        write_file(path, small);
+        QFile grown(path);
+        if (!grown.resize(size))
+            return QString();
+        return path;
+    };
+    QStringList told;
+    RichTextBox::setRefusalTeller([&](QWidget *, const QString &why) { told << why; });
+    const auto forget = qScopeGuard([] { RichTextBox::setRefusalTeller({}); });
+    const qsizetype most = RichTextBox::k_most_picture_bytes;
+
+    RichTextBox box;
+    box.setText("ab");
+    box.setSelStart(1);
+    QVERIFY(box.insertPicture(png_of_size("small.png", small.size())));
+    const QString too_large = png_of_size("large.png", most - small.size() + 1);
+    QVERIFY(!too_large.isEmpty());
+    QVERIFY(!box.insertPicture(too_large));
+    QVERIFY2(box.lastError().contains("too large") && box.lastError().contains("256 MB"),
+             qPrintable(box.lastError()));
+    QCOMPARE(box.Text(), QString("a b"));
+    QCOMPARE(box.pictureBytes(), small.size());
+    QVERIFY(told.isEmpty()); // the caller of insertPicture tells
+
+    // Up to the last byte, it goes in.
+    QFile::remove(too_large);
+    const QString fits = png_of_size("fits.png", most - small.size());
+    QVERIFY(!fits.isEmpty());
+    QVERIFY2(box.insertPicture(fits), qPrintable(box.lastError()));
+    QCOMPARE(box.pictureBytes(), most);
+    QFile::remove(fits);
+
+    // The text is full: a picture pasted is refused, and said so.
+    auto *mime = new QMimeData;
+    mime->setImageData(image);
+    QGuiApplication::clipboard()->setMimeData(mime);
+    const QString text = box.Text();
+    box.paste();
+    QCOMPARE(box.Text(), text);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains("too large"), qPrintable(told.join(" | ")));
+
+    RichTextBox other;
+    other.setText("c");
+    QVERIFY(other.insertPicture(png_of_size("small2.png", small.size())));
+    other.selectAll();
+    other.copy();
+    QVERIFY(QString::fromLatin1(QGuiApplication::clipboard()->mimeData()->data("text/rtf"))
+                .contains("\\pict"));
+    box.paste();
+    QCOMPARE(box.Text(), text);
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(box.pictureBytes(), most);
 }
 
 void Tst_Rich_Text_Box::right_margin_wraps_lines()

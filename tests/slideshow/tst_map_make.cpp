@@ -20,7 +20,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSlider>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,22 +99,6 @@ QByteArray png_claiming(quint32 width, quint32 height)
     return QByteArray::fromHex("89504e470d0a1a0a") +
            chunk("IHDR" + be(width) + be(height) + QByteArray::fromHex("0806000000")) +
            chunk("IDAT") + chunk("IEND");
-}
-
-// In a child process: the address space is held to what the process has
-// now and `room` bytes more, so a picture decoded (or copied) beyond that
-// fails instead of being held.
-bool hold_address_space(qint64 room)
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
-    if (pages <= 0)
-        return false;
-    const rlim_t limit = rlim_t(pages * ::sysconf(_SC_PAGESIZE) + room);
-    const struct rlimit held = {limit, limit};
-    return ::setrlimit(RLIMIT_AS, &held) == 0;
 }
 
 } // namespace
@@ -701,7 +684,7 @@ private slots:
 
         const Child_Answer answer = Run_In_Child([this]() -> QString {
             auto form = open_form();
-            if (!hold_address_space(qint64(256) << 20))
+            if (!Hold_Address_Space(qint64(256) << 20))
                 return "the address space could not be limited";
             QStringList failed;
             choices << "huge.gif";
@@ -737,7 +720,7 @@ private slots:
         }
         const Child_Answer answer = Run_In_Child([this]() -> QString {
             auto form = open_form();
-            if (!hold_address_space(qint64(side) * side * 4 * 3 / 2))
+            if (!Hold_Address_Space(qint64(side) * side * 4 * 3 / 2))
                 return "the address space could not be limited";
             choices << "large.png";
             form->MBX3_MouseUp();

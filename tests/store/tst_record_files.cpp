@@ -11,6 +11,7 @@
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 #include "store/contact_rec.h"
+#include "store/day_rec.h"
 #include "store/damaged_files.h"
 #include "store/item_rec.h"
 #include "store/pick_list_file.h"
@@ -531,6 +532,226 @@ private Q_SLOTS:
             QVERIFY2(!copy.isEmpty(), "no copy: the load's bytes were not the file's");
             QCOMPARE(Read_File(copy), file);
         }
+    }
+
+    // Texts longer than the walk's doubled piece (the walk carries a
+    // record's start over from piece to piece only so far) load whole
+    // wherever they stand, among records of empty texts, and no reading asks
+    // for room for more records than the file could hold: the file's size
+    // over the smallest record a save writes. Read by the forms, the slide
+    // show, the counts and record mail's import alike. One row is of the
+    // size a pasted photograph makes, read with the walk the program uses.
+    void long_texts_load_whole_wherever_they_stand_data()
+    {
+        QTest::addColumn<QString>("shape"); // L a long text, e an empty record, r a short one
+        QTest::addColumn<qsizetype>("long_text");
+        QTest::addColumn<bool>("program_walk");
+        const qsizetype small = 5 * 16384;
+        QTest::newRow("first") << "Lrrrrr" << small << false;
+        QTest::newRow("last") << "rrrrrL" << small << false;
+        QTest::newRow("alone") << "L" << small << false;
+        QTest::newRow("several, one after another, empty records around")
+            << "eLLeLrree" << small << false;
+        QTest::newRow("first, then many short records")
+            << "L" + QString(2000, 'r') << small << false;
+        QTest::newRow("first, 40 MB, the program's walk") << "Lr" << (qsizetype(40) << 20) << true;
+    }
+    void long_texts_load_whole_wherever_they_stand()
+    {
+        QFETCH(QString, shape);
+        QFETCH(qsizetype, long_text);
+        QFETCH(bool, program_walk);
+        const Collection_Walk walk =
+            program_walk ? Collection_Walk{} : Collection_Walk{4096, 16384};
+        QVERIFY(long_text > 2 * walk.carried);
+        QList<Item_Rec> live;
+        QByteArray file;
+        for (qsizetype i = 0; i < shape.size(); ++i) {
+            Item_Rec r = live_rec(QString());
+            if (shape[i] == 'L')
+                r.Fields[40] = QString(long_text, QLatin1Char('a' + i % 26));
+            if (shape[i] == 'r')
+                r.Reference() = QStringLiteral("REF-%1").arg(i);
+            if (shape[i] != 'e')
+                r.Fields[12] = QStringLiteral("memo %1").arg(i);
+            live << r;
+            file += Item_To_Bytes(r);
+        }
+        const qsizetype smallest = Item_To_Bytes(live_rec(QString())).size();
+        const qsizetype most = file.size() / smallest;
+        const QString path = dir + "/Stamps.zel";
+        write_file(path, file);
+        file = QByteArray();
+
+        Load_Report report;
+        QCOMPARE(Load_Records(path, &report, walk), int(live.size()) - 1);
+        QCOMPARE(report.state, Load_Report::State::Whole);
+        QVERIFY2(G_Records == live, "the records read are not those written");
+        QVERIFY2(G_Records.capacity() <= most,
+                 qPrintable(QStringLiteral("room for %1 records asked; a file of %2 bytes holds "
+                                           "%3 at most")
+                                .arg(G_Records.capacity())
+                                .arg(QFileInfo(path).size())
+                                .arg(most)));
+        if (!program_walk)
+            return;
+        G_Records = {};
+        QList<Item_Rec> shown;
+        bool short_of_memory = true;
+        QCOMPARE(Read_Records(path, &shown, &short_of_memory), int(live.size()) - 1);
+        QVERIFY(!short_of_memory);
+        QVERIFY2(shown == live, "the slide show's records are not those written");
+        QVERIFY(shown.capacity() <= most);
+        shown = {};
+        const QByteArray first = Item_To_Bytes(live[0]);
+        QString why;
+        QCOMPARE(Count_Records_Like(
+                     path,
+                     {{first.size(), QCryptographicHash::hash(first, QCryptographicHash::Sha256)}},
+                     {}, &why),
+                 QList<int>{1});
+        // A record imported by mail goes after them, and the collection
+        // opens with it.
+        const Item_Rec mailed = live_rec(QStringLiteral("MAILED"));
+        QVERIFY2(Append_Record_Bytes(path, {Item_To_Bytes(mailed)}, &why), qPrintable(why));
+        live << mailed;
+        QCOMPARE(Load_Records(path, &report), int(live.size()) - 1);
+        QVERIFY2(G_Records == live, "the records after the import are not those written");
+    }
+
+    // The other record files read a text of any length in their first
+    // record too, with records after it.
+    void other_kinds_long_texts_load_whole()
+    {
+        const QString text(qsizetype(20) << 20, QLatin1Char('n'));
+        QList<Contact_Rec> contacts(3);
+        for (int i = 0; i < 3; ++i) {
+            contacts[i].Contact_Id = QString::number(i + 1);
+            contacts[i].Surname = QStringLiteral("Surname %1").arg(i);
+        }
+        contacts[0].Remarks = text;
+        G_Contacts = contacts;
+        G_Adr_Last = 2;
+        QString why;
+        QVERIFY2(Save_Contacts(&why), qPrintable(why));
+        G_Contacts = {};
+        Load_Report report;
+        QCOMPARE(Load_Contacts(&report), 2);
+        QCOMPARE(report.state, Load_Report::State::Whole);
+        QVERIFY2(G_Contacts.mid(0, 3) == contacts, "the contacts read are not those written");
+        G_Contacts = {};
+
+        QList<Day_Rec> days(2);
+        days[0].Day = 46000;
+        days[0].Cells(3, 0) = text;
+        days[1].Day = 46001;
+        days[1].Cells(4, 1) = QStringLiteral("after");
+        const QString day_file = dir + "/Nots.zel";
+        QVERIFY2(Save_Days(day_file, days, &why), qPrintable(why));
+        QList<Day_Rec> read;
+        QVERIFY(Load_Days(day_file, &read, &report));
+        QCOMPARE(report.state, Load_Report::State::Whole);
+        QCOMPARE(read.size(), days.size());
+        for (qsizetype i = 0; i < days.size(); ++i) {
+            QCOMPARE(read[i].Day, days[i].Day);
+            QVERIFY2(read[i].cells == days[i].cells, "a day read is not the one written");
+        }
+        read = {};
+
+        // The disc on hand is the title of the record on show.
+        G_Records = {Item_Rec()};
+        G_Records[0].Fields[7] = QStringLiteral("Disc");
+        G_Cur_Rec = 0;
+        G_Tracks = QList<Track_Rec>(3);
+        for (int i = 1; i <= 2; ++i) {
+            G_Tracks[i].Disc_Name = QStringLiteral("Disc");
+            G_Tracks[i].Track_No = qint16(i);
+            G_Tracks[i].Track_Title = QStringLiteral("Track %1").arg(i);
+        }
+        G_Tracks[1].Composer = text;
+        const QList<Track_Rec> tracks = G_Tracks.mid(1);
+        G_Cd_Tracks = 2;
+        QVERIFY2(Save_Tracks(&why), qPrintable(why));
+        G_Tracks = {};
+        const QList<Track_Rec> all = Load_All_Tracks(&report);
+        QCOMPARE(report.state, Load_Report::State::Whole);
+        QVERIFY2(all == tracks, "the tracks read are not those written");
+    }
+
+    // A file larger than the memory left (here the child's address space
+    // is held to 48 MB more than it has, and the files hold a text of
+    // 80 MB) is told as such by every reader: no records, the file not
+    // called damaged and given no copy, nothing written over it, and the
+    // program goes on.
+    void reading_a_file_memory_cannot_hold_is_told()
+    {
+        const QString path = dir + "/Stamps.zel";
+        Item_Rec big = live_rec(QStringLiteral("BIG"));
+        big.Fields[40] = QString(qsizetype(80) << 20, QLatin1Char('p'));
+        write_file(path, Item_To_Bytes(big) + Item_To_Bytes(live_rec(QStringLiteral("SMALL"))));
+        big = Item_Rec();
+        Contact_Rec contact;
+        contact.Contact_Id = QStringLiteral("1");
+        contact.Remarks = QString(qsizetype(80) << 20, QLatin1Char('q'));
+        G_Contacts = {contact};
+        G_Adr_Last = 0;
+        QVERIFY(Save_Contacts());
+        G_Contacts = {};
+        contact = Contact_Rec();
+        const QString contacts = Contacts_Path();
+        const auto digest = [](const QString &file) {
+            QFile f(file);
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            return f.open(QIODevice::ReadOnly) && hash.addData(&f) ? hash.result() : QByteArray();
+        };
+        const QByteArray stamps_before = digest(path), contacts_before = digest(contacts);
+        G_Back_Dir = dir + "/back/";
+
+        const Child_Answer answer = Run_In_Child([&] {
+            Child_Checks check;
+            if (!Hold_Address_Space(qint64(48) << 20))
+                return QStringLiteral("the address space could not be held");
+            const auto says_memory = [](const QString &why) {
+                return why.contains(QLatin1String("not enough memory"));
+            };
+            Load_Report report;
+            check(Load_Records(path, &report) == -1 && G_Records.isEmpty(), "records loaded");
+            check(report.state == Load_Report::State::Unreadable && report.short_of_memory,
+                  "the load did not say memory ran out");
+            check(report.stretches.isEmpty(), "the file was called damaged");
+            check(!Write_Allowed(path), "a save may write over the file");
+            check(says_memory(Write_Refusal(path)), "the refusal says: " + Write_Refusal(path));
+            G_Records = {live_rec(QStringLiteral("TYPED"))};
+            QString why;
+            check(!Save_Records(path, 0, &why) && says_memory(why), "the save said: " + why);
+            QList<Item_Rec> shown;
+            bool short_of_memory = false;
+            check(Read_Records(path, &shown, &short_of_memory) == -1 && short_of_memory,
+                  "the slide show was not told memory ran out");
+            why.clear();
+            check(Count_Records_Like(path, {{10, QByteArray(32, 'x')}}, {}, &why).isEmpty() &&
+                      says_memory(why),
+                  "the count said: " + why);
+            why.clear();
+            check(
+                !Append_Record_Bytes(path, {Item_To_Bytes(live_rec(QStringLiteral("M")))}, &why) &&
+                    says_memory(why),
+                "the import said: " + why);
+            check(Load_Contacts(&report) == -1 && report.short_of_memory &&
+                      report.state == Load_Report::State::Unreadable,
+                  "the contacts load did not say memory ran out");
+            G_Contacts = {Contact_Rec()};
+            G_Contacts[0].Contact_Id = QStringLiteral("1");
+            G_Adr_Last = 0;
+            why.clear();
+            check(!Save_Contacts(&why) && says_memory(why), "the contacts save said: " + why);
+            check(!QFileInfo::exists(G_Back_Dir), "a copy was made in the backup folder");
+            return check.result();
+        });
+        QVERIFY2(answer.ran, qPrintable(answer.text));
+        QCOMPARE(answer.text, Child_Checks::done);
+        QCOMPARE(digest(path), stamps_before);
+        QCOMPARE(digest(contacts), contacts_before);
     }
 
     // A collection of several megabytes goes to the file in pieces: every

@@ -23,6 +23,7 @@
 #include <linux/capability.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -408,6 +409,19 @@ QString What_Child_Does(pid_t child)
         }
     }
     return said.join(QStringLiteral("; "));
+}
+
+bool Hold_Address_Space(qint64 room)
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
+    if (pages <= 0)
+        return false;
+    const rlim_t limit = rlim_t(pages * ::sysconf(_SC_PAGESIZE) + room);
+    const struct rlimit held = {limit, limit};
+    return ::setrlimit(RLIMIT_AS, &held) == 0;
 }
 
 Child_Answer Run_In_Child(const std::function<QString()> &work, int limit_s)

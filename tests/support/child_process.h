@@ -70,6 +70,11 @@ struct Child_Checks {
 
 class QProcess;
 
+// In a child process: the address space is held to what the process has
+// now and room bytes more, so that what would take more memory than that
+// fails as it would on a machine without it. False when it cannot be held.
+bool Hold_Address_Space(qint64 room);
+
 // Waits for a program the test started (a QProcess) to end, or to have
 // something to read, as long as it keeps moving: until it has not moved for
 // limit_s seconds, or at Hard_Bound_S(). Empty when it did; else the text
