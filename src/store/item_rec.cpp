@@ -180,6 +180,32 @@ qsizetype item_end(const QByteArray &bytes, qsizetype from, Nul_Finder *nuls, bo
     return p + k_item_numbers;
 }
 
+// How far the item at from reaches at least, by the lengths of its texts
+// that lie within bytes: for one that runs past the bytes' end, a text's
+// length is known before its bytes are there.
+qsizetype item_reach(const QByteArray &bytes, qsizetype from)
+{
+    const char *const d = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype p = from;
+    for (qsizetype i = 0; i < k_item_texts; ++i) {
+        if (n - p < 2)
+            return p;
+        qsizetype length = qFromLittleEndian<quint16>(d + p);
+        p += 2;
+        if (length == 0xFFFF) {
+            if (n - p < 4)
+                return p;
+            length = qFromLittleEndian<quint32>(d + p);
+            p += 4;
+        }
+        p += length;
+        if (p > n)
+            return p;
+    }
+    return p + k_item_numbers;
+}
+
 // Passes over one item without decoding it and tells what it is (item_end).
 // A record that runs past the bytes' end leaves the reader failed (not ok),
 // as one read field by field would.
@@ -261,8 +287,9 @@ void decode_runs(const QByteArray &bytes, const std::vector<Item_Run> &runs, Ite
 // end is carried to the next, up to walk.carried bytes: a damaged length can
 // claim most of the file, and carried on it would be read into memory piece
 // after piece, a copy of the rest made at each, before the walk found it
-// runs past the end. A record longer than that is looked at where it stands
-// in the file, mapped into memory: read whole as one piece when it is as
+// runs past the end. A record longer than that (or whose texts' lengths,
+// read so far, say it is) is looked at where it stands in the file, mapped
+// into memory: read whole as one piece when it is as
 // written, and the walk goes on after it; otherwise it is the damage. At the
 // first damage (a record cut short at the end, or one no save writes) the
 // file is read whole and read the best way past its damage
@@ -391,10 +418,13 @@ Items_Read read_items(QFile &file, const QString &path, QList<Item_Rec> *records
         // Whatever is left at the end could not make a whole record.
         bad = bad || (eof && end < piece.size());
         // A record longer than the walk carries, looked at where it stands:
-        // its end in the file, and whether the loading keeps it.
+        // its end in the file, and whether the loading keeps it. Its texts'
+        // lengths tell so as soon as they are read: the walk does not read
+        // it into pieces first.
         qint64 long_end = -1;
         Record_Found long_found = Record_Found::None;
-        if (!bad && piece.size() - end > walk.carried) {
+        if (!bad && end < piece.size() &&
+            (piece.size() - end > walk.carried || item_reach(piece, end) - end > walk.carried)) {
             const QByteArray &bytes = mapped_bytes();
             Record_Reader at(bytes, qsizetype(consumed + end));
             long_found = bytes.size() == total ? item_found(at) : Record_Found::None;
