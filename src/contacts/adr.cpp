@@ -17,6 +17,7 @@
 #include "dressing/res.h"
 #include "dressing/title_banner.h"
 #include "platform/busy_pointer.h"
+#include "platform/files.h"
 #include "platform/modem.h"
 #include "platform/ole_color.h"
 #include "shell/print_system.h"
@@ -460,13 +461,7 @@ void ADR::Form_Load()
     if (G_Scale_Mode == 2)
         Scale_Form(this);
     set_schema();
-
-    Load_Report report;
-    G_Adr_Last = Load_Contacts(&report);
-    // Copied and told before the blank contact or a save could write over
-    // it; the book goes on with the contacts that could be read.
-    Keep_Damaged_File(this, Contacts_Path(), report);
-    Sort_Contacts(G_Adr_Last, 1);
+    read_book();
 
     const int order = Find_Order();
     if (order >= 1 && order <= 3)
@@ -483,13 +478,33 @@ void ADR::Form_Load()
         shown = is_blank(name) ? program : name;
     Menu_Item(QStringLiteral("MNU_OtherComm"))
         ->setText(QStringLiteral("Other Communication : ") + shown);
+    Reset_Borders(this);
+    loaded_ = true;
+}
 
+void ADR::read_book()
+{
+    Load_Report report;
+    read_from_ = Resolve_Path(Contacts_Path());
+    G_Adr_Last = Load_Contacts(&report);
+    // Copied and told before the blank contact or a save could write over
+    // it; the book goes on with the contacts that could be read.
+    Keep_Damaged_File(this, Contacts_Path(), report);
+    Sort_Contacts(G_Adr_Last, 1);
     if (G_Adr_Last < 0)
         Form_Load_Blank();
     G_Cur_Adr = 0;
     Get_Record(G_Cur_Adr);
-    Reset_Borders(this);
-    loaded_ = true;
+}
+
+void ADR::Read_Again_If_Not_On_Disk()
+{
+    if (isVisible())
+        return;
+    const QString file = Resolve_Path(Contacts_Path());
+    if (file == read_from_ && File_Stands_As_Known(file))
+        return;
+    read_book();
 }
 
 void ADR::set_schema()
@@ -993,8 +1008,10 @@ ADR *Adr_Form()
 
 ADR *Load_Adr()
 {
-    if (ADR *form = Adr_Form())
+    if (ADR *form = Adr_Form()) {
+        form->Read_Again_If_Not_On_Disk();
         return form;
+    }
     auto *form = new ADR();
     G_Adr_Form = form;
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, form, [form] {

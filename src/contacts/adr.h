@@ -40,6 +40,13 @@ public:
     // the find order's tick, the other program's caption, contact 0 on show
     // (a "Blank Record" written when there is none).
     void Form_Load();
+    // The book is kept between showings. Where the file the settings name
+    // is not the one it was read from, or no longer stands as the program
+    // last read or wrote it (a recovery put it back, set-up named another
+    // folder, another program wrote it), it is read again, so that the book
+    // shown, and saved, is the one on the disk. Only a hidden book is: one on
+    // show has saved nothing yet, and its Quit saves where it was read from.
+    void Read_Again_If_Not_On_Disk();
 
     void Get_Record(int index) override;
     // Copies the screen into contact index without checks; always true.
@@ -129,6 +136,9 @@ private:
     void new_contact();
     // The load's one blank contact, written to the file.
     void Form_Load_Blank();
+    // Reads the book from the file the settings name, told where damaged,
+    // sorted, contact 0 on show.
+    void read_book();
     void save_all();
     void delete_contact();
     void find_contact();
@@ -155,6 +165,7 @@ private:
     bool modem_ready_ = false;
     bool went_online_ = false;
     bool loaded_ = false;
+    QString read_from_; // the file the book was read from, looked up
     bool calling_ = false;
     bool filling_ = false;
 };

@@ -8,6 +8,7 @@
 #include "shell/instance.h"
 #include "shell/open_forms.h"
 #include "store/contact_rec.h"
+#include "store/damaged_files.h"
 #include "store/state/shell_state.h"
 
 #include <QCoreApplication>
@@ -1221,6 +1222,15 @@ Backup_Result run(QWidget *owner, Backup_Display &display, bool restore)
             report(error);
     }
     result.copied = tally.synced;
+    // What the program read of the recovered folders is no longer what
+    // stands there: a save that finds so names the recovery.
+    if (restore) {
+        QStringList recovered;
+        for (qsizetype i = 0; i < plan.steps.size(); ++i)
+            if (copies[i])
+                recovered << plan.steps[i].step.live;
+        Note_Files_Recovered(recovered);
+    }
 
     display.Show_Track(false);
     if (result.errors == 0)

@@ -204,7 +204,8 @@ QStringList Cal_Save_Data(QStringList *why)
     const QString notes_path = Notes_File_Path();
     if (!Write_Allowed_Resolved(notes_path))
         fail(notes_path, Write_Refusal(notes_path));
-    else if (!Write_File_Safely(notes_path, Notes_To_Bytes(G_Cal_Notes), &reason))
+    else if (!Write_File_Safely(notes_path, Notes_To_Bytes(G_Cal_Notes), &reason,
+                                 Unread_File::Kept))
         fail(notes_path, reason);
     return failed;
 }

@@ -177,5 +177,5 @@ bool Save_Contacts(QString *why)
     for (int i = 0; i <= last; ++i)
         if (G_Contacts[i].Contact_Id != QLatin1String("*"))
             Write_Contact(out, G_Contacts[i]);
-    return Write_File_Safely(path, out.bytes(), why);
+    return Write_File_Safely(path, out.bytes(), why, Unread_File::Kept);
 }

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 QHash<QString, File_Damage> &damaged()
@@ -98,6 +100,7 @@ QString copy_into(const QString &key, const QString &back_dir, const QDateTime &
 // could not be read (no save writes it until it is read).
 void note_known(const QString &key, bool missing, const FileAsRead &read)
 {
+    G_Files_Recovered.remove(key);
     if (missing)
         G_Files_Known.insert(key, FileAsRead{});
     else if (read.state.size >= 0)
@@ -266,71 +269,118 @@ File_Read Read_Noted_File(const QString &file, QByteArray *bytes)
     return status;
 }
 
-void Note_File_Written(const QString &file, const FileAsRead &written)
+void Note_File_Written(const QString &file, const FileAsRead &written, Unread_File unread)
 {
-    const auto it = G_Files_Known.find(key_of_resolved(file));
-    if (it == G_Files_Known.end())
+    const QString key = key_of_resolved(file);
+    G_Files_Recovered.remove(key);
+    const auto it = G_Files_Known.find(key);
+    if (it == G_Files_Known.end()) {
+        if (unread == Unread_File::Kept && written.state.size >= 0)
+            G_Files_Known.insert(key, written);
         return;
+    }
     if (written.state.size >= 0)
         *it = written;
     else
         G_Files_Known.erase(it); // how it stands could not be told
 }
 
-bool Keep_Changed_File(const QString &file, const QString &back_dir, QString *why)
+namespace {
+
+// Whether the file at key still stands as *known says (nothing there, where
+// nothing was); where only what is said of it moved and its bytes are the
+// same, *known is brought up to how it stands now.
+bool stands_as_known(const QString &key, FileAsRead *known)
+{
+    const FileState now = fileState(key);
+    if (known->state.size < 0)
+        return now.size < 0;
+    if (now.size < 0)
+        return false;
+    switch (fileChange(known->state, now)) {
+    case FileChange::None:
+        return true;
+    case FileChange::EntryOnly:
+        // A link made, a mode set: the bytes tell. Where they are the same,
+        // the file is known as it stands now, and is not read again at the
+        // next save.
+        if (const std::unique_ptr<QFile> open = openRegularFile(key)) {
+            FileState then;
+            if (fileStillAsRead(*open, key, known->state, known->digest, &then)) {
+                known->state = then;
+                return true;
+            }
+        }
+        return false;
+    case FileChange::Bytes:
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+bool File_Stands_As_Known(const QString &file)
+{
+    const auto it = G_Files_Known.find(key_of_resolved(file));
+    return it != G_Files_Known.end() && stands_as_known(it.key(), &*it);
+}
+
+void Note_Files_Recovered(const QStringList &folders)
+{
+    QStringList under;
+    for (const QString &folder : folders)
+        under << key_of_resolved(folder) + QLatin1Char('/');
+    for (auto it = G_Files_Known.cbegin(); it != G_Files_Known.cend(); ++it)
+        if (std::any_of(under.cbegin(), under.cend(),
+                        [&](const QString &f) { return it.key().startsWith(f); }))
+            G_Files_Recovered.insert(it.key());
+}
+
+bool Keep_Changed_File(const QString &file, const QString &back_dir, QString *why,
+                       Unread_File unread)
 {
     const QString key = key_of_resolved(file);
-    const auto it = G_Files_Known.find(key);
-    if (it == G_Files_Known.end())
+    auto it = G_Files_Known.find(key);
+    const bool never_read = it == G_Files_Known.end();
+    if (never_read && unread == Unread_File::Written_Over)
         return true;
     const FileState now = fileState(key);
     if (now.size < 0)
         return true; // nothing there to lose (gone, or never made)
-    if (it->state.size >= 0) {
-        switch (fileChange(it->state, now)) {
-        case FileChange::None:
-            return true;
-        case FileChange::EntryOnly:
-            // A link made, a mode set: the bytes tell. Where they are the
-            // same, the file is known as it stands now, and is not read
-            // again at the next save.
-            if (const std::unique_ptr<QFile> open = openRegularFile(key)) {
-                FileState then;
-                if (fileStillAsRead(*open, key, it->state, it->digest, &then)) {
-                    it->state = then;
-                    return true;
-                }
-            }
-            break;
-        case FileChange::Bytes:
-            break;
-        }
-    }
+    if (!never_read && stands_as_known(key, &*it))
+        return true;
     FileAsRead copied;
     CopyResult result = CopyResult::Failed;
     QString error;
     const QString copy =
         copy_into(key, back_dir, QDateTime::currentDateTime(), nullptr, &copied, &result, &error);
     const QString shown = QDir::toNativeSeparators(key);
+    const bool recovered = !never_read && G_Files_Recovered.contains(key);
+    // What the file there is, in the words that tell it.
+    const QString what =
+        never_read ? QStringLiteral("was there already, and this program had not read it")
+        : recovered
+            ? QStringLiteral("was put back by the recovery of a backup after this program read it")
+            : QStringLiteral("was changed by another program after this program read it");
     if (copy.isEmpty()) {
         if (why)
             *why = result == CopyResult::Changed
                        ? QStringLiteral("%1 is being changed by another program. Nothing was "
                                         "written over it; save again once that program is done")
                              .arg(shown)
-                       : QStringLiteral("%1 was changed by another program, and no copy of it "
-                                        "could be kept in the backup folder (%2), so nothing was "
-                                        "written over it")
-                             .arg(shown, error);
+                       : QStringLiteral("%1 %2, and no copy of it could be kept in the backup "
+                                        "folder (%3), so nothing was written over it")
+                             .arg(shown, what, error);
         return false;
     }
     // Told once: the copy is what stands there now, and the write that
     // follows makes it the program's own again.
-    *it = copied;
-    Tell_File_Notice(QStringLiteral("The file\r\n%1\r\nwas changed by another program after this "
-                                    "program read it. That version is kept in\r\n%2\r\nand the "
-                                    "file is saved with what this program holds.")
-                         .arg(shown, QDir::toNativeSeparators(copy)));
+    G_Files_Known.insert(key, copied);
+    G_Files_Recovered.remove(key);
+    Tell_File_Notice(QStringLiteral("The file\r\n%1\r\n%2. That version is kept in\r\n%3\r\nand "
+                                    "the file is saved with what this program holds.")
+                         .arg(shown, what, QDir::toNativeSeparators(copy)));
     return true;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/safe_file.h"
+#include "store/unread_file.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // A collection, contacts, tracks or day file that cannot be read whole is
 // never written over before the user has been told and the file as it was has
@@ -99,8 +101,11 @@ void Note_Load(const QString &path, const Load_Report &report, const FileAsRead 
 // a load notes it, so that its next write is checked as a load's is.
 File_Read Read_Noted_File(const QString &file, QByteArray *bytes);
 // After a write of file: how it stands now, as the program wrote it. Only a
-// file the program read before is followed (no reading, nothing to compare).
-void Note_File_Written(const QString &file, const FileAsRead &written);
+// file the program read before is followed (no reading, nothing to compare),
+// and one of the record files (unread Kept), which the program's next save
+// then knows as its own.
+void Note_File_Written(const QString &file, const FileAsRead &written,
+                       Unread_File unread = Unread_File::Written_Over);
 // Before a write of the whole file at file (looked up): where the program
 // read or wrote it before and it no longer stands so (another program
 // replaced it, wrote to it, or made it where there was none), its bytes as
@@ -109,8 +114,19 @@ void Note_File_Written(const QString &file, const FileAsRead &written);
 // once, naming both (Tell_File_Notice). A file the program wrote last, or
 // one it never read, needs nothing. False, with *why naming the file, where
 // no copy could be made (or the file is changing as it is copied): the
-// write must not go on.
-bool Keep_Changed_File(const QString &file, const QString &back_dir, QString *why);
+// write must not go on. Where unread is Kept, a file there that the program
+// never read (or wrote) since it started is kept and told the same way: one
+// of the program's record files is never written over unseen.
+bool Keep_Changed_File(const QString &file, const QString &back_dir, QString *why,
+                       Unread_File unread = Unread_File::Written_Over);
+// True when the file at file (looked up) stands as the program last read or
+// wrote it (nothing there, where nothing was): what the program holds of it
+// is what is on the disk.
+bool File_Stands_As_Known(const QString &file);
+// After a recovery put back the files of folders: a save that finds one of
+// them changed since the program read it tells that the recovery put it
+// back, not that another program changed it.
+void Note_Files_Recovered(const QStringList &folders);
 // The user told of text, through the file_notice hand-over; where none is
 // registered the text waits in G_File_Notices.
 void Tell_File_Notice(const QString &text);

@@ -143,5 +143,5 @@ bool Save_Days(const QString &path, const QList<Day_Rec> &days, QString *why)
             *why = Write_Refusal(path);
         return false;
     }
-    return Write_File_Safely(path, Days_To_Bytes(days), why);
+    return Write_File_Safely(path, Days_To_Bytes(days), why, Unread_File::Kept);
 }

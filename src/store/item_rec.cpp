@@ -647,7 +647,8 @@ try {
                     return false;
             }
             spans = {};
-            if (!Write_File_Safely(file, 0, {}, QList<QByteArray>{bytes} + records, why))
+            if (!Write_File_Safely(file, 0, {}, QList<QByteArray>{bytes} + records, why,
+                                   Unread_File::Kept))
                 return false;
             dispose_later(std::exchange(G_Records, {}));
             G_Records.emplaceBack();
@@ -683,7 +684,7 @@ try {
             if (rec.Is_Live())
                 Write_Item(out, rec);
         },
-        records, why);
+        records, why, Unread_File::Kept);
     if (!written)
         return false;
     dispose_later(std::exchange(G_Records, {}));
@@ -922,7 +923,7 @@ bool Save_Records_Resolved(const QString &file, int upper, QString *why)
             if (rec.Is_Live())
                 Write_Item(out, rec);
         },
-        why);
+        why, Unread_File::Kept);
     if (!written)
         return false;
     dispose_later(std::exchange(G_Records, {}));

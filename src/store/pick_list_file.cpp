@@ -149,7 +149,7 @@ bool Write_Pick_List(const QString &path, const QStringList &entries, QString *w
             *why = Write_Refusal(file);
         return false;
     }
-    return Write_File_Safely(file, Pick_List_Bytes(entries), why);
+    return Write_File_Safely(file, Pick_List_Bytes(entries), why, Unread_File::Kept);
 }
 
 bool Pick_List_Name_Safe(const QString &name)

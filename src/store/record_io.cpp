@@ -232,9 +232,10 @@ namespace {
 // the program read or wrote it is kept first (Keep_Changed_File), the bytes
 // go to a temporary file put in place once complete (SafeFile), and how the
 // file then stands is noted for the next save.
-bool write_whole(const QString &path, const std::function<bool(SafeFile &file)> &fill, QString *why)
+bool write_whole(const QString &path, const std::function<bool(SafeFile &file)> &fill, QString *why,
+                 Unread_File unread)
 {
-    if (!Keep_Changed_File(path, G_Back_Dir, why))
+    if (!Keep_Changed_File(path, G_Back_Dir, why, unread))
         return false;
     SafeFile file(path);
     if (!file.open() || !fill(file) || !file.commit()) {
@@ -242,28 +243,29 @@ bool write_whole(const QString &path, const std::function<bool(SafeFile &file)> 
             *why = file.errorString();
         return false; // the file drops what it has
     }
-    Note_File_Written(path, file.written());
+    Note_File_Written(path, file.written(), unread);
     return true;
 }
 
 } // namespace
 
-bool Write_File_Safely(const QString &path, const QByteArray &bytes, QString *why)
+bool Write_File_Safely(const QString &path, const QByteArray &bytes, QString *why,
+                       Unread_File unread)
 {
     return write_whole(
-        path, [&](SafeFile &file) { return file.write(bytes) == bytes.size(); }, why);
+        path, [&](SafeFile &file) { return file.write(bytes) == bytes.size(); }, why, unread);
 }
 
 bool Write_File_Safely(const QString &path, qsizetype count,
                        const std::function<void(Record_Writer &out, qsizetype i)> &write_one,
-                       QString *why)
+                       QString *why, Unread_File unread)
 {
-    return Write_File_Safely(path, count, write_one, {}, why);
+    return Write_File_Safely(path, count, write_one, {}, why, unread);
 }
 
 bool Write_File_Safely(const QString &path, qsizetype count,
                        const std::function<void(Record_Writer &out, qsizetype i)> &write_one,
-                       const QList<QByteArray> &after, QString *why)
+                       const QList<QByteArray> &after, QString *why, Unread_File unread)
 {
     return write_whole(
         path,
@@ -287,7 +289,7 @@ bool Write_File_Safely(const QString &path, qsizetype count,
                     return false;
             return true;
         },
-        why);
+        why, unread);
 }
 
 bool Read_Whole_File(const QString &path, QByteArray *bytes, FileReadStatus *status)

@@ -8,6 +8,8 @@
 #include <array>
 #include <functional>
 
+#include "store/unread_file.h"
+
 enum class FileReadStatus; // platform/safe_file.h
 
 // What a place of a record file holds: no record as a save writes it, one
@@ -127,19 +129,23 @@ private:
 // Replaces the file at path with bytes through a temporary file in the same
 // folder (SafeFile), so a failed write leaves the old file as it was. False
 // on failure, with *why the writer's error (the file and the system's reason).
-bool Write_File_Safely(const QString &path, const QByteArray &bytes, QString *why = nullptr);
+// A file there that the program never read is kept first where unread says
+// so (Keep_Changed_File).
+bool Write_File_Safely(const QString &path, const QByteArray &bytes, QString *why = nullptr,
+                       Unread_File unread = Unread_File::Written_Over);
 
 // The same for a file made of count items, write_one(out, i) writing item i.
 // The bytes go to the temporary file a piece at a time, so a large
 // collection is never held a second time in memory as its file.
 bool Write_File_Safely(const QString &path, qsizetype count,
                        const std::function<void(Record_Writer &out, qsizetype i)> &write_one,
-                       QString *why = nullptr);
+                       QString *why = nullptr, Unread_File unread = Unread_File::Written_Over);
 // The same, then each of `after` as it is: bytes the caller holds already
 // (records received whole) go to the file without a second copy of them.
 bool Write_File_Safely(const QString &path, qsizetype count,
                        const std::function<void(Record_Writer &out, qsizetype i)> &write_one,
-                       const QList<QByteArray> &after, QString *why = nullptr);
+                       const QList<QByteArray> &after, QString *why = nullptr,
+                       Unread_File unread = Unread_File::Written_Over);
 
 // Reads a whole regular file; false when it is missing or cannot be read.
 // *status tells which, and tells a folder, pipe or device in the file's place

@@ -204,7 +204,7 @@ bool Save_Tracks(QString *why)
     // The disc's tracks on show take the place of those in the file: where
     // another program changed the file since the form read it, that version
     // is kept first, as the file was when the disc's tracks were written over.
-    if (!Keep_Changed_File(path, G_Back_Dir, why))
+    if (!Keep_Changed_File(path, G_Back_Dir, why, Unread_File::Kept))
         return false;
     // The other discs' tracks are written back as read: a file read only in
     // part is rewritten only once it has its copy.
@@ -218,7 +218,7 @@ bool Save_Tracks(QString *why)
     for (int i = 0; i <= last; ++i)
         if (live(G_Tracks[i]))
             Write_Track(out, G_Tracks[i]);
-    return Write_File_Safely(path, out.bytes(), why);
+    return Write_File_Safely(path, out.bytes(), why, Unread_File::Kept);
 }
 
 bool Save_Received_Tracks(const QList<Received_Disc> &discs, QString *why,
@@ -266,5 +266,5 @@ bool Save_Received_Tracks(const QList<Received_Disc> &discs, QString *why,
             if (live(t) && !last.contains(t.Disc_Name.trimmed()))
                 Write_Track(out, t);
         },
-        received, why);
+        received, why, Unread_File::Kept);
 }

@@ -5,6 +5,7 @@
 #include "modal_driver.h"
 #include "test_files.h"
 
+#include "contacts/adr.h"
 #include "controls/zel_button.h"
 #include "controls/zel_label.h"
 #include "controls/zel_toggle.h"
@@ -19,9 +20,12 @@
 #include "shell/start_data.h"
 #include "shell/splash.h"
 #include "shell/password.h"
+#include "store/contact_rec.h"
 #include "store/item_rec.h"
 #include "store/record_io.h"
+#include "store/state/contacts_state.h"
 #include "store/state/handovers.h"
+#include "store/state/store_state.h"
 #include "store/state/reset_globals.h"
 #include "store/state/setup_state.h"
 #include "store/state/shell_state.h"
@@ -37,6 +41,7 @@
 #include <QMenuBar>
 #include <QSlider>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
@@ -49,6 +54,34 @@ QStringList asked_texts()
     for (const Msg_Asked &a : Msg_Script::Asked_List())
         texts << a.text;
     return texts;
+}
+
+// The surnames of the contacts file in folder, in file order.
+QStringList surnames_in(const QString &folder)
+{
+    QStringList names;
+    for (const Contact_Rec &c : Contacts_From_Bytes(Read_File(folder + Contacts_File_Name())))
+        names << c.Surname;
+    return names;
+}
+
+// What the contacts book shows of its contacts: "1 of 3".
+QString shown_count(ADR *book)
+{
+    return book->Text1(19)->text();
+}
+
+// Contacts typed into the book as new ones, then Save All and Quit, as
+// from the main menu's My Contacts.
+void type_contacts(const QStringList &surnames)
+{
+    ADR *book = Load_Adr();
+    for (const QString &name : surnames) {
+        book->DMBX1_MouseUp(2); // New
+        book->Text1(1)->setText(name);
+    }
+    book->DMBX1_MouseUp(3); // Save All
+    book->DMBX1_MouseUp(8); // Quit
 }
 
 } // namespace
@@ -764,6 +797,131 @@ private Q_SLOTS:
         f.mnu_Update->trigger();
         QCOMPARE(Msg_Script::Asked_List().size(), 1);
         settings::remove("Update", "VersionFile");
+    }
+
+    // The contacts book is kept between showings. After a recovery of the
+    // backup, and after set-up names another address book folder, the next
+    // showing reads the book as it is on the disk, and its saves and its
+    // Quit write that book, never the one read before: the recovered book
+    // plus Dogwood; the other folder's book plus Zed, Alder's untouched.
+    void the_kept_address_book_is_the_one_on_the_disk_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("Save All after Recover") << "recover, save";
+        QTest::newRow("Quit after Recover") << "recover, quit";
+        QTest::newRow("set-up's Quit before Recover, the book never shown")
+            << "recover, never shown";
+        QTest::newRow("another folder, its book written there") << "other, written";
+        QTest::newRow("another folder, its book typed by an earlier run") << "other, typed";
+    }
+    void the_kept_address_book_is_the_one_on_the_disk()
+    {
+        QFETCH(QString, path);
+        Wire_Program();
+        G_Handovers.folder_picker = [this](QWidget *) {
+            G_Answer = picker_answers.isEmpty() ? QString() : picker_answers.takeFirst();
+        };
+        G_Stand_Ins.modem_settle_ms = 0;
+        G_Stand_Ins.dial_up = [] { return false; };
+        const auto forget_book = qScopeGuard([] { delete G_Adr_Form.data(); });
+        Msg_Script::Queue({});
+        const QString book_folder = G_Adr_Dir;
+        const QString other = dir("other");
+        QVERIFY(QDir().mkpath(other));
+        const QStringList alders = {"Alder", "Birch", "Blank Record"};
+        const auto saves_said_nothing_else = [] {
+            const QStringList asked = asked_texts();
+            return std::all_of(asked.cbegin(), asked.cend(), [](const QString &text) {
+                return text == QLatin1String("All Records Saved") ||
+                       !text.contains(QLatin1String("Students"));
+            });
+        };
+
+        if (path.startsWith("recover")) {
+            if (path == "recover, never shown") {
+                // An earlier run's book, backed up; then a later run's,
+                // read by no run yet.
+                G_Contacts = {Contact_Rec(), Contact_Rec(), Contact_Rec()};
+                for (int i = 0; i < 3; ++i) {
+                    G_Contacts[i].Contact_Id = QString::number(i);
+                    G_Contacts[i].Surname = alders[i];
+                }
+                G_Adr_Last = 2;
+                QVERIFY(Save_Contacts());
+                open().mnu_backup->trigger();
+                G_Contacts.append(G_Contacts[0]);
+                G_Contacts[3].Surname = "Cedar";
+                G_Adr_Last = 3;
+                QVERIFY(Save_Contacts());
+                G_Files_Known.clear();
+                G_Contacts.clear();
+                G_Adr_Last = -1;
+                form->MBX1_MouseUp(2); // set-up's Quit dresses, and so loads, the book
+                QVERIFY(Adr_Form() && !Adr_Form()->isVisible());
+                QCOMPARE(shown_count(Adr_Form()), QString("1 of 4"));
+            } else {
+                type_contacts({"Alder", "Birch"});
+                open().mnu_backup->trigger();
+                form->MBX1_MouseUp(2);
+                type_contacts({"Cedar"});
+            }
+            QCOMPARE(surnames_in(book_folder), alders + QStringList{"Cedar"});
+            Msg_Script::Queue({"1"});
+            open().mnu_recover->trigger();
+            QVERIFY2(asked_texts().join(" | ").contains("Recover the backup made"),
+                     qPrintable(asked_texts().join(" | ")));
+            QCOMPARE(surnames_in(book_folder), alders);
+            form->MBX1_MouseUp(2);
+            Msg_Script::Reset();
+            Msg_Script::Queue({});
+
+            ADR *book = Load_Adr();
+            QCOMPARE(shown_count(book), QString("1 of 3"));
+            if (path == "recover, quit") {
+                book->DMBX1_MouseUp(8);
+                QCOMPARE(surnames_in(book_folder), alders);
+            } else {
+                type_contacts({"Dogwood"});
+                QCOMPARE(surnames_in(book_folder), alders + QStringList{"Dogwood"});
+            }
+        } else {
+            if (path == "other, typed") {
+                G_Adr_Dir = other;
+                type_contacts({"OTHER-001", "OTHER-002"});
+                // A new run of the program.
+                delete G_Adr_Form.data();
+                G_Files_Known.clear();
+                G_Adr_Dir = book_folder;
+            } else {
+                Record_Writer out;
+                for (int i = 1; i <= 2; ++i) {
+                    Contact_Rec c;
+                    c.Contact_Id = QString::number(i);
+                    c.Surname = QStringLiteral("OTHER-00%1").arg(i);
+                    Write_Contact(out, c);
+                }
+                QFile written(other + Contacts_File_Name());
+                QVERIFY(written.open(QIODevice::WriteOnly));
+                QCOMPARE(written.write(out.bytes()), out.bytes().size());
+                written.close();
+            }
+            const QStringList others = surnames_in(other);
+            type_contacts({"Alder", "Birch"});
+            QCOMPARE(surnames_in(book_folder), alders);
+            picker_answers = {other};
+            open().MBX1_MouseUp(3); // The Address Book Directory's Select
+            form->MBX1_MouseUp(2);
+            QCOMPARE(G_Adr_Dir, other);
+
+            ADR *book = Load_Adr();
+            QCOMPARE(shown_count(book), QStringLiteral("1 of %1").arg(others.size()));
+            QCOMPARE(book->Text1(1)->text(), others.first());
+            type_contacts({"Zed"});
+            QCOMPARE(surnames_in(other), others + QStringList{"Zed"});
+            QCOMPARE(surnames_in(book_folder), alders);
+        }
+        QVERIFY2(saves_said_nothing_else(), qPrintable(asked_texts().join(" | ")));
+        QVERIFY(QDir(G_Back_Dir).entryList({"Students 2*"}, QDir::Files).isEmpty());
     }
 
     // "About" shows the splash and leaves the form's kind; the menu's

@@ -11,9 +11,11 @@
 #include "platform/safe_file.h"
 #include "shell/backup.h"
 #include "store/contact_rec.h"
+#include "store/item_rec.h"
 #include "store/record_io.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
+#include "store/state/store_state.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -302,6 +304,42 @@ private Q_SLOTS:
         QCOMPARE(told.size(), 3); // the question, the missing copies, the end
         for (const char *kind : {"/pics/A", "/pics/M", "/pics/V"})
             QVERIFY2(told[1].contains(G_Back_Dir.chopped(1) + kind), qPrintable(told[1]));
+    }
+
+    // A record file the program read, then put back by a recovery, and
+    // saved from what the program held without being read again: the
+    // version the recovery put there is kept first, and the words name the
+    // recovery, never another program.
+    void a_file_a_recovery_put_back_is_told_as_such()
+    {
+        const QString stamps = G_Data_Dir + "Stamps.zel";
+        Item_Rec rec;
+        rec.Live() = -1;
+        rec.Fields[0] = "RECOVERED";
+        Write_Records(stamps, {rec});
+        QCOMPARE(Load_Records(stamps), 0);
+        Fake_Display display;
+        Msg_Script::Queue({});
+        QVERIFY(Backup_Data(nullptr, display).ran);
+        G_Records[0].Fields[0] = "HELD";
+        QVERIFY(Save_Records(stamps, 0));
+        G_Records = {rec};
+        G_Records[0].Fields[0] = "HELD";
+        Msg_Script::Reset();
+        Msg_Script::Queue({"1"});
+        Fake_Display again;
+        QVERIFY(Restore_Data(nullptr, again).ran);
+        const QByteArray recovered = get(stamps);
+        QVERIFY(recovered.contains("RECOVERED"));
+        QVERIFY(Save_Records(stamps, 0));
+        QVERIFY(get(stamps).contains("HELD"));
+        const QStringList kept = QDir(G_Back_Dir).entryList({"Stamps 2*"}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(get(G_Back_Dir + kept[0]), recovered);
+        QCOMPARE(G_File_Notices.size(), 1);
+        QVERIFY2(G_File_Notices[0].contains("was put back by the recovery of a backup") &&
+                     !G_File_Notices[0].contains("another program"),
+                 qPrintable(G_File_Notices[0]));
     }
 
     // The backup holds all the user's data: the folders it makes and the

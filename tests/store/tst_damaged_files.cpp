@@ -1040,6 +1040,90 @@ private Q_SLOTS:
         QCOMPARE(G_File_Notices.size(), 2);
     }
 
+    // A save whose file is there but was never read by this run of the
+    // program (a folder set-up named since, a file put there meanwhile)
+    // keeps that file in the backup folder first, as a changed one is kept,
+    // and says so without blaming another program; the save then goes on.
+    // Once written, the file is the program's, and the next save says
+    // nothing. A save where no file is makes it without a word.
+    void a_save_over_a_file_never_read_keeps_it_first_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        for (const char *kind : {"collection", "contacts", "tracks", "days", "pick list"})
+            QTest::newRow(kind) << QByteArray(kind);
+    }
+    void a_save_over_a_file_never_read_keeps_it_first()
+    {
+        QFETCH(QByteArray, kind);
+        G_Back_Dir = back() + "/";
+        QVERIFY(QDir().mkpath(back()));
+        const QString list = dir->path() + "/SCat.zel";
+        struct Never_Read {
+            QString path;
+            QByteArray theirs;
+            std::function<bool()> save; // what the program holds, not read from the file
+        };
+        const QHash<QByteArray, Never_Read> files = {
+            {"collection",
+             {dir->path() + "/Stamps.zel", Item_To_Bytes(live_rec("THEIRS")),
+              [&] {
+                  G_Records = {live_rec("OURS")};
+                  return Save_Records(dir->path() + "/Stamps.zel", 0);
+              }}},
+            {"contacts",
+             {Contacts_Path(), first_of(kind_named("contacts"), 2),
+              [] {
+                  G_Contacts = {Contact_Rec()};
+                  G_Contacts[0].Contact_Id = QStringLiteral("0");
+                  G_Contacts[0].Surname = QStringLiteral("Ours");
+                  G_Adr_Last = 0;
+                  return Save_Contacts();
+              }}},
+            {"tracks",
+             {Tracks_Path(), first_of(kind_named("tracks"), 2),
+              [] { return kind_named("tracks").save(); }}},
+            {"days",
+             {Day_File_Path(), first_of(kind_named("days"), 2),
+              [] { return Save_Days(Day_File_Path(), {}); }}},
+            {"pick list",
+             {list, "None\r\nTheirs\r\n",
+              [&] {
+                  return Write_Pick_List(list, {"None", "Ours"});
+              }}},
+        };
+        const Never_Read &f = files[kind];
+        const QString base = QFileInfo(f.path).completeBaseName();
+        const auto copies = [&] {
+            return QDir(back()).entryList({base + " 2*"}, QDir::Files, QDir::Name);
+        };
+        // No file: made without a word, and the program's own from then on.
+        QVERIFY(f.save());
+        QVERIFY(f.save());
+        QVERIFY(copies().isEmpty());
+        QVERIFY(G_File_Notices.isEmpty());
+        // Another run's, never read by this one.
+        Reset_Globals();
+        G_Data_Dir = dir->path() + "/";
+        G_Adr_Dir = dir->path() + "/";
+        G_Back_Dir = back() + "/";
+        write_file(f.path, f.theirs);
+        QVERIFY(f.save());
+        const QStringList kept = copies();
+        QCOMPARE(kept.size(), 1);
+        const QString copy = back() + "/" + kept[0];
+        QCOMPARE(Read_File(copy), f.theirs);
+        QCOMPARE(G_File_Notices.size(), 1);
+        QVERIFY2(G_File_Notices[0].contains(QDir::toNativeSeparators(f.path)) &&
+                     G_File_Notices[0].contains(QDir::toNativeSeparators(copy)) &&
+                     G_File_Notices[0].contains("was there already, and this program had not "
+                                                "read it") &&
+                     !G_File_Notices[0].contains("another program"),
+                 qPrintable(G_File_Notices[0]));
+        QVERIFY(f.save());
+        QCOMPARE(copies(), kept);
+        QCOMPARE(G_File_Notices.size(), 1);
+    }
+
     // The program ended at every point of a save over a file another
     // program changed (its copy made and put in place, the file written and
     // put in place): that program's version is never lost, and the file is

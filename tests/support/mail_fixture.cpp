@@ -65,7 +65,10 @@ void Mail_Fixture::use_installation(const QString &name)
 void Mail_Fixture::open_collection(const QString &code, const QList<Item_Rec> &records, int index)
 {
     G_Kind = code;
-    Write_Records(Path_In(G_Data_Dir, QLatin1String(Mail_Kind_Of_Code(code)->file)), records);
+    const QString file = Path_In(G_Data_Dir, QLatin1String(Mail_Kind_Of_Code(code)->file));
+    Write_Records(file, records);
+    // Read as the form read it when it opened.
+    Load_Records(file);
     G_Records = records;
     G_Rec_Last = int(records.size()) - 1;
     G_Cur_Rec = index;

@@ -29,7 +29,8 @@ protected:
     // One installation's folders below root: data, pictures and contacts.
     void use_installation(const QString &name);
     // The open collection of kind code with these records (written to its
-    // file), the record on show at index.
+    // file, and read from it as the form reads it), the record on show at
+    // index.
     void open_collection(const QString &code, const QList<Item_Rec> &records, int index = 0);
     // A record mail from Bob to Ann with the record as its one attachment.
     Mail_Outgoing record_mail(const QString &kind_code, const Item_Rec &record);

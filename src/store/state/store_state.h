@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -29,6 +30,10 @@ using Damaged_Files = QHash<QString, File_Damage>;
 // (state.size -1: nothing was there), so that a save can tell a file another
 // program changed meanwhile.
 using Files_Known = QHash<QString, FileAsRead>;
+// Files known to the program that a recovery of the backup put back, by
+// absolute path: a save that finds one changed says so, not that another
+// program changed it.
+using Files_Recovered = QSet<QString>;
 
 // X(type, name, start value)
 #define TAVRO_GLOBALS_STORE(X)                                                                     \
@@ -58,6 +63,7 @@ using Files_Known = QHash<QString, FileAsRead>;
     X(Money, G_Sum_Value, 0)                                                                       \
     X(Damaged_Files, G_Damaged_Files, {})                                                          \
     X(Files_Known, G_Files_Known, {})                                                              \
+    X(Files_Recovered, G_Files_Recovered, {})                                                      \
     X(QStringList, G_File_Notices, {})                                                             \
     X(std::shared_ptr<Plain_Text_Cache>, G_Plain_Texts, nullptr)                                   \
     X(QList<Search_Hit>, G_Search_Rows, {})
