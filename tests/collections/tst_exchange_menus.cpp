@@ -7,6 +7,7 @@
 #include "mail_fixture.h"
 #include "modal_driver.h"
 #include "test_env.h"
+#include "test_files.h"
 
 #include "collections/collection_form_base.h"
 #include "collections/collection_opener.h"
@@ -88,10 +89,10 @@ QString record_file(const QString &code)
     return Path_In(G_Data_Dir, QLatin1String(Find_Kind(code)->file));
 }
 
+// The kind's collection file as an earlier run of the program left it.
 void write_records(const QString &code, const QList<Item_Rec> &records)
 {
-    G_Records = records;
-    QVERIFY(Save_Records(record_file(code), int(records.size()) - 1));
+    Write_Records(record_file(code), records);
 }
 
 // What a called form or routine saw when it was reached.

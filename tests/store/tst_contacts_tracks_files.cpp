@@ -227,6 +227,7 @@ private Q_SLOTS:
         G_Cur_Rec = 0;
         for (const Received_Disc &disc : discs) {
             G_Records[0].Fields[7] = disc.name;
+            Load_Tracks(disc.name); // as the music form on the disc's record
             QList<Track_Rec> tracks;
             Record_Reader in(disc.tracks);
             for (Track_Rec t; !in.at_end() && Read_Track(in, &t);)
