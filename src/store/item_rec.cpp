@@ -23,7 +23,6 @@
 #include <cstring>
 #include <limits>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <vector>
 #include <utility>
@@ -752,27 +751,7 @@ try {
             }
         };
         const size_t workers = std::min<size_t>(size_t(threads), (count + 63) / 64);
-        // A slice whose thread could not be started is hashed here too;
-        // memory running out in a helper is raised here once all have ended.
-        Memory_Watch hashes;
-        const auto hash_slice = [&](size_t w) {
-            hashes.run([&] { hash(count * w / workers, count * (w + 1) / workers); });
-        };
-        {
-            std::vector<size_t> here{0};
-            std::vector<std::jthread> running;
-            running.reserve(workers);
-            for (size_t w = 1; w < workers; ++w) {
-                try {
-                    running.emplace_back(hash_slice, w);
-                } catch (const std::system_error &) {
-                    here.push_back(w);
-                }
-            }
-            for (const size_t w : here)
-                hash_slice(w);
-        }
-        hashes.rethrow();
+        Run_Parts(workers, [&](size_t w) { hash(count * w / workers, count * (w + 1) / workers); });
         for (size_t k = 0; k < count; ++k) {
             const auto at = of_digest.constFind(digests[k]);
             if (at == of_digest.cend())

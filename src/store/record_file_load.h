@@ -15,7 +15,6 @@
 #include <map>
 #include <new>
 #include <set>
-#include <system_error>
 #include <type_traits>
 #include <unordered_map>
 #include <thread>
@@ -502,31 +501,10 @@ std::vector<Found_At> find_records(const QByteArray &bytes, qsizetype zeros, con
         zeros / std::max<qsizetype>(1, smallest_part), 1,
         std::max<qsizetype>(1, qsizetype(std::thread::hardware_concurrency())));
     std::vector<std::vector<Found_At>> found(static_cast<size_t>(parts));
-    {
-        // A part whose thread could not be started is searched here too;
-        // memory running out in a helper is raised here once all have ended.
-        Memory_Watch searches;
-        const auto search_part = [&](qsizetype i) {
-            searches.run([&] {
-                search(written, zeros * i / parts, zeros * (i + 1) / parts, &found[size_t(i)]);
-            });
-        };
-        std::vector<qsizetype> here{0};
-        {
-            std::vector<std::jthread> helpers;
-            helpers.reserve(size_t(parts));
-            for (qsizetype i = 1; i < parts; ++i) {
-                try {
-                    helpers.emplace_back(search_part, i);
-                } catch (const std::system_error &) {
-                    here.push_back(i);
-                }
-            }
-            for (const qsizetype i : here)
-                search_part(i);
-        }
-        searches.rethrow();
-    }
+    Run_Parts(size_t(parts), [&](size_t i) {
+        const qsizetype part = qsizetype(i);
+        search(written, zeros * part / parts, zeros * (part + 1) / parts, &found[i]);
+    });
     for (size_t i = 1; i < found.size(); ++i)
         found[0].insert(found[0].end(), found[i].cbegin(), found[i].cend());
     return std::move(found[0]);
