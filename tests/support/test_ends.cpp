@@ -59,19 +59,24 @@ constexpr char k_group_script[] =
 // as ($2: its start, clock ticks after boot). The lock goes while it still
 // names that server (an Xvfb told its display through -displayfd writes
 // none). The socket goes whether or not there was a lock, while it is still
-// the file the server made and no server listens there: once the server is
-// gone another may take its number and make a socket of its own in its
-// place. So the socket is first moved aside (a server taking the number
-// meanwhile makes its own where it was), looked at there, and put back where
-// it is not the one the server made or a server listens at its name.
+// the file the server made and no other server listens there: once the
+// server is gone another may take its number and make a socket of its own in
+// its place. The server's own listening sockets outlive it in a child it
+// started (the keymap compiler it runs as it starts inherits them), still
+// bound at that name, so they are told apart from another's by the sockets
+// the server held as it was killed. So the socket is first moved aside (a
+// server taking the number meanwhile makes its own where it was), looked at
+// there, and put back where it is not the one the server made or another
+// server listens at its name. A killed server slow to go on a busy machine is
+// waited for a minute and more.
 constexpr char k_x_server_script[] =
     "p=$1; t=$2; read -r n id <&3; read -r said <&3; "
     "runs() { [ -n \"$(tr -d '\\0' < /proc/$p/cmdline 2>/dev/null)\" ] && "
     "[ \"$(sed 's/.*) //' /proc/$p/stat 2>/dev/null | cut -d ' ' -f 20)\" = \"$t\" ]; }; "
-    "if runs; then "
-    "if [ -z \"$id\" ]; then "
+    "i=; if runs; then "
     "i=$(for f in /proc/$p/fd/*; do readlink \"$f\"; done 2>/dev/null | "
     "sed -n 's/^socket:\\[\\([0-9]*\\)\\]$/ \\1 /p' | tr -d '\\n'); "
+    "if [ -z \"$id\" ]; then "
     "s=$(awk -v i=\"$i\" 'index(i, \" \" $7 \" \") && $8 ~ /^\\/tmp\\/\\.X11-unix\\/X[0-9]+$/ "
     "{ print $8; exit }' /proc/net/unix 2>/dev/null); "
     "[ -n \"$s\" ] && n=${s#/tmp/.X11-unix/X} && id=$(stat -c %d:%i -- \"$s\" 2>/dev/null); "
@@ -79,7 +84,7 @@ constexpr char k_x_server_script[] =
     "kill -KILL \"$p\" 2>/dev/null; "
     "fi; "
     "gone=; "
-    "for try in $(seq 50); do runs || { gone=1; break; }; sleep 0.1; done; "
+    "for try in $(seq 600); do runs || { gone=1; break; }; sleep 0.1; done; "
     "[ -n \"$gone\" ] || exit 0; "
     "case $n in ''|*[!0-9]*) exit 0 ;; esac; "
     "[ \"$(tr -d ' \\n' < /tmp/.X$n-lock 2>/dev/null)\" = \"$p\" ] && rm -f -- /tmp/.X$n-lock; "
@@ -87,7 +92,8 @@ constexpr char k_x_server_script[] =
     "[ -n \"$id\" ] && [ \"$(stat -c %d:%i -- \"$s\" 2>/dev/null)\" = \"$id\" ] && "
     "mv -- \"$s\" \"$r\" 2>/dev/null || exit 0; "
     "if [ \"$(stat -c %d:%i -- \"$r\" 2>/dev/null)\" = \"$id\" ] && "
-    "! awk -v s=\"$s\" '$8 == s { found = 1 } END { exit !found }' /proc/net/unix; then "
+    "! awk -v s=\"$s\" -v i=\"$i\" '$8 == s && !index(i, \" \" $7 \" \") { found = 1 } "
+    "END { exit !found }' /proc/net/unix; then "
     "rm -f -- \"$r\"; else mv -n -- \"$r\" \"$s\"; rm -f -- \"$r\"; fi; exit 0";
 
 // Starts a watch running script with its arguments; the pipe's writing end,

@@ -79,7 +79,8 @@ private:
 // removes what it had no time to remove from /tmp: its lock while it still
 // names that server, and its socket whether or not the server wrote a lock
 // (an Xvfb told its display through -displayfd writes none), while it is
-// still the file the server made and no server listens there. The same once
+// still the file the server made and no other server listens there (its
+// own sockets may outlive it in a child it started). The same once
 // the watch ends, as soon as the server is gone.
 class X_Server_Watch {
 public:
