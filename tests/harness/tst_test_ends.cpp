@@ -703,8 +703,30 @@ private:
             ::kill(r->pid, SIGKILL);
             ::waitpid(r->pid, nullptr, 0);
         }
-        QTest::qWait(5000);
-        reap_every_child();
+        // Looked at once what the runs left has ended and the watches they
+        // started (they come to this one once their starters are gone) have
+        // done their work, which takes seconds on a busy machine; a process
+        // that never ends is waited for only as long as the test's limit
+        // leaves time to tell it.
+        const auto any_runs = [&] {
+            reap_every_child();
+            if (!children_of_this_process().isEmpty())
+                return true;
+            for (const Killed_Run &r : std::as_const(runs))
+                for (const Seen &s : r.seen)
+                    if (s.runs())
+                        return true;
+            return false;
+        };
+        QElapsedTimer after_kills;
+        after_kills.start();
+        const qint64 bound_ms = qint64(Hard_Bound_S()) * 1000;
+        while (any_runs() && after_kills.elapsed() < bound_ms)
+            QTest::qWait(50);
+        const QString waited =
+            QStringLiteral(" (still there %1 s after the kills, when the test's limit left no "
+                           "more time to wait for them)")
+                .arg(after_kills.elapsed() / 1000);
 
         // Processes: what came to this one, and what was seen in the runs'
         // trees, still running.
@@ -719,7 +741,8 @@ private:
                     left << line + QStringLiteral(" (of %1)").arg(r.name());
                 }
         if (!left.isEmpty())
-            kills_.processes << QStringLiteral("processes left: ") + left.join(QStringLiteral(" | "));
+            kills_.processes << QStringLiteral("processes left: ") +
+                                    left.join(QStringLiteral(" | ")) + waited;
 
         // Folders, mounts and shared memory.
         for (const Killed_Run &r : std::as_const(runs)) {
