@@ -547,8 +547,9 @@ private slots:
     // SIGKILL a while after their start (as a CI time limit kills them): one
     // as soon as its X server listens, one in a forked child at work, one
     // through the CTest that runs it.
-    // 5 s later no process they started runs and no folder, mount, shared
-    // memory, or X server socket or lock of theirs is left. Every process
+    // Once what they left has ended and their watches are done, no process
+    // they started runs and no folder, mount, shared memory, or X server
+    // socket or lock of theirs is left. Every process
     // they start and leave behind comes to this one (a subreaper), and every
     // process seen in their trees while they ran is looked for, so none can
     // hide. Each row looks at one kind of thing left; the kills are made once,
