@@ -194,6 +194,7 @@ bool SafeFile::open(OpenMode mode)
     }
     failed_ = false;
     target_existed_ = false;
+    bytes_written_ = 0;
     written_ = {};
     close_folder();
     // Everything below is done relative to the folder, so that no path the
@@ -366,7 +367,9 @@ qint64 SafeFile::writeData(const char *data, qint64 size)
         }
         done += n;
     }
-    written_.digest.add(QByteArrayView(data, size));
+    if (keep_digest_)
+        written_.digest.add(QByteArrayView(data, size));
+    bytes_written_ += size;
     return size;
 }
 
@@ -609,7 +612,7 @@ bool SafeFileBatch::addCopy(const QString &source, const QString &target, QStrin
     // commit()'s syncs mostly find them written (a hint: a failure shows at
     // the sync).
     ::sync_file_range(out->fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-    sizes_.push_back(out->written_.digest.size());
+    sizes_.push_back(out->bytes_written_);
     files_.push_back(std::move(out));
     return true;
 }

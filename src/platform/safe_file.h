@@ -136,10 +136,20 @@ public:
 
     QString fileName() const { return path_; }
     bool isSequential() const override { return true; }
+    // On, before open(), for a file whose later reading is compared with
+    // what was written (written()): the bytes are hashed as they go by.
+    // Off (the default), nothing but their count is kept of them, so a copy
+    // or a save that compares nothing passes over each byte once.
+    void setKeepDigest(bool on) { keep_digest_ = on; }
     // After a commit: the file put in place as it then stood, with the
-    // digest of the bytes written, so that a later save can tell whether
-    // another program changed it since (fileStandsAsRead).
-    const FileAsRead &written() const { return written_; }
+    // digest of the bytes written (kept only where setKeepDigest asked for
+    // it), so that a later save can tell whether another program changed it
+    // since (fileStandsAsRead).
+    const FileAsRead &written() const
+    {
+        Q_ASSERT(keep_digest_);
+        return written_;
+    }
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
@@ -168,7 +178,9 @@ private:
     bool numbered_ = false;
     qsizetype title_size_ = -1;
     bool private_ = false;
+    bool keep_digest_ = false;
     bool target_existed_ = false;
+    qint64 bytes_written_ = 0;
     // Set by a batch: the file was synced already, and the batch syncs its
     // folder (so commit() leaves the folder open for it).
     bool synced_ = false;

@@ -238,6 +238,7 @@ bool write_whole(const QString &path, const std::function<bool(SafeFile &file)> 
     if (!Keep_Changed_File(path, G_Back_Dir, why, unread))
         return false;
     SafeFile file(path);
+    file.setKeepDigest(true);
     if (!file.open() || !fill(file) || !file.commit()) {
         if (why)
             *why = file.errorString();
