@@ -1,13 +1,25 @@
 // Back Up and Recover of the default folders (the data and address book
 // settings naming one folder) holding 20,000 stamps and 2,000 pictures,
-// beside a copy of the same files that is just as safe, its syncs together:
-// every file written to a temporary file beside its namesake, then all
+// beside the fastest copy of the same files the benchmark can make that is
+// just as safe: every file copied to a temporary file beside its namesake,
+// the disk started on each as it is written (sync_file_range), then all
 // synced, then all renamed over their namesakes, then each folder synced
 // once. A power cut at any point leaves each file old or new, and at its
 // end everything is on the disk: the least a copy that promises that does.
+// The copy is made both by the system (copy_file_range) and by reading and
+// writing; neither is the faster on every machine and load, so the
+// reference is the faster of the two in the same run.
+// Beside it, the same copy with the whole disk synced twice instead (all
+// written, syncfs, all renamed, syncfs).
+//
+// Each benchmark runs with and without a sync before it (sync_before:1 and
+// :0): with, it is charged only with its own writing; without, it meets
+// what was written just before, as a Back Up right after editing does.
 //
 // Arguments: --picture-kb N, the size of each picture (default 50, a
-// 100 MB tree; 500 gives the 1 GB of a camera-size collection).
+// 100 MB tree; 500 gives the 1 GB of a camera-size collection); --tree DIR,
+// a folder to keep the tree in from one run to the next (made when missing),
+// so that each case can be run in a fresh process (backup_fresh_runs.sh).
 
 #include "dressing/messages.h"
 #include "shell/backup.h"
@@ -26,10 +38,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -41,6 +55,7 @@ namespace {
 constexpr int k_stamps = 20000;
 constexpr int k_pictures = 2000;
 int g_picture_kb = 50;
+QString g_tree_dir; // empty: a temporary folder for this run only
 
 struct Quiet_Display : Backup_Display {
     void Set_Text(const QString &) override {}
@@ -61,20 +76,51 @@ Item_Rec stamp(int i)
     return r;
 }
 
-// The live folders, made once for the whole run.
+// The live folders, made once (or found made by a run before, with --tree).
 struct Live_Tree {
-    QTemporaryDir dir;
+    std::optional<QTemporaryDir> temporary;
+    QString root;
     qint64 bytes = 0;
     QStringList files; // relative to the live folder root
 
     Live_Tree()
     {
-        const QString live = dir.filePath(QStringLiteral("live"));
+        if (g_tree_dir.isEmpty()) {
+            temporary.emplace();
+            root = temporary->path();
+        } else {
+            root = QDir(g_tree_dir).absolutePath();
+        }
+        const QString live = root + QStringLiteral("/live");
         G_Data_Dir = live + QStringLiteral("/data/");
         G_Adr_Dir = G_Data_Dir;
         G_People_Dir = live + QStringLiteral("/people/");
         G_Pic_Dir = live + QStringLiteral("/pics/");
-        G_Back_Dir = dir.filePath(QStringLiteral("back/"));
+        G_Back_Dir = root + QStringLiteral("/back/");
+        // The mark names the picture size, so that a kept tree of another
+        // size is never timed as this one.
+        const QString made = root + QStringLiteral("/made-%1kb").arg(g_picture_kb);
+        if (!QFileInfo::exists(made)) {
+            if (!g_tree_dir.isEmpty())
+                QDir(root).removeRecursively();
+            make();
+            QFile mark(made);
+            if (!mark.open(QIODevice::WriteOnly))
+                qFatal("%s could not be made", qPrintable(made));
+        }
+        QDirIterator it(live, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo file = it.nextFileInfo();
+            bytes += file.size();
+            files << QDir(live).relativeFilePath(file.filePath());
+        }
+    }
+
+    QString path(const QString &below) const { return root + QLatin1Char('/') + below; }
+
+private:
+    void make()
+    {
         QDir().mkpath(G_Data_Dir);
         QDir().mkpath(G_People_Dir);
         for (const char *kind : {"A", "R", "B", "C", "E", "K", "M", "MY", "N", "P", "S", "V"})
@@ -90,14 +136,8 @@ struct Live_Tree {
             QRandomGenerator(i).fillRange(reinterpret_cast<quint32 *>(picture.data()),
                                           picture.size() / 4);
             QFile f(G_Pic_Dir + QStringLiteral("S/s%1.jpg").arg(i));
-            if (f.open(QIODevice::WriteOnly))
-                f.write(picture);
-        }
-        QDirIterator it(live, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QFileInfo file = it.nextFileInfo();
-            bytes += file.size();
-            files << QDir(live).relativeFilePath(file.filePath());
+            if (!f.open(QIODevice::WriteOnly) || f.write(picture) != picture.size())
+                qFatal("%s could not be written", qPrintable(f.fileName()));
         }
     }
 };
@@ -126,11 +166,13 @@ Backup_Result run_answered_yes(Backup_Result (*run)(QWidget *, Backup_Display &)
     return run(nullptr, display);
 }
 
-// Each timed run starts with nothing of another's left to be written: the
-// live tree's making and the run before would otherwise be written out in
-// the middle of the next one, and charged to it.
+// With sync_before, a timed run starts with nothing of another's left to be
+// written: the live tree's making and the run before would otherwise be
+// written out in the middle of it, and charged to it.
 void settle_disk(benchmark::State &state)
 {
+    if (state.range(0) == 0)
+        return;
     state.PauseTiming();
     ::sync();
     state.ResumeTiming();
@@ -167,10 +209,53 @@ void BM_Recover(benchmark::State &state)
     time_runs(state, Restore_Data, "the recovery failed");
 }
 
-// Empty where the batched copy of the live folders into to went well.
-QString batched_safe_copy(const Live_Tree &t, const QString &to)
+enum class Way {
+    System,    // copy_file_range: no byte passes through the process
+    ReadWrite, // read into a buffer and written from it
+};
+
+// The file at from written whole to the new file fd; false when a read or
+// a write failed. The system's own copy falls back to reading and writing
+// where it cannot copy between the two files.
+bool copy_into(const QByteArray &from, int fd, Way way, QByteArray &buffer)
 {
-    const QString from = t.dir.filePath(QStringLiteral("live/"));
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    bool ok = true;
+    bool by_system = way == Way::System;
+    for (;;) {
+        ssize_t n;
+        if (by_system) {
+            n = ::copy_file_range(in, nullptr, fd, nullptr, size_t(1) << 30, 0);
+            if (n < 0 &&
+                (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                by_system = false; // nothing was copied: the offsets stand
+                continue;
+            }
+        } else {
+            n = ::read(in, buffer.data(), size_t(buffer.size()));
+            if (n > 0 && ::write(fd, buffer.constData(), size_t(n)) != n)
+                n = -1;
+        }
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+    }
+    ::close(in);
+    return ok;
+}
+
+enum class Syncs {
+    EachFile, // each temporary file synced, each folder once
+    Disk,     // the whole disk synced after the writes, and after the renames
+};
+
+// Empty where the copy of the live folders into to went well.
+QString safe_copy(const Live_Tree &t, const QString &to, Syncs syncs, Way way)
+{
+    const QString from = t.path(QStringLiteral("live/"));
     struct Waiting {
         QByteArray temp;
         QByteArray target;
@@ -178,52 +263,70 @@ QString batched_safe_copy(const Live_Tree &t, const QString &to)
     };
     std::vector<Waiting> files;
     files.reserve(size_t(t.files.size()));
-    QString failed;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    const auto close_all = [&]() {
+        for (const Waiting &w : files)
+            ::close(w.fd);
+    };
     for (const QString &file : std::as_const(t.files)) {
-        QFile in(from + file);
         const QByteArray target = QFile::encodeName(to + file);
         const QByteArray temp = target + ".tmp";
         const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (!in.open(QIODevice::ReadOnly) || fd < 0) {
-            failed = QStringLiteral("%1 could not be opened").arg(file);
-            break;
+        if (fd < 0) {
+            close_all();
+            return QStringLiteral("%1 could not be made").arg(file);
         }
         files.push_back({temp, target, fd});
-        const QByteArray bytes = in.readAll();
-        if (::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size()) {
-            failed = QStringLiteral("%1 could not be written").arg(file);
-            break;
+        if (!copy_into(QFile::encodeName(from + file), fd, way, buffer)) {
+            close_all();
+            return QStringLiteral("%1 could not be copied").arg(file);
+        }
+        if (syncs == Syncs::EachFile)
+            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    QString failed;
+    if (syncs == Syncs::EachFile) {
+        for (const Waiting &w : files)
+            if (::fsync(w.fd) != 0 && failed.isEmpty())
+                failed = QStringLiteral("a sync failed");
+    } else if (!files.empty() && ::syncfs(files.front().fd) != 0) {
+        failed = QStringLiteral("the disk could not be synced");
+    }
+    const int disk = syncs == Syncs::Disk && !files.empty() ? ::dup(files.front().fd) : -1;
+    close_all();
+    if (failed.isEmpty()) {
+        std::set<QByteArray> folders;
+        for (const Waiting &w : files) {
+            if (::rename(w.temp.constData(), w.target.constData()) != 0) {
+                failed = QStringLiteral("a rename failed");
+                break;
+            }
+            if (syncs == Syncs::EachFile)
+                folders.insert(w.target.left(w.target.lastIndexOf('/')));
+        }
+        if (failed.isEmpty() && syncs == Syncs::Disk && ::syncfs(disk) != 0)
+            failed = QStringLiteral("the disk could not be synced");
+        for (const QByteArray &folder : folders) {
+            if (!failed.isEmpty())
+                break;
+            const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0 || ::fsync(fd) != 0)
+                failed = QStringLiteral("a folder could not be synced");
+            if (fd >= 0)
+                ::close(fd);
         }
     }
-    for (const Waiting &w : files)
-        if (::fsync(w.fd) != 0 && failed.isEmpty())
-            failed = QStringLiteral("a sync failed");
-    for (const Waiting &w : files)
-        ::close(w.fd);
-    if (!failed.isEmpty())
-        return failed;
-    std::set<QByteArray> folders;
-    for (const Waiting &w : files) {
-        if (::rename(w.temp.constData(), w.target.constData()) != 0)
-            return QStringLiteral("a rename failed");
-        folders.insert(w.target.left(w.target.lastIndexOf('/')));
-    }
-    for (const QByteArray &folder : folders) {
-        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0 || ::fsync(fd) != 0)
-            return QStringLiteral("a folder could not be synced");
-        ::close(fd);
-    }
-    return {};
+    if (disk >= 0)
+        ::close(disk);
+    return failed;
 }
 
-// The reference: the same files copied as safely, every sync of a file
-// together before the renames (BM_Back_Up's own copies are replaced in
-// place the same way, so each side replaces files of the same name).
-void BM_Batched_Safe_Copy(benchmark::State &state)
+// A reference copy timed (BM_Back_Up's own copies are replaced in place the
+// same way, so each side replaces files of the same name).
+void time_safe_copy(benchmark::State &state, Syncs syncs, Way way)
 {
     Live_Tree &t = tree();
-    const QString to = t.dir.filePath(QStringLiteral("reference/"));
+    const QString to = t.path(QStringLiteral("reference/"));
     // Every file waits open until all are synced; the limit is set back
     // after, so that Back Up's batches are the size they are outside.
     struct rlimit before {};
@@ -236,11 +339,11 @@ void BM_Batched_Safe_Copy(benchmark::State &state)
     if (!QFileInfo::exists(to)) {
         for (const QString &file : std::as_const(t.files))
             QDir().mkpath(QFileInfo(to + file).path());
-        batched_safe_copy(t, to);
+        safe_copy(t, to, syncs, way);
     }
     for (auto _ : state) {
         settle_disk(state);
-        const QString failed = batched_safe_copy(t, to);
+        const QString failed = safe_copy(t, to, syncs, way);
         if (!failed.isEmpty())
             state.SkipWithError(failed.toUtf8().constData());
     }
@@ -249,9 +352,32 @@ void BM_Batched_Safe_Copy(benchmark::State &state)
     count(state, t.bytes);
 }
 
-BENCHMARK(BM_Back_Up)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_Recover)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_Batched_Safe_Copy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+void BM_Batched_Safe_Copy(benchmark::State &state)
+{
+    time_safe_copy(state, Syncs::EachFile, Way::System);
+}
+
+void BM_Batched_Safe_Copy_Read_Write(benchmark::State &state)
+{
+    time_safe_copy(state, Syncs::EachFile, Way::ReadWrite);
+}
+
+void BM_Two_Syncfs_Copy(benchmark::State &state)
+{
+    time_safe_copy(state, Syncs::Disk, Way::System);
+}
+
+void each_way(benchmark::internal::Benchmark *b)
+{
+    b->ArgName("sync_before")->Arg(1)->Arg(0);
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+}
+
+BENCHMARK(BM_Back_Up)->Apply(each_way);
+BENCHMARK(BM_Recover)->Apply(each_way);
+BENCHMARK(BM_Batched_Safe_Copy)->Apply(each_way);
+BENCHMARK(BM_Batched_Safe_Copy_Read_Write)->Apply(each_way);
+BENCHMARK(BM_Two_Syncfs_Copy)->Apply(each_way);
 
 } // namespace
 
@@ -261,9 +387,12 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    for (int i = 1; i + 1 < argc; ++i)
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--picture-kb") == 0)
             g_picture_kb = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--tree") == 0)
+            g_tree_dir = QString::fromLocal8Bit(argv[i + 1]);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
