@@ -257,8 +257,15 @@
 // unread than reading every record outside the damage. (A contact read from
 // a phone number that runs past the end of an intact contact, itself refused
 // for an overlap, would otherwise cost that intact contact as read early by
-// whole texts.) The other refusals stand whatever becomes of other records:
-// each rests on the record's own bytes and those right around it.
+// whole texts.) Taken back, a record may hold others off in turn, and refuse
+// the last unrefused reason of a refusal that stood; so the weighing goes on
+// until none is taken back. (Two intact contacts after damage, each looking
+// read early by whole texts of a contact read from its own phone number: the
+// second one's runs on through a deleted contact's "*" and is refused, so
+// the second is read; read, it holds off the first one's, which ends inside
+// it, and only then is the first read.) The other refusals stand whatever
+// becomes of other records: each rests on the record's own bytes and those
+// right around it.
 
 // The weighing is exact: every way over every byte place. The records as
 // written are found first, in one pass over the bytes (a large file in parts

@@ -327,6 +327,16 @@ const std::vector<Made> &made_cases()
         // intact contacts would be lost to the two.
         {"contacts_two_chance_ones_in_step", File_Kind::Contacts,
          [](const QByteArray &) { return QList<Change>{over(282, QByteArray(5, '\xFF'))}; }},
+        // Four contacts, the first and the last marked deleted; a flag of
+        // the first set to 7. The second and the third each look read early
+        // by whole texts of a contact read from their own phone numbers
+        // (taken for ids). The third's runs on through the last contact's
+        // "*" and is refused, so the third is read; read, the third holds
+        // off the second's, which ends inside it and is in step with
+        // nothing after, so the second is read too: its refusal is taken
+        // back in a second round, once the third's is.
+        {"contacts_refusal_taken_back_after_another", File_Kind::Contacts,
+         [](const QByteArray &d) { return QList<Change>{over(44, d.sliced(44, 1))}; }},
         // 44 random bytes inserted before the one track; 3 zero bytes
         // appended.
         {"tracks_bytes_inserted_then_zeros_appended", File_Kind::Tracks,
