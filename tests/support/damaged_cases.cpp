@@ -300,6 +300,18 @@ const std::vector<Made> &made_cases()
         // live.
         {"stamps_not_live_read_late_into_damage", File_Kind::Collection,
          [](const QByteArray &d) { return QList<Change>{over(2647, d.sliced(2647, 15))}; }},
+        // Three stamps; eight zero bytes inserted before the second, right
+        // after the intact first, and 0xFF over the third's first two bytes.
+        // Read from the zeros on (four empty texts more), the second passes
+        // for one the loading skips, found by chance where the first ends;
+        // the intact second starts inside it, past the zeros alone, and runs
+        // on into the damage. Held off by the one found by chance, it would
+        // be lost.
+        {"stamps_zeros_before_a_live_one_before_damage", File_Kind::Collection,
+         [](const QByteArray &) {
+             return QList<Change>{inserted(372, QByteArray(8, '\0')),
+                                  over(687, QByteArray(2, '\xFF'))};
+         }},
         // Stamps, some not live; 0xFF over the start of stamp 1, six zero
         // bytes inserted inside stamp 4: stamp 2, not live, read six bytes
         // early, ends where stamp 3 read six bytes early starts, read early
