@@ -1,7 +1,8 @@
 // The tests' own harness: a child forked by a test waits for no thread of
 // the test's, a child that does not end fails its test saying where it was,
-// and a test killed from outside (a CI time limit, a closed terminal), or
-// whose CTest is killed, leaves no process, folder or X server socket behind.
+// and a test killed from outside (a CI time limit, a closed terminal), with
+// its X server, or whose CTest is killed, leaves no process, folder or X
+// server socket behind.
 
 #include "test_env.h"
 
@@ -19,11 +20,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <csignal>
 #include <mutex>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,8 +59,10 @@ thread_local Slow_End t_slow_end;
 }
 
 // A test program started as CTest starts it (or a CTest, running one), with
-// its temporary files in tmp; ended with this test.
-pid_t start_test(const QList<QByteArray> &command, const QByteArray &part, const QString &tmp)
+// its temporary files in tmp; ended with this test. In a process group of
+// its own, it and what it starts can be killed at once.
+pid_t start_test(const QList<QByteArray> &command, const QByteArray &part, const QString &tmp,
+                 bool own_group = false)
 {
     QList<QByteArray> env;
     for (char **e = environ; *e; ++e)
@@ -80,6 +86,8 @@ pid_t start_test(const QList<QByteArray> &command, const QByteArray &part, const
     const pid_t child = ::fork();
     if (child == 0) {
         End_With_Test_In_Child(test, SIGKILL);
+        if (own_group && ::setpgid(0, 0) != 0)
+            ::_exit(125);
         const int said = ::open(out.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         if (said < 0 || ::dup2(said, STDOUT_FILENO) < 0 || ::dup2(said, STDERR_FILENO) < 0)
             ::_exit(126);
@@ -243,8 +251,9 @@ struct X_Socket {
 // How a run ends: killed a while after its start; killed as soon as its X
 // server listens (before the server names its display, which it does only
 // once it is set up); held stopped in a forked child at work, then killed;
-// or its CTest killed, the test held stopped.
-enum class Kill { After, X_Listening, Forked_Child_Held, Its_Ctest };
+// its CTest killed, the test held stopped; or killed together with its X
+// server, its process group at once, once its display is named.
+enum class Kill { After, X_Listening, Forked_Child_Held, Its_Ctest, With_X_Server };
 
 struct Killed_Run {
     QByteArray program;
@@ -269,6 +278,9 @@ struct Killed_Run {
             return QStringLiteral("%1 killed in a forked child after %2 ms").arg(test).arg(after_ms);
         case Kill::Its_Ctest:
             return QStringLiteral("%1 whose CTest was killed after %2 ms").arg(test).arg(after_ms);
+        case Kill::With_X_Server:
+            return QStringLiteral("%1 killed with its X server once its display was named")
+                .arg(test);
         }
         return test;
     }
@@ -381,6 +393,92 @@ bool ended_with_its_parent(const Seen &held)
     return false;
 }
 
+// The child of parent that runs the program named name (as the kernel
+// names it), or -1.
+pid_t child_running(pid_t parent, const QByteArray &name)
+{
+    for (const pid_t c : children_of(parent))
+        if (read_small(QStringLiteral("/proc/%1/comm").arg(c)).trimmed() == name)
+            return c;
+    return -1;
+}
+
+// The watch over the X server server (tests/support/test_ends.cpp): the
+// shell that runs its script with the server's pid as its first argument.
+Seen x_server_watch_of(pid_t server)
+{
+    const QByteArray wanted = QByteArray::number(server);
+    for (const QString &entry :
+         QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool is_pid = false;
+        const pid_t p = pid_t(entry.toInt(&is_pid));
+        if (!is_pid)
+            continue;
+        const QList<QByteArray> argv =
+            read_small(QStringLiteral("/proc/%1/cmdline").arg(p)).split('\0');
+        const Proc now = proc(p);
+        if (argv.size() > 4 && argv[0] == "sh" && argv[1] == "-c" &&
+            argv[2].contains("/tmp/.X11-unix/X") && argv[4] == wanted && now.there)
+            return Seen{p, now.start, command_of(p)};
+    }
+    return {};
+}
+
+// Whether process pid holds a socket bound at path.
+bool holds_socket_at(pid_t pid, const QString &path)
+{
+    const QHash<QByteArray, QByteArray> bound = bound_sockets();
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[256];
+        const ssize_t n =
+            ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target);
+        const QByteArray link(target, int(qMax<ssize_t>(n, 0)));
+        if (link.startsWith("socket:[") &&
+            bound.value(link.mid(8).chopped(1)) == QFile::encodeName(path))
+            return true;
+    }
+    return false;
+}
+
+// Whether a client reaches a server through the socket file path.
+bool reaches(const QString &path)
+{
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0)
+        return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(address.sun_path, name.constData(),
+                qMin(size_t(name.size()), sizeof address.sun_path - 1));
+    const bool reached =
+        ::connect(s, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(s);
+    return reached;
+}
+
+// An X server of this test's own at display :number, told to end with it
+// (SIGTERM, which it ends by removing its lock and socket); its pid, or -1.
+pid_t start_x_server(const QByteArray &number)
+{
+    const QByteArray display = ':' + number;
+    const pid_t test = ::getpid();
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    End_With_Test_In_Child(test, SIGTERM);
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0) {
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+    }
+    ::execlp("Xvfb", "Xvfb", display.constData(), "-nolisten", "tcp", "-screen", "0", "320x240x24",
+             static_cast<char *>(nullptr));
+    ::_exit(127);
+}
+
 // What the kills found, a list for each kind of thing left.
 struct Kill_Findings {
     bool made = false;
@@ -396,14 +494,20 @@ class Tst_Test_Ends : public QObject {
     QTemporaryDir dir_;
 
 private slots:
-    // The kills and the waits on children that keep moving are most of the
-    // test's time: each runs as a part of its own, beside the rest.
+    // The kills, the kills with an X server and the waits on children that
+    // keep moving are most of the test's time: each runs as a part of its
+    // own, beside the rest.
     void init()
     {
         const QByteArray function = QTest::currentTestFunction();
-        if (!Test_Part(function == "a_killed_test_leaves_nothing"              ? "kills"
-                       : function == "a_child_that_keeps_moving_is_waited_for" ? "waits"
-                                                                                : "children"))
+        const char *part = "children";
+        if (function == "a_killed_test_leaves_nothing")
+            part = "kills";
+        else if (function == "a_test_killed_with_its_x_server_leaves_nothing")
+            part = "x server kills";
+        else if (function == "a_child_that_keeps_moving_is_waited_for")
+            part = "waits";
+        if (!Test_Part(part))
             QSKIP("run by another part");
     }
 
@@ -573,6 +677,47 @@ private slots:
                                                      kills_.x_servers, kills_.forked_child,
                                                      kills_.ctest}[what];
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+    }
+
+    // A test killed together with its X server once it has named its
+    // display: its process group killed at once (SIGKILL), as a group kill or
+    // the out-of-memory killer ends them, so that the server has no time to
+    // remove its lock and socket. Once the server's watch has done, neither
+    // is left. Where another server has taken the display's number before
+    // the watch got to it (the watches held stopped until then, as a busy
+    // machine may hold them), that server's socket and lock stay, and it is
+    // still reached there. Its socket, made afresh where the killed one's
+    // was, is the same file by device and inode as the killed one on a file
+    // system that gives a freed inode's number again at once (ext4 does),
+    // where only the listening sockets tell the two apart.
+    void a_test_killed_with_its_x_server_leaves_nothing_data()
+    {
+        QTest::addColumn<bool>("number_taken");
+        QTest::newRow("alone") << false;
+        QTest::newRow("its display's number taken by another server") << true;
+    }
+    void a_test_killed_with_its_x_server_leaves_nothing()
+    {
+        QFETCH(bool, number_taken);
+        QVERIFY(dir_.isValid());
+        // The other server's socket takes the killed one's inode only where
+        // no file of a lower inode was removed in the meantime (another
+        // test's, on a busy machine), and the number only where no server
+        // of another test took it first: the case is made again until both
+        // hold.
+        constexpr int k_tries = 10;
+        int tries = 0;
+        QString not_made;
+        while (tries < k_tries && (tries == 0 || Hard_Bound_S() >= 30)) {
+            not_made.clear();
+            kill_with_x_server(number_taken, ++tries, not_made);
+            if (QTest::currentTestFailed() || not_made.isEmpty())
+                return;
+        }
+        QSKIP(qPrintable(QStringLiteral("the case was not made in %1 tries (as many as the "
+                                        "test's limit left time for); the last time %2")
+                             .arg(tries)
+                             .arg(not_made)));
     }
 
 private:
@@ -799,6 +944,260 @@ private:
         for (const X_Socket &x : std::as_const(left_sockets))
             if (x.left())
                 QFile::remove(x.path());
+    }
+
+    // tst_program_as_started killed with its X server once its display is
+    // named; with number_taken, another server takes the display's number
+    // before the watches go on. not_made: why the case was not made, when
+    // it was not (another test's server took the number, or the other
+    // server's socket is not the same file as the killed one's).
+    void kill_with_x_server(bool number_taken, int attempt, QString &not_made)
+    {
+        // What the killed test leaves, its watches among it, comes to this
+        // process.
+        QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+        Killed_Run run{TAVRO_PROGRAM_AS_STARTED, {}, 0, Kill::With_X_Server};
+        run.tmp =
+            dir_.filePath(QStringLiteral("with-x-server-%1-%2/tmp")
+                              .arg(number_taken ? QStringLiteral("taken") : QStringLiteral("alone"))
+                              .arg(attempt));
+        const QString out = QDir::cleanPath(run.tmp + QStringLiteral("/../out"));
+        bool killed = false;
+        X_Socket x;       // the killed server's socket
+        Seen watch;       // the killed server's
+        QList<Seen> held; // the test's watches, held stopped
+        QList<Seen> left; // what came to this process at the kill
+        pid_t other = -1; // the server that takes the number
+        std::unique_ptr<X_Server_Watch> other_watch;
+        const auto clean_up = qScopeGuard([&] {
+            if (run.pid > 0 && !killed) {
+                ::kill(-run.pid, SIGKILL);
+                ::waitpid(run.pid, nullptr, 0);
+            }
+            for (const Seen &s : std::as_const(held))
+                if (s.runs())
+                    ::kill(s.pid, SIGCONT);
+            if (other > 0) {
+                ::kill(other, SIGTERM);
+                ::waitpid(other, nullptr, 0);
+            }
+            other_watch.reset(); // finds the server gone, what it made removed by it
+            for (const Seen &s : std::as_const(run.seen))
+                if (s.runs())
+                    ::kill(s.pid, SIGKILL);
+            ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+            // The watches that came to this process end within a second or
+            // so.
+            const QDeadlineTimer deadline(qint64(Hard_Bound_S()) * 1000);
+            reap_every_child();
+            while (!children_of_this_process().isEmpty() && !deadline.hasExpired()) {
+                QTest::qWait(20);
+                reap_every_child();
+            }
+            // What a failed row found left goes, only what the killed server
+            // made.
+            if (!x.number.isEmpty() && !x.server.runs()) {
+                if (x.left())
+                    QFile::remove(x.path());
+                if (Read_Lock(x.lock()) == QByteArray::number(x.server.pid))
+                    QFile::remove(x.lock());
+            }
+        });
+        QVERIFY(QDir().mkpath(run.tmp));
+        const QList<pid_t> before = children_of(::getpid());
+        run.pid = start_test({run.program}, {}, run.tmp, true);
+        QVERIFY2(run.pid > 0, qPrintable(run.name() + QStringLiteral(": could not be started")));
+
+        const QDeadlineTimer deadline(qint64(Hard_Bound_S()) * 1000);
+        QElapsedTimer since;
+        since.start();
+        const auto too_late = [&](const QString &what) {
+            return QStringLiteral("%1: %2 %3 s after its start, when the test's limit left no "
+                                  "more time to wait (see %4)")
+                .arg(run.name(), what)
+                .arg(since.elapsed() / 1000)
+                .arg(out)
+                .toLocal8Bit();
+        };
+        // Its display named: the window manager it starts on it runs.
+        for (;;) {
+            run.look();
+            if (!run.sockets.isEmpty() && child_running(run.pid, "openbox") > 0)
+                break;
+            QVERIFY2(::waitpid(run.pid, nullptr, WNOHANG) == 0,
+                     qPrintable(run.name() +
+                                QStringLiteral(": the test ended before its window manager ran "
+                                               "on its display (see %1)")
+                                    .arg(out)));
+            QVERIFY2(!deadline.hasExpired(),
+                     too_late(QStringLiteral("no window manager ran on its display")).constData());
+            QTest::qWait(20);
+        }
+        x = run.sockets.first();
+        // The watches the test started, which came to this process, run
+        // their scripts once none of them is a copy of the test's program.
+        const QByteArray program = exe_of(run.pid);
+        const auto watch_starting = [&] {
+            for (const pid_t c : children_of(::getpid()))
+                if (c != run.pid && exe_of(c) == program)
+                    return true;
+            return false;
+        };
+        while (watch_starting()) {
+            QVERIFY2(!deadline.hasExpired(),
+                     too_late(QStringLiteral("its watches had not started")).constData());
+            QTest::qWait(20);
+        }
+        watch = x_server_watch_of(x.server.pid);
+        if (number_taken) {
+            QVERIFY2(watch.pid > 0,
+                     qPrintable(
+                         run.name() +
+                         QStringLiteral(": no watch ran over its X server %1").arg(x.server.pid)));
+            // Its folder watches too: a file they remove frees an inode that
+            // the other server's socket would take first.
+            for (const pid_t c : children_of(::getpid())) {
+                const Proc p = proc(c);
+                if (c == run.pid || before.contains(c) || !p.there)
+                    continue;
+                held << Seen{c, p.start, command_of(c)};
+                QVERIFY2(hold(held.last()),
+                         qPrintable(run.name() + QStringLiteral(": its watch %1 ended before it "
+                                                                "was killed")
+                                                     .arg(c)));
+            }
+        }
+
+        ::kill(-run.pid, SIGKILL);
+        while (::waitpid(run.pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        killed = true;
+        QElapsedTimer after_kill;
+        after_kill.start();
+        for (const pid_t c : children_of(::getpid())) {
+            const Proc p = proc(c);
+            if (p.there && p.state != 'Z' && p.state != 'X')
+                left << Seen{c, p.start, command_of(c)};
+        }
+        while (x.server.runs()) {
+            reap_every_child();
+            QVERIFY2(!deadline.hasExpired(),
+                     too_late(QStringLiteral("its X server %1 still ran, killed").arg(x.server.pid))
+                         .constData());
+            QTest::qWait(20);
+        }
+        reap_every_child();
+
+        // Another server takes the number while the watches stand held.
+        QByteArray other_file;
+        QByteArray other_lock;
+        if (number_taken) {
+            other = start_x_server(x.number);
+            QVERIFY2(other > 0, "no process for another X server");
+            other_watch = std::make_unique<X_Server_Watch>();
+            other_watch->watch(other);
+            int status = 0;
+            while (!holds_socket_at(other, x.path())) {
+                if (::waitpid(other, &status, WNOHANG) == other) {
+                    other = -1;
+                    const QString why =
+                        QStringLiteral("another X server could not take :%1 once %2 was gone "
+                                       "(%3)")
+                            .arg(QString::fromLatin1(x.number))
+                            .arg(x.server.pid)
+                            .arg(WIFEXITED(status) && WEXITSTATUS(status) == 127
+                                     ? QStringLiteral("Xvfb is not installed")
+                                     : QStringLiteral("it ended with status %1").arg(status));
+                    // A server of another test's that listens there now.
+                    QVERIFY2(bound_sockets().values().contains(QFile::encodeName(x.path())),
+                             qPrintable(why + QStringLiteral(", and no server listens there")));
+                    not_made = why + QStringLiteral(": another test's server took it first");
+                    return;
+                }
+                QVERIFY2(!deadline.hasExpired(),
+                         too_late(QStringLiteral("another X server did not listen at :%1 yet")
+                                      .arg(QString::fromLatin1(x.number)))
+                             .constData());
+                QTest::qWait(20);
+            }
+            other_watch->serves(x.number);
+            other_file = file_id(x.path());
+            other_lock = Read_Lock(x.lock());
+            if (other_file != x.file)
+                not_made = QStringLiteral("the socket of another X server that took :%1 was "
+                                          "another file than the one %2 made: a file of a lower "
+                                          "inode was removed meanwhile")
+                               .arg(QString::fromLatin1(x.number))
+                               .arg(x.server.pid);
+            for (const Seen &s : std::as_const(held))
+                ::kill(s.pid, SIGCONT);
+        }
+
+        // Looked at once the watch has done and what the killed test left
+        // has ended (its other watches among it).
+        const auto any_runs = [&] {
+            for (const Seen &s : std::as_const(left))
+                ::waitpid(s.pid, nullptr, WNOHANG);
+            if (watch.runs())
+                return true;
+            for (const QList<Seen> &processes : {left, run.seen})
+                for (const Seen &s : processes)
+                    if (s.runs())
+                        return true;
+            return false;
+        };
+        while (any_runs()) {
+            QVERIFY2(!deadline.hasExpired(),
+                     qPrintable(run.name() +
+                                QStringLiteral(": what it left, its X server's watch %1 among "
+                                               "it, still ran %2 s after the kill, when the "
+                                               "test's limit left no more time to wait for it")
+                                    .arg(watch.pid)
+                                    .arg(after_kill.elapsed() / 1000)));
+            QTest::qWait(20);
+        }
+
+        QStringList wrong;
+        const QString aside = QStringLiteral("/tmp/.X11-unix/.X%1-gone.%2")
+                                  .arg(QString::fromLatin1(x.number))
+                                  .arg(watch.pid);
+        if (watch.pid > 0 && QFileInfo::exists(aside))
+            wrong << QStringLiteral("its X server's watch left %1").arg(aside);
+        if (!number_taken) {
+            if (x.left())
+                wrong << QStringLiteral("it left %1, the socket of its X server %2, which is "
+                                        "gone%3")
+                             .arg(x.path())
+                             .arg(x.server.pid)
+                             .arg(watch.pid > 0 ? QString()
+                                                : QStringLiteral(" (no watch ran over it)"));
+            if (Read_Lock(x.lock()) == QByteArray::number(x.server.pid))
+                wrong << QStringLiteral("it left %1, the lock of its X server %2, which is gone")
+                             .arg(x.lock())
+                             .arg(x.server.pid);
+        } else {
+            const QString which =
+                QStringLiteral("another X server %1 that took the number, its socket %2 the "
+                               "one %3 made")
+                    .arg(other)
+                    .arg(not_made.isEmpty() ? QStringLiteral("the same file as")
+                                            : QStringLiteral("another file than"))
+                    .arg(x.server.pid);
+            const QByteArray now = file_id(x.path());
+            if (now != other_file)
+                wrong << QStringLiteral("the watch of the killed one %1 %2, the socket of %3")
+                             .arg(now.isEmpty() ? QStringLiteral("removed")
+                                                : QStringLiteral("put another file in place of"),
+                                  x.path(), which);
+            else if (!holds_socket_at(other, x.path()) || !reaches(x.path()))
+                wrong << QStringLiteral("%1, is no longer reached at %2").arg(which, x.path());
+            if (Read_Lock(x.lock()) != other_lock)
+                wrong << QStringLiteral("the lock %1 of %2, \"%3\", is now \"%4\"")
+                             .arg(x.lock(), which, QString::fromLatin1(other_lock),
+                                  QString::fromLatin1(Read_Lock(x.lock())));
+        }
+        QVERIFY2(wrong.isEmpty(),
+                 qPrintable(run.name() + QStringLiteral(": ") + wrong.join(QStringLiteral("; "))));
     }
 };
 
