@@ -200,6 +200,29 @@ QStringList power_cut_risks(const QStringList &points, bool once)
     return risks;
 }
 
+// The runs ended at every write run as parts of their own, each taking every
+// third point at which a run is ended: a Back Up's as "backup cuts",
+// "backup cuts 2" and "backup cuts 3", a Recover's as the "recovery cuts"
+// ones.
+constexpr int k_cut_parts = 3;
+
+// Which of the parts that end a Back Up (recovery: a Recover) this run of
+// the test is: 1 to k_cut_parts; 0 when it runs them all (run by hand); -1
+// when it is another part.
+int cut_part(bool recovery)
+{
+    const QByteArray asked = qgetenv("TAVRO_TEST_PART");
+    if (asked.isEmpty())
+        return 0;
+    const QByteArray kind = recovery ? "recovery cuts" : "backup cuts";
+    if (asked == kind)
+        return 1;
+    for (int part = 2; part <= k_cut_parts; ++part)
+        if (asked == kind + ' ' + QByteArray::number(part))
+            return part;
+    return -1;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Full_Disk::Method)
@@ -219,7 +242,7 @@ private Q_SLOTS:
         const bool cuts = QByteArray(QTest::currentTestFunction())
                               == "a_run_ended_at_any_write_leaves_each_file_old_or_new";
         const bool recovery = QByteArray(QTest::currentDataTag()).startsWith("recovery");
-        if (!Test_Part(!cuts ? "backup" : recovery ? "recovery cuts" : "backup cuts"))
+        if (cuts ? cut_part(recovery) < 0 : !Test_Part("backup"))
             QSKIP("run by another part");
         Reset_Globals();
         root = new QTemporaryDir;
@@ -799,8 +822,15 @@ private Q_SLOTS:
         for (const QString &risk : power_cut_risks(whole.text.split('\n').mid(1), descriptors == 0))
             QFAIL(qPrintable(risk));
 
+        // This part's points (all of them, run by hand).
+        const int part = cut_part(restore);
+        const auto mine = [part](int point) {
+            return part == 0 || point % k_cut_parts == part - 1;
+        };
         int cuts = 0;
         for (int point = 1;; ++point) {
+            if (!mine(point))
+                continue;
             put_back(old, target);
             const Child_Answer cut = Run_In_Child([&, point] { return run(point); });
             QVERIFY2(cut.ran, qPrintable(cut.text));
@@ -817,7 +847,11 @@ private Q_SLOTS:
                                         .arg(point)
                                         .arg(f.key(), QString::fromUtf8(f.value()))));
         }
-        QVERIFY2(cuts >= 2 * old.size(), qPrintable(QString::number(cuts)));
+        // At least two points a file, this part's share of them.
+        int wanted = 0;
+        for (int point = 1; point <= 2 * old.size(); ++point)
+            wanted += mine(point) ? 1 : 0;
+        QVERIFY2(cuts >= wanted, qPrintable(QStringLiteral("%1 of %2").arg(cuts).arg(wanted)));
         put_back(old, target);
     }
 
