@@ -29,8 +29,6 @@
 #include "setup/select_my_coll.h"
 #include "setup/set_pass.h"
 #include "setup/set_up.h"
-#include "dressing/messages.h"
-#include "platform/rich_text_box.h"
 #include "shell/damaged_file.h"
 #include "shell/dirr.h"
 #include "shell/m_help.h"
@@ -52,9 +50,6 @@ void Wire_Program()
 
     // What a save did of its own accord, told over the window in front.
     h.file_notice = Show_File_Notice;
-    // A picture pasted into a rich-text box that its text cannot keep.
-    RichTextBox::setRefusalTeller(
-        [](QWidget *owner, const QString &why) { Show_Msg(owner, why, 0, 1); });
 
     // Help (the main menu's Help button and F1) and the shortcut list (F4).
     h.help = Show_Help_Viewer;

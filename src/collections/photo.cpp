@@ -3,6 +3,7 @@
 #include "controls/zel_combo.h"
 #include "controls/zel_label.h"
 #include "controls/zel_zoom.h"
+#include "dressing/messages.h"
 #include "platform/busy_pointer.h"
 #include "platform/ole_color.h"
 #include "shell/print_system.h"
@@ -50,6 +51,7 @@ Photo::Photo(const Kind_Definition &kind, QWidget *parent) : Collection_Form_Bas
     Add_Label(QStringLiteral("ZelLabel1"), 4, QStringLiteral("Story"), 516, 11604);
     story_ = new RichTextBox(Client());
     story_->setObjectName(QStringLiteral("RText1"));
+    Tell_Picture_Refusals(story_);
     Place(story_, 1536, 11604, 16008, 1500);
     connect(story_, &QTextEdit::textChanged, this, [this] {
         if (!showing_story_)

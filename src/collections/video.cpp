@@ -276,6 +276,7 @@ Video::Video(const Kind_Definition &kind, QWidget *parent) : Five_Picture_Form(k
     Add_Label(QStringLiteral("ZelLabel1"), 13, QStringLiteral("Memo"), 192, 11580);
     rtext1_ = new RichTextBox(Client());
     rtext1_->setObjectName(QStringLiteral("RText1"));
+    Tell_Picture_Refusals(rtext1_);
     Place(rtext1_, 2460, 11580, 14280, 1356);
 
     label1_ = new ZelLabel(Client());

@@ -378,6 +378,7 @@ void ADR::build_controls()
 
     rtext1_ = new RichTextBox(client_);
     rtext1_->setObjectName(QStringLiteral("RText1"));
+    Tell_Picture_Refusals(rtext1_);
     rtext1_->setFrameShape(QFrame::NoFrame);
     rtext1_->setBackColor(translateOleColor(k_box_back));
     Place_Twips(rtext1_, 2400, 11604, 15936, 1500);

@@ -176,6 +176,7 @@ Cal::Cal(QWidget *owner) : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint)
 
     Text1 = new RichTextBox(this);
     Text1->setObjectName(QStringLiteral("Text1"));
+    Tell_Picture_Refusals(Text1);
     // The form sees the keys before its controls.
     Text1->installEventFilter(this);
     Place_Twips(Text1, 6780, 6200, 5505, 4500);

@@ -158,6 +158,7 @@ Comment::Comment(QWidget *owner)
     for (int n = 1; n <= 6; ++n) {
         auto *box = new RichTextBox(this);
         box->setObjectName(QStringLiteral("RT%1").arg(n));
+        Tell_Picture_Refusals(box);
         box->setFont(QFont(QStringLiteral("Times New Roman")));
         box->setBackColor(ole(n == 6 ? k_box6_back : k_box_back));
         Place_Twips(box, n == 6 ? k_box6 : k_box);

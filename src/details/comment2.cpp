@@ -210,6 +210,7 @@ Comment2::Comment2(QWidget *owner)
     for (int n = 1; n <= 3; ++n) {
         auto *box = new RichTextBox(this);
         box->setObjectName(QStringLiteral("RT%1").arg(n));
+        Tell_Picture_Refusals(box);
         box->setFont(QFont(QStringLiteral("Times New Roman")));
         box->setBackColor(translateOleColor(n == 3 ? 0xFFFFFF : k_box_back));
         Place_Twips(box, 3420, 2940, 12300, n == 3 ? 5772 : 5775);

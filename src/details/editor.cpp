@@ -267,6 +267,7 @@ Editor::Editor(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindow
     picture1_ = new Tab_Ruler(this);
     text1_ = new RichTextBox(this);
     text1_->setObjectName(QStringLiteral("Text1"));
+    Tell_Picture_Refusals(text1_);
 
     status_ = new QWidget(this);
     status_->setObjectName(QStringLiteral("Status"));

@@ -5,6 +5,7 @@
 
 #include "dressing/dialog.h"
 #include "dressing/m_input.h"
+#include "platform/rich_text_box.h"
 #include "platform/settings.h"
 
 namespace Msg_Script {
@@ -67,6 +68,12 @@ void Show_Msg(QWidget *owner, const QString &message, int icon, int layout)
 void Show_MsgL(QWidget *owner, const QString &message, qint32 icon, qint32 layout)
 {
     Show_Msg(owner, message, qint16(icon), qint16(layout));
+}
+
+void Tell_Picture_Refusals(RichTextBox *box)
+{
+    QObject::connect(box, &RichTextBox::PictureRefused, box,
+                     [box](const QString &why) { Show_Msg(box, why, 0, 1); });
 }
 
 bool Input_Msg(QWidget *owner, const QString &prompt, const QString &default_text)

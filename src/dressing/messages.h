@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QWidget;
+class RichTextBox;
 
 // The system's one message box and one input box. The answer comes back in
 // G_Answer: "1" Yes, "2" Cancel, "3" No, "4" OK, "0" nothing chosen; the typed
@@ -16,6 +17,11 @@ void Show_MsgL(QWidget *owner, const QString &message, qint32 icon, qint32 layou
 // Input_Msg answers true when the text was confirmed, false when the box was
 // closed without confirming (G_Answer empty then).
 bool Input_Msg(QWidget *owner, const QString &prompt, const QString &default_text);
+
+// Every rich-text box the user can paste into is made with this: a picture
+// it refuses for the room its text has (RichTextBox::PictureRefused) is told
+// over the box.
+void Tell_Picture_Refusals(RichTextBox *box);
 
 // For a form that has just changed settings: when they could not be written
 // (saved false) the user is told why, and the answer is false; the settings

@@ -676,12 +676,6 @@ bool RichTextBox::SaveFile(const QString &path, int kind)
 
 namespace {
 
-std::function<void(QWidget *, const QString &)> &refusal_teller()
-{
-    static std::function<void(QWidget *, const QString &)> tell;
-    return tell;
-}
-
 // The bytes of the pictures standing in doc, as its writer writes them.
 qsizetype picture_bytes_in(const QTextDocument *doc)
 {
@@ -700,11 +694,6 @@ qsizetype picture_bytes_in(const QTextDocument *doc)
 
 } // namespace
 
-void RichTextBox::setRefusalTeller(std::function<void(QWidget *, const QString &)> tell)
-{
-    refusal_teller() = std::move(tell);
-}
-
 qsizetype RichTextBox::pictureBytes() const
 {
     return picture_bytes_in(document());
@@ -721,12 +710,6 @@ bool RichTextBox::pictureFits(qsizetype adding)
            "take %1 MB, and a text holds at most %2 MB of pictures. Nothing was put in.")
             .arg(megabytes(have + adding), megabytes(k_most_picture_bytes));
     return false;
-}
-
-void RichTextBox::tellRefusal()
-{
-    if (refusal_teller())
-        refusal_teller()(this, last_error_);
 }
 
 bool RichTextBox::insertPicture(const QString &path)
@@ -890,7 +873,7 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
             QTextCursor at(&scratch);
             rtf::insertText(at, text);
             if (!pictureFits(picture_bytes_in(&scratch))) {
-                tellRefusal();
+                emit PictureRefused(last_error_);
                 return;
             }
         }
@@ -907,7 +890,7 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
         buffer.open(QIODevice::WriteOnly);
         if (!image.isNull() && image.save(&buffer, "PNG")) {
             if (!pictureFits(bytes.size())) {
-                tellRefusal();
+                emit PictureRefused(last_error_);
                 return;
             }
             insertPictureBytes(bytes);

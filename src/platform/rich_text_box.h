@@ -3,8 +3,6 @@
 #include <QColor>
 #include <QTextEdit>
 
-#include <functional>
-
 #include <memory>
 #include <optional>
 
@@ -104,16 +102,12 @@ public:
     // The most bytes of pictures a text holds: a record keeps each byte as
     // two hexadecimal digits, and the whole text is read back into memory
     // at once. A picture inserted or pasted that would take the text's
-    // pictures past it is refused with words (lastError(); a paste tells
-    // them through the refusal teller), and nothing of it is put in.
+    // pictures past it is refused with words (lastError(); a paste also
+    // signals them, PictureRefused), and nothing of it is put in.
     static constexpr qsizetype k_most_picture_bytes = qsizetype(256) << 20;
     // The bytes of the pictures in the text, each place a picture stands
     // counted (the text holds each).
     qsizetype pictureBytes() const;
-    // Tells the user why a picture was refused (a paste has no caller to
-    // answer to); set once for the program. Unset, the words are only kept
-    // in lastError().
-    static void setRefusalTeller(std::function<void(QWidget *owner, const QString &why)> tell);
 
     // Page layout for printing. Lays the text from position cpMin onward into
     // pageTwips (in the painter's coordinates, which are twips), wrapping at the
@@ -133,6 +127,10 @@ signals:
     void GotFocus();
     void LostFocus();
     void DragOver();
+    // A paste refused for the pictures it holds (k_most_picture_bytes): a
+    // paste has no caller to answer to, so the words why go to whoever
+    // tells the user.
+    void PictureRefused(const QString &why);
 
 protected:
     void focusInEvent(QFocusEvent *e) override;
@@ -152,9 +150,6 @@ private:
     // False, with lastError() saying why, when pictures of adding bytes
     // more would take the text past k_most_picture_bytes.
     bool pictureFits(qsizetype adding);
-    // lastError() told through the refusal teller: a paste has no caller
-    // that could tell it.
-    void tellRefusal();
     void noteSelection();
 
     int right_margin_ = 0;

@@ -293,6 +293,25 @@ private slots:
         QCOMPARE(plain(e->Text1()), QString("kept"));
     }
 
+    // A paste the text cannot keep is refused by the box itself, with the
+    // words why (tst_rich_text_box, where a text is filled to its 256 MB of
+    // pictures); the editor shows those words in its message box.
+    void a_refused_paste_is_told()
+    {
+        G_Kind = "S";
+        auto e = load();
+        const QString why = "The picture is too large to keep in this text: with it, the text's "
+                            "pictures would take 257 MB, and a text holds at most 256 MB of "
+                            "pictures. Nothing was put in.";
+        Msg_Script::Queue({"4"});
+        emit e->Text1()->PictureRefused(why);
+        const QList<Msg_Asked> asked = Msg_Script::Asked_List();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].text, why);
+        QCOMPARE(asked[0].icon, 0);   // stop
+        QCOMPARE(asked[0].layout, 1); // OK
+    }
+
     void return_codes_write_only_their_own_target()
     {
         QList<int> written;

@@ -11,7 +11,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -504,12 +503,10 @@ void Tst_Rich_Text_Box::pictures_past_what_a_text_holds_are_refused()
             return QString();
         return path;
     };
-    QStringList told;
-    RichTextBox::setRefusalTeller([&](QWidget *, const QString &why) { told << why; });
-    const auto forget = qScopeGuard([] { RichTextBox::setRefusalTeller({}); });
     const qsizetype most = RichTextBox::k_most_picture_bytes;
 
     RichTextBox box;
+    QSignalSpy told(&box, &RichTextBox::PictureRefused);
     box.setText("ab");
     box.setSelStart(1);
     QVERIFY(box.insertPicture(png_of_size("small.png", small.size())));
@@ -538,7 +535,7 @@ void Tst_Rich_Text_Box::pictures_past_what_a_text_holds_are_refused()
     box.paste();
     QCOMPARE(box.Text(), text);
     QCOMPARE(told.size(), 1);
-    QVERIFY2(told[0].contains("too large"), qPrintable(told.join(" | ")));
+    QVERIFY2(told[0][0].toString().contains("too large"), qPrintable(told[0][0].toString()));
 
     RichTextBox other;
     other.setText("c");
