@@ -140,18 +140,11 @@ qsizetype item_end(const QByteArray &bytes, qsizetype from, Nul_Finder *nuls, bo
         return k_not_written;
     qsizetype p = from + zeros / 2 * 2;
     for (qsizetype i = zeros / 2; i < k_item_texts; ++i) {
-        if (n - p < 2)
+        const auto [length, long_form] = Read_Text_Length(d, n, &p);
+        if (length < 0)
             return k_runs_past;
-        qsizetype length = qFromLittleEndian<quint16>(d + p);
-        p += 2;
-        if (length == 0xFFFF) {
-            if (n - p < 4)
-                return k_runs_past;
-            length = qFromLittleEndian<quint32>(d + p);
-            p += 4;
-            if (length < 0xFFFF)
-                return k_not_written;
-        }
+        if (long_form && length < k_long_text)
+            return k_not_written;
         if (n - p < length)
             return k_runs_past;
         if (length > 0 && (nuls && length > 64 ? nuls->next(bytes, p) < p + length
@@ -188,16 +181,9 @@ qsizetype item_reach(const QByteArray &bytes, qsizetype from)
     const qsizetype n = bytes.size();
     qsizetype p = from;
     for (qsizetype i = 0; i < k_item_texts; ++i) {
-        if (n - p < 2)
+        const qsizetype length = Read_Text_Length(d, n, &p).length;
+        if (length < 0)
             return p;
-        qsizetype length = qFromLittleEndian<quint16>(d + p);
-        p += 2;
-        if (length == 0xFFFF) {
-            if (n - p < 4)
-                return p;
-            length = qFromLittleEndian<quint32>(d + p);
-            p += 4;
-        }
         p += length;
         if (p > n)
             return p;

@@ -10,7 +10,6 @@
 #include <cstring>
 
 namespace {
-constexpr quint16 k_long_text = 0xFFFF;
 // Texts up to this long are looked through for a NUL on the spot; longer
 // ones through the finder's remembered stretches.
 constexpr qsizetype k_scanned_text = 64;

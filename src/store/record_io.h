@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QtEndian>
 #include <QtGlobal>
 #include <array>
 #include <functional>
@@ -22,6 +23,31 @@ enum class Record_Found { None, Kept, Skipped };
 // raw and little-endian. A text of 65,535 bytes or more is stored as the count
 // 0xFFFF followed by a 32-bit little-endian count and the bytes, so no length
 // ever wraps; shorter texts keep the plain layout.
+inline constexpr quint16 k_long_text = 0xFFFF;
+
+// A text's length field as the rule writes it, for the walks that pass over
+// records without a reader: the length, and whether it came in the long
+// form (a long form below 0xFFFF is never written). length is -1 where the
+// field runs past the bytes' end.
+struct Text_Length {
+    qsizetype length = -1;
+    bool long_form = false;
+};
+// The field at *p of the n bytes at d; *p moves past what was read of it.
+inline Text_Length Read_Text_Length(const char *d, qsizetype n, qsizetype *p)
+{
+    if (n - *p < 2)
+        return {};
+    const quint16 length = qFromLittleEndian<quint16>(d + *p);
+    *p += 2;
+    if (length != k_long_text)
+        return {length, false};
+    if (n - *p < 4)
+        return {};
+    const quint32 long_length = qFromLittleEndian<quint32>(d + *p);
+    *p += 4;
+    return {long_length, true};
+}
 
 // Where the next NUL byte of some bytes lies (or, given stops, the next byte
 // it holds for), remembered between readers: a scan of many places through a
