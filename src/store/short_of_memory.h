@@ -36,9 +36,11 @@ private:
 // Runs part(0) to part(parts - 1), the first on this thread and each other
 // on a thread of its own, or on this thread too where none can be started,
 // and returns once all have ended; memory running out in any of them is
-// raised here then.
+// raised here then. No parts, nothing runs.
 template <class Part> void Run_Parts(std::size_t parts, Part part)
 {
+    if (parts == 0)
+        return;
     Memory_Watch watch;
     const auto run = [&](std::size_t i) { watch.run([&] { part(i); }); };
     {

@@ -16,6 +16,7 @@
 #include "store/item_rec.h"
 #include "store/pick_list_file.h"
 #include "store/record_io.h"
+#include "store/short_of_memory.h"
 #include "store/track_rec.h"
 
 #include <QCryptographicHash>
@@ -24,8 +25,10 @@
 #include <QImage>
 #include <QtEndian>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <unistd.h>
 
 namespace {
@@ -752,6 +755,43 @@ private Q_SLOTS:
         QCOMPARE(answer.text, Child_Checks::done);
         QCOMPARE(digest(path), stamps_before);
         QCOMPARE(digest(contacts), contacts_before);
+    }
+
+    // Work split in parts (the load's threads, the count's hashing) runs
+    // each part once and none for no parts; memory running out in one part
+    // is raised once every part has ended.
+    void parts_run_once_each_data()
+    {
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<int>("short_of_memory"); // the part that runs out, -1 none
+        QTest::newRow("none") << 0 << -1;
+        QTest::newRow("one") << 1 << -1;
+        QTest::newRow("several") << 5 << -1;
+        QTest::newRow("one runs out of memory") << 5 << 2;
+    }
+    void parts_run_once_each()
+    {
+        QFETCH(int, parts);
+        QFETCH(int, short_of_memory);
+        // One more than asked: a part past the last must not run.
+        std::vector<std::atomic<int>> ran(size_t(parts) + 1);
+        const auto run = [&] {
+            Run_Parts(size_t(parts), [&](size_t i) {
+                ran[i].fetch_add(1);
+                if (int(i) == short_of_memory)
+                    throw std::bad_alloc();
+            });
+        };
+        if (short_of_memory < 0)
+            run();
+        else
+            QVERIFY_THROWS_EXCEPTION(std::bad_alloc, run());
+        for (int i = 0; i <= parts; ++i)
+            QVERIFY2(ran[size_t(i)].load() == (i < parts ? 1 : 0),
+                     qPrintable(QString("part %1 of %2 ran %3 times")
+                                    .arg(i)
+                                    .arg(parts)
+                                    .arg(ran[size_t(i)].load())));
     }
 
     // A collection of several megabytes goes to the file in pieces: every
