@@ -3,6 +3,8 @@
 #include "dressing/messages.h"
 #include "platform/files.h"
 #include "shell/collection_form.h"
+#include "shell/damaged_file.h"
+#include "store/damaged_files.h"
 #include "store/item_rec.h"
 #include "store/record_ops.h"
 #include "store/state/shell_state.h"
@@ -64,7 +66,13 @@ void Save_All(Collection_Form &frm, const QString &file_name)
         Tell_Not_Saved(frm, why);
         return;
     }
-    if (Load_Records(path) < 0) {
+    Load_Report report;
+    const int last = Load_Records(path, &report);
+    // A reading back that ran out of memory (or found the file changed by
+    // another program meanwhile) is told as at opening, before New_File or a
+    // later save could write over the file.
+    Keep_Damaged_File(frm.Widget(), path, report);
+    if (last < 0) {
         // Every record was deleted: the collection gets its blank first record
         // again, as when it is opened empty, so the form has a record to show.
         New_File(frm);

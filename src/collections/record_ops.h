@@ -17,7 +17,9 @@ void New_File(Collection_Form &frm);
 // G_Data_Dir + file_name, reads them back and shows record 0. A store refused
 // by the form's field checks stops it before anything is written. Only a save
 // that succeeded is reported as "All Records Saved"; a failed one keeps the
-// old file and the records in memory and shows an error.
+// old file and the records in memory and shows an error. A reading back that
+// could not be made whole (memory run out) is told as at opening
+// (Keep_Damaged_File).
 void Save_All(Collection_Form &frm, const QString &file_name);
 
 // The "&Delete" / "Un &Delete" button: a live record is marked deleted on an

@@ -44,6 +44,9 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <memory>
+#include <new>
+#include <vector>
 
 class Tst_Collection_Session : public QObject {
     Q_OBJECT
@@ -268,6 +271,77 @@ private Q_SLOTS:
             QStringLiteral("the child ended without a word"));
         QCOMPARE(told, Child_Checks::done);
         QCOMPARE(QCryptographicHash::hash(Read_File(file), QCryptographicHash::Sha256), before);
+    }
+
+    // Save All writes the collection and reads it back. Where the reading
+    // back runs out of memory, the collector is told which file and why, as
+    // when a collection too large is opened, and nothing is written over the
+    // file, which the save wrote whole. A stamp holds a text of 48 MB (96 MB
+    // once read), kept by a second holder too, so that freeing the records
+    // on their own thread makes no room. Memory this process freed before
+    // (earlier tests) is taken up, so that blocks of a megabyte and more come
+    // only from new address space, and that is held to 124 MB more than the
+    // program has: room for the save, which writes the record from one block
+    // of 96 MB (it fails below some 100 MB), but not for the reading back,
+    // which maps the file's 48 MB and reads the text into 96 MB (it succeeds
+    // from some 150 MB).
+    void save_all_reading_back_what_memory_cannot_hold_is_told()
+    {
+        G_Back_Dir = dir->path() + "/back/";
+        const QString file = G_Data_Dir + "Stamps.zel";
+        const QString big_text(qsizetype(48) << 20, QLatin1Char('b'));
+        {
+            // The long text first: the room the loading makes for records
+            // follows the size of those read first.
+            Item_Rec big;
+            big.Live() = -1;
+            big.Fields[0] = QStringLiteral("AA-BIG");
+            big.Fields[40] = big_text;
+            Item_Rec small;
+            small.Live() = -1;
+            small.Fields[0] = QStringLiteral("BB-SMALL");
+            Write_Records(file, {big, small});
+        }
+        Start menu;
+        const QString told = Child_Text(
+            [&] {
+                Msg_Script::Queue({"4", "4"});
+                click(menu.MBX1(int(Menu_Button::Stamps)));
+                Collection_Form_Base *stamp = open_form("Stamp");
+                if (!stamp || G_Records.size() != 2)
+                    return QStringLiteral("the stamps did not open whole");
+                const QList<Item_Rec> held = G_Records;
+                const qint64 before = Address_Space();
+                if (before < 0)
+                    return QStringLiteral("the address space could not be read");
+                std::vector<std::unique_ptr<char[]>> taken_up;
+                while (Address_Space() == before)
+                    taken_up.emplace_back(new char[1 << 20]);
+                if (!Hold_Address_Space(qint64(124) << 20))
+                    return QStringLiteral("the address space could not be held");
+                try {
+                    click(stamp->DMBX1(Collection_Form::Btn_Save_All));
+                } catch (const std::bad_alloc &) {
+                    return QStringLiteral("memory ran out in the save itself, before the reading "
+                                          "back (the save does not catch it)");
+                }
+                Child_Checks check;
+                // The file left alone first: the reading back did run out.
+                check(!Write_Allowed(file), "the file was read back whole");
+                const QStringList asked = Asked_Texts();
+                check(asked.size() == 2 && asked[0].contains(QDir::toNativeSeparators(file)) &&
+                          asked[0].contains("not enough memory") && !asked[0].contains("damaged") &&
+                          asked[1] == "All Records Saved",
+                      "told: " + asked.join(" | "));
+                check(!QFileInfo::exists(G_Back_Dir), "a copy was made");
+                return check.result();
+            },
+            QStringLiteral("the child ended without a word"));
+        QCOMPARE(told, Child_Checks::done);
+        QCOMPARE(Load_Records(file), 1);
+        QCOMPARE(G_Records[0].Fields[0], QStringLiteral("AA-BIG"));
+        QVERIFY2(G_Records[0].Fields[40] == big_text, "the long text was not written whole");
+        QCOMPARE(G_Records[1].Fields[0], QStringLiteral("BB-SMALL"));
     }
 
     // Another program puts a collection of its own over the file while the

@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -411,15 +412,27 @@ QString What_Child_Does(pid_t child)
     return said.join(QStringLiteral("; "));
 }
 
+qint64 Address_Space()
+{
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    char text[128];
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (got <= 0)
+        return -1;
+    text[got] = '\0';
+    const long long pages = std::strtoll(text, nullptr, 10);
+    return pages > 0 ? qint64(pages) * ::sysconf(_SC_PAGESIZE) : -1;
+}
+
 bool Hold_Address_Space(qint64 room)
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
+    const qint64 now = Address_Space();
+    if (now < 0)
         return false;
-    const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
-    if (pages <= 0)
-        return false;
-    const rlim_t limit = rlim_t(pages * ::sysconf(_SC_PAGESIZE) + room);
+    const rlim_t limit = rlim_t(now + room);
     const struct rlimit held = {limit, limit};
     return ::setrlimit(RLIMIT_AS, &held) == 0;
 }

@@ -74,6 +74,9 @@ class QProcess;
 // now and room bytes more, so that what would take more memory than that
 // fails as it would on a machine without it. False when it cannot be held.
 bool Hold_Address_Space(qint64 room);
+// The address space the process has now, in bytes (-1 when it cannot be
+// told), read without allocating: a caller may watch it while it allocates.
+qint64 Address_Space();
 
 // Waits for a program the test started (a QProcess) to end, or to have
 // something to read, as long as it keeps moving: until it has not moved for
