@@ -474,6 +474,12 @@ Items_Read read_items(QFile &file, const QString &path, QList<Item_Rec> *records
     wait_all();
     decodes.rethrow();
     records->resize(filled);
+    // A guess far past what the file held (a long text after short records
+    // asks room for all the short records the rest could have held) is given
+    // back: the room was made, so it would stay in memory as long as the
+    // records do.
+    if (records->capacity() > 2 * records->size() + 64)
+        records->squeeze();
     if (!damaged)
         return read_as_it_stood();
 

@@ -558,6 +558,8 @@ private Q_SLOTS:
         QTest::newRow("first, then many short records")
             << "L" + QString(2000, 'r') << small << false;
         QTest::newRow("first, 40 MB, the program's walk") << "Lr" << (qsizetype(40) << 20) << true;
+        QTest::newRow("after a short one, 40 MB, the program's walk")
+            << "rL" << (qsizetype(40) << 20) << true;
     }
     void long_texts_load_whole_wherever_they_stand()
     {
@@ -596,6 +598,11 @@ private Q_SLOTS:
                                 .arg(G_Records.capacity())
                                 .arg(QFileInfo(path).size())
                                 .arg(most)));
+        // Once read, the room kept is of the records read, not of a guess.
+        QVERIFY2(G_Records.capacity() <= 2 * G_Records.size() + 64,
+                 qPrintable(QStringLiteral("room for %1 records kept after reading %2")
+                                .arg(G_Records.capacity())
+                                .arg(G_Records.size())));
         if (!program_walk)
             return;
         G_Records = {};
@@ -605,6 +612,8 @@ private Q_SLOTS:
         QVERIFY(!short_of_memory);
         QVERIFY2(shown == live, "the slide show's records are not those written");
         QVERIFY(shown.capacity() <= most);
+        QVERIFY2(shown.capacity() <= 2 * shown.size() + 64,
+                 qPrintable(QString::number(shown.capacity())));
         shown = {};
         const QByteArray first = Item_To_Bytes(live[0]);
         QString why;
