@@ -65,20 +65,17 @@ const char *Record_Reader::take(qsizetype n)
 
 const char *Record_Reader::take_text(qsizetype *n)
 {
-    const char *p = take(2);
-    if (!p)
+    const Text_Length field =
+        ok_ ? Read_Text_Length(data_.constData(), data_.size(), &pos_) : Text_Length{};
+    if (field.length < 0) {
+        fail();
         return nullptr;
-    *n = qFromLittleEndian<quint16>(p);
-    if (*n == k_long_text) {
-        const char *q = take(4);
-        if (!q)
-            return nullptr;
-        *n = qFromLittleEndian<quint32>(q);
-        if (*n < k_long_text && nul_is_damage_) {
-            met_damage_ = true;
-            fail();
-            return nullptr;
-        }
+    }
+    *n = field.length;
+    if (field.long_form && *n < k_long_text && nul_is_damage_) {
+        met_damage_ = true;
+        fail();
+        return nullptr;
     }
     const char *bytes = take(*n);
     if (bytes && nul_is_damage_ &&

@@ -25,8 +25,8 @@ enum class Record_Found { None, Kept, Skipped };
 // ever wraps; shorter texts keep the plain layout.
 inline constexpr quint16 k_long_text = 0xFFFF;
 
-// A text's length field as the rule writes it, for the walks that pass over
-// records without a reader: the length, and whether it came in the long
+// A text's length field as the rule writes it, for the reader and for the
+// walks that pass over records without one: the length, and whether it came in the long
 // form (a long form below 0xFFFF is never written). length is -1 where the
 // field runs past the bytes' end.
 struct Text_Length {
