@@ -101,8 +101,16 @@ struct Live_Tree {
         // size is never timed as this one.
         const QString made = root + QStringLiteral("/made-%1kb").arg(g_picture_kb);
         if (!QFileInfo::exists(made)) {
-            if (!g_tree_dir.isEmpty())
-                QDir(root).removeRecursively();
+            // Only what the benchmark makes goes: the folder given may hold
+            // anything else.
+            if (!g_tree_dir.isEmpty()) {
+                for (const QString &folder :
+                     {QStringLiteral("live"), QStringLiteral("back"), QStringLiteral("reference")})
+                    QDir(root + QLatin1Char('/') + folder).removeRecursively();
+                for (const QString &mark :
+                     QDir(root).entryList({QStringLiteral("made-*kb")}, QDir::Files))
+                    QFile::remove(root + QLatin1Char('/') + mark);
+            }
             make();
             QFile mark(made);
             if (!mark.open(QIODevice::WriteOnly))
