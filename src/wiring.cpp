@@ -139,13 +139,14 @@ void Wire_Program()
     h.label_print = Show_Label_Print;
     h.printer_defaults = Show_Printer_Set_Up;
     // The contacts book: from the main menu, over the accounts form, for the
-    // mail routine and at set-up's close; its remarks come back from the
-    // editor with return code 1, and its pictures go through the collection
-    // forms' picture routines.
+    // mail routine and at set-up's close (by Esc only read again where its
+    // file changed); its remarks come back from the editor with return code
+    // 1, and its pictures go through the collection forms' picture routines.
     h.menu[size_t(Menu_Button::Contacts)] = Show_Adr;
     h.contacts_picker = Show_Adr_Picker;
     h.contacts_mail = Show_Adr_For_Mail;
     h.contacts_schema = Adr_Set_Schema;
+    h.contacts_read_again = Adr_Read_Again;
     h.edit_returns[1] = Adr_Edit_Return;
     h.record_pictures.add = Add_Pic;
     h.record_pictures.scan = Scan_Pic;

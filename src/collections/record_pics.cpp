@@ -17,11 +17,6 @@ Item_Rec *current_record()
     return G_Cur_Rec >= 0 && G_Cur_Rec < G_Records.size() ? &G_Records[G_Cur_Rec] : nullptr;
 }
 
-Contact_Rec *current_contact()
-{
-    return G_Cur_Adr >= 0 && G_Cur_Adr < G_Contacts.size() ? &G_Contacts[G_Cur_Adr] : nullptr;
-}
-
 // Freezes the form's drawing while its pictures change, so it repaints once.
 class Frozen_Drawing {
 public:
@@ -104,8 +99,9 @@ void Add_Pic(Collection_Form &frm, int zoom, int slot)
             frm.Set_Zoom_Picture(1, path);
             break;
         case Pic_Group::Contacts:
-            if (Contact_Rec *c = current_contact())
-                c->Picture = G_Pic_File;
+            // The contact on show, by who it is: its place may not be the
+            // one G_Cur_Adr names.
+            Change_Contact_On_Show([](Contact_Rec &c) { c.Picture = G_Pic_File; });
             frm.Set_Zoom_Picture(1, path);
             break;
         case Pic_Group::Front_And_Back:
@@ -149,7 +145,7 @@ void Refresh_Pic(Collection_Form &frm, int slot)
     if (G_Kind == QLatin1String("ADR")) {
         if (!frm.Save_Record(G_Cur_Adr))
             return;
-        const Contact_Rec *c = current_contact();
+        const Contact_Rec *c = Contact_On_Show();
         if (!c || c->Picture.trimmed().isEmpty()) {
             Show_Msg(frm.Widget(), QStringLiteral("Cannot Refresh - No Picture Loaded"), 1, 1);
             return;

@@ -61,11 +61,12 @@ void Scan_Pic(Collection_Form &frm, const QString &kind, int slot)
         G_Folder = G_People_Dir;
         if (!scan_step(frm))
             return;
-        if (G_Cur_Adr >= 0 && G_Cur_Adr < G_Contacts.size())
-            G_Contacts[G_Cur_Adr].Picture = G_Answer;
+        // The contact on show, by who it is, and shown again from there.
+        Change_Contact_On_Show([](Contact_Rec &c) { c.Picture = G_Answer; });
         frm.Set_Zoom_Picture(1, G_People_Dir + G_Answer);
         frm.Show_Form();
-        frm.Get_Record(G_Cur_Adr);
+        if (const int index = Find_Contact_On_Show(); index >= 0)
+            frm.Get_Record(G_Cur_Adr = index);
         return;
     }
     case Pic_Group::Five_Pictures: {

@@ -494,7 +494,13 @@ void ADR::read_book()
     Sort_Contacts(G_Adr_Last, 1);
     if (G_Adr_Last < 0)
         Form_Load_Blank();
-    G_Cur_Adr = 0;
+    show_anew();
+}
+
+void ADR::show_anew()
+{
+    const int found = Find_Contact_On_Show();
+    G_Cur_Adr = found >= 0 ? found : 0;
     Get_Record(G_Cur_Adr);
 }
 
@@ -503,9 +509,10 @@ void ADR::Read_Again_If_Not_On_Disk()
     if (isVisible())
         return;
     const QString file = Resolve_Path(Contacts_Path());
-    if (file == read_from_ && File_Stands_As_Known(file))
-        return;
-    read_book();
+    if (file != read_from_ || !File_Stands_As_Known(file))
+        read_book();
+    else if (!Contact_On_Show_At(G_Cur_Adr))
+        show_anew();
 }
 
 void ADR::set_schema()
@@ -538,6 +545,7 @@ void ADR::Get_Record(int index)
 {
     if (index < 0 || index > G_Adr_Last || index >= G_Contacts.size())
         return;
+    Note_Contact_On_Show(index);
     const bool was_enabled = updatesEnabled();
     setUpdatesEnabled(false);
     filling_ = true;
@@ -591,7 +599,11 @@ void ADR::Get_Record(int index)
 
 bool ADR::Save_Record(int index)
 {
-    if (index < 0 || index > G_Adr_Last || index >= G_Contacts.size())
+    // Only into the contact the screen was filled from, and only while it
+    // stands where it stood: a screen left from before the array was read
+    // again or sorted holds nothing typed since, and would write one
+    // contact's details over another's.
+    if (!Contact_On_Show_At(index))
         return true;
     Contact_Rec &c = G_Contacts[index];
     for (const Box_Member &m : k_members) {
@@ -605,6 +617,7 @@ bool ADR::Save_Record(int index)
         c.*k_flags[k] = toggles_.value(k)->Value() != 0 ? -1 : 0;
     c.Remarks = rtext1_->TextRTF();
     c.More[Contact_More::Remarks_Color] = QString::number(oleColorFromColor(rtext1_->BackColor()));
+    Note_Contact_On_Show(index);
     return true;
 }
 
@@ -703,6 +716,8 @@ void ADR::new_contact()
     G_Cur_Adr = G_Adr_Last;
     G_Contacts[G_Cur_Adr] = Contact_Rec{};
     G_Contacts[G_Cur_Adr].Contact_Id = QString::number(G_Cur_Adr);
+    // The cleared screen is the new contact's.
+    Note_Contact_On_Show(G_Cur_Adr);
     Save_Record(G_Cur_Adr);
     Get_Record(G_Cur_Adr);
 }
@@ -820,6 +835,7 @@ void ADR::find_contact()
 void ADR::Form_Load_Blank()
 {
     Clear_Record();
+    ++G_Contacts_Moved;
     G_Contacts = {Contact_Rec{}};
     G_Adr_Last = 0;
     G_Cur_Adr = 0;
@@ -1077,11 +1093,16 @@ void Adr_Set_Schema()
     Set_PicFrames(form);
 }
 
+void Adr_Read_Again()
+{
+    if (ADR *form = Adr_Form())
+        form->Read_Again_If_Not_On_Disk();
+}
+
 void Adr_Edit_Return(const QString &rtf, quint32 back_colour)
 {
     ADR *form = Adr_Form();
-    if (G_Cur_Adr >= 0 && G_Cur_Adr <= G_Adr_Last && G_Cur_Adr < G_Contacts.size())
-        G_Contacts[G_Cur_Adr].Remarks = rtf;
+    Change_Contact_On_Show([&](Contact_Rec &c) { c.Remarks = rtf; });
     if (!form)
         return;
     form->RText1()->setTextRTF(rtf);

@@ -46,10 +46,16 @@ public:
     // folder, another program wrote it), it is read again, so that the book
     // shown, and saved, is the one on the disk. Only a hidden book is: one on
     // show has saved nothing yet, and its Quit saves where it was read from.
+    // Read again, or with its array read again or sorted since its screen was
+    // filled, the book shows anew the contact it showed, found by who it is
+    // (Find_Contact_On_Show), or else the first: the screen left from before
+    // is never saved.
     void Read_Again_If_Not_On_Disk();
 
     void Get_Record(int index) override;
-    // Copies the screen into contact index without checks; always true.
+    // Copies the screen into contact index, only where the screen was filled
+    // from it and the array has not moved since (Contact_On_Show_At);
+    // always true.
     bool Save_Record(int index) override;
     void Clear_Record();
     void set_schema();
@@ -137,8 +143,10 @@ private:
     // The load's one blank contact, written to the file.
     void Form_Load_Blank();
     // Reads the book from the file the settings name, told where damaged,
-    // sorted, contact 0 on show.
+    // sorted, the contact on show before found again (else contact 0) on
+    // show.
     void read_book();
+    void show_anew();
     void save_all();
     void delete_contact();
     void find_contact();
@@ -184,5 +192,8 @@ void Show_Adr_Picker(QWidget *owner);
 void Show_Adr_For_Mail(QWidget *owner, const QList<Contact_Rec> &file, int row);
 // Set-up's close: the book (loaded hidden if need be) dressed anew.
 void Adr_Set_Schema();
+// Set-up left by Esc: a book already loaded is read again where its file no
+// longer stands as it read it (Read_Again_If_Not_On_Disk); none is loaded.
+void Adr_Read_Again();
 // The editor's return code 1: the edited remarks and their back colour.
 void Adr_Edit_Return(const QString &rtf, quint32 back_colour);

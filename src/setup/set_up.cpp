@@ -683,6 +683,10 @@ void SetUp::Escape()
     G_Back_Dir = before_.back;
     G_Draw_Prog = before_.draw;
     G_DVD_Prog = before_.dvd;
+    // A recovery made here put the contacts file back: the kept book is read
+    // again now, as Quit has it, not left holding the contacts of before.
+    if (const auto read_again = G_Handovers.contacts_read_again)
+        read_again();
     leaving_ = true;
     close();
 }

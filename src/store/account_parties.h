@@ -15,8 +15,8 @@ struct Party_Lists {
     QStringList insurers;
 };
 
-// Reads the contacts file anew into G_Contacts, lists them in the order of
-// first name, surname and organisation (letter case aside), and leaves
-// G_Contacts in the contacts book's own order. A missing file gives the
-// blank entries alone.
+// Reads the contacts file anew into a copy of its own (the contacts book's
+// array is left alone) and lists the contacts the book would load in the
+// order of first name, surname and organisation (letter case aside). A
+// missing file gives the blank entries alone.
 Party_Lists Build_Party_Lists();

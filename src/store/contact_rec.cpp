@@ -152,6 +152,7 @@ QString Contacts_Path()
 
 int Load_Contacts(Load_Report *report)
 {
+    ++G_Contacts_Moved;
     G_Contacts.clear();
     // Every contact read is numbered (Contact_As_Written): one marked "*" is
     // passed over, one without an id is damage, left out with its bytes.
@@ -178,4 +179,52 @@ bool Save_Contacts(QString *why)
         if (G_Contacts[i].Contact_Id != QLatin1String("*"))
             Write_Contact(out, G_Contacts[i]);
     return Write_File_Safely(path, out.bytes(), why, Unread_File::Kept);
+}
+
+void Note_Contact_On_Show(int index)
+{
+    if (index < 0 || index >= G_Contacts.size()) {
+        G_Adr_Shown = {};
+        return;
+    }
+    G_Adr_Shown = {index, G_Contacts_Moved, G_Contacts[index]};
+}
+
+bool Contact_On_Show_At(int index)
+{
+    return index >= 0 && index == G_Adr_Shown.index && G_Adr_Shown.moved == G_Contacts_Moved &&
+           index <= G_Adr_Last && index < G_Contacts.size();
+}
+
+int Find_Contact_On_Show()
+{
+    if (Contact_On_Show_At(G_Adr_Shown.index))
+        return G_Adr_Shown.index;
+    if (G_Adr_Shown.index < 0)
+        return -1;
+    const int last = qMin(G_Adr_Last, int(G_Contacts.size()) - 1);
+    for (int i = 0; i <= last; ++i)
+        if (G_Contacts[i] == G_Adr_Shown.as_filled)
+            return i;
+    return -1;
+}
+
+Contact_Rec *Contact_On_Show()
+{
+    const int index = Find_Contact_On_Show();
+    return index >= 0 ? &G_Contacts[index] : nullptr;
+}
+
+bool Change_Contact_On_Show(const std::function<void(Contact_Rec &)> &change)
+{
+    const int index = Find_Contact_On_Show();
+    if (index < 0)
+        return false;
+    change(G_Contacts[index]);
+    // Still known by who it is, now as changed; a screen filled before the
+    // array moved stays stale (the book shows the contact anew).
+    G_Adr_Shown.as_filled = G_Contacts[index];
+    if (G_Adr_Shown.moved == G_Contacts_Moved)
+        G_Adr_Shown.index = index;
+    return true;
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <functional>
 
 // What each element of Contact_Rec::More holds.
 namespace Contact_More {
@@ -58,6 +59,15 @@ struct Contact_Rec {
 
 Q_DECLARE_TYPEINFO(Contact_Rec, Q_RELOCATABLE_TYPE);
 
+// The contact the contacts book's screen was filled from (G_Adr_Shown): its
+// place in G_Contacts and the count of G_Contacts_Moved then, and the
+// contact as the screen holds it.
+struct Contact_On_Show_Note {
+    int index = -1;
+    quint64 moved = 0;
+    Contact_Rec as_filled;
+};
+
 class Record_Reader;
 class Record_Writer;
 enum class Record_Found; // store/record_io.h
@@ -84,10 +94,15 @@ QList<Contact_Rec> Contacts_From_Bytes(const QByteArray &bytes);
 QString Contacts_File_Name();
 QString Contacts_Path();
 
-// G_Contacts gets the file's contacts in file order (one marked "*" is left
-// out, one without an id is damage, see Contact_As_Written); G_Adr_Last
-// (returned) their last index, -1 for none. Damage in the file is read past (record_file_load.h);
-// *report tells whether the file was read whole, where not, and how many contacts were.
+// The contacts book's own array: G_Contacts gets the file's contacts in file
+// order (one marked "*" is left out, one without an id is damage, see
+// Contact_As_Written); G_Adr_Last (returned) their last index, -1 for none.
+// Damage in the file is read past (record_file_load.h); *report tells whether
+// the file was read whole, where not, and how many contacts were. Only the
+// book reads into its array: any other reader of the file takes its own copy
+// (Read_Contacts_File). G_Contacts_Moved counts every reading and sort of the
+// array, so that a screen filled from one contact can tell whether that
+// contact may stand elsewhere now.
 int Load_Contacts(Load_Report *report = nullptr);
 
 // Writes G_Contacts(0..G_Adr_Last) but those marked "*", in index order,
@@ -95,3 +110,20 @@ int Load_Contacts(Load_Report *report = nullptr);
 // the file may not be written (Write_Allowed); *why then tells why, naming
 // the file.
 bool Save_Contacts(QString *why = nullptr);
+
+// The contact on show in the contacts book, known by who it is. The book
+// notes the contact it fills its screen from, and each time it writes the
+// screen into it (Note_Contact_On_Show). The screen may go into the contact
+// at index only while Contact_On_Show_At(index): filled from there, and the
+// array neither read again nor sorted since. Anywhere else that contact is
+// found by Find_Contact_On_Show: at its place while nothing moved, else the
+// first contact equal to it in every detail (two such are one and the same
+// to anybody); -1 (nullptr) when none is.
+void Note_Contact_On_Show(int index);
+bool Contact_On_Show_At(int index);
+int Find_Contact_On_Show();
+Contact_Rec *Contact_On_Show();
+// A change made from elsewhere (a picture added or scanned, the remarks
+// edited) to the contact on show, found as above; false, nothing changed,
+// where it is no longer there.
+bool Change_Contact_On_Show(const std::function<void(Contact_Rec &)> &change);

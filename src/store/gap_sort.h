@@ -8,9 +8,10 @@
 
 // Every sort of the store is one Shell sort with halving gaps. Equal keys are
 // never exchanged directly, so their final order is the one this pass
-// sequence gives; callers rely on it (records, report rows and contacts with
-// equal keys end in the same order as they always have), so no library sort
-// stands in for it.
+// sequence gives; callers rely on it (records and report rows with equal keys
+// end in the same order as they always have), so no library sort stands in
+// for it. The contacts' keys carry each contact's place as their last part:
+// no two are equal, and contacts of the same name keep their order.
 
 enum class Gap_Halving { Nearest, Floor };
 

@@ -21,9 +21,21 @@ QString slot_text(const Item_Rec &rec, int slot)
 const QString k_ten_spaces(10, QLatin1Char(' '));
 const QString k_four_spaces(4, QLatin1Char(' '));
 
+// A sort key and the place its element held before the sort.
+struct Placed_Key {
+    QString text;
+    int place;
+};
+
 bool ordinal_greater(const QString &a, const QString &b)
 {
     return QString::compare(a, b, Qt::CaseSensitive) > 0;
+}
+
+bool placed_greater(const Placed_Key &a, const Placed_Key &b)
+{
+    const int by_text = QString::compare(a.text, b.text, Qt::CaseSensitive);
+    return by_text > 0 || (by_text == 0 && a.place > b.place);
 }
 
 } // namespace
@@ -60,22 +72,32 @@ bool Sort_Selection(int upper, int key1, int key2)
     return true;
 }
 
-void Sort_Contacts(int upper, int mode)
+void Sort_Contacts(QList<Contact_Rec> &contacts, int upper, int mode)
 {
-    upper = qMin(upper, int(G_Contacts.size()) - 1);
+    upper = qMin(upper, int(contacts.size()) - 1);
     if (upper < 1)
         return;
-    std::vector<QString> keys;
+    // Each key carries its contact's place, so that contacts whose names are
+    // equal keep the order they had: the book finds a contact by its place
+    // in the array, and two of the same name must not trade places.
+    std::vector<Placed_Key> keys;
     keys.reserve(size_t(upper) + 1);
     for (int j = 0; j <= upper; ++j) {
-        const Contact_Rec &c = G_Contacts[j];
+        const Contact_Rec &c = contacts[j];
         const QString &first = mode == 2 ? c.First_Name : c.Surname;
         const QString &second = mode == 2 ? c.Surname : c.First_Name;
-        keys.push_back(first.toUpper() + k_four_spaces + second.toUpper() + k_four_spaces +
-                       c.Organisation.toUpper());
+        keys.push_back({first.toUpper() + k_four_spaces + second.toUpper() + k_four_spaces +
+                            c.Organisation.toUpper(),
+                        j});
     }
-    Apply_Order(G_Contacts, Gap_Sort_Order(std::move(keys), upper, Gap_Halving::Nearest,
-                                           Gap_Halving::Floor, ordinal_greater));
+    Apply_Order(contacts, Gap_Sort_Order(std::move(keys), upper, Gap_Halving::Nearest,
+                                         Gap_Halving::Floor, placed_greater));
+}
+
+void Sort_Contacts(int upper, int mode)
+{
+    ++G_Contacts_Moved;
+    Sort_Contacts(G_Contacts, upper, mode);
 }
 
 bool Sort_Index(int upper, int column1, int column2, int last_column)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QList>
+
+struct Contact_Rec;
+
 // The sorts of the open collection, the report selection, the contacts and
 // the record picker's table. All are the gap sort of gap_sort.h; each key is
 // built once per sort.
@@ -15,9 +19,14 @@ bool Sort_Records(int upper, int key1, int key2);
 // G_Sel unchanged, when upper lies beyond G_Sel or a slot outside 0..50.
 bool Sort_Selection(int upper, int key1, int key2);
 
-// Orders G_Contacts(0..upper) by their names upper-cased with four spaces
-// between: mode 1 surname, first name, organisation (the contacts book);
-// mode 2 first name, surname, organisation (the accounts form).
+// Orders contacts(0..upper) by their names upper-cased with four spaces
+// between, character code by character code: mode 1 surname, first name,
+// organisation (the contacts book); mode 2 first name, surname, organisation
+// (the accounts form's lists). Contacts whose names are equal keep their
+// order.
+void Sort_Contacts(QList<Contact_Rec> &contacts, int upper, int mode);
+// The same on the contacts book's own array, G_Contacts; G_Contacts_Moved
+// counts it.
 void Sort_Contacts(int upper, int mode);
 
 // Orders the rows 0..upper of G_Table by column1 upper-cased, ten spaces and

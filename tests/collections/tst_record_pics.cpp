@@ -54,6 +54,8 @@ private slots:
         G_Contacts = QList<Contact_Rec>(1);
         G_Adr_Last = 0;
         G_Cur_Adr = 0;
+        // The contacts book's screen was filled from that contact.
+        Note_Contact_On_Show(G_Cur_Adr);
     }
 
     void add_pic_files_the_chosen_picture_data()

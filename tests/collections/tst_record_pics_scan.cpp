@@ -72,6 +72,8 @@ private slots:
         G_Contacts = QList<Contact_Rec>(3);
         G_Adr_Last = 2;
         G_Cur_Adr = 2;
+        // The contacts book's screen was filled from that contact.
+        Note_Contact_On_Show(G_Cur_Adr);
     }
 
     void files_the_scan_by_kind_data()

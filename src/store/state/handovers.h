@@ -195,8 +195,11 @@ struct Handovers {
     // Set-up's close: dresses the contacts book for the scheme (loading it
     // hidden first when it is not loaded yet) and frames its picture.
     std::function<void()> contacts_schema;
+    // Set-up left by Esc: a contacts book already loaded is read again where
+    // its file no longer stands as it read it (a recovery put it back).
+    std::function<void()> contacts_read_again;
     // The record picture routines of the collection forms, which the contacts
-    // book calls with G_Kind "ADR" on the contact G_Cur_Adr: "Add Picture"
+    // book calls with G_Kind "ADR" on the contact on show: "Add Picture"
     // (form, picture view, slot), "Scan Picture" (form, kind, slot), the
     // camera copy (owner) and "Refresh Edited Picture" (form, slot).
     struct Picture_Routines {

@@ -51,6 +51,8 @@ using Files_Recovered = QSet<QString>;
     X(QList<Contact_Rec>, G_Contacts, {})                                                          \
     X(int, G_Adr_Last, -1)                                                                         \
     X(int, G_Cur_Adr, 0)                                                                           \
+    X(quint64, G_Contacts_Moved, 0)                                                                \
+    X(Contact_On_Show_Note, G_Adr_Shown, {})                                                       \
     X(QList<Contact_Rec>, G_Adr_Sel, {})                                                           \
     X(QList<Track_Rec>, G_Tracks, QList<Track_Rec>(1))                                             \
     X(int, G_Cd_Tracks, 0)                                                                         \
