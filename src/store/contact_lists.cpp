@@ -80,15 +80,13 @@ void Fill_Adr_Sel(int order)
     G_Adr_Sel = G_Contacts.mid(0, qMax(0, last + 1));
     if (!order_row(order) || last < 1)
         return;
-    std::vector<QString> keys;
+    // Contacts of equal keys keep the book's order.
+    std::vector<Placed_Text> keys;
     keys.reserve(size_t(last) + 1);
     for (int i = 0; i <= last; ++i)
-        keys.push_back(list_key(G_Adr_Sel[i], order));
-    Apply_Order(G_Adr_Sel,
-                Gap_Sort_Order(std::move(keys), last, Gap_Halving::Floor, Gap_Halving::Floor,
-                               [](const QString &a, const QString &b) {
-                                   return QString::compare(a, b, Qt::CaseSensitive) > 0;
-                               }));
+        keys.push_back({list_key(G_Adr_Sel[i], order), i});
+    Apply_Order(G_Adr_Sel, Gap_Sort_Order(std::move(keys), last, Gap_Halving::Floor,
+                                          Gap_Halving::Floor, Placed_Text_Greater));
 }
 
 void Contact_Short_Table(int order)

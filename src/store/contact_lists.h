@@ -20,8 +20,8 @@ QString Long_List_Sub(int order);
 
 // Copies G_Contacts(0..G_Adr_Last), deleted ones included, into G_Adr_Sel and
 // sorts the copy by the order's two key members upper-cased with ten blanks
-// between (a gap sort halving its gaps downwards); another order leaves the
-// copy in the contacts' order.
+// between (a gap sort halving its gaps downwards), contacts of equal keys in
+// the book's order; another order leaves the copy in the contacts' order.
 void Fill_Adr_Sel(int order);
 
 // The short list of G_Adr_Sel: G_Table rows 0 to G_Adr_Last + 1 (the last

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 #include <cmath>
 #include <numeric>
@@ -14,6 +15,19 @@
 // no two are equal, and contacts of the same name keep their order.
 
 enum class Gap_Halving { Nearest, Floor };
+
+// A text key with the place its element held before the sort, compared
+// character code by character code and then by that place: no two are
+// equal, so elements of equal texts keep their order (the contacts' sorts).
+struct Placed_Text {
+    QString text;
+    int place;
+};
+inline bool Placed_Text_Greater(const Placed_Text &a, const Placed_Text &b)
+{
+    const int by_text = QString::compare(a.text, b.text, Qt::CaseSensitive);
+    return by_text > 0 || (by_text == 0 && a.place > b.place);
+}
 
 // Half of x, rounded to the nearest whole number with halves to even
 // (1 -> 0, 3 -> 2, 5 -> 2) or to its whole part (3 -> 1).

@@ -21,21 +21,9 @@ QString slot_text(const Item_Rec &rec, int slot)
 const QString k_ten_spaces(10, QLatin1Char(' '));
 const QString k_four_spaces(4, QLatin1Char(' '));
 
-// A sort key and the place its element held before the sort.
-struct Placed_Key {
-    QString text;
-    int place;
-};
-
 bool ordinal_greater(const QString &a, const QString &b)
 {
     return QString::compare(a, b, Qt::CaseSensitive) > 0;
-}
-
-bool placed_greater(const Placed_Key &a, const Placed_Key &b)
-{
-    const int by_text = QString::compare(a.text, b.text, Qt::CaseSensitive);
-    return by_text > 0 || (by_text == 0 && a.place > b.place);
 }
 
 } // namespace
@@ -80,7 +68,7 @@ void Sort_Contacts(QList<Contact_Rec> &contacts, int upper, int mode)
     // Each key carries its contact's place, so that contacts whose names are
     // equal keep the order they had: the book finds a contact by its place
     // in the array, and two of the same name must not trade places.
-    std::vector<Placed_Key> keys;
+    std::vector<Placed_Text> keys;
     keys.reserve(size_t(upper) + 1);
     for (int j = 0; j <= upper; ++j) {
         const Contact_Rec &c = contacts[j];
@@ -91,7 +79,7 @@ void Sort_Contacts(QList<Contact_Rec> &contacts, int upper, int mode)
                         j});
     }
     Apply_Order(contacts, Gap_Sort_Order(std::move(keys), upper, Gap_Halving::Nearest,
-                                         Gap_Halving::Floor, placed_greater));
+                                         Gap_Halving::Floor, Placed_Text_Greater));
 }
 
 void Sort_Contacts(int upper, int mode)
@@ -120,7 +108,9 @@ bool Sort_Index(int upper, int column1, int column2, int last_column)
     Gap_Sort(
         upper, Gap_Halving::Nearest, Gap_Halving::Nearest,
         [&](int a, int b) {
-            return ordinal_greater(keys[size_t(order[size_t(a)])], keys[size_t(order[size_t(b)])]);
+            // Rows of equal keys keep their order, as the contacts do.
+            const int row_a = order[size_t(a)], row_b = order[size_t(b)];
+            return Placed_Text_Greater({keys[size_t(row_a)], row_a}, {keys[size_t(row_b)], row_b});
         },
         [&](int a, int b) {
             spare_from = order[size_t(a)];

@@ -30,9 +30,9 @@ void Sort_Contacts(QList<Contact_Rec> &contacts, int upper, int mode);
 void Sort_Contacts(int upper, int mode);
 
 // Orders the rows 0..upper of G_Table by column1 upper-cased, ten spaces and
-// column2 upper-cased, character code by character code. Only columns
-// 0..last_column move with their row. The row after upper is the exchange's
-// spare row: when it exists it ends holding the cells of the row last moved
-// out of the lower place of an exchange. False, with the table unchanged, when
-// upper or a column lies outside the table.
+// column2 upper-cased, character code by character code; rows of equal keys
+// keep their order. Only columns 0..last_column move with their row. The row after upper is the
+// exchange's spare row: when it exists it ends holding the cells of the row last moved out of the
+// lower place of an exchange. False, with the table unchanged, when upper or a column lies outside
+// the table.
 bool Sort_Index(int upper, int column1, int column2, int last_column);

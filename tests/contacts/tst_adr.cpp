@@ -8,12 +8,15 @@
 #include "modal_driver.h"
 #include "pdf_text.h"
 
+#include "collections/collection_form_base.h"
+#include "collections/collection_opener.h"
 #include "contacts/account.h"
 #include "contacts/adr.h"
 #include "controls/zel_button.h"
 #include "controls/zel_label.h"
 #include "controls/zel_toggle.h"
 #include "controls/zel_zoom.h"
+#include "details/comment.h"
 #include "dressing/messages.h"
 #include "dressing/picture_stores.h"
 #include "platform/ole_color.h"
@@ -41,6 +44,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -96,6 +100,47 @@ void make_picture(const QString &path, QColor colour)
     p.drawEllipse(QRect(80, 60, 160, 200));
     p.end();
     QVERIFY(img.save(path, "JPG"));
+}
+
+// A stamp collection opened, its accounts form shown and quit (from the
+// collection form's Accounts button, or from the Accounts button of the
+// record's details), and the collection quit: what a user does between two
+// showings of the contacts book, the accounts form listing the contacts.
+void accounts_form_seen(const QString &from)
+{
+    G_Pic_Dir = G_Data_Dir + "pics/";
+    QVERIFY(QDir().mkpath(G_Pic_Dir + "S"));
+    Modal_Driver driver;
+    const auto quit_accounts = [](Account &a) { QVERIFY(a.Key_Down(Qt::Key_Q, 2)); };
+    QPointer<Collection_Form_Base> stamps = Show_Collection_Form(QStringLiteral("S"));
+    QVERIFY(stamps);
+    if (from == QLatin1String("details")) {
+        driver.Next<Comment>([](Comment &details) {
+            details.MBX1_MouseUp();
+            details.MBX2_MouseUp();
+        });
+        driver.Next<Account>(quit_accounts);
+        stamps->MBX1_MouseUp(10);
+        QCOMPARE(driver.Acted(), 2);
+    } else {
+        driver.Next<Account>(quit_accounts);
+        stamps->MBX2_MouseUp();
+        QCOMPARE(driver.Acted(), 1);
+    }
+    stamps->DMBX1_MouseUp(8);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!stamps);
+}
+
+// The contacts of the file, each as "surname/first names/work phone/picture",
+// in sorted order: what the file holds, counted and compared by the details.
+QStringList contacts_in_file()
+{
+    QStringList out;
+    for (const Contact_Rec &c : Read_Contacts_File())
+        out << QStringList{c.Surname, c.First_Name, c.Phone_Work, c.Picture}.join('/');
+    out.sort();
+    return out;
 }
 
 } // namespace
@@ -561,6 +606,69 @@ private slots:
         QCOMPARE(G_Contacts.size(), 3);
         for (const Contact_Rec &c : G_Contacts)
             QCOMPARE(c.Email, c.Surname == surname ? QString("chosen@example.org") : QString());
+    }
+
+    void same_names_kept_past_the_accounts_form_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("scan");
+        QTest::newRow("accounts from the collection form") << "collection" << false;
+        QTest::newRow("accounts from the details") << "details" << false;
+        QTest::newRow("a picture scanned after the accounts form") << "collection" << true;
+    }
+    // Two contacts of the same name, the first of them on show as the book
+    // is quit; the accounts form then lists the contacts. Shown again, the
+    // book shows that contact, a scanned picture goes to it, and its Quit
+    // writes it and no other: every contact stays in the file as typed.
+    void same_names_kept_past_the_accounts_form()
+    {
+        QFETCH(QString, from);
+        QFETCH(bool, scan);
+        Wire_Program();
+        make_picture(G_People_Dir + "scan.jpg", QColor(40, 90, 160));
+        G_Handovers.scan_form = [](QWidget *) { G_Answer = QStringLiteral("scan.jpg"); };
+        Modal_Driver driver;
+        const auto show_book = [&](std::function<void(ADR &)> act) {
+            driver.Next<ADR>(std::move(act));
+            G_Adr_Menu = true;
+            G_Kind = "MAIN";
+            G_Handovers.menu[size_t(Menu_Button::Contacts)](nullptr);
+        };
+        struct Typed {
+            const char *surname, *first, *phone;
+        };
+        const Typed typed[] = {
+            {"Smith", "", "111-AAA"}, {"Smith", "", "222-BBB"}, {"Young", "Ann", ""}};
+        QString shown[2];
+        show_book([&](ADR &book) {
+            for (const Typed &t : typed) {
+                book.DMBX1_MouseUp(2); // New
+                book.Text1(1)->setText(t.surname);
+                book.Text1(2)->setText(t.first);
+                book.Text1(8)->setText(t.phone);
+            }
+            Msg_Script::Queue({"4"});
+            book.DMBX1_MouseUp(3); // Save All
+            book.DMBX1_MouseUp(0); // First: the blank contact of the first load
+            book.DMBX1_MouseUp(5); // Next: the first Smith
+            shown[0] = record_box(&book) + ' ' + book.Text1(8)->text();
+            book.DMBX1_MouseUp(8);
+        });
+        QCOMPARE(shown[0], QString("2 of 4 111-AAA"));
+        accounts_form_seen(from);
+        show_book([&](ADR &book) {
+            shown[1] = record_box(&book) + ' ' + book.Text1(8)->text();
+            if (scan)
+                book.Menu_Item("mnu_sc_click")->trigger();
+            book.DMBX1_MouseUp(8);
+        });
+        QCOMPARE(driver.Acted(), 2);
+        QCOMPARE(shown[1], shown[0]);
+        const QString picture = scan ? "scan.jpg" : "";
+        QCOMPARE(contacts_in_file(),
+                 (QStringList{"Blank Record/Blank Record//", "Smith//111-AAA/" + picture,
+                              "Smith//222-BBB/", "Young/Ann//"}));
+        QCOMPARE(asked_texts(), QStringList{"All Records Saved"});
     }
 
     void short_lists_in_each_find_order()

@@ -5,10 +5,14 @@
 #include "modal_driver.h"
 #include "test_files.h"
 
+#include "collections/collection_form_base.h"
+#include "collections/collection_opener.h"
+#include "contacts/account.h"
 #include "contacts/adr.h"
 #include "controls/zel_button.h"
 #include "controls/zel_label.h"
 #include "controls/zel_toggle.h"
+#include "details/comment.h"
 #include "dressing/messages.h"
 #include "platform/settings.h"
 #include "platform/unmarked_mail.h"
@@ -25,6 +29,7 @@
 #include "store/record_io.h"
 #include "store/state/contacts_state.h"
 #include "store/state/handovers.h"
+#include "store/state/menu_state.h"
 #include "store/state/store_state.h"
 #include "store/state/reset_globals.h"
 #include "store/state/setup_state.h"
@@ -82,6 +87,35 @@ void type_contacts(const QStringList &surnames)
     }
     book->DMBX1_MouseUp(3); // Save All
     book->DMBX1_MouseUp(8); // Quit
+}
+
+// A stamp collection opened, its accounts form shown and quit (from the
+// collection form's Accounts button, or from the Accounts button of the
+// record's details), and the collection quit: the accounts form lists the
+// contacts of the file.
+void accounts_form_seen(const QString &from)
+{
+    QVERIFY(QDir().mkpath(G_Pic_Dir + "S"));
+    Modal_Driver driver;
+    const auto quit_accounts = [](Account &a) { QVERIFY(a.Key_Down(Qt::Key_Q, 2)); };
+    QPointer<Collection_Form_Base> stamps = Show_Collection_Form(QStringLiteral("S"));
+    QVERIFY(stamps);
+    if (from == QLatin1String("details")) {
+        driver.Next<Comment>([](Comment &details) {
+            details.MBX1_MouseUp();
+            details.MBX2_MouseUp();
+        });
+        driver.Next<Account>(quit_accounts);
+        stamps->MBX1_MouseUp(10);
+        QCOMPARE(driver.Acted(), 2);
+    } else {
+        driver.Next<Account>(quit_accounts);
+        stamps->MBX2_MouseUp();
+        QCOMPARE(driver.Acted(), 1);
+    }
+    stamps->DMBX1_MouseUp(8);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!stamps);
 }
 
 } // namespace
@@ -921,6 +955,77 @@ private Q_SLOTS:
             QCOMPARE(surnames_in(book_folder), alders);
         }
         QVERIFY2(saves_said_nothing_else(), qPrintable(asked_texts().join(" | ")));
+        QVERIFY(QDir(G_Back_Dir).entryList({"Students 2*"}, QDir::Files).isEmpty());
+    }
+
+    void recovered_book_kept_past_the_accounts_form_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("accounts from the collection form") << "collection";
+        QTest::newRow("accounts from the details") << "details";
+    }
+    // A recovery puts back a contact deleted since the backup, and set-up is
+    // left by Esc: the kept book is read again there and then, the accounts
+    // form lists the contacts, and the book shown next shows the contact it
+    // showed, in the recovered book; its Quit keeps every contact as typed.
+    void recovered_book_kept_past_the_accounts_form()
+    {
+        QFETCH(QString, from);
+        Wire_Program();
+        G_Stand_Ins.modem_settle_ms = 0;
+        G_Stand_Ins.dial_up = [] { return false; };
+        const auto forget_book = qScopeGuard([] { delete G_Adr_Form.data(); });
+        Msg_Script::Queue({});
+        ADR *book = Load_Adr();
+        for (const auto &[surname, phone] : {std::pair("Alder", "111-AAA"), {"Birch", "222-BBB"}}) {
+            book->DMBX1_MouseUp(2); // New
+            book->Text1(1)->setText(surname);
+            book->Text1(8)->setText(phone);
+        }
+        book->DMBX1_MouseUp(3); // Save All
+        book->DMBX1_MouseUp(8);
+        const QStringList typed = {"Alder/111-AAA", "Birch/222-BBB", "Blank Record/"};
+        const auto contacts_in_file = [] {
+            QStringList out;
+            for (const Contact_Rec &c :
+                 Contacts_From_Bytes(Read_File(G_Adr_Dir + Contacts_File_Name())))
+                out << c.Surname + '/' + c.Phone_Work;
+            out.sort();
+            return out;
+        };
+        QCOMPARE(contacts_in_file(), typed);
+        open().mnu_backup->trigger();
+        form->MBX1_MouseUp(2);
+
+        book = Load_Adr();
+        QCOMPARE(book->Text1(1)->text(), QString("Alder"));
+        Msg_Script::Queue({"1"});
+        book->DMBX1_MouseUp(4); // Delete, and Yes
+        book->DMBX1_MouseUp(3);
+        QCOMPARE(shown_count(book) + ' ' + book->Text1(1)->text(), QString("1 of 2 Birch"));
+        book->DMBX1_MouseUp(8);
+        QCOMPARE(contacts_in_file(), typed.mid(1));
+
+        Msg_Script::Queue({"1"});
+        open().mnu_recover->trigger();
+        QCOMPARE(contacts_in_file(), typed);
+        QTest::keyClick(form->focusWidget() ? form->focusWidget() : form.data(), Qt::Key_Escape);
+        QVERIFY(!form || !form->isVisible());
+        QCOMPARE(shown_count(book) + ' ' + book->Text1(1)->text(), QString("2 of 3 Birch"));
+
+        accounts_form_seen(from);
+        Modal_Driver driver;
+        QString shown;
+        driver.Next<ADR>([&](ADR &b) {
+            shown = shown_count(&b) + ' ' + b.Text1(1)->text();
+            b.DMBX1_MouseUp(8);
+        });
+        G_Adr_Menu = true;
+        G_Kind = "MAIN";
+        G_Handovers.menu[size_t(Menu_Button::Contacts)](nullptr);
+        QCOMPARE(driver.Acted(), 1);
+        QCOMPARE(shown, QString("2 of 3 Birch"));
+        QCOMPARE(contacts_in_file(), typed);
         QVERIFY(QDir(G_Back_Dir).entryList({"Students 2*"}, QDir::Files).isEmpty());
     }
 

@@ -6,6 +6,7 @@
 #include "store/state/reset_globals.h"
 #include "store/state/store_state.h"
 #include "store/gap_sort.h"
+#include "store/contact_lists.h"
 #include "store/sorts.h"
 
 #include <QRandomGenerator>
@@ -217,6 +218,52 @@ private Q_SLOTS:
         QCOMPARE(G_Contacts.size(), 1);
         G_Contacts.clear();
         Sort_Contacts(-1, 1);
+    }
+
+    // Contacts of the same name (letter case aside) keep their order in
+    // every sort of them: the book's and the accounts form's, the short
+    // lists' in each find order, and the find table's.
+    void contacts_of_equal_names_keep_their_order()
+    {
+        const char *names[] = {"Smith", "adams", "SMITH", "Brown",
+                               "smith", "Adams", "Smith", "brown"};
+        QList<Contact_Rec> eight;
+        for (int i = 0; i < 8; ++i) {
+            eight << contact(names[i], "Ann", "Org");
+            eight.last().Contact_Id = QString::number(i);
+        }
+        const auto ids = [](const QList<Contact_Rec> &list) {
+            QStringList out;
+            for (const Contact_Rec &c : list)
+                out << c.Contact_Id;
+            return out.join(' ');
+        };
+        const QString by_name = "1 5 3 7 0 2 4 6";
+        for (const int mode : {1, 2}) {
+            G_Contacts = eight;
+            Sort_Contacts(7, mode);
+            QCOMPARE(ids(G_Contacts), by_name);
+        }
+
+        G_Contacts = eight;
+        G_Adr_Last = 7;
+        for (const int order : {1, 2, 3}) {
+            Fill_Adr_Sel(order);
+            QCOMPARE(ids(G_Adr_Sel), by_name);
+        }
+        QCOMPARE(ids(G_Contacts), QString("0 1 2 3 4 5 6 7"));
+
+        G_Table.Redim(8, 6); // rows 0..7 and the spare row
+        for (int r = 0; r < 8; ++r) {
+            G_Table(r, 2) = eight[r].Surname;
+            G_Table(r, 3) = eight[r].First_Name;
+            G_Table(r, 6) = QString::number(r);
+        }
+        QVERIFY(Sort_Index(7, 2, 3, 6));
+        QStringList rows;
+        for (int r = 0; r < 8; ++r)
+            rows << G_Table(r, 6);
+        QCOMPARE(rows.join(' '), by_name);
     }
 
     void picker_rows_by_two_columns()
