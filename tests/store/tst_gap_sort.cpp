@@ -220,13 +220,21 @@ private Q_SLOTS:
         Sort_Contacts(-1, 1);
     }
 
+    void contacts_of_equal_names_keep_their_order_data()
+    {
+        QTest::addColumn<QString>("sort");
+        for (const char *sort : {"book", "accounts form", "short list 1", "short list 2",
+                                 "short list 3", "find table"})
+            QTest::newRow(sort) << sort;
+    }
     // Contacts of the same name (letter case aside) keep their order in
     // every sort of them: the book's and the accounts form's, the short
     // lists' in each find order, and the find table's.
     void contacts_of_equal_names_keep_their_order()
     {
-        const char *names[] = {"Smith", "adams", "SMITH", "Brown",
-                               "smith", "Adams", "Smith", "brown"};
+        QFETCH(QString, sort);
+        const char *names[] = {"Smith", "Brown", "SMITH", "Adams",
+                               "smith", "adams", "Adams", "ADAMS"};
         QList<Contact_Rec> eight;
         for (int i = 0; i < 8; ++i) {
             eight << contact(names[i], "Ann", "Org");
@@ -238,32 +246,30 @@ private Q_SLOTS:
                 out << c.Contact_Id;
             return out.join(' ');
         };
-        const QString by_name = "1 5 3 7 0 2 4 6";
-        for (const int mode : {1, 2}) {
-            G_Contacts = eight;
-            Sort_Contacts(7, mode);
-            QCOMPARE(ids(G_Contacts), by_name);
-        }
-
         G_Contacts = eight;
         G_Adr_Last = 7;
-        for (const int order : {1, 2, 3}) {
-            Fill_Adr_Sel(order);
-            QCOMPARE(ids(G_Adr_Sel), by_name);
+        QString sorted;
+        if (sort == "book" || sort == "accounts form") {
+            Sort_Contacts(7, sort == "book" ? 1 : 2);
+            sorted = ids(G_Contacts);
+        } else if (sort.startsWith("short list")) {
+            Fill_Adr_Sel(sort.back().digitValue());
+            sorted = ids(G_Adr_Sel);
+            QCOMPARE(ids(G_Contacts), QString("0 1 2 3 4 5 6 7"));
+        } else {
+            G_Table.Redim(8, 6); // rows 0..7 and the spare row
+            for (int r = 0; r < 8; ++r) {
+                G_Table(r, 2) = eight[r].Surname;
+                G_Table(r, 3) = eight[r].First_Name;
+                G_Table(r, 6) = QString::number(r);
+            }
+            QVERIFY(Sort_Index(7, 2, 3, 6));
+            QStringList rows;
+            for (int r = 0; r < 8; ++r)
+                rows << G_Table(r, 6);
+            sorted = rows.join(' ');
         }
-        QCOMPARE(ids(G_Contacts), QString("0 1 2 3 4 5 6 7"));
-
-        G_Table.Redim(8, 6); // rows 0..7 and the spare row
-        for (int r = 0; r < 8; ++r) {
-            G_Table(r, 2) = eight[r].Surname;
-            G_Table(r, 3) = eight[r].First_Name;
-            G_Table(r, 6) = QString::number(r);
-        }
-        QVERIFY(Sort_Index(7, 2, 3, 6));
-        QStringList rows;
-        for (int r = 0; r < 8; ++r)
-            rows << G_Table(r, 6);
-        QCOMPARE(rows.join(' '), by_name);
+        QCOMPARE(sorted, QString("3 5 6 7 1 0 2 4"));
     }
 
     void picker_rows_by_two_columns()
