@@ -65,8 +65,10 @@ void Scan_Pic(Collection_Form &frm, const QString &kind, int slot)
         Change_Contact_On_Show([](Contact_Rec &c) { c.Picture = G_Answer; });
         frm.Set_Zoom_Picture(1, G_People_Dir + G_Answer);
         frm.Show_Form();
-        if (const int index = Find_Contact_On_Show(); index >= 0)
-            frm.Get_Record(G_Cur_Adr = index);
+        if (const int index = Find_Contact_On_Show(); index >= 0) {
+            G_Cur_Adr = index;
+            frm.Get_Record(G_Cur_Adr);
+        }
         return;
     }
     case Pic_Group::Five_Pictures: {

@@ -26,6 +26,7 @@
 #include "shell/open_forms.h"
 #include "store/contact_rec.h"
 #include "store/record_mail.h"
+#include "store/sorts.h"
 #include "store/state/contacts_state.h"
 #include "store/state/details_state.h"
 #include "store/state/handovers.h"
@@ -612,9 +613,14 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<bool>("scan");
-        QTest::newRow("accounts from the collection form") << "collection" << false;
-        QTest::newRow("accounts from the details") << "details" << false;
-        QTest::newRow("a picture scanned after the accounts form") << "collection" << true;
+        QTest::addColumn<QString>("shown_again");
+        QTest::newRow("accounts from the collection form") << "collection" << false << "2 of 4";
+        QTest::newRow("accounts from the details") << "details" << false << "2 of 4";
+        QTest::newRow("a picture scanned after the accounts form")
+            << "collection" << true << "2 of 4";
+        // Whatever moves the contacts under the hidden book, it finds the
+        // contact it showed by who it is.
+        QTest::newRow("the array sorted otherwise meanwhile") << "sorted" << true << "1 of 4";
     }
     // Two contacts of the same name, the first of them on show as the book
     // is quit; the accounts form then lists the contacts. Shown again, the
@@ -624,6 +630,7 @@ private slots:
     {
         QFETCH(QString, from);
         QFETCH(bool, scan);
+        QFETCH(QString, shown_again);
         Wire_Program();
         make_picture(G_People_Dir + "scan.jpg", QColor(40, 90, 160));
         G_Handovers.scan_form = [](QWidget *) { G_Answer = QStringLiteral("scan.jpg"); };
@@ -655,7 +662,10 @@ private slots:
             book.DMBX1_MouseUp(8);
         });
         QCOMPARE(shown[0], QString("2 of 4 111-AAA"));
-        accounts_form_seen(from);
+        if (from == "sorted")
+            Sort_Contacts(G_Adr_Last, 2); // by first names: the Smiths, with none, first
+        else
+            accounts_form_seen(from);
         show_book([&](ADR &book) {
             shown[1] = record_box(&book) + ' ' + book.Text1(8)->text();
             if (scan)
@@ -663,7 +673,7 @@ private slots:
             book.DMBX1_MouseUp(8);
         });
         QCOMPARE(driver.Acted(), 2);
-        QCOMPARE(shown[1], shown[0]);
+        QCOMPARE(shown[1], shown_again + " 111-AAA");
         const QString picture = scan ? "scan.jpg" : "";
         QCOMPARE(contacts_in_file(),
                  (QStringList{"Blank Record/Blank Record//", "Smith//111-AAA/" + picture,
