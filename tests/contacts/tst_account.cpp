@@ -347,11 +347,18 @@ private slots:
         G_Contacts = {ann, acme};
         G_Adr_Last = 1;
         QVERIFY(Save_Contacts());
+        // The contacts book's own array, in its order and with an edit not
+        // saved yet: the lists read the file into a copy of their own.
+        G_Contacts = {acme, ann};
+        G_Contacts[1].Phone_Work = "typed, not saved";
+        const QList<Contact_Rec> book = G_Contacts;
         new_record();
         G_Records[0].Acquired_From() = "Gone Contact";
         int visits = 0;
         G_Handovers.contacts_picker = [&](QWidget *) { ++visits; };
         Account form;
+        QVERIFY2(G_Contacts == book, "the party lists changed the contacts book's array");
+        QCOMPARE(G_Adr_Last, 1);
         QCOMPARE(form.Entries(1), (QStringList{k_blank, "  Acme", "Ann Lee Acme"}));
         QCOMPARE(form.Entries(0), (QStringList{k_blank, "Acme", "Acme"}));
         QCOMPARE(form.Combo(1)->Text(), QString("Gone Contact"));
