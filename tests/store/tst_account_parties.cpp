@@ -46,6 +46,7 @@ private slots:
                       contact("Bob", "Cole", "")};
         G_Adr_Last = 4;
         QVERIFY(Save_Contacts());
+        const QList<Contact_Rec> book = G_Contacts;
         const QString blank(10, u' ');
         // Twice: a rebuild starts from the blank entry again.
         for (int pass = 0; pass < 2; ++pass) {
@@ -54,10 +55,9 @@ private slots:
                                                  "Bob Cole ", "zoe Able Brix"}));
             // In the order of the contacts' first names, repeats kept.
             QCOMPARE(lists.insurers, (QStringList{blank, "Acme", "Acme", "Brix"}));
-            // The contacts are left in the book's order (surname first).
+            // The lists are read into a copy: the book's array stands as it was.
             QCOMPARE(G_Adr_Last, 4);
-            QCOMPARE(G_Contacts[0].Organisation, QString("Acme"));
-            QCOMPARE(G_Contacts[1].Surname, QString("Able"));
+            QVERIFY(G_Contacts == book);
         }
     }
 
