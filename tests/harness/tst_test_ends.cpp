@@ -205,6 +205,22 @@ QByteArray file_id(const QString &path)
     return QByteArray::number(quint64(s.st_dev)) + ':' + QByteArray::number(quint64(s.st_ino));
 }
 
+// A file's birth time as stat's %.9W writes it: with the device and inode,
+// which file it is, where the file system gives a freed inode's number again
+// at once (ext4 does). Empty where there is no file, "-" where the file
+// system keeps no birth time.
+QByteArray birth_of(const QString &path)
+{
+    struct statx s {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME,
+                &s) != 0)
+        return {};
+    if (!(s.stx_mask & STATX_BTIME))
+        return "-";
+    return QByteArray::number(qint64(s.stx_btime.tv_sec)) + '.' +
+           QByteArray::number(s.stx_btime.tv_nsec).rightJustified(9, '0');
+}
+
 // The Unix sockets bound to a name in the file system or the abstract one,
 // as the kernel lists them: the name of each by its inode.
 QHash<QByteArray, QByteArray> bound_sockets()
@@ -237,14 +253,25 @@ struct X_Socket {
     Seen server;
     QByteArray number; // the display's
     QByteArray file;   // file_id() of the socket while the server ran
+    QByteArray born;   // birth_of() the socket then
     QString path() const { return QStringLiteral("/tmp/.X11-unix/X") + QString::fromLatin1(number); }
     QString lock() const { return QStringLiteral("/tmp/.X%1-lock").arg(QString::fromLatin1(number)); }
-    // The socket the server made is still there, and no server listens
-    // there (it is not another's that took the same number since).
+    // The socket the server made is still there: the same file, not one
+    // another server made since in its place, with the same inode.
+    bool there() const { return file_id(path()) == file && birth_of(path()) == born; }
+    // It is there, and no server listens at its name.
     bool left() const
     {
-        return file_id(path()) == file &&
-               !bound_sockets().values().contains(QFile::encodeName(path()));
+        return there() && !bound_sockets().values().contains(QFile::encodeName(path()));
+    }
+    // The words for it in a row's failure.
+    QString told() const
+    {
+        return QStringLiteral("%1, the socket its X server %2 made (the file %3 born at %4, as "
+                              "while the server ran)")
+            .arg(path())
+            .arg(server.pid)
+            .arg(QString::fromLatin1(file), QString::fromLatin1(born));
     }
 };
 
@@ -317,8 +344,9 @@ struct Killed_Run {
                 const QByteArray name = bound.value(link.mid(8).chopped(1));
                 if (!name.startsWith("/tmp/.X11-unix/X"))
                     continue;
-                X_Socket x{Seen{p, now.start, command_of(p)}, name.mid(16), {}};
+                X_Socket x{Seen{p, now.start, command_of(p)}, name.mid(16), {}, {}};
                 x.file = file_id(x.path());
+                x.born = birth_of(x.path());
                 // Read while the server still ran: the file is its own.
                 if (!x.file.isEmpty() && proc(p).start == now.start)
                     sockets << x;
@@ -424,6 +452,23 @@ Seen x_server_watch_of(pid_t server)
     return {};
 }
 
+// The sockets process pid holds open, each by its inode (as /proc/net/unix
+// names them).
+QList<QByteArray> sockets_held_by(pid_t pid)
+{
+    QList<QByteArray> found;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[256];
+        const ssize_t n =
+            ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target);
+        const QByteArray link(target, int(qMax<ssize_t>(n, 0)));
+        if (link.startsWith("socket:["))
+            found << link.mid(8).chopped(1);
+    }
+    return found;
+}
+
 // Whether process pid holds a socket bound at path.
 bool holds_socket_at(pid_t pid, const QString &path)
 {
@@ -503,7 +548,8 @@ private slots:
         const char *part = "children";
         if (function == "a_killed_test_leaves_nothing")
             part = "kills";
-        else if (function == "a_test_killed_with_its_x_server_leaves_nothing")
+        else if (function == "a_test_killed_with_its_x_server_leaves_nothing" ||
+                 function == "an_x_server_killed_while_its_child_holds_its_sockets_leaves_none")
             part = "x server kills";
         else if (function == "a_child_that_keeps_moving_is_waited_for")
             part = "waits";
@@ -720,6 +766,171 @@ private slots:
                              .arg(not_made)));
     }
 
+    // An X server killed as it starts, while the keymap compiler it runs (a
+    // child of its, through a shell) holds the server's listening sockets,
+    // which stay bound at its display's socket once the server is gone: the
+    // compiler waits on a keymap file that gives nothing until this test
+    // ends (a pipe whose writing end the test alone holds), so however the
+    // test ends, the compiler ends with it. The server's watch, told the
+    // display or taking it from the server itself, knows those sockets for
+    // the server's own and removes the socket, as no other server listens
+    // there, and leaves nothing aside.
+    void an_x_server_killed_while_its_child_holds_its_sockets_leaves_none_data()
+    {
+        QTest::addColumn<bool>("told");
+        QTest::newRow("its display told to the watch") << true;
+        QTest::newRow("its display taken from the server") << false;
+    }
+    void an_x_server_killed_while_its_child_holds_its_sockets_leaves_none()
+    {
+        QFETCH(bool, told);
+        const QDir system(QStringLiteral("/usr/share/X11/xkb"));
+        if (!system.exists(QStringLiteral("keycodes/evdev")))
+            QSKIP("no keyboard data in /usr/share/X11/xkb");
+        // The system's keyboard data, but for the keycodes file the server's
+        // keymap names first.
+        Watched_Temporary_Dir keys;
+        QVERIFY2(keys.isValid(), qPrintable(keys.errorString()));
+        for (const QString &entry : system.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            if (entry != QLatin1String("keycodes"))
+                QVERIFY(QFile::link(system.filePath(entry), keys.filePath(entry)));
+        QVERIFY(QDir().mkpath(keys.filePath(QStringLiteral("keycodes"))));
+        const QDir codes(system.filePath(QStringLiteral("keycodes")));
+        for (const QString &entry : codes.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            if (entry != QLatin1String("evdev"))
+                QVERIFY(QFile::link(codes.filePath(entry),
+                                    keys.filePath(QStringLiteral("keycodes/") + entry)));
+        const QByteArray evdev = QFile::encodeName(keys.filePath(QStringLiteral("keycodes/evdev")));
+        QCOMPARE(::mkfifo(evdev.constData(), 0600), 0);
+        const int writer = ::open(evdev.constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(writer >= 0);
+
+        // The compiler, orphaned with the server, comes to this process.
+        QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+        pid_t server = -1;
+        X_Socket x;
+        auto watch = std::make_unique<X_Server_Watch>();
+        const auto clean_up = qScopeGuard([&] {
+            ::close(writer); // the compiler reads its file's end, and ends
+            watch.reset();   // the server's watch kills it
+            const QDeadlineTimer deadline(qint64(Hard_Bound_S()) * 1000);
+            reap_every_child();
+            while (!children_of_this_process().isEmpty() && !deadline.hasExpired()) {
+                QTest::qWait(20);
+                reap_every_child();
+            }
+            for (const pid_t c : children_of(::getpid()))
+                ::kill(c, SIGKILL);
+            QTest::qWait(100);
+            reap_every_child();
+            ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+            // What a failed row found left goes, only what the server made.
+            if (!x.number.isEmpty() && !x.server.runs() && x.there() &&
+                !bound_sockets().values().contains(QFile::encodeName(x.path())))
+                QFile::remove(x.path());
+        });
+        const pid_t test = ::getpid();
+        server = ::fork();
+        if (server == 0) {
+            End_With_Test_In_Child(test, SIGTERM);
+            const int null = ::open("/dev/null", O_RDWR);
+            if (null >= 0) {
+                ::dup2(null, STDIN_FILENO);
+                ::dup2(null, STDOUT_FILENO);
+                ::dup2(null, STDERR_FILENO);
+            }
+            ::execlp("Xvfb", "Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
+                     "320x240x24", "-xkbdir", QFile::encodeName(keys.path()).constData(),
+                     static_cast<char *>(nullptr));
+            ::_exit(127);
+        }
+        QVERIFY(server > 0);
+        watch->watch(server);
+
+        // Its sockets bound, and held by the compiler too.
+        const QDeadlineTimer deadline(qint64(Hard_Bound_S()) * 1000);
+        QList<Seen> compiler;
+        for (;;) {
+            const Proc p = proc(server);
+            const QList<QByteArray> own = sockets_held_by(server);
+            const QHash<QByteArray, QByteArray> bound = bound_sockets();
+            QByteArray name;
+            for (const QByteArray &socket : own)
+                if (bound.value(socket).startsWith("/tmp/.X11-unix/X"))
+                    name = bound.value(socket);
+            QList<pid_t> under = children_of(server);
+            for (qsizetype at = 0; at < under.size() && under.size() < 100; ++at)
+                under << children_of(under[at]);
+            compiler.clear();
+            for (const pid_t c : std::as_const(under))
+                if (std::any_of(own.cbegin(), own.cend(), [&](const QByteArray &socket) {
+                        return sockets_held_by(c).contains(socket);
+                    }))
+                    compiler << Seen{c, proc(c).start, command_of(c)};
+            if (!name.isEmpty() && !compiler.isEmpty()) {
+                x = X_Socket{Seen{server, p.start, command_of(server)}, name.mid(16),
+                             file_id(QString::fromLatin1(name)),
+                             birth_of(QString::fromLatin1(name))};
+                break;
+            }
+            int status = 0;
+            if (::waitpid(server, &status, WNOHANG) == server) {
+                const pid_t ended = server;
+                server = -1;
+                if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+                    QSKIP("Xvfb is not installed");
+                QFAIL(qPrintable(QStringLiteral("the X server %1 ended as it started (status %2)")
+                                     .arg(ended)
+                                     .arg(status)));
+            }
+            QVERIFY2(!deadline.hasExpired(),
+                     "the X server's keymap compiler did not hold its sockets in the test's "
+                     "limit");
+            QTest::qWait(20);
+        }
+        // Read while the server ran: its own.
+        QVERIFY2(x.server.runs() && !x.file.isEmpty(),
+                 qPrintable(QStringLiteral("the X server %1 ended as it started").arg(server)));
+        if (told)
+            watch->serves(x.number);
+        const Seen watcher = x_server_watch_of(server);
+        QVERIFY2(watcher.pid > 0,
+                 qPrintable(QStringLiteral("no watch ran over the X server %1").arg(server)));
+        // Done with it: the watch kills the server and removes what it left.
+        watch.reset();
+        while (watcher.runs()) {
+            reap_every_child();
+            QVERIFY2(!deadline.hasExpired(),
+                     qPrintable(QStringLiteral("the X server's watch %1 had not done in the "
+                                               "test's limit")
+                                    .arg(watcher.pid)));
+            QTest::qWait(20);
+        }
+        QVERIFY2(!x.server.runs(), qPrintable(QStringLiteral("the X server %1 still ran once its "
+                                                             "watch had done")
+                                                  .arg(server)));
+        // The case made: the compiler held the sockets all along.
+        QStringList holding;
+        for (const Seen &c : std::as_const(compiler))
+            if (c.runs() && holds_socket_at(c.pid, x.path()))
+                holding << QString::number(c.pid) + QLatin1Char(' ') + c.command;
+        QVERIFY2(!holding.isEmpty(),
+                 "the X server's keymap compiler ended before the watch had done: the case was "
+                 "not made");
+        QStringList wrong;
+        if (x.there())
+            wrong << QStringLiteral("its watch left %1, while %2 held its sockets")
+                         .arg(x.told(), holding.join(QStringLiteral(", ")));
+        const QString aside = QStringLiteral("/tmp/.X11-unix/.X%1-gone.%2")
+                                  .arg(QString::fromLatin1(x.number))
+                                  .arg(watcher.pid);
+        if (QFileInfo::exists(aside))
+            wrong << QStringLiteral("its watch left %1").arg(aside);
+        if (Read_Lock(x.lock()) == QByteArray::number(server))
+            wrong << QStringLiteral("its watch left %1, the lock of the server").arg(x.lock());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+    }
+
 private:
     Kill_Findings kills_;
 
@@ -921,10 +1132,8 @@ private:
                     continue; // a process left, told above
                 if (x.left()) {
                     left_sockets << x;
-                    kills_.x_servers << QStringLiteral("%1 left %2, the socket of its X server "
-                                                       "%3, which is gone")
-                                            .arg(r.name(), x.path())
-                                            .arg(x.server.pid);
+                    kills_.x_servers
+                        << QStringLiteral("%1 left %2, which is gone").arg(r.name(), x.told());
                 }
                 if (Read_Lock(x.lock()) == QByteArray::number(x.server.pid))
                     kills_.x_servers << QStringLiteral("%1 left %2, of its X server %3, which "
@@ -966,6 +1175,7 @@ private:
         X_Socket x;       // the killed server's socket
         Seen watch;       // the killed server's
         QList<Seen> held; // the test's watches, held stopped
+        Resume_Watch resume; // they go on however this test ends
         QList<Seen> left; // what came to this process at the kill
         pid_t other = -1; // the server that takes the number
         std::unique_ptr<X_Server_Watch> other_watch;
@@ -977,6 +1187,7 @@ private:
             for (const Seen &s : std::as_const(held))
                 if (s.runs())
                     ::kill(s.pid, SIGCONT);
+            resume.resume();
             if (other > 0) {
                 ::kill(other, SIGTERM);
                 ::waitpid(other, nullptr, 0);
@@ -1055,17 +1266,23 @@ private:
                          run.name() +
                          QStringLiteral(": no watch ran over its X server %1").arg(x.server.pid)));
             // Its folder watches too: a file they remove frees an inode that
-            // the other server's socket would take first.
+            // the other server's socket would take first. Watched before
+            // they are held: killed at any moment, this test leaves none of
+            // them stopped.
             for (const pid_t c : children_of(::getpid())) {
                 const Proc p = proc(c);
-                if (c == run.pid || before.contains(c) || !p.there)
-                    continue;
-                held << Seen{c, p.start, command_of(c)};
-                QVERIFY2(hold(held.last()),
+                if (c != run.pid && !before.contains(c) && p.there)
+                    held << Seen{c, p.start, command_of(c)};
+            }
+            QList<pid_t> to_hold;
+            for (const Seen &s : std::as_const(held))
+                to_hold << s.pid;
+            resume.watch(to_hold);
+            for (const Seen &s : std::as_const(held))
+                QVERIFY2(hold(s),
                          qPrintable(run.name() + QStringLiteral(": its watch %1 ended before it "
                                                                 "was killed")
-                                                     .arg(c)));
-            }
+                                                     .arg(s.pid)));
         }
 
         ::kill(-run.pid, SIGKILL);
@@ -1131,6 +1348,7 @@ private:
                                .arg(x.server.pid);
             for (const Seen &s : std::as_const(held))
                 ::kill(s.pid, SIGCONT);
+            resume.resume();
         }
 
         // Looked at once the watch has done and what the killed test left
@@ -1165,10 +1383,8 @@ private:
             wrong << QStringLiteral("its X server's watch left %1").arg(aside);
         if (!number_taken) {
             if (x.left())
-                wrong << QStringLiteral("it left %1, the socket of its X server %2, which is "
-                                        "gone%3")
-                             .arg(x.path())
-                             .arg(x.server.pid)
+                wrong << QStringLiteral("it left %1, which is gone%2")
+                             .arg(x.told())
                              .arg(watch.pid > 0 ? QString()
                                                 : QStringLiteral(" (no watch ran over it)"));
             if (Read_Lock(x.lock()) == QByteArray::number(x.server.pid))

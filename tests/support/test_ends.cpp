@@ -12,8 +12,11 @@
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -51,67 +54,86 @@ constexpr char k_group_script[] =
 // Over an X server: told to end with the test (SIGTERM), it would take
 // seconds over it on a busy machine, so once the test is gone, or has done
 // with it, the watch ends it at once (SIGKILL) and removes what it had no
-// time to remove itself. Its display and socket ("device:inode") are told
-// through the pipe once the test knows them; a test gone before that (the
-// server binds its socket well before it names its display) left them
-// untold, and the watch takes them from the server's own open sockets while
-// it still runs. The server is $1 while it runs the program it was started
-// as ($2: its start, clock ticks after boot). The lock goes while it still
-// names that server (an Xvfb told its display through -displayfd writes
-// none). The socket goes whether or not there was a lock, while it is still
-// the file the server made and no other server listens there: once the
-// server is gone another may take its number and make a socket of its own in
-// its place. The server's own listening sockets outlive it in a child it
-// started (the keymap compiler it runs as it starts inherits them), still
-// bound at that name, so they are told apart from another's by the sockets
-// the server held as it was killed. So the socket is first moved aside (a
-// server taking the number meanwhile makes its own where it was), looked at
-// there, and put back where it is not the one the server made or another
-// server listens at its name. A killed server slow to go on a busy machine is
-// waited for a minute and more.
+// time to remove itself. Its display and socket ("device:inode:birth", the
+// birth time as stat's %.9W gives it, or "device:inode" where the file
+// system keeps none) are told through the pipe once the test knows them; a
+// test gone before that (the server binds its socket well before it names
+// its display) left them untold, and the watch takes them from the server's
+// own open sockets while it still runs. The server is $1 while it runs the
+// program it was started as ($2: its start, clock ticks after boot). The
+// lock goes while it still names that server (an Xvfb told its display
+// through -displayfd writes none). The socket goes whether or not there was a
+// lock, while it is still the file the server made and no other server
+// listens there: once the server is gone another may take its number and
+// make a socket of its own in its place, and on a file system that gives a
+// freed inode's number again at once (ext4 does) that socket has the same
+// device and inode as the one removed, so its birth time tells them apart.
+// The server's own listening sockets outlive it in a child it started (the
+// keymap compiler it runs as it starts inherits them), still bound at that
+// name, so they are told apart from another's by the sockets the server held
+// as it was killed. So the socket is first moved aside (a server taking the
+// number meanwhile makes its own where it was), looked at there, and put back
+// where it is not the one the server made or another server listens at its
+// name. A watch ended between the two (killed) leaves its socket aside under
+// its own pid: each watch, as it ends, puts such a socket of a watch gone back
+// where a server listens at its name and nothing stands there, and removes it
+// otherwise. A killed server slow to go on a busy machine is waited for a
+// minute and more.
 constexpr char k_x_server_script[] =
     "p=$1; t=$2; read -r n id <&3; read -r said <&3; "
     "runs() { [ -n \"$(tr -d '\\0' < /proc/$p/cmdline 2>/dev/null)\" ] && "
     "[ \"$(sed 's/.*) //' /proc/$p/stat 2>/dev/null | cut -d ' ' -f 20)\" = \"$t\" ]; }; "
+    "fid() { case $id in *:*:*) stat -c %d:%i:%.9W -- \"$1\" ;; *) stat -c %d:%i -- \"$1\" ;; "
+    "esac 2>/dev/null; }; "
+    "listened() { awk -v s=\"$1\" -v i=\"$2\" '$8 == s && !index(i, \" \" $7 \" \") { found = 1 } "
+    "END { exit !found }' /proc/net/unix; }; "
+    "sweep() { for g in /tmp/.X11-unix/.X*-gone.*; do "
+    "w=${g##*.}; m=${g#/tmp/.X11-unix/.X}; m=${m%%-gone.*}; "
+    "case $w in ''|*[!0-9]*) continue ;; esac; case $m in ''|*[!0-9]*) continue ;; esac; "
+    "[ \"$w\" = $$ ] || ! grep -qs X11-unix /proc/$w/cmdline || continue; "
+    "if listened /tmp/.X11-unix/X$m ''; then mv -n -- \"$g\" /tmp/.X11-unix/X$m; fi; "
+    "rm -f -- \"$g\"; done; exit 0; }; "
     "i=; if runs; then "
     "i=$(for f in /proc/$p/fd/*; do readlink \"$f\"; done 2>/dev/null | "
     "sed -n 's/^socket:\\[\\([0-9]*\\)\\]$/ \\1 /p' | tr -d '\\n'); "
     "if [ -z \"$id\" ]; then "
     "s=$(awk -v i=\"$i\" 'index(i, \" \" $7 \" \") && $8 ~ /^\\/tmp\\/\\.X11-unix\\/X[0-9]+$/ "
     "{ print $8; exit }' /proc/net/unix 2>/dev/null); "
-    "[ -n \"$s\" ] && n=${s#/tmp/.X11-unix/X} && id=$(stat -c %d:%i -- \"$s\" 2>/dev/null); "
+    "[ -n \"$s\" ] && n=${s#/tmp/.X11-unix/X} && id=$(stat -c %d:%i:%.9W -- \"$s\" 2>/dev/null); "
     "fi; "
     "kill -KILL \"$p\" 2>/dev/null; "
     "fi; "
     "gone=; "
     "for try in $(seq 600); do runs || { gone=1; break; }; sleep 0.1; done; "
-    "[ -n \"$gone\" ] || exit 0; "
-    "case $n in ''|*[!0-9]*) exit 0 ;; esac; "
+    "[ -n \"$gone\" ] || sweep; "
+    "case $n in ''|*[!0-9]*) sweep ;; esac; "
     "[ \"$(tr -d ' \\n' < /tmp/.X$n-lock 2>/dev/null)\" = \"$p\" ] && rm -f -- /tmp/.X$n-lock; "
     "s=/tmp/.X11-unix/X$n; r=/tmp/.X11-unix/.X$n-gone.$$; "
-    "[ -n \"$id\" ] && [ \"$(stat -c %d:%i -- \"$s\" 2>/dev/null)\" = \"$id\" ] && "
-    "mv -- \"$s\" \"$r\" 2>/dev/null || exit 0; "
-    "if [ \"$(stat -c %d:%i -- \"$r\" 2>/dev/null)\" = \"$id\" ] && "
-    "! awk -v s=\"$s\" -v i=\"$i\" '$8 == s && !index(i, \" \" $7 \" \") { found = 1 } "
-    "END { exit !found }' /proc/net/unix; then "
-    "rm -f -- \"$r\"; else mv -n -- \"$r\" \"$s\"; rm -f -- \"$r\"; fi; exit 0";
+    "[ -n \"$id\" ] && [ \"$(fid \"$s\")\" = \"$id\" ] && mv -- \"$s\" \"$r\" 2>/dev/null || "
+    "sweep; "
+    "if [ \"$(fid \"$r\")\" = \"$id\" ] && ! listened \"$s\" \"$i\"; then "
+    "rm -f -- \"$r\"; else mv -n -- \"$r\" \"$s\"; rm -f -- \"$r\"; fi; sweep";
+
+// Over processes the test holds stopped: each sent SIGCONT once the test
+// lets them go or is gone, while it is still the process it was ($1 its
+// pid, $2 its start, and so on).
+constexpr char k_resume_script[] =
+    "read -r said <&3; "
+    "while [ $# -ge 2 ]; do "
+    "[ \"$(sed 's/.*) //' /proc/$1/stat 2>/dev/null | cut -d ' ' -f 20)\" = \"$2\" ] && "
+    "kill -CONT \"$1\" 2>/dev/null; shift 2; done; exit 0";
 
 // Starts a watch running script with its arguments; the pipe's writing end,
 // or -1.
-int start_watch(const char *script, const QByteArray &first, const QByteArray &second = {},
-                const QByteArray &third = {})
+int start_watch(const char *script, const QList<QByteArray> &arguments)
 {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return -1;
-    const char *const argv[] = {"sh",
-                                "-c",
-                                script,
-                                "sh",
-                                first.constData(),
-                                second.constData(),
-                                third.constData(),
-                                nullptr};
+    std::vector<const char *> argv = {"sh", "-c", script, "sh"};
+    for (const QByteArray &a : arguments)
+        argv.push_back(a.constData());
+    argv.push_back(nullptr);
     // Only what is safe between fork and exec happens in the children.
     const pid_t child = ::fork();
     if (child == 0) {
@@ -126,7 +148,7 @@ int start_watch(const char *script, const QByteArray &first, const QByteArray &s
         ::dup2(null, 0);
         ::dup2(null, 1);
         ::dup2(null, 2);
-        ::execv("/bin/sh", const_cast<char *const *>(argv));
+        ::execv("/bin/sh", const_cast<char *const *>(argv.data()));
         ::_exit(1);
     }
     ::close(ends[0]);
@@ -168,7 +190,7 @@ void say_done(int &pipe)
 } // namespace
 
 Folder_Watch::Folder_Watch(const QString &folder)
-    : pipe_(start_watch(k_folder_script, QFile::encodeName(folder)))
+    : pipe_(start_watch(k_folder_script, {QFile::encodeName(folder)}))
 {
 }
 
@@ -236,7 +258,7 @@ void Group_Watch::watch(pid_t leader, const QByteArray &program)
 {
     say_done(pipe_);
     leader_ = leader;
-    pipe_ = start_watch(k_group_script, QByteArray::number(leader), program);
+    pipe_ = start_watch(k_group_script, {QByteArray::number(leader), program});
 }
 
 void Group_Watch::kill_group()
@@ -260,19 +282,27 @@ void X_Server_Watch::watch(pid_t server)
     QFile stat(QStringLiteral("/proc/%1/stat").arg(server));
     const QByteArray text = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
     const QByteArray start = text.mid(text.lastIndexOf(')') + 2).split(' ').value(19);
-    pipe_ = start_watch(k_x_server_script, QByteArray::number(server), start);
+    pipe_ = start_watch(k_x_server_script, {QByteArray::number(server), start});
 }
 
 void X_Server_Watch::serves(const QByteArray &number)
 {
     if (pipe_ < 0)
         return;
-    // The socket as the file the server made, taken while it runs.
+    // The socket as the file the server made, taken while it runs: its
+    // birth time as stat's %.9W writes it, where the file system keeps one.
     QByteArray told = number;
-    struct stat made {};
-    if (::stat(("/tmp/.X11-unix/X" + number).constData(), &made) == 0 && S_ISSOCK(made.st_mode))
-        told += ' ' + QByteArray::number(quint64(made.st_dev)) + ':' +
-                QByteArray::number(quint64(made.st_ino));
+    struct statx made {};
+    if (::statx(AT_FDCWD, ("/tmp/.X11-unix/X" + number).constData(), 0,
+                STATX_TYPE | STATX_INO | STATX_BTIME, &made) == 0 &&
+        S_ISSOCK(made.stx_mode)) {
+        told += ' ' +
+                QByteArray::number(quint64(::makedev(made.stx_dev_major, made.stx_dev_minor))) +
+                ':' + QByteArray::number(quint64(made.stx_ino));
+        if (made.stx_mask & STATX_BTIME)
+            told += ':' + QByteArray::number(qint64(made.stx_btime.tv_sec)) + '.' +
+                    QByteArray::number(made.stx_btime.tv_nsec).rightJustified(9, '0');
+    }
     told += '\n';
     // A watch that is gone (killed) must not take the test with it: its
     // SIGPIPE is held, and taken back, on this thread.
@@ -292,6 +322,31 @@ X_Server_Watch::~X_Server_Watch()
     // Not "done": however the server ended, what it left goes.
     if (pipe_ >= 0)
         ::close(pipe_);
+}
+
+void Resume_Watch::watch(const QList<pid_t> &processes)
+{
+    resume();
+    QList<QByteArray> arguments;
+    for (const pid_t pid : processes) {
+        // "pid (name) state ..." with the start the 20th field after the name.
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        const QByteArray text = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+        const QByteArray start = text.mid(text.lastIndexOf(')') + 2).split(' ').value(19);
+        if (!start.isEmpty())
+            arguments << QByteArray::number(pid) << start;
+    }
+    pipe_ = start_watch(k_resume_script, arguments);
+}
+
+void Resume_Watch::resume()
+{
+    say_done(pipe_);
+}
+
+Resume_Watch::~Resume_Watch()
+{
+    resume();
 }
 
 std::function<void()> End_With_Test(int signal, std::function<void()> also)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <csignal>
@@ -79,9 +80,10 @@ private:
 // removes what it had no time to remove from /tmp: its lock while it still
 // names that server, and its socket whether or not the server wrote a lock
 // (an Xvfb told its display through -displayfd writes none), while it is
-// still the file the server made and no other server listens there (its
-// own sockets may outlive it in a child it started). The same once
-// the watch ends, as soon as the server is gone.
+// still the file the server made (by device, inode and birth time: another
+// server's socket made in its place may have the same inode) and no other
+// server listens there (its own sockets may outlive it in a child it
+// started). The same once the watch ends, as soon as the server is gone.
 class X_Server_Watch {
 public:
     X_Server_Watch() = default;
@@ -95,6 +97,27 @@ public:
     // number: the display's ("1" for ":1"). Called while the server runs,
     // once it takes connections: the socket is then its own.
     void serves(const QByteArray &number);
+
+private:
+    int pipe_ = -1;
+};
+
+// Processes the test holds stopped (SIGSTOP) go on however the test ends: a
+// watch apart from the test sends each SIGCONT at resume() or this object's
+// end, or once the test is gone (killed, or timed out by CTest), while it is
+// still the process it was then.
+class Resume_Watch {
+public:
+    Resume_Watch() = default;
+    ~Resume_Watch();
+    Resume_Watch(const Resume_Watch &) = delete;
+    Resume_Watch &operator=(const Resume_Watch &) = delete;
+    // Called before any of them is stopped: a test ended in between leaves
+    // none stopped. (A watch started before, not yet resumed, resumes its
+    // own at once.)
+    void watch(const QList<pid_t> &processes);
+    // Its processes go on, and the watch ends.
+    void resume();
 
 private:
     int pipe_ = -1;
