@@ -913,7 +913,8 @@ private slots:
         QStringList holding;
         for (const Seen &c : std::as_const(compiler))
             if (c.runs() && holds_socket_at(c.pid, x.path()))
-                holding << QString::number(c.pid) + QLatin1Char(' ') + c.command;
+                holding << QStringLiteral("%1 (%2)").arg(c.pid).arg(QString::fromLocal8Bit(
+                    read_small(QStringLiteral("/proc/%1/comm").arg(c.pid)).trimmed()));
         QVERIFY2(!holding.isEmpty(),
                  "the X server's keymap compiler ended before the watch had done: the case was "
                  "not made");

@@ -1124,6 +1124,74 @@ private Q_SLOTS:
         QCOMPARE(G_File_Notices.size(), 1);
     }
 
+    // A file the program saved, of which only what is said changed since (a
+    // hard link added, as a backup that keeps its earlier copies as links
+    // does, or its mode set again): the change time moved, so the bytes
+    // decide, against the digest the save noted of what it wrote. They are
+    // the same: the next save keeps no copy and says nothing, in every
+    // build (a save that noted no digest would see another program's
+    // change in every such file).
+    void a_file_saved_whose_entry_alone_changed_is_saved_without_a_copy_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<QByteArray>("change");
+        for (const char *kind : {"collection", "pick list"})
+            for (const char *change : {"hard link added", "mode set again"})
+                QTest::addRow("%s, %s", kind, change) << QByteArray(kind) << QByteArray(change);
+    }
+    void a_file_saved_whose_entry_alone_changed_is_saved_without_a_copy()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(QByteArray, change);
+        G_Back_Dir = back() + "/";
+        QVERIFY(QDir().mkpath(back()));
+        QString path;
+        std::function<bool()> save;
+        if (kind == "collection") {
+            // A record file is the program's once it wrote it, read or not.
+            // (A save hands its records on: they are given again.)
+            path = dir->path() + "/Stamps.zel";
+            save = [&path] {
+                G_Records = {live_rec("S1"), live_rec("S2")};
+                return Save_Records(path, 1);
+            };
+        } else {
+            // Another file is followed once the program read it.
+            path = dir->path() + "/SCat.zel";
+            write_file(path, "None\r\nAirmail\r\n");
+            QStringList entries;
+            Read_Pick_List(path, &entries);
+            save = [&path] { return Write_Pick_List(path, {"None", "Airmail", "Definitives"}); };
+        }
+        QVERIFY(save());
+        const QByteArray ours = Read_File(path);
+        QVERIFY(!ours.isEmpty());
+
+        const struct stat before = stat_of(path);
+        wait_for_a_new_change_time(path);
+        if (change == "hard link added")
+            QCOMPARE(::link(QFile::encodeName(path).constData(),
+                            QFile::encodeName(path + ".link").constData()),
+                     0);
+        else
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), before.st_mode & 07777), 0);
+        // Only the change time moved.
+        const struct stat after = stat_of(path);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_size, before.st_size);
+        QVERIFY(after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+                after.st_mtim.tv_nsec == before.st_mtim.tv_nsec);
+        QVERIFY(after.st_ctim.tv_sec != before.st_ctim.tv_sec ||
+                after.st_ctim.tv_nsec != before.st_ctim.tv_nsec);
+
+        QVERIFY(save());
+        QCOMPARE(Read_File(path), ours);
+        QVERIFY2(files_in(back()).isEmpty(),
+                 qPrintable(QStringLiteral("kept in the backup folder: ") +
+                            files_in(back()).join(QStringLiteral(", "))));
+        QVERIFY2(G_File_Notices.isEmpty(), qPrintable(G_File_Notices.join(QStringLiteral(" | "))));
+    }
+
     // The program ended at every point of a save over a file another
     // program changed (its copy made and put in place, the file written and
     // put in place): that program's version is never lost, and the file is
