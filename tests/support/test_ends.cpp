@@ -59,8 +59,12 @@ constexpr char k_group_script[] =
 // system keeps none) are told through the pipe once the test knows them; a
 // test gone before that (the server binds its socket well before it names
 // its display) left them untold, and the watch takes them from the server's
-// own open sockets while it still runs. The server is $1 while it runs the
-// program it was started as ($2: its start, clock ticks after boot). The
+// own open sockets while it still runs. The server is $1 while it is the
+// process started then ($2: its start, clock ticks after boot) and not yet
+// dead: a process being killed gives up its memory, and so its command line,
+// before its files, so its sockets stay bound for a while after its command
+// line is gone, and only once it is dead (a zombie, or gone) have they gone
+// with it. The
 // lock goes while it still names that server (an Xvfb told its display
 // through -displayfd writes none). The socket goes whether or not there was a
 // lock, while it is still the file the server made and no other server
@@ -81,8 +85,8 @@ constexpr char k_group_script[] =
 // minute and more.
 constexpr char k_x_server_script[] =
     "p=$1; t=$2; read -r n id <&3; read -r said <&3; "
-    "runs() { [ -n \"$(tr -d '\\0' < /proc/$p/cmdline 2>/dev/null)\" ] && "
-    "[ \"$(sed 's/.*) //' /proc/$p/stat 2>/dev/null | cut -d ' ' -f 20)\" = \"$t\" ]; }; "
+    "runs() { set -- $(sed 's/.*) //' /proc/$p/stat 2>/dev/null); "
+    "[ \"${20}\" = \"$t\" ] && [ \"$1\" != Z ] && [ \"$1\" != X ]; }; "
     "fid() { case $id in *:*:*) stat -c %d:%i:%.9W -- \"$1\" ;; *) stat -c %d:%i -- \"$1\" ;; "
     "esac 2>/dev/null; }; "
     "listened() { awk -v s=\"$1\" -v i=\"$2\" '$8 == s && !index(i, \" \" $7 \" \") { found = 1 } "
