@@ -830,6 +830,7 @@ private slots:
                 QFile::remove(x.path());
         });
         const pid_t test = ::getpid();
+        const QByteArray xkbdir = QFile::encodeName(keys.path());
         server = ::fork();
         if (server == 0) {
             End_With_Test_In_Child(test, SIGTERM);
@@ -840,8 +841,7 @@ private slots:
                 ::dup2(null, STDERR_FILENO);
             }
             ::execlp("Xvfb", "Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
-                     "320x240x24", "-xkbdir", QFile::encodeName(keys.path()).constData(),
-                     static_cast<char *>(nullptr));
+                     "320x240x24", "-xkbdir", xkbdir.constData(), static_cast<char *>(nullptr));
             ::_exit(127);
         }
         QVERIFY(server > 0);
