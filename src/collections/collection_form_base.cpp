@@ -25,6 +25,7 @@
 #include "platform/settings.h"
 #include "platform/busy_pointer.h"
 #include "platform/files.h"
+#include "platform/plain_text_box.h"
 #include "store/state/shell_state.h"
 #include "store/state/start_state.h"
 #include "store/state/store_state.h"
@@ -344,7 +345,7 @@ void Collection_Form_Base::build_fields()
         p.setColor(QPalette::Base, rgb(k_box_back));
         p.setColor(QPalette::Text, Qt::black);
         if (multi_line) {
-            auto *t = new QPlainTextEdit(client_);
+            auto *t = new PlainTextBox(client_);
             t->setFrameShape(QFrame::NoFrame);
             t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             t->setFont(box_font(12));

@@ -10,6 +10,7 @@
 #include "store/state/dressing_state.h"
 #include "store/state/shell_state.h"
 #include "dressing/res.h"
+#include "platform/plain_text_box.h"
 #include "platform/twips.h"
 #include "platform/values.h"
 
@@ -66,9 +67,8 @@ M_Input::M_Input(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
     ZelLabel1->Set_FontBold(true);
     Place_Twips(ZelLabel1, k_label);
 
-    Text1 = new QTextEdit(this);
+    Text1 = new PlainTextEditBox(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setAcceptRichText(false);
     Text1->setFrameStyle(QFrame::NoFrame);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -686,8 +686,7 @@ qsizetype picture_bytes_in(const QTextDocument *doc)
             if (!f.isValid() || !f.charFormat().isImageFormat())
                 continue;
             const QUrl url(f.charFormat().toImageFormat().name());
-            total +=
-                doc->resource(QTextDocument::UserResource, url).toByteArray().size() * f.length();
+            total += rtf::pictureBytes(doc, url).size() * f.length();
         }
     return total;
 }
@@ -712,48 +711,69 @@ bool RichTextBox::pictureFits(qsizetype adding)
     return false;
 }
 
+namespace {
+
+bool is_png_or_jpeg(const QByteArray &bytes)
+{
+    return bytes.startsWith("\x89PNG") || bytes.startsWith("\xFF\xD8");
+}
+
+// The picture of PNG or JPEG bytes, decoded; null where they are not such
+// a picture or cannot be read whole.
+QImage decode_png_or_jpeg(const QByteArray &bytes)
+{
+    if (!is_png_or_jpeg(bytes))
+        return QImage();
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    return QImageReader(&buffer).read();
+}
+
+QByteArray png_of(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG"))
+        return QByteArray();
+    return bytes;
+}
+
+} // namespace
+
 bool RichTextBox::insertPicture(const QString &path)
 {
     QByteArray bytes;
     if (readRegularFile(path, &bytes, &last_error_) != FileReadStatus::Read)
         return false;
-    if (!bytes.startsWith("\x89PNG") && !bytes.startsWith("\xFF\xD8")) {
-        QImage image;
-        if (!image.loadFromData(bytes)) {
-            last_error_ = tr("The picture cannot be read");
+    QImage image;
+    if (is_png_or_jpeg(bytes)) {
+        // Weighed before decoding: a picture refused costs nothing.
+        if (!pictureFits(bytes.size()))
             return false;
-        }
-        bytes.clear();
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
+        image = decode_png_or_jpeg(bytes);
+    } else {
+        image.loadFromData(bytes);
+        bytes = png_of(image);
+        if (!image.isNull() && !pictureFits(bytes.size()))
+            return false;
     }
-    QBuffer buffer(&bytes);
-    if (!QImageReader(&buffer).size().isValid()) {
+    if (image.isNull() || bytes.isEmpty()) {
         last_error_ = tr("The picture cannot be read");
         return false;
     }
-    if (!pictureFits(bytes.size()))
-        return false;
-    insertPictureBytes(bytes);
+    insertPictureBytes(bytes, image);
     last_error_.clear();
     return true;
 }
 
-void RichTextBox::insertPictureBytes(const QByteArray &bytes)
+void RichTextBox::insertPictureBytes(const QByteArray &bytes, const QImage &image)
 {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    const QSize size = QImageReader(&buffer).size();
-    if (!size.isValid())
-        return;
-    const QUrl url = rtf::newPictureUrl();
-    document()->addResource(QTextDocument::UserResource, url, bytes);
-    document()->addResource(QTextDocument::ImageResource, url, bytes);
+    const QUrl url = rtf::addPicture(document(), bytes, image);
     QTextImageFormat f;
     f.setName(url.toString());
-    f.setWidth(size.width());
-    f.setHeight(size.height());
+    f.setWidth(image.width());
+    f.setHeight(image.height());
     QTextCursor c = textCursor();
     c.insertImage(f);
     setTextCursor(c);
@@ -853,59 +873,100 @@ void RichTextBox::dragMoveEvent(QDragMoveEvent *e)
     QTextEdit::dragMoveEvent(e);
 }
 
+namespace {
+
+const QString k_jpeg_mime = QStringLiteral("image/jpeg");
+const QString k_png_mime = QStringLiteral("image/png");
+
+// The picture formats a paste keeps as they come, the one kept first when
+// both are offered: a source offering JPEG holds a photograph, which as PNG
+// would take three to four times the bytes.
+bool offers_picture_bytes(const QMimeData *source)
+{
+    return source->hasFormat(k_jpeg_mime) || source->hasFormat(k_png_mime);
+}
+
+} // namespace
+
 bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source->hasFormat(k_rtf_mime) || source->hasFormat(k_rtf_mime2) || source->hasImage() ||
-           QTextEdit::canInsertFromMimeData(source);
+    return source && (source->hasFormat(k_rtf_mime) || source->hasFormat(k_rtf_mime2) ||
+                      offers_picture_bytes(source) || source->hasImage() || source->hasText());
 }
 
 void RichTextBox::insertFromMimeData(const QMimeData *source)
 {
+    // What holds nothing the box takes (an empty clipboard, one whose owner
+    // has gone, data that cannot be read) puts nothing in: it never goes on
+    // to QTextEdit's own paste, which in some Qt versions ends the program
+    // on a clipboard without formats.
+    if (!source)
+        return;
     const QString type = source->hasFormat(k_rtf_mime)    ? k_rtf_mime
                          : source->hasFormat(k_rtf_mime2) ? k_rtf_mime2
                                                           : QString();
     if (!type.isEmpty()) {
         const QString text = rtf::fromFileBytes(source->data(type));
-        // Pictures in what is pasted are weighed first, in a text of their
-        // own.
-        if (text.contains(QLatin1String("\\pict"))) {
-            QTextDocument scratch;
-            QTextCursor at(&scratch);
-            rtf::insertText(at, text);
-            if (!pictureFits(picture_bytes_in(&scratch))) {
-                emit PictureRefused(last_error_);
-                return;
+        if (!text.isEmpty()) {
+            // Pictures in what is pasted are weighed first, in a text of
+            // their own.
+            if (text.contains(QLatin1String("\\pict"))) {
+                QTextDocument scratch;
+                QTextCursor at(&scratch);
+                rtf::insertText(at, text);
+                if (!pictureFits(picture_bytes_in(&scratch))) {
+                    emit PictureRefused(last_error_);
+                    return;
+                }
             }
+            QTextCursor c = textCursor();
+            rtf::insertText(c, text);
+            setTextCursor(c);
+            ensureCursorVisible();
+            return;
         }
-        QTextCursor c = textCursor();
-        rtf::insertText(c, text);
-        setTextCursor(c);
+    }
+    // A picture offered as PNG or JPEG bytes is kept as it came, once it is
+    // seen to read whole; any other picture goes in as PNG.
+    for (const QString &picture_type : {k_jpeg_mime, k_png_mime}) {
+        if (!source->hasFormat(picture_type))
+            continue;
+        const QByteArray bytes = source->data(picture_type);
+        if (!is_png_or_jpeg(bytes))
+            continue;
+        if (!pictureFits(bytes.size())) {
+            emit PictureRefused(last_error_);
+            return;
+        }
+        const QImage image = decode_png_or_jpeg(bytes);
+        if (image.isNull())
+            continue;
+        insertPictureBytes(bytes, image);
         ensureCursorVisible();
         return;
     }
     if (source->hasImage()) {
         const QImage image = qvariant_cast<QImage>(source->imageData());
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.isNull() && image.save(&buffer, "PNG")) {
+        const QByteArray bytes = png_of(image);
+        if (!bytes.isEmpty()) {
             if (!pictureFits(bytes.size())) {
                 emit PictureRefused(last_error_);
                 return;
             }
-            insertPictureBytes(bytes);
+            insertPictureBytes(bytes, image);
             ensureCursorVisible();
+            return;
         }
-        return;
     }
     if (source->hasText()) {
-        // Other programs' formatting (HTML) is not taken: the box keeps to what
-        // RTF can hold.
-        setSelText(source->text());
+        // Other programs' formatting (HTML) is not taken: the box keeps to
+        // what RTF can hold.
+        const QString text = source->text();
+        if (text.isEmpty())
+            return;
+        setSelText(text);
         ensureCursorVisible();
-        return;
     }
-    QTextEdit::insertFromMimeData(source);
 }
 
 QMimeData *RichTextBox::createMimeDataFromSelection() const

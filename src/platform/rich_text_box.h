@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class QImage;
 class QPainter;
 class QTextBlock;
 
@@ -96,7 +97,8 @@ public:
     QString lastError() const { return last_error_; }
 
     // Puts a PNG or JPEG file into the text at the caret as it is; other
-    // picture files are converted to PNG.
+    // picture files are converted to PNG. The picture is decoded here, once:
+    // the text shows it without reading its bytes again.
     bool insertPicture(const QString &path);
 
     // The most bytes of pictures a text holds: a record keeps each byte as
@@ -146,7 +148,8 @@ private:
     template <typename T, typename Get> std::optional<T> blockAttribute(Get get) const;
     template <typename Change> void changeBlocks(Change change);
     void mergeFormat(const QTextCharFormat &f);
-    void insertPictureBytes(const QByteArray &bytes);
+    // Puts in a picture's PNG or JPEG bytes, decoded as image.
+    void insertPictureBytes(const QByteArray &bytes, const QImage &image);
     // False, with lastError() saying why, when pictures of adding bytes
     // more would take the text past k_most_picture_bytes.
     bool pictureFits(qsizetype adding);

@@ -3,6 +3,10 @@
 #include <QTextFormat>
 #include <QUrl>
 
+#include <QImage>
+
+class QTextDocument;
+
 // What the RTF reader, the writer and the rich-text box agree on about how RTF
 // formatting lives inside a QTextDocument.
 namespace rtf {
@@ -25,11 +29,25 @@ constexpr int k_first_indent_prop = QTextFormat::UserProperty + 0x5201;
 // The bullet indent of a bulleted paragraph, in twips.
 constexpr int k_bullet_indent_prop = QTextFormat::UserProperty + 0x5202;
 
-// Pictures: the image name of a QTextImageFormat is a URL of this scheme; the
-// original PNG or JPEG bytes are kept as a UserResource under the same URL so
+// Pictures: the image name of a QTextImageFormat is a URL of this scheme,
+// under which the document holds the picture decoded (an ImageResource);
+// the original PNG or JPEG bytes are kept as a UserResource under a URL of
+// their own (a document holds one resource a URL, whatever its type), so
 // that a picture is written back byte for byte.
 inline constexpr char k_picture_scheme[] = "rtfpict";
 QUrl newPictureUrl();
+
+// Puts a picture's PNG or JPEG bytes into doc under a new URL, answered:
+// the bytes for the writer, and the picture decoded here, once, as the
+// ImageResource the layout, the cursor and every paint use. Given the
+// encoded bytes, Qt would decode the whole picture again at each of those,
+// which for a photograph takes seconds every cursor blink. A picture that
+// cannot be decoded stands as a blank of its size. A caller that has
+// decoded the bytes already gives the picture (decoded).
+QUrl addPicture(QTextDocument *doc, const QByteArray &bytes, QImage decoded = QImage());
+// The PNG or JPEG bytes of the picture named picture in doc; empty when doc
+// holds none under that name.
+QByteArray pictureBytes(const QTextDocument *doc, const QUrl &picture);
 
 // Largest values the reader accepts, so hostile input cannot ask for absurd
 // layouts.

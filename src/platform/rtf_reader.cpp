@@ -35,6 +35,42 @@ QUrl newPictureUrl()
 
 namespace {
 
+QUrl bytes_url(const QUrl &picture)
+{
+    QUrl url = picture;
+    url.setScheme(QLatin1String(k_picture_scheme) + QLatin1String("bytes"));
+    return url;
+}
+
+} // namespace
+
+QUrl addPicture(QTextDocument *doc, const QByteArray &bytes, QImage decoded)
+{
+    QImage image = std::move(decoded);
+    if (image.isNull()) {
+        QByteArray data = bytes;
+        QBuffer buffer(&data);
+        image = QImageReader(&buffer).read();
+    }
+    if (image.isNull()) {
+        // Qt would try (and fail) again at every paint; a blank of one
+        // point, stretched to the picture's size, costs nothing.
+        image = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+    }
+    const QUrl url = newPictureUrl();
+    doc->addResource(QTextDocument::UserResource, bytes_url(url), bytes);
+    doc->addResource(QTextDocument::ImageResource, url, image);
+    return url;
+}
+
+QByteArray pictureBytes(const QTextDocument *doc, const QUrl &picture)
+{
+    return doc->resource(QTextDocument::UserResource, bytes_url(picture)).toByteArray();
+}
+
+namespace {
+
 enum class Dest : quint8 { Text, Skip, FontTable, ColorTable, Pict, Pn };
 
 struct Char_State {
@@ -1142,7 +1178,7 @@ void Doc_Sink::picture(Picture &pic, const Char_State &c)
 {
     if (pic.data.isEmpty())
         return;
-    // Only what the header says is trusted; the picture is decoded when shown.
+    // Only what the header says is trusted for its size.
     QBuffer buffer(&pic.data);
     QImageReader reader(&buffer, pic.kind == 1 ? "png" : "jpeg");
     const QSize size = reader.size();
@@ -1156,10 +1192,7 @@ void Doc_Sink::picture(Picture &pic, const Char_State &c)
     if (pending_)
         breakNow();
     flush();
-    QTextDocument *doc = cur_.document();
-    const QUrl url = newPictureUrl();
-    doc->addResource(QTextDocument::UserResource, url, pic.data);
-    doc->addResource(QTextDocument::ImageResource, url, pic.data);
+    const QUrl url = addPicture(cur_.document(), pic.data);
     QTextImageFormat f;
     f.merge(charFormat(c));
     f.setName(url.toString());

@@ -305,7 +305,7 @@ void Writer::writeText(QStringView s)
 
 QByteArray picture_bytes(const QTextDocument *doc, const QUrl &url)
 {
-    QByteArray bytes = doc->resource(QTextDocument::UserResource, url).toByteArray();
+    QByteArray bytes = pictureBytes(doc, url);
     if (!bytes.isEmpty())
         return bytes;
     const QVariant v = doc->resource(QTextDocument::ImageResource, url);

@@ -1,6 +1,7 @@
 #include "shell/mail_forms.h"
 
 #include "dressing/apply_schema.h"
+#include "platform/plain_text_box.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -142,7 +143,7 @@ Mail_Send_Form::Mail_Send_Form(QWidget *owner, const Mail_Outgoing &mail)
     setModal(true);
     to_ = new QLineEdit(mail.to, this);
     subject_ = new QLineEdit(mail.subject, this);
-    note_ = new QPlainTextEdit(this);
+    note_ = new PlainTextBox(this);
     note_->setPlainText(mail.note);
     files_ = new QListWidget(this);
     for (const QString &path : mail.attachments)

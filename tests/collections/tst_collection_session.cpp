@@ -15,6 +15,7 @@
 #include "controls/zel_zoom.h"
 #include "details/comment.h"
 #include "platform/rich_text_box.h"
+#include "platform/rtf_format.h"
 #include "collections/collection_opener.h"
 #include "dressing/messages.h"
 #include "store/state/reset_globals.h"
@@ -216,11 +217,8 @@ private Q_SLOTS:
                 for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
                     for (auto it = b.begin(); !it.atEnd(); ++it)
                         if (it.fragment().charFormat().isImageFormat())
-                            shown = QImage::fromData(
-                                doc->resource(
-                                       QTextDocument::UserResource,
-                                       QUrl(it.fragment().charFormat().toImageFormat().name()))
-                                    .toByteArray());
+                            shown = QImage::fromData(rtf::pictureBytes(
+                                doc, QUrl(it.fragment().charFormat().toImageFormat().name())));
                 details.MBX2_MouseUp();
             });
             QTest::mouseClick(stamp->MBX1(10), Qt::LeftButton);

@@ -250,7 +250,7 @@ void Tst_Rtf_Codec::pictures_round_trip()
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (it.fragment().charFormat().isImageFormat())
                 im = it.fragment().charFormat().toImageFormat();
-        QCOMPARE(again.resource(QTextDocument::UserResource, QUrl(im.name())).toByteArray(), bytes);
+        QCOMPARE(rtf::pictureBytes(&again, QUrl(im.name())), bytes);
     }
 }
 
