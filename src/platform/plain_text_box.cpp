@@ -15,7 +15,9 @@ QString offered_text(const QMimeData *source)
 
 } // namespace
 
-PlainTextBox::PlainTextBox(QWidget *parent) : QPlainTextEdit(parent) {}
+PlainTextBox::PlainTextBox(QWidget *parent) : QPlainTextEdit(parent)
+{
+}
 
 bool PlainTextBox::canInsertFromMimeData(const QMimeData *source) const
 {

@@ -875,15 +875,21 @@ void RichTextBox::dragMoveEvent(QDragMoveEvent *e)
 
 namespace {
 
+// The picture formats a paste keeps as they come, in the order taken when
+// both are offered: a source offering JPEG holds a photograph, which as PNG
+// would take three to four times the bytes.
 const QString k_jpeg_mime = QStringLiteral("image/jpeg");
 const QString k_png_mime = QStringLiteral("image/png");
 
-// The picture formats a paste keeps as they come, the one kept first when
-// both are offered: a source offering JPEG holds a photograph, which as PNG
-// would take three to four times the bytes.
-bool offers_picture_bytes(const QMimeData *source)
+// Whether source offers a picture of any type.
+bool offers_picture(const QMimeData *source)
 {
-    return source->hasFormat(k_jpeg_mime) || source->hasFormat(k_png_mime);
+    if (source->hasImage())
+        return true;
+    for (const QString &format : source->formats())
+        if (format.startsWith(QLatin1String("image/")))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -891,7 +897,7 @@ bool offers_picture_bytes(const QMimeData *source)
 bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
 {
     return source && (source->hasFormat(k_rtf_mime) || source->hasFormat(k_rtf_mime2) ||
-                      offers_picture_bytes(source) || source->hasImage() || source->hasText());
+                      offers_picture(source) || source->hasText());
 }
 
 void RichTextBox::insertFromMimeData(const QMimeData *source)
@@ -907,7 +913,7 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
                                                           : QString();
     if (!type.isEmpty()) {
         const QString text = rtf::fromFileBytes(source->data(type));
-        if (!text.isEmpty()) {
+        if (!rtf::plainText(text).isEmpty() || text.contains(QLatin1String("\\pict"))) {
             // Pictures in what is pasted are weighed first, in a text of
             // their own.
             if (text.contains(QLatin1String("\\pict"))) {
@@ -927,7 +933,8 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
         }
     }
     // A picture offered as PNG or JPEG bytes is kept as it came, once it is
-    // seen to read whole; any other picture goes in as PNG.
+    // seen to read whole; any other picture (a picture of the clipboard's
+    // own, BMP, GIF...) goes in as PNG.
     for (const QString &picture_type : {k_jpeg_mime, k_png_mime}) {
         if (!source->hasFormat(picture_type))
             continue;
@@ -945,18 +952,24 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
         ensureCursorVisible();
         return;
     }
-    if (source->hasImage()) {
-        const QImage image = qvariant_cast<QImage>(source->imageData());
-        const QByteArray bytes = png_of(image);
-        if (!bytes.isEmpty()) {
-            if (!pictureFits(bytes.size())) {
-                emit PictureRefused(last_error_);
-                return;
-            }
-            insertPictureBytes(bytes, image);
-            ensureCursorVisible();
+    QImage image;
+    if (source->hasImage())
+        image = qvariant_cast<QImage>(source->imageData());
+    for (const QString &format : source->formats()) {
+        if (!image.isNull())
+            break;
+        if (format.startsWith(QLatin1String("image/")))
+            image = QImage::fromData(source->data(format));
+    }
+    const QByteArray png = png_of(image);
+    if (!png.isEmpty()) {
+        if (!pictureFits(png.size())) {
+            emit PictureRefused(last_error_);
             return;
         }
+        insertPictureBytes(png, image);
+        ensureCursorVisible();
+        return;
     }
     if (source->hasText()) {
         // Other programs' formatting (HTML) is not taken: the box keeps to

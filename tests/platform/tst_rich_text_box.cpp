@@ -1,7 +1,9 @@
 #include "test_env.h"
 #include "test_files.h"
 
+#include "platform/plain_text_box.h"
 #include "platform/rich_text_box.h"
+#include "platform/rtf_format.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -16,6 +18,10 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTemporaryDir>
+
+#include <atomic>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -40,7 +46,55 @@ void select(RichTextBox &box, int start, int length)
     box.setSelLength(length);
 }
 
+std::atomic<int> jpeg_decodes{0};
+
+// A JPEG picture of size, with something in it to decode.
+QByteArray jpeg_of(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QPainter p(&image);
+    p.fillRect(0, 0, size.width() / 2, size.height() / 2, Qt::yellow);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+// The pictures a text stands, the bytes of each as the text keeps them.
+QList<QByteArray> pictures_of(const QTextDocument *doc)
+{
+    QList<QByteArray> out;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                out << rtf::pictureBytes(doc,
+                                         QUrl(it.fragment().charFormat().toImageFormat().name()));
+    return out;
+}
+
 } // namespace
+
+// Every whole decode of a JPEG picture in this process, by whoever asks for
+// it, passes here: the JPEG plugin's call binds to the executable's symbol
+// (the test exports its symbols), which counts and hands on to libjpeg.
+extern "C" int jpeg_start_decompress(void *cinfo)
+{
+    using Start = int (*)(void *);
+    static const Start real = [] {
+        void *f = dlsym(RTLD_NEXT, "jpeg_start_decompress");
+        if (!f)
+            if (void *lib = dlopen("libjpeg.so.62", RTLD_LAZY | RTLD_NOLOAD))
+                f = dlsym(lib, "jpeg_start_decompress");
+        return reinterpret_cast<Start>(f);
+    }();
+    if (!real)
+        qFatal("libjpeg's jpeg_start_decompress cannot be found");
+    ++jpeg_decodes;
+    return real(cinfo);
+}
 
 class Tst_Rich_Text_Box : public QObject {
     Q_OBJECT
@@ -61,6 +115,12 @@ private slots:
     void files();
     void pictures();
     void pictures_past_what_a_text_holds_are_refused();
+    void a_picture_is_decoded_once_data();
+    void a_picture_is_decoded_once();
+    void a_pasted_picture_is_kept_as_it_came_data();
+    void a_pasted_picture_is_kept_as_it_came();
+    void a_paste_of_nothing_puts_nothing_in_data();
+    void a_paste_of_nothing_puts_nothing_in();
     void right_margin_wraps_lines();
     void page_layout();
     void events();
@@ -548,6 +608,203 @@ void Tst_Rich_Text_Box::pictures_past_what_a_text_holds_are_refused()
     QCOMPARE(box.Text(), text);
     QCOMPARE(told.size(), 2);
     QCOMPARE(box.pictureBytes(), most);
+}
+
+// A picture is decoded when it goes into the text, inserted or read, and
+// never again while the caret moves beside it and the text is laid out and
+// painted: decoding a photograph takes seconds.
+void Tst_Rich_Text_Box::a_picture_is_decoded_once_data()
+{
+    QTest::addColumn<bool>("read");
+    QTest::newRow("inserted from a file") << false;
+    QTest::newRow("read from RTF") << true;
+}
+
+void Tst_Rich_Text_Box::a_picture_is_decoded_once()
+{
+    QFETCH(bool, read);
+    QTemporaryDir env;
+    const QByteArray jpeg = jpeg_of(QSize(64, 48));
+    const QString path = env.path() + "/photo.jpg";
+    write_file(path, jpeg);
+    {
+        const int before = jpeg_decodes;
+        QVERIFY(!QImage::fromData(jpeg).isNull());
+        QVERIFY2(jpeg_decodes == before + 1,
+                 "the count of JPEG decodes saw no decode: it cannot tell how often a picture is "
+                 "decoded (is libjpeg's symbol reached through the executable?)");
+    }
+    QString rtf;
+    {
+        RichTextBox source;
+        source.setText("ab");
+        source.setSelStart(1);
+        QVERIFY(source.insertPicture(path));
+        rtf = source.TextRTF();
+    }
+
+    QWidget window;
+    auto *box = new RichTextBox(&window);
+    box->resize(400, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int before = jpeg_decodes;
+    if (read) {
+        box->setTextRTF(rtf);
+    } else {
+        box->setText("ab");
+        box->setSelStart(1);
+        QVERIFY(box->insertPicture(path));
+    }
+    QCOMPARE(box->Text(), QString("a b"));
+    box->setFocus();
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(box, Qt::Key_Right);
+        QTest::keyClick(box, Qt::Key_Left);
+        box->viewport()->repaint();
+    }
+    QTest::keyClick(box, Qt::Key_X);
+    box->resize(300, 200); // laid out again
+    const QImage shot = box->grab().toImage();
+    QCOMPARE(jpeg_decodes - before, 1);
+    // And what shows is the picture.
+    bool yellow = false;
+    for (int y = 0; y < shot.height() && !yellow; ++y)
+        for (int x = 0; x < shot.width() && !yellow; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            yellow = c.red() > 200 && c.green() > 200 && c.blue() < 80;
+        }
+    QVERIFY2(yellow, "the picture is not shown");
+}
+
+// A picture pasted as PNG or JPEG bytes is kept as those bytes, once read
+// whole; a picture of any other type goes in as PNG.
+void Tst_Rich_Text_Box::a_pasted_picture_is_kept_as_it_came_data()
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkMagenta);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+    }
+    QByteArray bmp;
+    {
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "BMP");
+    }
+    const QByteArray jpeg = jpeg_of(QSize(40, 30));
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QList<QByteArray>>("offered");
+    QTest::addColumn<QByteArray>("kept"); // empty: any PNG of the picture
+    QTest::newRow("JPEG") << QStringList{"image/jpeg"} << QList<QByteArray>{jpeg} << jpeg;
+    QTest::newRow("JPEG and its PNG")
+        << QStringList{"image/png", "image/jpeg"} << QList<QByteArray>{png, jpeg} << jpeg;
+    QTest::newRow("BMP") << QStringList{"image/bmp"} << QList<QByteArray>{bmp} << QByteArray();
+}
+
+void Tst_Rich_Text_Box::a_pasted_picture_is_kept_as_it_came()
+{
+    QFETCH(QStringList, types);
+    QFETCH(QList<QByteArray>, offered);
+    QFETCH(QByteArray, kept);
+    auto *mime = new QMimeData;
+    for (int i = 0; i < types.size(); ++i)
+        mime->setData(types[i], offered[i]);
+    QGuiApplication::clipboard()->setMimeData(mime);
+
+    RichTextBox box;
+    box.setText("ab");
+    box.setSelStart(1);
+    const int before = jpeg_decodes;
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box.Text(), QString("a b"));
+    const QList<QByteArray> pictures = pictures_of(box.document());
+    QCOMPARE(pictures.size(), 1);
+    if (!kept.isEmpty()) {
+        QVERIFY2(pictures[0] == kept, "the picture pasted is not kept byte for byte");
+        QCOMPARE(jpeg_decodes - before, 1); // read whole once, and that is what shows
+    } else {
+        QVERIFY2(pictures[0].startsWith("\x89PNG"), "a pasted bitmap is not kept as PNG");
+        QCOMPARE(QImage::fromData(pictures[0]).convertToFormat(QImage::Format_RGB32),
+                 QImage::fromData(offered[0]).convertToFormat(QImage::Format_RGB32));
+    }
+    // And the record gets those bytes.
+    RichTextBox again;
+    again.setTextRTF(box.TextRTF());
+    QCOMPARE(pictures_of(again.document()), pictures);
+}
+
+// A paste, by any key or the menu, of what holds nothing a box takes (an
+// empty clipboard, text or RTF that reads as nothing) puts nothing in and
+// leaves the selection as it was: Qt's own paste ends the program on a
+// clipboard without formats.
+void Tst_Rich_Text_Box::a_paste_of_nothing_puts_nothing_in_data()
+{
+    QTest::addColumn<bool>("rich");
+    QTest::addColumn<int>("way"); // 0 Ctrl+V, 1 Shift+Insert, 2 the menu's Paste
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QByteArray>("bytes");
+    const QStringList ways{"Ctrl+V", "Shift+Insert", "Paste"};
+    for (bool rich : {false, true})
+        for (int way = 0; way < 3; ++way)
+            QTest::addRow("%s box, %s, empty clipboard", rich ? "rich" : "plain",
+                          qPrintable(ways[way]))
+                << rich << way << QString() << QByteArray();
+    QTest::newRow("rich box, empty text") << true << 0 << "text/plain" << QByteArray("");
+    QTest::newRow("rich box, empty RTF") << true << 0 << "text/rtf" << QByteArray("");
+    QTest::newRow("rich box, RTF of nothing")
+        << true << 0 << "text/rtf" << QByteArray("{\\rtf1\\ansi }");
+}
+
+void Tst_Rich_Text_Box::a_paste_of_nothing_puts_nothing_in()
+{
+    QFETCH(bool, rich);
+    QFETCH(int, way);
+    QFETCH(QString, type);
+    QFETCH(QByteArray, bytes);
+    // An X clipboard with nothing on it, or whose owner has gone, offers
+    // data without formats; the headless clipboard, cleared, offers none.
+    auto *mime = new QMimeData;
+    if (!type.isEmpty())
+        mime->setData(type, bytes);
+    QGuiApplication::clipboard()->setMimeData(mime);
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats().isEmpty(), type.isEmpty());
+
+    std::unique_ptr<QAbstractScrollArea> box;
+    std::function<QString()> text;
+    std::function<void()> paste;
+    if (rich) {
+        auto *r = new RichTextBox;
+        r->setText("keep all this");
+        select(*r, 5, 3);
+        text = [r] { return r->toPlainText(); };
+        paste = [r] { r->paste(); };
+        box.reset(r);
+    } else {
+        auto *p = new PlainTextBox;
+        p->setPlainText("keep all this");
+        QTextCursor c = p->textCursor();
+        c.setPosition(5);
+        c.setPosition(8, QTextCursor::KeepAnchor);
+        p->setTextCursor(c);
+        text = [p] { return p->toPlainText(); };
+        paste = [p] { p->paste(); };
+        box.reset(p);
+    }
+    if (way == 0)
+        QTest::keyClick(box.get(), Qt::Key_V, Qt::ControlModifier);
+    else if (way == 1)
+        QTest::keyClick(box.get(), Qt::Key_Insert, Qt::ShiftModifier);
+    else
+        paste();
+    QCOMPARE(text(), QString("keep all this"));
+    // And a paste of text still goes in.
+    QGuiApplication::clipboard()->setText("every");
+    paste();
+    QCOMPARE(text(), QString("keep every this"));
 }
 
 void Tst_Rich_Text_Box::right_margin_wraps_lines()
