@@ -914,16 +914,11 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
     if (!type.isEmpty()) {
         const QString text = rtf::fromFileBytes(source->data(type));
         if (!rtf::plainText(text).isEmpty() || text.contains(QLatin1String("\\pict"))) {
-            // Pictures in what is pasted are weighed first, in a text of
-            // their own.
-            if (text.contains(QLatin1String("\\pict"))) {
-                QTextDocument scratch;
-                QTextCursor at(&scratch);
-                rtf::insertText(at, text);
-                if (!pictureFits(picture_bytes_in(&scratch))) {
-                    emit PictureRefused(last_error_);
-                    return;
-                }
+            // Pictures in what is pasted are weighed first, without being
+            // decoded.
+            if (text.contains(QLatin1String("\\pict")) && !pictureFits(rtf::pictureBytesIn(text))) {
+                emit PictureRefused(last_error_);
+                return;
             }
             QTextCursor c = textCursor();
             rtf::insertText(c, text);

@@ -984,6 +984,18 @@ void Parser::controlWord(std::string_view name, bool has_param, int param)
 
 // ---- the plain-text sink ----
 
+// A picture's size as its header says; not valid where it has no bytes or
+// they are not the PNG or JPEG they are said to be. Only the header is
+// trusted for the size.
+QSize picture_size(Picture &pic)
+{
+    if (pic.data.isEmpty())
+        return QSize();
+    QBuffer buffer(&pic.data);
+    QImageReader reader(&buffer, pic.kind == 1 ? "png" : "jpeg");
+    return reader.size();
+}
+
 class Plain_Sink : public Sink {
 public:
     explicit Plain_Sink(qsizetype reserve) { out.reserve(reserve); }
@@ -1013,6 +1025,20 @@ private:
         pending = false;
     }
     bool pending = false;
+};
+
+// Weighs the pictures a text would put in, without decoding them.
+class Picture_Weigh_Sink : public Sink {
+public:
+    void text(QStringView, const Char_State &) override {}
+    void paragraph(const Para_State &) override {}
+    void picture(Picture &pic, const Char_State &) override
+    {
+        if (picture_size(pic).isValid())
+            bytes += pic.data.size();
+    }
+    void finish(const Para_State &) override {}
+    qsizetype bytes = 0;
 };
 
 // ---- the document sink ----
@@ -1176,12 +1202,7 @@ void Doc_Sink::applyParagraph(const Para_State &p)
 
 void Doc_Sink::picture(Picture &pic, const Char_State &c)
 {
-    if (pic.data.isEmpty())
-        return;
-    // Only what the header says is trusted for its size.
-    QBuffer buffer(&pic.data);
-    QImageReader reader(&buffer, pic.kind == 1 ? "png" : "jpeg");
-    const QSize size = reader.size();
+    const QSize size = picture_size(pic);
     if (!size.isValid())
         return;
     double w_twips = pic.goalw > 0 ? pic.goalw : size.width() * k_twips_per_px;
@@ -1262,6 +1283,16 @@ QString plainText(QStringView text)
     Plain_Sink sink(text.size() / 2);
     Parser(text, sink, tables).run();
     return sink.out;
+}
+
+qsizetype pictureBytesIn(QStringView text)
+{
+    if (!isRtf(text))
+        return 0;
+    Tables tables;
+    Picture_Weigh_Sink sink;
+    Parser(text, sink, tables).run();
+    return sink.bytes;
 }
 
 QString fromFileBytes(QByteArrayView bytes)

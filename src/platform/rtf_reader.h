@@ -32,6 +32,10 @@ void insertText(QTextCursor &cursor, QStringView text);
 // destinations are dropped. A text that is not RTF comes back as it is.
 QString plainText(QStringView text);
 
+// The bytes of the pictures an RTF text would put in, found without decoding
+// them.
+qsizetype pictureBytesIn(QStringView text);
+
 // The bytes of an RTF or text file (Windows-1252) as the text the reader takes.
 QString fromFileBytes(QByteArrayView bytes);
 
