@@ -1,13 +1,23 @@
 // Reading and writing large rich-text documents: a memo of about 1 MB with
-// mixed formatting, and one with a large embedded picture.
+// mixed formatting, and one with a large embedded picture. And the rich-text
+// box showing a text that holds a 12-megapixel photograph against the same
+// text without it: a keystroke beside the picture, a cursor blink, a scroll,
+// a layout; the paste of the photograph against one decode of it.
 #include "platform/rich_text_box.h"
 #include "platform/rtf_reader.h"
 #include "platform/rtf_writer.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
 #include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include "widget_bench_main.h"
@@ -107,6 +117,161 @@ void BM_Picture_Round_Trip(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * doc_picture().size());
 }
 BENCHMARK(BM_Picture_Round_Trip)->Unit(benchmark::kMillisecond);
+
+// A photograph of 12 megapixels (4000 by 3000) as a camera's JPEG: smooth
+// shades with grain, so that it compresses and decodes as a photograph does.
+const QByteArray &photo_jpeg()
+{
+    static const QByteArray bytes = [] {
+        QImage image(4000, 3000, QImage::Format_RGB32);
+        QRandomGenerator grain(7);
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int n = int(grain.bounded(24));
+                line[x] = qRgb((x / 16 + n) & 255, (y / 12 + n) & 255, ((x + y) / 28 + n) & 255);
+            }
+        }
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG", 90);
+        return jpeg;
+    }();
+    return bytes;
+}
+
+// Some forty formatted paragraphs, the photograph (shown at its own size,
+// as a paste puts it in) after the first when with_photo.
+QString memo_of(bool with_photo)
+{
+    const QString text = formatted_document(8 << 10);
+    const qsizetype first = text.indexOf("\\par\r\n") + 6;
+    if (!with_photo)
+        return text;
+    return text.left(first) + "{\\pict\\jpegblip " + QString::fromLatin1(photo_jpeg().toHex()) +
+           "}\\par\r\n" + text.mid(first);
+}
+
+// A box of 800 by 600 on show, holding the memo, the caret just after the
+// photograph (or where it would stand).
+struct Shown_Memo {
+    RichTextBox box;
+    explicit Shown_Memo(bool with_photo)
+    {
+        box.resize(800, 600);
+        box.setTextRTF(memo_of(with_photo));
+        box.show();
+        QApplication::processEvents();
+        const QTextBlock second = box.document()->begin().next();
+        QTextCursor c(second);
+        if (with_photo)
+            c.movePosition(QTextCursor::NextCharacter);
+        box.setTextCursor(c);
+        box.setFocus();
+        box.viewport()->repaint();
+    }
+};
+
+void key(QWidget *w, int k, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+const char *photo_label(const benchmark::State &state)
+{
+    return state.range(0) ? "with the photograph" : "without it";
+}
+
+// A letter typed beside the picture and taken back, each shown.
+void BM_Memo_Keystroke(benchmark::State &state)
+{
+    Shown_Memo memo(state.range(0));
+    for (auto _ : state) {
+        key(&memo.box, Qt::Key_X, "x");
+        memo.box.viewport()->repaint();
+        key(&memo.box, Qt::Key_Backspace, QString());
+        memo.box.viewport()->repaint();
+    }
+    state.SetLabel(photo_label(state));
+}
+BENCHMARK(BM_Memo_Keystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A cursor blink: where the caret stands is asked of the layout, and the
+// caret drawn there.
+void BM_Memo_Blink(benchmark::State &state)
+{
+    Shown_Memo memo(state.range(0));
+    for (auto _ : state) {
+        const QRect at = memo.box.cursorRect().adjusted(-2, -2, 2, 2);
+        memo.box.viewport()->repaint(at);
+    }
+    state.SetLabel(photo_label(state));
+}
+BENCHMARK(BM_Memo_Blink)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A scroll by a page and back, each shown.
+void BM_Memo_Scroll(benchmark::State &state)
+{
+    Shown_Memo memo(state.range(0));
+    QScrollBar *bar = memo.box.verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->pageStep());
+        memo.box.viewport()->repaint();
+        bar->setValue(0);
+        memo.box.viewport()->repaint();
+    }
+    state.SetLabel(photo_label(state));
+}
+BENCHMARK(BM_Memo_Scroll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The whole text laid out again (as a change of width or of the default
+// font does), to its last paragraph.
+void BM_Memo_Layout(benchmark::State &state)
+{
+    Shown_Memo memo(state.range(0));
+    QTextDocument *doc = memo.box.document();
+    for (auto _ : state) {
+        doc->markContentsDirty(0, doc->characterCount());
+        benchmark::DoNotOptimize(doc->documentLayout()->blockBoundingRect(doc->lastBlock()));
+    }
+    state.SetLabel(photo_label(state));
+}
+BENCHMARK(BM_Memo_Layout)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The photograph pasted from the clipboard (as a picture viewer offers it,
+// its JPEG bytes) into an empty memo on show, and shown.
+void BM_Photo_Paste(benchmark::State &state)
+{
+    RichTextBox box;
+    box.resize(800, 600);
+    box.show();
+    QApplication::processEvents();
+    auto *mime = new QMimeData;
+    mime->setData("image/jpeg", photo_jpeg());
+    QApplication::clipboard()->setMimeData(mime);
+    for (auto _ : state) {
+        state.PauseTiming();
+        box.clear();
+        state.ResumeTiming();
+        box.paste();
+        box.viewport()->repaint();
+    }
+    if (box.pictureBytes() != photo_jpeg().size())
+        state.SkipWithError("the photograph was not pasted as it came");
+}
+BENCHMARK(BM_Photo_Paste)->Unit(benchmark::kMillisecond);
+
+// Beside it: one decode of the photograph.
+void BM_Photo_Decode(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QImage::fromData(photo_jpeg()));
+}
+BENCHMARK(BM_Photo_Decode)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
