@@ -743,25 +743,26 @@ void Tst_Rich_Text_Box::a_pasted_picture_is_kept_as_it_came()
 // clipboard without formats.
 void Tst_Rich_Text_Box::a_paste_of_nothing_puts_nothing_in_data()
 {
-    QTest::addColumn<bool>("rich");
-    QTest::addColumn<int>("way"); // 0 Ctrl+V, 1 Shift+Insert, 2 the menu's Paste
+    QTest::addColumn<QString>("kind"); // "plain", "rich", or "plain QTextEdit"
+    QTest::addColumn<int>("way");      // 0 Ctrl+V, 1 Shift+Insert, 2 the menu's Paste
     QTest::addColumn<QString>("type");
     QTest::addColumn<QByteArray>("bytes");
     const QStringList ways{"Ctrl+V", "Shift+Insert", "Paste"};
-    for (bool rich : {false, true})
+    for (const char *kind : {"plain", "rich"})
         for (int way = 0; way < 3; ++way)
-            QTest::addRow("%s box, %s, empty clipboard", rich ? "rich" : "plain",
-                          qPrintable(ways[way]))
-                << rich << way << QString() << QByteArray();
-    QTest::newRow("rich box, empty text") << true << 0 << "text/plain" << QByteArray("");
-    QTest::newRow("rich box, empty RTF") << true << 0 << "text/rtf" << QByteArray("");
+            QTest::addRow("%s box, %s, empty clipboard", kind, qPrintable(ways[way]))
+                << QString(kind) << way << QString() << QByteArray();
+    QTest::newRow("plain QTextEdit box, Ctrl+V, empty clipboard")
+        << "plain QTextEdit" << 0 << QString() << QByteArray();
+    QTest::newRow("rich box, empty text") << "rich" << 0 << "text/plain" << QByteArray("");
+    QTest::newRow("rich box, empty RTF") << "rich" << 0 << "text/rtf" << QByteArray("");
     QTest::newRow("rich box, RTF of nothing")
-        << true << 0 << "text/rtf" << QByteArray("{\\rtf1\\ansi }");
+        << "rich" << 0 << "text/rtf" << QByteArray("{\\rtf1\\ansi }");
 }
 
 void Tst_Rich_Text_Box::a_paste_of_nothing_puts_nothing_in()
 {
-    QFETCH(bool, rich);
+    QFETCH(QString, kind);
     QFETCH(int, way);
     QFETCH(QString, type);
     QFETCH(QByteArray, bytes);
@@ -776,7 +777,17 @@ void Tst_Rich_Text_Box::a_paste_of_nothing_puts_nothing_in()
     std::unique_ptr<QAbstractScrollArea> box;
     std::function<QString()> text;
     std::function<void()> paste;
-    if (rich) {
+    if (kind == "plain QTextEdit") {
+        auto *e = new PlainTextEditBox;
+        e->setPlainText("keep all this");
+        QTextCursor c = e->textCursor();
+        c.setPosition(5);
+        c.setPosition(8, QTextCursor::KeepAnchor);
+        e->setTextCursor(c);
+        text = [e] { return e->toPlainText(); };
+        paste = [e] { e->paste(); };
+        box.reset(e);
+    } else if (kind == "rich") {
         auto *r = new RichTextBox;
         r->setText("keep all this");
         select(*r, 5, 3);
