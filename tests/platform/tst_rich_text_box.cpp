@@ -611,8 +611,8 @@ void Tst_Rich_Text_Box::pictures_past_what_a_text_holds_are_refused()
 }
 
 // A picture is decoded when it goes into the text, inserted or read, and
-// never again while the caret moves beside it and the text is laid out and
-// painted: decoding a photograph takes seconds.
+// never again while the caret moves beside it and the text is laid out,
+// painted and paged: decoding a photograph takes seconds.
 void Tst_Rich_Text_Box::a_picture_is_decoded_once_data()
 {
     QTest::addColumn<bool>("read");
@@ -666,6 +666,14 @@ void Tst_Rich_Text_Box::a_picture_is_decoded_once()
     QTest::keyClick(box, Qt::Key_X);
     box->resize(300, 200); // laid out again
     const QImage shot = box->grab().toImage();
+    // And laid out into pages, as printing and the preview do.
+    QImage page(850, 1100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        p.scale(1.0 / 15, 1.0 / 15); // twips
+        QCOMPARE(box->formatRange(&p, QRectF(0, 0, 850 * 15, 1100 * 15), 0), 4);
+    }
     QCOMPARE(jpeg_decodes - before, 1);
     // And what shows is the picture.
     bool yellow = false;
