@@ -60,7 +60,7 @@ private slots:
             const char *where;
         } boxes[] = {{"plain box", "plain"},
                      {"rich box", "rich"},
-                     {"a stamp's multi-line box", "S"},
+                     {"a stamp's Design box", "S"},
                      {"a photograph's story", "P"}};
         for (const auto &box : boxes) {
             QTest::addRow("%s, Ctrl+V", box.name) << QString(box.where) << false;
@@ -93,9 +93,11 @@ private slots:
                 QVERIFY(photo);
                 box = photo->RText1();
             } else {
-                const auto boxes = form->findChildren<PlainTextBox *>();
-                QVERIFY(!boxes.isEmpty());
-                box = boxes.first();
+                // The Design box: index 9 among the stamp's text boxes.
+                for (PlainTextBox *b : form->findChildren<PlainTextBox *>())
+                    if (b->property("Index").toInt() == 9)
+                        box = b;
+                QVERIFY(box);
             }
         }
         const auto text = [box] {
