@@ -172,13 +172,22 @@ bool Save_Contacts(QString *why)
             *why = Write_Refusal(path);
         return false;
     }
-    Keep_Skipped_Records(path, G_Back_Dir);
-    Record_Writer out;
-    const int last = qMin(G_Adr_Last, int(G_Contacts.size()) - 1);
-    for (int i = 0; i <= last; ++i)
-        if (G_Contacts[i].Contact_Id != QLatin1String("*"))
-            Write_Contact(out, G_Contacts[i]);
-    return Write_File_Safely(path, out.bytes(), why, Unread_File::Kept);
+    // Memory running out on the way is told, nothing written and no copy
+    // kept: the copy of the contacts the loading skipped is made once the
+    // new file is written whole.
+    try {
+        Record_Writer out;
+        const int last = qMin(G_Adr_Last, int(G_Contacts.size()) - 1);
+        for (int i = 0; i <= last; ++i)
+            if (G_Contacts[i].Contact_Id != QLatin1String("*"))
+                Write_Contact(out, G_Contacts[i]);
+        return Write_File_Safely(path, out.bytes(), why, Unread_File::Kept,
+                                 [&] { Keep_Skipped_Records(path, G_Back_Dir); });
+    } catch (const std::bad_alloc &) {
+        if (why)
+            *why = Short_Of_Memory_Text(path) + QStringLiteral(", so it is left as it was");
+        return false;
+    }
 }
 
 void Note_Contact_On_Show(int index)

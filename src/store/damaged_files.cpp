@@ -199,6 +199,12 @@ QString Write_Refusal(const QString &path)
         .arg(QDir::toNativeSeparators(file));
 }
 
+bool Loaded_Short_Of_Memory_Resolved(const QString &file)
+{
+    const auto it = damaged().constFind(key_of_resolved(file));
+    return it != damaged().cend() && it->short_of_memory;
+}
+
 QString Short_Of_Memory_Text(const QString &path)
 {
     return QStringLiteral("%1 could not be read: there is not enough memory to hold it")

@@ -144,6 +144,8 @@ bool Write_Allowed_Resolved(const QString &file);
 QString Write_Refusal(const QString &path);
 // Why the file at path could not be read when memory ran out, naming it.
 QString Short_Of_Memory_Text(const QString &path);
+// Whether the last load of the file (looked up already) ran out of memory.
+bool Loaded_Short_Of_Memory_Resolved(const QString &file);
 
 // Copies the regular file at path byte for byte into back_dir (made when
 // missing) as its own name with the date and time, "Stamps 2026-12-13

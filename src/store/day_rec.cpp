@@ -143,5 +143,12 @@ bool Save_Days(const QString &path, const QList<Day_Rec> &days, QString *why)
             *why = Write_Refusal(path);
         return false;
     }
-    return Write_File_Safely(path, Days_To_Bytes(days), why, Unread_File::Kept);
+    try {
+        return Write_File_Safely(path, Days_To_Bytes(days), why, Unread_File::Kept);
+    } catch (const std::bad_alloc &) {
+        // Nothing is written: the write makes its file whole or not at all.
+        if (why)
+            *why = Short_Of_Memory_Text(path) + QStringLiteral(", so it is left as it was");
+        return false;
+    }
 }

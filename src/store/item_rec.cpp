@@ -16,8 +16,6 @@
 #include <QSet>
 #include <QtEndian>
 #include <QScopeGuard>
-#include <QSemaphore>
-#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -222,21 +220,20 @@ constexpr qsizetype k_read_piece = Collection_Walk{}.piece;
 // Pieces read ahead of the decoding: bounds the memory a fast disk can fill.
 constexpr int k_pieces_in_flight = 8;
 
-// Decoding a large collection is spread over the processor's cores; records
-// no longer wanted are freed on a thread of their own, so neither a reload
-// nor a save waits for hundreds of thousands of texts to be given back.
-QThreadPool &decode_pool()
+// Decoding a large collection is spread over the processor's cores, a
+// crew of threads for each reading (Task_Crew: a thread that cannot be
+// started leaves its work to the reading's own). Records no longer wanted
+// are freed on a thread of their own, so neither a reload nor a save waits
+// for hundreds of thousands of texts to be given back.
+unsigned decode_threads()
 {
-    static QThreadPool pool;
-    return pool;
+    return std::clamp(std::thread::hardware_concurrency(), 1U, 16U);
 }
 
-QThreadPool &disposal_pool()
+Task_Crew &disposal_crew()
 {
-    static QThreadPool pool;
-    static const bool one_thread = (pool.setMaxThreadCount(1), true);
-    Q_UNUSED(one_thread);
-    return pool;
+    static Task_Crew crew(1);
+    return crew;
 }
 
 // Decodes count whole items from bytes, the first at from, into out[0..count).
@@ -295,16 +292,11 @@ Items_Read read_items(QFile &file, const QString &path, QList<Item_Rec> *records
     // the walk carries, the reading past damage); the decodes reading it
     // end before it goes.
     std::optional<MappedFile> mapped;
-    Memory_Watch decodes;
-    QSemaphore finished;
-    QSemaphore room(k_pieces_in_flight);
-    int started = 0;
+    Task_Crew decodes(decode_threads(), k_pieces_in_flight);
+    bool started = false;
     // A decode still running writes into the array: it is waited for before
     // the array changes size, and on every way out.
-    const auto wait_all = [&] {
-        finished.acquire(started);
-        started = 0;
-    };
+    const auto wait_all = [&] { decodes.wait_all(); };
     const auto guard = qScopeGuard(wait_all);
 
     const FileState before = fileState(file);
@@ -339,25 +331,29 @@ Items_Read read_items(QFile &file, const QString &path, QList<Item_Rec> *records
         return mapped->bytes();
     };
     // Makes room in the array for count more records, the last of which
-    // ends at byte through of the file. The rest of the file is guessed to
-    // hold records of the size those placed so far took, with a little to
-    // spare; where a guess falls short the array grows by half at least. It
-    // never holds more than the rest could, were every record the smallest a
-    // save writes: a long text among the first records asks for no room the
-    // file cannot fill.
-    const auto make_room = [&](qsizetype count, qint64 through) {
+    // ends at byte through of the file; the bytes up to known (a record the
+    // walk has measured past through) are spoken for already. Room is made
+    // for what the bytes looked at show: the records seen, and past them,
+    // records of the size those took, over no more of the rest than the walk
+    // has looked at so far, so that a few short records never stand for a
+    // long text that follows them (an array entry is larger than a short
+    // record's bytes). Where that falls short the array grows by half at
+    // least; it never holds more than the rest could, were every record the
+    // smallest a save writes.
+    const auto make_room = [&](qsizetype count, qint64 through, qint64 known) {
         const qsizetype needed = filled + count;
         if (needed <= records->size())
             return;
-        const qint64 rest = std::max<qint64>(0, total - through);
+        const qint64 rest = std::max<qint64>(0, total - std::max(through, known));
+        const qint64 ahead = std::min(rest, through);
         const qint64 each = std::max<qint64>(k_smallest_item, through / (needed - first));
         const qsizetype most = needed + qsizetype(rest / k_smallest_item);
-        const qsizetype guess = needed + qsizetype(rest / each + rest / each / 16);
+        const qsizetype guess = needed + qsizetype(ahead / each + ahead / each / 16);
         const qsizetype grown = records->size() + records->size() / 2;
         const qsizetype room = std::clamp(std::max(guess, grown), needed, most);
         wait_all();
         // Reserved first: resize alone would keep the room it had besides.
-        records->reserve(room);
+        Reserve_Checked(*records, room);
         records->resize(room);
     };
     for (;;) {
@@ -408,6 +404,11 @@ Items_Read read_items(QFile &file, const QString &path, QList<Item_Rec> *records
         // it into pieces first.
         qint64 long_end = -1;
         Record_Found long_found = Record_Found::None;
+        // How far the record the piece ends inside reaches at least, by its
+        // texts' lengths read so far: the room made for the records before
+        // it guesses nothing over its bytes.
+        const qint64 reach =
+            end < piece.size() ? consumed + item_reach(piece, end) : consumed + end;
         if (!bad && end < piece.size() &&
             (piece.size() - end > walk.carried || item_reach(piece, end) - end > walk.carried)) {
             const QByteArray &bytes = mapped_bytes();
@@ -424,19 +425,16 @@ Items_Read read_items(QFile &file, const QString &path, QList<Item_Rec> *records
         consumed += end;
 
         if (count > 0) {
-            make_room(count, consumed);
+            // A long record measured is made room for with those before it.
+            const bool long_kept = long_found == Record_Found::Kept && long_end >= 0;
+            make_room(count + (long_kept ? 1 : 0), consumed, std::max(reach, long_end));
             Item_Rec *out = records->data() + filled;
-            if (eof && started == 0) {
+            if (eof && !started) {
                 decode_runs(piece, runs, out); // one piece: no thread needed
             } else {
-                room.acquire();
-                decode_pool().start(
-                    [piece, runs = std::move(runs), out, &decodes, &finished, &room] {
-                        decodes.run([&] { decode_runs(piece, runs, out); });
-                        room.release();
-                        finished.release();
-                    });
-                ++started;
+                decodes.hand(
+                    [piece, runs = std::move(runs), out] { decode_runs(piece, runs, out); });
+                started = true;
             }
             filled += count;
         }
@@ -450,7 +448,7 @@ Items_Read read_items(QFile &file, const QString &path, QList<Item_Rec> *records
         if (long_end >= 0) {
             // Read whole, as one piece, and its pages given back.
             if (long_found == Record_Found::Kept) {
-                make_room(1, long_end);
+                make_room(1, long_end, long_end);
                 decode_items(mapped_bytes(), 1, records->data() + filled, qsizetype(consumed));
                 ++filled;
             } else {
@@ -479,7 +477,7 @@ Items_Read read_items(QFile &file, const QString &path, QList<Item_Rec> *records
     // back: the room was made, so it would stay in memory as long as the
     // records do.
     if (records->capacity() > 2 * records->size() + 64)
-        records->squeeze();
+        Squeeze_Checked(*records);
     if (!damaged)
         return read_as_it_stood();
 
@@ -534,19 +532,16 @@ Items_Read read_items(QFile &file, const QString &path, QList<Item_Rec> *records
         ++runs.back().count;
         ++count;
     }
+    Reserve_Checked(*records, first + count);
     records->resize(first + count);
     Item_Rec *out = records->data() + first + decoded;
     // The pages of each run are given back once it is decoded: the records
     // hold what was read of them.
     for (const Item_Run &run : runs) {
-        room.acquire();
-        decode_pool().start([bytes, run, to = out, &mapped, &decodes, &finished, &room] {
-            decodes.run([&] { decode_items(bytes, run.count, to, run.from); });
+        decodes.hand([bytes, run, to = out, &mapped] {
+            decode_items(bytes, run.count, to, run.from);
             mapped->release(run.from, run.end);
-            room.release();
-            finished.release();
         });
-        ++started;
         out += run.count;
     }
     wait_all();
@@ -555,11 +550,17 @@ Items_Read read_items(QFile &file, const QString &path, QList<Item_Rec> *records
 }
 
 // Hands the records to the disposal thread, which frees them.
-void dispose_later(QList<Item_Rec> &&records)
+// Where memory for handing them runs short they are freed here, as they are
+// where no thread can be started.
+void dispose_later(QList<Item_Rec> &&records) noexcept
 {
     if (records.isEmpty())
         return;
-    disposal_pool().start([records = std::move(records)]() mutable { records = {}; });
+    try {
+        disposal_crew().hand([records = std::move(records)]() mutable { records = {}; });
+    } catch (const std::bad_alloc &) {
+        records = {};
+    }
 }
 
 } // namespace
@@ -656,7 +657,6 @@ try {
             *why = Write_Refusal(file);
         return false;
     }
-    Keep_Skipped_Records(file, G_Back_Dir);
     // What is written of the records there: the live ones, as a save
     // writes them.
     if (ahead) {
@@ -675,7 +675,7 @@ try {
             if (rec.Is_Live())
                 Write_Item(out, rec);
         },
-        records, why, Unread_File::Kept);
+        records, why, Unread_File::Kept, [&] { Keep_Skipped_Records(file, G_Back_Dir); });
     if (!written)
         return false;
     dispose_later(std::exchange(G_Records, {}));
@@ -766,9 +766,8 @@ try {
 
 void Finish_Record_Threads()
 {
-    // waitForDone also ends the pool's idle threads.
-    decode_pool().waitForDone();
-    disposal_pool().waitForDone();
+    // Each reading's own crew has ended with it.
+    disposal_crew().finish();
 }
 
 bool Parse_Items(const QByteArray &bytes, QList<Item_Rec> *records)
@@ -885,18 +884,26 @@ bool Save_Records_Resolved(const QString &file, int upper, QString *why)
             *why = Write_Refusal(file);
         return false;
     }
-    Keep_Skipped_Records(file, G_Back_Dir);
     const int last = qMin(upper, int(G_Records.size()) - 1);
-    const bool written = Write_File_Safely(
-        file, qMax(0, last + 1),
-        [](Record_Writer &out, qsizetype i) {
-            const Item_Rec &rec = std::as_const(G_Records)[i];
-            if (rec.Is_Live())
-                Write_Item(out, rec);
-        },
-        why, Unread_File::Kept);
-    if (!written)
+    // The records the loading skipped are kept in a copy once the new file
+    // is written whole: a save memory cannot finish keeps none, writes
+    // nothing, and the records stay as they are.
+    try {
+        const bool written = Write_File_Safely(
+            file, qMax(0, last + 1),
+            [](Record_Writer &out, qsizetype i) {
+                const Item_Rec &rec = std::as_const(G_Records)[i];
+                if (rec.Is_Live())
+                    Write_Item(out, rec);
+            },
+            {}, why, Unread_File::Kept, [&] { Keep_Skipped_Records(file, G_Back_Dir); });
+        if (!written)
+            return false;
+    } catch (const std::bad_alloc &) {
+        if (why)
+            *why = Short_Of_Memory_Text(file) + QStringLiteral(", so it is left as it was");
         return false;
+    }
     dispose_later(std::exchange(G_Records, {}));
     G_Records.emplaceBack();
     return true;

@@ -121,7 +121,19 @@ bool Read_Pick_List(const QString &path, QStringList *entries, Load_Report *repo
         found.state = Load_Report::State::Changed;
         break;
     case File_Read::Read:
-        *entries = Pick_List_Entries(bytes, &found.stretches);
+        try {
+            *entries = Pick_List_Entries(bytes, &found.stretches);
+        } catch (const std::bad_alloc &) {
+            // Read, but its entries do not fit in the memory left: not
+            // damaged, none of them kept, and the file not noted as read.
+            *entries = {};
+            bytes = {};
+            found = Load_Report{};
+            found.state = Load_Report::State::Unreadable;
+            found.short_of_memory = true;
+            read = {};
+            break;
+        }
         found.state =
             found.stretches.isEmpty() ? Load_Report::State::Whole : Load_Report::State::Damaged;
         found.records = int(entries->size());

@@ -1286,7 +1286,7 @@ QList<Damage_Stretch> Parse_Records(const QByteArray &bytes, QList<Rec> *records
 {
     QList<Record_Span> spans;
     const QList<Damage_Stretch> damage = Read_Record_Spans(bytes, &spans, written, smallest, base);
-    records->reserve(records->size() + spans.size());
+    Reserve_Checked(*records, records->size() + spans.size());
     for (const Record_Span &s : std::as_const(spans)) {
         if (!s.kept) {
             if (skipped)
@@ -1336,7 +1336,7 @@ Load_Report Load_Record_File(const QString &path, QList<Rec> *records, Read read
             // Read, but its records do not fit in the memory left: not
             // damaged, and none of them kept.
             records->resize(first);
-            records->squeeze();
+            Squeeze_Checked(*records);
             found = Load_Report{};
             found.state = Load_Report::State::Unreadable;
             found.short_of_memory = true;

@@ -229,13 +229,18 @@ namespace {
 // go to a temporary file put in place once complete (SafeFile), and how the
 // file then stands is noted for the next save.
 bool write_whole(const QString &path, const std::function<bool(SafeFile &file)> &fill, QString *why,
-                 Unread_File unread)
+                 Unread_File unread, const std::function<void()> &before_commit)
 {
     if (!Keep_Changed_File(path, G_Back_Dir, why, unread))
         return false;
     SafeFile file(path);
     file.setKeepDigest(true);
-    if (!file.open() || !fill(file) || !file.commit()) {
+    // Memory running out in the filling leaves through here: the file drops
+    // what it has, and nothing was kept.
+    const bool filled = file.open() && fill(file);
+    if (filled && before_commit)
+        before_commit();
+    if (!filled || !file.commit()) {
         if (why)
             *why = file.errorString();
         return false; // the file drops what it has
@@ -247,10 +252,11 @@ bool write_whole(const QString &path, const std::function<bool(SafeFile &file)> 
 } // namespace
 
 bool Write_File_Safely(const QString &path, const QByteArray &bytes, QString *why,
-                       Unread_File unread)
+                       Unread_File unread, const std::function<void()> &before_commit)
 {
     return write_whole(
-        path, [&](SafeFile &file) { return file.write(bytes) == bytes.size(); }, why, unread);
+        path, [&](SafeFile &file) { return file.write(bytes) == bytes.size(); }, why, unread,
+        before_commit);
 }
 
 bool Write_File_Safely(const QString &path, qsizetype count,
@@ -262,7 +268,8 @@ bool Write_File_Safely(const QString &path, qsizetype count,
 
 bool Write_File_Safely(const QString &path, qsizetype count,
                        const std::function<void(Record_Writer &out, qsizetype i)> &write_one,
-                       const QList<QByteArray> &after, QString *why, Unread_File unread)
+                       const QList<QByteArray> &after, QString *why, Unread_File unread,
+                       const std::function<void()> &before_commit)
 {
     return write_whole(
         path,
@@ -286,7 +293,7 @@ bool Write_File_Safely(const QString &path, qsizetype count,
                     return false;
             return true;
         },
-        why, unread);
+        why, unread, before_commit);
 }
 
 bool Read_Whole_File(const QString &path, QByteArray *bytes, FileReadStatus *status)

@@ -156,9 +156,13 @@ private:
 // folder (SafeFile), so a failed write leaves the old file as it was. False
 // on failure, with *why the writer's error (the file and the system's reason).
 // A file there that the program never read is kept first where unread says
-// so (Keep_Changed_File).
+// so (Keep_Changed_File). before_commit (when given) runs once every byte is
+// written, before the file is put in place: what must be done only for a
+// write that can complete (a copy kept of what the file loses) is done there,
+// so that memory running out in the writing leaves nothing behind.
 bool Write_File_Safely(const QString &path, const QByteArray &bytes, QString *why = nullptr,
-                       Unread_File unread = Unread_File::Written_Over);
+                       Unread_File unread = Unread_File::Written_Over,
+                       const std::function<void()> &before_commit = {});
 
 // The same for a file made of count items, write_one(out, i) writing item i.
 // The bytes go to the temporary file a piece at a time, so a large
@@ -171,7 +175,8 @@ bool Write_File_Safely(const QString &path, qsizetype count,
 bool Write_File_Safely(const QString &path, qsizetype count,
                        const std::function<void(Record_Writer &out, qsizetype i)> &write_one,
                        const QList<QByteArray> &after, QString *why = nullptr,
-                       Unread_File unread = Unread_File::Written_Over);
+                       Unread_File unread = Unread_File::Written_Over,
+                       const std::function<void()> &before_commit = {});
 
 // Reads a whole regular file; false when it is missing or cannot be read.
 // *status tells which, and tells a folder, pipe or device in the file's place

@@ -98,7 +98,9 @@ bool read_tracks_to_rewrite(const QString &path, QList<Track_Rec> *all, QString 
     const Load_Report found = read_all_tracks(path, all);
     if (damaged && found.state == Load_Report::State::Damaged && !Write_Allowed_Resolved(path))
         damaged(found);
-    if (found.state == Load_Report::State::Unreadable) {
+    if (found.short_of_memory) {
+        reason = Short_Of_Memory_Text(path) + QStringLiteral(", so it is left as it was");
+    } else if (found.state == Load_Report::State::Unreadable) {
         QByteArray unread;
         readRegularFile(path, &unread, &reason);
     } else if (!Write_Allowed_Resolved(path)) {
@@ -198,27 +200,37 @@ bool Save_Tracks(QString *why)
     if (G_Cur_Rec < 0 || G_Cur_Rec >= G_Records.size())
         return refused(QDir::toNativeSeparators(Tracks_Path()) +
                        QStringLiteral(": no record is on show for the tracks"));
-    const QString disc = G_Records[G_Cur_Rec].Fields[Video_Field::Title];
     const QString path = Tracks_Path();
-    QList<Track_Rec> all;
-    // The disc's tracks on show take the place of those in the file: where
-    // another program changed the file since the form read it, that version
-    // is kept first, as the file was when the disc's tracks were written over.
-    if (!Keep_Changed_File(path, G_Back_Dir, why, Unread_File::Kept))
-        return false;
-    // The other discs' tracks are written back as read: a file read only in
-    // part is rewritten only once it has its copy.
-    if (!read_tracks_to_rewrite(path, &all, why))
-        return false;
-    Record_Writer out;
-    for (const Track_Rec &t : std::as_const(all))
-        if (!same_disc(t.Disc_Name, disc) && live(t))
-            Write_Track(out, t);
-    const int last = qMin(G_Cd_Tracks, int(G_Tracks.size()) - 1);
-    for (int i = 0; i <= last; ++i)
-        if (live(G_Tracks[i]))
-            Write_Track(out, G_Tracks[i]);
-    return Write_File_Safely(path, out.bytes(), why, Unread_File::Kept);
+    // A file the form could not read for want of memory is no file this
+    // program read: it is left as it is, and no copy is made of it.
+    if (Loaded_Short_Of_Memory_Resolved(path))
+        return refused(Write_Refusal(path));
+    try {
+        const QString disc = G_Records[G_Cur_Rec].Fields[Video_Field::Title];
+        QList<Track_Rec> all;
+        // The disc's tracks on show take the place of those in the file: where
+        // another program changed the file since the form read it, that version
+        // is kept first, as the file was when the disc's tracks were written over.
+        if (!Keep_Changed_File(path, G_Back_Dir, why, Unread_File::Kept))
+            return false;
+        // The other discs' tracks are written back as read: a file read only in
+        // part is rewritten only once it has its copy.
+        if (!read_tracks_to_rewrite(path, &all, why))
+            return false;
+        Record_Writer out;
+        for (const Track_Rec &t : std::as_const(all))
+            if (!same_disc(t.Disc_Name, disc) && live(t))
+                Write_Track(out, t);
+        all = {};
+        const int last = qMin(G_Cd_Tracks, int(G_Tracks.size()) - 1);
+        for (int i = 0; i <= last; ++i)
+            if (live(G_Tracks[i]))
+                Write_Track(out, G_Tracks[i]);
+        return Write_File_Safely(path, out.bytes(), why, Unread_File::Kept);
+    } catch (const std::bad_alloc &) {
+        // Nothing is written: the write makes its file whole or not at all.
+        return refused(Short_Of_Memory_Text(path) + QStringLiteral(", so it is left as it was"));
+    }
 }
 
 bool Save_Received_Tracks(const QList<Received_Disc> &discs, QString *why,
