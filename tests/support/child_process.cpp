@@ -429,6 +429,21 @@ qint64 Address_Space()
 
 bool Hold_Address_Space(qint64 room)
 {
+    // Memory the allocator already holds free (blocks the process freed
+    // inside its heap, the heap's unused top) lies within the address space
+    // now and would serve allocations past the room: it is taken first, a
+    // megabyte at a time, for as long as taking it maps nothing new, and
+    // kept for the child's life.
+    for (int i = 0; i < 16384; ++i) {
+        const qint64 before = Address_Space();
+        void *taken = std::malloc(size_t(1) << 20);
+        if (!taken)
+            break;
+        if (Address_Space() != before) {
+            std::free(taken);
+            break;
+        }
+    }
     const qint64 now = Address_Space();
     if (now < 0)
         return false;
