@@ -29,6 +29,8 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <pthread.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -73,6 +75,63 @@ qint64 bytes_read_so_far()
         if (line.startsWith("rchar:"))
             return line.mid(6).trimmed().toLongLong();
     return -1;
+}
+
+// A field of this process's status (VmRSS, VmHWM) in bytes, -1 when the
+// system does not tell.
+qint64 status_bytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field) && line.size() > qsizetype(std::strlen(field)) &&
+            line[qsizetype(std::strlen(field))] == ':')
+            return line.mid(qsizetype(std::strlen(field)) + 1)
+                       .trimmed()
+                       .split(' ')[0]
+                       .toLongLong() *
+                   1024;
+    return -1;
+}
+
+// Starts this process's peak of memory afresh from what it holds now.
+bool reset_peak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1 && refs.flush();
+}
+
+// In a child: no thread can be started any more (each would ask for a stack
+// larger than the address space may grow by). False when one still can.
+bool refuse_threads()
+{
+    pthread_attr_t attr;
+    if (pthread_getattr_default_np(&attr) != 0)
+        return false;
+    const bool set = pthread_attr_setstacksize(&attr, size_t(1) << 40) == 0 &&
+                     pthread_setattr_default_np(&attr) == 0;
+    pthread_attr_destroy(&attr);
+    if (!set)
+        return false;
+    try {
+        std::thread([] {}).join();
+        return false;
+    } catch (const std::system_error &) {
+        return true;
+    }
+}
+
+// A record as a collector fills one in: some short texts, a longer memo,
+// characters of the code page's upper half among them.
+Item_Rec ordinary_rec(int i)
+{
+    Item_Rec r = live_rec(QStringLiteral("REF-%1").arg(i));
+    for (int f = 1; f < 12; ++f)
+        r.Fields[size_t(f)] = QStringLiteral("Feld %1 \u00e9t\u00e9 %2 ").arg(f).arg(i).repeated(4);
+    r.Fields[40] = QStringLiteral("Notiz & M\u00fcnze %1; ").arg(i).repeated(30);
+    r.Dates[0] = 45000 + i % 300;
+    return r;
 }
 
 } // namespace
@@ -764,6 +823,279 @@ private Q_SLOTS:
         QCOMPARE(answer.text, Child_Checks::done);
         QCOMPARE(digest(path), stamps_before);
         QCOMPARE(digest(contacts), contacts_before);
+    }
+
+    // A collection the program saved loads within four times its size in
+    // peak memory, whatever the order of its short records and long texts:
+    // the room made for records is for those the bytes looked at show, a
+    // long text measured before room is made for what follows it. Measured
+    // in a child, its peak started afresh before the load.
+    void a_collection_loads_within_four_times_its_size_data()
+    {
+        QTest::addColumn<QString>("shape"); // L a 40 MB text, e an empty record, r a stamp
+        QTest::newRow("a stamp, then a long text") << "rL";
+        QTest::newRow("a blank record, then a long text") << "eL";
+        QTest::newRow("a long text, then a stamp") << "Lr";
+        QTest::newRow("stamps past the first piece, then a long text")
+            << QString(5000, QLatin1Char('r')) + "L";
+        QTest::newRow("a stamp, a long text, stamps") << "rL" + QString(3000, QLatin1Char('r'));
+    }
+    void a_collection_loads_within_four_times_its_size()
+    {
+        QFETCH(QString, shape);
+        QList<Item_Rec> records;
+        for (qsizetype i = 0; i < shape.size(); ++i) {
+            Item_Rec r = live_rec(QString());
+            if (shape[i] == 'L')
+                r.Fields[40] = QString(qsizetype(40) << 20, QLatin1Char('h'));
+            if (shape[i] == 'r') {
+                r.Reference() = QStringLiteral("ST-%1").arg(i);
+                r.Fields[2] = QStringLiteral("Schweiz");
+                r.Numbers[0] = 1900 + qint32(i % 100);
+            }
+            records << r;
+        }
+        const QString path = dir + "/Stamps.zel";
+        G_Records = records;
+        records = {};
+        QVERIFY(Save_Records(path, int(G_Records.size()) - 1));
+        G_Records = {};
+        const qint64 size = QFileInfo(path).size();
+        const QString text = Child_Text(
+            [&] {
+                const qint64 before = status_bytes("VmRSS");
+                if (before < 0 || !reset_peak())
+                    return QStringLiteral("the peak memory cannot be told");
+                Load_Report report;
+                const int last = Load_Records(path, &report);
+                const qint64 peak = status_bytes("VmHWM");
+                if (last != int(shape.size()) - 1 || report.state != Load_Report::State::Whole)
+                    return QStringLiteral("%1 records loaded").arg(last + 1);
+                return QString::number(peak - before);
+            },
+            QStringLiteral("silent"));
+        bool number = false;
+        const qint64 grown = text.toLongLong(&number);
+        QVERIFY2(number, qPrintable(text));
+        QVERIFY2(grown <= 4 * size,
+                 qPrintable(QStringLiteral("the load took %1 MB at its peak for a file of %2 MB: "
+                                           "%3 times its size")
+                                .arg(grown >> 20)
+                                .arg(size >> 20)
+                                .arg(double(grown) / double(size), 0, 'f', 1)));
+    }
+
+    // Memory or threads running short at any step of a reading is told or
+    // the file loads whole: never a wait for ever, never the program's end.
+    // Each room is tried in a child of its own, the address space held to
+    // that much more than it has, and with no thread to be had; the forms'
+    // load and the slide show's reading alike. The least room tells, the
+    // most loads, and the file is as it was.
+    void reading_under_any_memory_limit_loads_or_tells_data()
+    {
+        QTest::addColumn<int>("memo_mb");  // a memo of this size first, 0 none
+        QTest::addColumn<int>("records");  // ordinary records
+        QTest::addColumn<bool>("threads"); // false: no thread can be started
+        QTest::newRow("ordinary records") << 0 << 8000 << true;
+        QTest::newRow("a long memo, then records") << 24 << 3000 << true;
+        QTest::newRow("ordinary records, no thread to be had") << 0 << 8000 << false;
+        QTest::newRow("a long memo, then records, no thread to be had") << 24 << 3000 << false;
+    }
+    void reading_under_any_memory_limit_loads_or_tells()
+    {
+        QFETCH(int, memo_mb);
+        QFETCH(int, records);
+        QFETCH(bool, threads);
+        for (int i = 0; i < records; ++i)
+            G_Records << ordinary_rec(i);
+        if (memo_mb > 0)
+            G_Records.first().Fields[40] = QString(qsizetype(memo_mb) << 20, QLatin1Char('m'));
+        const int count = int(G_Records.size());
+        const QString path = dir + "/Coins.zel";
+        QVERIFY(Save_Records(path, count - 1));
+        G_Records = {};
+        const QByteArray before = Read_File(path);
+        const QList<int> rooms_mb = {4, 24, 96, 384, 1536};
+        bool told = false;
+        for (const int room : rooms_mb) {
+            const QString text = Child_Text(
+                [&] {
+                    if (!Hold_Address_Space(qint64(room) << 20))
+                        return QStringLiteral("the address space could not be held");
+                    if (!threads && !refuse_threads())
+                        return QStringLiteral("threads could still be started");
+                    Load_Report report;
+                    const int last = Load_Records(path, &report);
+                    const bool loaded =
+                        last == count - 1 && G_Records.size() == count &&
+                        report.state == Load_Report::State::Whole &&
+                        G_Records.last().Reference() == QStringLiteral("REF-%1").arg(count - 1);
+                    const bool told = last == -1 && G_Records.isEmpty() &&
+                                      report.state == Load_Report::State::Unreadable &&
+                                      report.short_of_memory;
+                    if (!loaded && !told)
+                        return QStringLiteral("the load neither loaded nor told: %1 records, "
+                                              "state %2")
+                            .arg(last + 1)
+                            .arg(int(report.state));
+                    G_Records = {};
+                    QList<Item_Rec> shown;
+                    bool short_of_memory = false;
+                    const int shown_last = Read_Records(path, &shown, &short_of_memory);
+                    if (!(shown_last == count - 1 && !short_of_memory) &&
+                        !(shown_last == -1 && short_of_memory))
+                        return QStringLiteral("the slide show neither read nor told: %1 records")
+                            .arg(shown_last + 1);
+                    return QString(loaded ? "loaded" : "told");
+                },
+                QStringLiteral("silent"));
+            QVERIFY2(text == "loaded" || text == "told",
+                     qPrintable(QStringLiteral("with %1 MB of room: %2").arg(room).arg(text)));
+            told = told || text == "told";
+            if (room == rooms_mb.last())
+                QVERIFY2(text == "loaded", "the most room did not load the file");
+        }
+        // Where threads can be had, each takes room of its own: the least
+        // room meets a shortage. (Without, the heap the process freed
+        // before may hold the records.)
+        if (threads)
+            QVERIFY2(told, "no room told a shortage: none was met");
+        QVERIFY2(Read_File(path) == before, "the file changed");
+    }
+
+    // The pick-list reading and the contacts', tracks' and days' saves after
+    // a whole load, with memory running short at any step: each reads or
+    // writes whole, or tells why not (memory, naming the file); nothing is
+    // written, no copy kept, no temporary file left, the program goes on. A
+    // tracks' save after a load told short of memory refuses with that
+    // reason and keeps no copy.
+    void saves_and_pick_lists_under_any_memory_limit_write_or_tell()
+    {
+        // A pick list of entries in the code page's upper half and with '&'.
+        QByteArray list;
+        for (int i = 0; i < 200000; ++i)
+            list += "Land & M\xfcnze " + QByteArray::number(i) + "\r\n";
+        const QString list_path = dir + "/Laender.lst";
+        write_file(list_path, list);
+        list = {};
+        for (int i = 0; i < 3000; ++i) {
+            Contact_Rec c;
+            c.Contact_Id = QString::number(i + 1);
+            c.Surname = QStringLiteral("M\u00fcller %1").arg(i);
+            c.Remarks = QStringLiteral("Sammler & H\u00e4ndler; ").repeated(40);
+            G_Contacts << c;
+        }
+        G_Contacts[0].Remarks = QString(qsizetype(12) << 20, QLatin1Char('r'));
+        G_Adr_Last = int(G_Contacts.size()) - 1;
+        QVERIFY(Save_Contacts());
+        QList<Day_Rec> days(400);
+        for (int i = 0; i < days.size(); ++i) {
+            days[i].Day = float(46000 + i);
+            for (int slot = 0; slot < Day_Rec::k_slots; slot += 4)
+                days[i].Cells(slot, Day_Rec::k_appointment) =
+                    QStringLiteral("Termin \u00e0 %1 & mehr").arg(slot).repeated(6);
+        }
+        days[0].Cells(0, 0) = QString(qsizetype(12) << 20, QLatin1Char('d'));
+        const QString day_path = dir + "/Nots.zel";
+        QVERIFY(Save_Days(day_path, days));
+        G_Records = {Item_Rec()};
+        G_Records[0].Fields[7] = QStringLiteral("Disc");
+        G_Cur_Rec = 0;
+        G_Tracks = QList<Track_Rec>(901);
+        for (int i = 1; i < G_Tracks.size(); ++i) {
+            G_Tracks[i].Disc_Name = QStringLiteral("Disc");
+            G_Tracks[i].Track_No = qint16(i);
+            G_Tracks[i].Track_Title = QStringLiteral("St\u00fcck & Satz %1").arg(i).repeated(10);
+        }
+        G_Tracks[1].Composer = QString(qsizetype(12) << 20, QLatin1Char('c'));
+        G_Cd_Tracks = int(G_Tracks.size()) - 1;
+        QVERIFY(Save_Tracks());
+        const QStringList files = {list_path, Contacts_Path(), day_path, Tracks_Path()};
+        QList<QByteArray> before;
+        for (const QString &f : files)
+            before << Read_File(f);
+        G_Back_Dir = dir + "/back/";
+
+        const QList<int> rooms_mb = {2, 16, 32, 48, 96, 320};
+        bool told = false;
+        for (const int room : rooms_mb) {
+            // Loaded whole, as a form has them before its save (a save in
+            // the child before put new files of the same bytes in place).
+            G_Contacts = {};
+            QCOMPARE(Load_Contacts(), 2999);
+            days = {};
+            QVERIFY(Load_Days(day_path, &days));
+            QCOMPARE(Load_All_Tracks().size(), 900);
+            const QString text = Child_Text(
+                [&] {
+                    if (!Hold_Address_Space(qint64(room) << 20))
+                        return QStringLiteral("the address space could not be held");
+                    QStringList done;
+                    QStringList faults;
+                    const auto says_memory = [](const QString &why) {
+                        return why.contains(QLatin1String("not enough memory"));
+                    };
+                    QStringList entries;
+                    Load_Report report;
+                    if (Read_Pick_List(list_path, &entries, &report))
+                        done << (entries.size() == 200000 ? "pick list read" : "pick list cut");
+                    else if (!report.short_of_memory)
+                        faults << "the pick list neither read nor told memory ran out";
+                    entries = {};
+                    QString why;
+                    if (Save_Contacts(&why))
+                        done << "contacts saved";
+                    else if (!says_memory(why))
+                        faults << "the contacts save said: " + why;
+                    why.clear();
+                    if (Save_Days(day_path, days, &why))
+                        done << "days saved";
+                    else if (!says_memory(why))
+                        faults << "the days save said: " + why;
+                    why.clear();
+                    if (Save_Tracks(&why))
+                        done << "tracks saved";
+                    else if (!says_memory(why))
+                        faults << "the tracks save said: " + why;
+                    // A load told short of memory, then a save.
+                    const QList<Track_Rec> all = Load_All_Tracks(&report);
+                    if (report.short_of_memory) {
+                        why.clear();
+                        if (Save_Tracks(&why) || !says_memory(why))
+                            faults
+                                << "the tracks save after a load told short of memory said: " + why;
+                    }
+                    if (QFileInfo::exists(G_Back_Dir))
+                        faults << "a copy was kept in the backup folder: " +
+                                      QDir(G_Back_Dir).entryList(QDir::Files).join(", ") + " (" +
+                                      done.join(", ") + ")";
+                    if (!faults.isEmpty())
+                        return faults.join("; ");
+                    return done.isEmpty() ? QStringLiteral("all told") : done.join(", ");
+                },
+                QStringLiteral("silent"));
+            const QStringList all = {QStringLiteral("pick list read"),
+                                     QStringLiteral("contacts saved"), QStringLiteral("days saved"),
+                                     QStringLiteral("tracks saved")};
+            const QStringList done = text == QLatin1String("all told")
+                                         ? QStringList()
+                                         : text.split(QStringLiteral(", "));
+            QVERIFY2(std::all_of(done.cbegin(), done.cend(),
+                                 [&](const QString &d) { return all.contains(d); }),
+                     qPrintable(QStringLiteral("with %1 MB of room: %2").arg(room).arg(text)));
+            told = told || done.size() < all.size();
+            for (qsizetype f = 0; f < files.size(); ++f)
+                QVERIFY2(
+                    Read_File(files[f]) == before[f],
+                    qPrintable(
+                        QStringLiteral("with %1 MB of room, %2 changed").arg(room).arg(files[f])));
+            const QStringList left =
+                QDir(dir).entryList({QStringLiteral(".tavro-*")}, QDir::Files | QDir::Hidden);
+            QVERIFY2(left.isEmpty(), qPrintable(left.join(", ")));
+            if (room == rooms_mb.last())
+                QCOMPARE(done, all);
+        }
+        QVERIFY2(told, "no room told a shortage: none was met");
     }
 
     // Work split in parts (the load's threads, the count's hashing) runs

@@ -28,6 +28,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -429,27 +430,38 @@ qint64 Address_Space()
 
 bool Hold_Address_Space(qint64 room)
 {
-    // Memory the allocator already holds free (blocks the process freed
-    // inside its heap, the heap's unused top) lies within the address space
-    // now and would serve allocations past the room: it is taken first, a
-    // megabyte at a time, for as long as taking it maps nothing new, and
-    // kept for the child's life.
-    for (int i = 0; i < 16384; ++i) {
-        const qint64 before = Address_Space();
-        void *taken = std::malloc(size_t(1) << 20);
-        if (!taken)
-            break;
-        if (Address_Space() != before) {
-            std::free(taken);
-            break;
-        }
-    }
+    // Memory the allocator holds free already (blocks freed inside its
+    // heaps, a thread's heap reserved whole but used in part) lies within
+    // the address space now and would serve allocations past the room. So
+    // once the limit is set, all that can be had is taken, in large blocks
+    // and then in smaller ones, kept for the child's life, and room's worth
+    // of the last large blocks given back: what the work can have is the
+    // room, and the crumbs smaller than a small block.
+    constexpr size_t k_large = size_t(1) << 20;
+    constexpr size_t k_small = size_t(64) << 10;
+    constexpr size_t k_most = size_t(1) << 17; // blocks of each size taken at most
+    std::vector<void *> large;
+    large.reserve(k_most);
     const qint64 now = Address_Space();
     if (now < 0)
         return false;
     const rlim_t limit = rlim_t(now + room);
     const struct rlimit held = {limit, limit};
-    return ::setrlimit(RLIMIT_AS, &held) == 0;
+    if (::setrlimit(RLIMIT_AS, &held) != 0)
+        return false;
+    while (large.size() < k_most) {
+        void *block = std::malloc(k_large);
+        if (!block)
+            break;
+        large.push_back(block);
+    }
+    for (size_t i = 0; i < k_most && std::malloc(k_small); ++i) {
+    }
+    for (qint64 given = 0; given < room && !large.empty(); given += qint64(k_large)) {
+        std::free(large.back());
+        large.pop_back();
+    }
+    return true;
 }
 
 Child_Answer Run_In_Child(const std::function<QString()> &work, int limit_s)

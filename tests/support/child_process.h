@@ -73,8 +73,8 @@ class QProcess;
 // In a child process: the address space is held to what the process has
 // now and room bytes more, so that what would take more memory than that
 // fails as it would on a machine without it; memory the allocator holds
-// free already is taken up first, so that it serves nothing past the room.
-// False when it cannot be held.
+// free already is taken up, so that it serves nothing past the room. False
+// when it cannot be held.
 bool Hold_Address_Space(qint64 room);
 // The address space the process has now, in bytes (-1 when it cannot be
 // told), read without allocating: a caller may watch it while it allocates.
