@@ -915,7 +915,7 @@ private Q_SLOTS:
         QVERIFY(Save_Records(path, count - 1));
         G_Records = {};
         const QByteArray before = Read_File(path);
-        const QList<int> rooms_mb = {4, 24, 96, 384, 1536};
+        const QList<int> rooms_mb = {4, 24, 96, 384, 4096};
         bool told = false;
         for (const int room : rooms_mb) {
             const QString text = Child_Text(

@@ -17,6 +17,7 @@
 #include <QThreadPool>
 
 #include <cerrno>
+#include <malloc.h>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -435,9 +436,13 @@ bool Hold_Address_Space(qint64 room)
     // the address space now and would serve allocations past the room. So
     // once the limit is set, all that can be had is taken, in large blocks
     // and then in smaller ones, kept for the child's life, and room's worth
-    // of the last large blocks given back: what the work can have is the
-    // room, and the crumbs smaller than a small block.
+    // of the last large blocks given back: mapped each on its own (above
+    // the threshold set here), they give back address space, which any
+    // thread can have. What the work can have is the room, and the crumbs
+    // smaller than a small block.
     constexpr size_t k_large = size_t(1) << 20;
+    if (mallopt(M_MMAP_THRESHOLD, int(k_large / 2)) != 1)
+        return false;
     constexpr size_t k_small = size_t(64) << 10;
     constexpr size_t k_most = size_t(1) << 17; // blocks of each size taken at most
     std::vector<void *> large;
