@@ -151,6 +151,65 @@ void BM_Load_Long_First_Record(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * size);
 }
 
+// The peak memory, in MB, of one load of path in a fresh process of this
+// program (--load-once); -1 when it did not run.
+qint64 peak_of_fresh_load(const QString &path)
+{
+    QProcess once;
+    once.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+               {QStringLiteral("--load-once"), path});
+    if (!once.waitForFinished(-1) || once.exitCode() != 0)
+        return -1;
+    const QByteArray out = once.readAllStandardOutput();
+    const qsizetype at = out.indexOf("peak memory ");
+    return at < 0 ? -1 : out.mid(at + 12).split(' ')[0].toLongLong();
+}
+
+// The peak memory of a load over the file's size (counter peak_over_size),
+// each load in a fresh process: its peak less that of a load of one record,
+// over the file's size. Case 0: a stamp (reference, country, year) then a
+// record of a 40 MiB text; 1: the same two the other way round; 2: the
+// 30,000 realistic records. Time: the two processes of an iteration.
+void BM_Load_Peak_Over_Size(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Stamps.zel");
+    const QString one = dir.filePath("One.zel");
+    const int shape = int(state.range(0));
+    fill(1);
+    Save_Records(one, G_Rec_Last);
+    if (shape == 2) {
+        fill(30000);
+    } else {
+        Item_Rec stamp;
+        stamp.Live() = -1;
+        stamp.Reference() = QStringLiteral("CH-1907-12");
+        stamp.Fields[2] = QStringLiteral("Schweiz");
+        stamp.Numbers[0] = 1907;
+        Item_Rec long_text;
+        long_text.Live() = -1;
+        long_text.Fields[40] = QString(qsizetype(40) << 20, QLatin1Char('a'));
+        G_Records =
+            shape == 0 ? QList<Item_Rec>{stamp, long_text} : QList<Item_Rec>{long_text, stamp};
+        G_Rec_Last = 1;
+    }
+    Save_Records(path, G_Rec_Last);
+    G_Records = {};
+    const double size_mb = double(QFile(path).size()) / double(1 << 20);
+    double ratio = 0;
+    for (auto _ : state) {
+        const qint64 base = peak_of_fresh_load(one);
+        const qint64 peak = peak_of_fresh_load(path);
+        if (base < 0 || peak < 0) {
+            state.SkipWithError("a load in a fresh process did not run");
+            return;
+        }
+        ratio = double(peak - base) / size_mb;
+    }
+    state.counters["peak_over_size"] = ratio;
+    state.counters["file_MiB"] = size_mb;
+}
+
 // A damaged file of n records: what reading it past its damage costs, every
 // way of reading it weighed from its start. Case 0: cut short inside its
 // last record (a crash: weighed to the end); 1: 4 KB of zeros over records
@@ -233,11 +292,17 @@ int load_once(const char *path)
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu_after);
     const double cpu_ms = double(cpu_after.tv_sec - cpu_before.tv_sec) * 1e3 +
                           double(cpu_after.tv_nsec - cpu_before.tv_nsec) / 1e6;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("records %d  load %.1f ms  process CPU %.1f ms  peak memory %ld MB  file %lld MB\n",
-                last + 1, ms, cpu_ms, usage.ru_maxrss / 1024,
-                QFile(QString::fromLocal8Bit(path)).size() / 1000000);
+    // The process's own peak (VmHWM): getrusage's keeps, across the exec,
+    // the peak of the process that started it.
+    qint64 peak_kb = -1;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                peak_kb = line.mid(6).trimmed().split(' ')[0].toLongLong();
+    std::printf(
+        "records %d  load %.1f ms  process CPU %.1f ms  peak memory %lld MB  file %lld MB\n",
+        last + 1, ms, cpu_ms, peak_kb / 1024, QFile(QString::fromLocal8Bit(path)).size() / 1000000);
     return 0;
 }
 
@@ -377,6 +442,12 @@ BENCHMARK(BM_Load_Long_First_Record)
     ->Arg(36)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
+BENCHMARK(BM_Load_Peak_Over_Size)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load_Damaged_Records)
     ->Args({30000, 0})
     ->Args({30000, 1})
