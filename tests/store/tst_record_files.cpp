@@ -780,7 +780,7 @@ private Q_SLOTS:
 
         const Child_Answer answer = Run_In_Child([&] {
             Child_Checks check;
-            if (!Hold_Address_Space(qint64(48) << 20))
+            if (!Hold_Memory(qint64(48) << 20))
                 return QStringLiteral("the address space could not be held");
             const auto says_memory = [](const QString &why) {
                 return why.contains(QLatin1String("not enough memory"));
@@ -920,7 +920,7 @@ private Q_SLOTS:
         for (const int room : rooms_mb) {
             const QString text = Child_Text(
                 [&] {
-                    if (!Hold_Address_Space(qint64(room) << 20))
+                    if (!Hold_Memory(qint64(room) << 20))
                         return QStringLiteral("the address space could not be held");
                     if (!threads && !refuse_threads())
                         return QStringLiteral("threads could still be started");
@@ -1028,7 +1028,7 @@ private Q_SLOTS:
             QCOMPARE(Load_All_Tracks().size(), 900);
             const QString text = Child_Text(
                 [&] {
-                    if (!Hold_Address_Space(qint64(room) << 20))
+                    if (!Hold_Memory(qint64(room) << 20))
                         return QStringLiteral("the address space could not be held");
                     QStringList done;
                     QStringList faults;

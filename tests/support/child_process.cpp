@@ -431,6 +431,16 @@ qint64 Address_Space()
 
 bool Hold_Address_Space(qint64 room)
 {
+    const qint64 now = Address_Space();
+    if (now < 0)
+        return false;
+    const rlim_t limit = rlim_t(now + room);
+    const struct rlimit held = {limit, limit};
+    return ::setrlimit(RLIMIT_AS, &held) == 0;
+}
+
+bool Hold_Memory(qint64 room)
+{
     // Memory the allocator holds free already (blocks freed inside its
     // heaps, a thread's heap reserved whole but used in part) lies within
     // the address space now and would serve allocations past the room. So

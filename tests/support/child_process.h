@@ -72,10 +72,15 @@ class QProcess;
 
 // In a child process: the address space is held to what the process has
 // now and room bytes more, so that what would take more memory than that
-// fails as it would on a machine without it; memory the allocator holds
-// free already is taken up, so that it serves nothing past the room. False
-// when it cannot be held.
+// fails as it would on a machine without it. False when it cannot be held.
 bool Hold_Address_Space(qint64 room);
+// The same, and the memory the allocator holds free already (what the
+// process freed before, which Hold_Address_Space leaves to serve
+// allocations past the room) is taken up, and the room given back as
+// address space any thread can have: the work has the room and no more,
+// however the heap stood. Allocations of 512 KB or more are mapped each on
+// its own from then on.
+bool Hold_Memory(qint64 room);
 // The address space the process has now, in bytes (-1 when it cannot be
 // told), read without allocating: a caller may watch it while it allocates.
 qint64 Address_Space();
