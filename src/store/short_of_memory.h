@@ -12,6 +12,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -209,6 +210,7 @@ template <class T> void Reserve_Checked(QList<T> &list, qsizetype room)
 // cannot, the list stays as it is, whole.
 template <class T> void Squeeze_Checked(QList<T> &list) noexcept
 {
+    static_assert(std::is_nothrow_move_constructible_v<T>, "moved into the new block, not copied");
     if (list.capacity() == list.size() || !list.isDetached())
         return;
     QList<T> fresh;

@@ -963,8 +963,8 @@ private Q_SLOTS:
         QVERIFY2(Read_File(path) == before, "the file changed");
     }
 
-    // The pick-list reading and the contacts', tracks' and days' saves after
-    // a whole load, with memory running short at any step: each reads or
+    // The pick-list reading and the contacts', tracks', days' and
+    // collection's saves after a whole load, with memory running short at any step: each reads or
     // writes whole, or tells why not (memory, naming the file); nothing is
     // written, no copy kept, no temporary file left, the program goes on. A
     // tracks' save after a load told short of memory refuses with that
@@ -998,8 +998,16 @@ private Q_SLOTS:
         days[0].Cells(0, 0) = QString(qsizetype(12) << 20, QLatin1Char('d'));
         const QString day_path = dir + "/Nots.zel";
         QVERIFY(Save_Days(day_path, days));
-        G_Records = {Item_Rec()};
+        // The collection, its record on show the disc whose tracks these
+        // are, ordinary records after it, one of a long memo.
+        G_Records = {live_rec(QStringLiteral("DISC"))};
         G_Records[0].Fields[7] = QStringLiteral("Disc");
+        for (int i = 1; i <= 2000; ++i)
+            G_Records << ordinary_rec(i);
+        G_Records[1].Fields[40] = QString(qsizetype(12) << 20, QLatin1Char('k'));
+        const QString collection = dir + "/Videos.zel";
+        QVERIFY(Save_Records(collection, int(G_Records.size()) - 1));
+        QCOMPARE(Load_Records(collection), 2000);
         G_Cur_Rec = 0;
         G_Tracks = QList<Track_Rec>(901);
         for (int i = 1; i < G_Tracks.size(); ++i) {
@@ -1010,7 +1018,8 @@ private Q_SLOTS:
         G_Tracks[1].Composer = QString(qsizetype(12) << 20, QLatin1Char('c'));
         G_Cd_Tracks = int(G_Tracks.size()) - 1;
         QVERIFY(Save_Tracks());
-        const QStringList files = {list_path, Contacts_Path(), day_path, Tracks_Path()};
+        const QStringList files = {list_path, Contacts_Path(), day_path, Tracks_Path(),
+                                   collection};
         QList<QByteArray> before;
         for (const QString &f : files)
             before << Read_File(f);
@@ -1026,6 +1035,8 @@ private Q_SLOTS:
             days = {};
             QVERIFY(Load_Days(day_path, &days));
             QCOMPARE(Load_All_Tracks().size(), 900);
+            QCOMPARE(Load_Records(collection), 2000);
+            G_Cur_Rec = 0;
             const QString text = Child_Text(
                 [&] {
                     if (!Hold_Memory(qint64(room) << 20))
@@ -1065,6 +1076,11 @@ private Q_SLOTS:
                             faults
                                 << "the tracks save after a load told short of memory said: " + why;
                     }
+                    why.clear();
+                    if (Save_Records(collection, G_Rec_Last, &why))
+                        done << "collection saved";
+                    else if (!says_memory(why))
+                        faults << "the collection save said: " + why;
                     if (QFileInfo::exists(G_Back_Dir))
                         faults << "a copy was kept in the backup folder: " +
                                       QDir(G_Back_Dir).entryList(QDir::Files).join(", ") + " (" +
@@ -1076,7 +1092,8 @@ private Q_SLOTS:
                 QStringLiteral("silent"));
             const QStringList all = {QStringLiteral("pick list read"),
                                      QStringLiteral("contacts saved"), QStringLiteral("days saved"),
-                                     QStringLiteral("tracks saved")};
+                                     QStringLiteral("tracks saved"),
+                                     QStringLiteral("collection saved")};
             const QStringList done = text == QLatin1String("all told")
                                          ? QStringList()
                                          : text.split(QStringLiteral(", "));
