@@ -236,12 +236,20 @@ Task_Crew &disposal_crew()
     return crew;
 }
 
-// Decodes count whole items from bytes, the first at from, into out[0..count).
+// Decodes count whole items from bytes, the first at from, into
+// out[0..count). Where memory runs out, the records it wrote are left as
+// new, what they held given back, and std::bad_alloc leaves it: the decode
+// can be done again.
 void decode_items(const QByteArray &bytes, qsizetype count, Item_Rec *out, qsizetype from = 0)
 {
     Record_Reader in(bytes, from);
-    for (qsizetype i = 0; i < count; ++i)
-        Read_Item(in, out + i);
+    try {
+        for (qsizetype i = 0; i < count; ++i)
+            Read_Item(in, out + i);
+    } catch (const std::bad_alloc &) {
+        std::fill_n(out, count, Item_Rec());
+        throw;
+    }
 }
 
 // Records back to back: count of them in the bytes [from, end).
@@ -251,12 +259,19 @@ struct Item_Run {
     qsizetype count = 0;
 };
 
-// Decodes the runs' records, one after another, into out.
+// Decodes the runs' records, one after another, into out; memory running
+// out leaves them all as new, as decode_items does.
 void decode_runs(const QByteArray &bytes, const std::vector<Item_Run> &runs, Item_Rec *out)
 {
-    for (const Item_Run &run : runs) {
-        decode_items(bytes, run.count, out, run.from);
-        out += run.count;
+    qsizetype written = 0;
+    try {
+        for (const Item_Run &run : runs) {
+            decode_items(bytes, run.count, out + written, run.from);
+            written += run.count;
+        }
+    } catch (const std::bad_alloc &) {
+        std::fill_n(out, written, Item_Rec());
+        throw;
     }
 }
 
@@ -570,9 +585,10 @@ namespace {
 // How many of spans' records in bytes are byte for byte each of records.
 template <class Each_Span> QList<int> count_alike(const QList<QByteArray> &records, Each_Span each)
 {
-    QList<int> present(records.size(), 0);
+    QList<int> present = Filled_List_Checked<int>(records.size(), 0);
     QHash<QByteArrayView, qsizetype> first;    // of records, by their bytes
-    QList<qsizetype> same(records.size(), -1); // the next of the same bytes
+    // The next of the same bytes.
+    QList<qsizetype> same = Filled_List_Checked<qsizetype>(records.size(), -1);
     QSet<qsizetype> sizes;
     for (qsizetype i = records.size() - 1; i >= 0; --i) {
         const auto at = first.constFind(QByteArrayView(records[i]));
@@ -695,7 +711,7 @@ QList<int> Count_Records_Like(const QString &path,
                               const QList<std::pair<qsizetype, QByteArray>> &wanted,
                               const QList<int> &enough, QString *why)
 try {
-    QList<int> counts(wanted.size(), 0);
+    QList<int> counts = Filled_List_Checked<int>(wanted.size(), 0);
     QByteArray bytes;
     if (wanted.isEmpty())
         return counts;

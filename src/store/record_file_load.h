@@ -510,6 +510,7 @@ std::vector<Found_At> find_records(const QByteArray &bytes, qsizetype zeros, con
     std::vector<std::vector<Found_At>> found(static_cast<size_t>(parts));
     Run_Parts(size_t(parts), [&](size_t i) {
         const qsizetype part = qsizetype(i);
+        found[i] = {}; // a part done again starts afresh
         search(written, zeros * part / parts, zeros * (part + 1) / parts, &found[i]);
     });
     for (size_t i = 1; i < found.size(); ++i)

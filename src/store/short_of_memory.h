@@ -16,6 +16,17 @@
 #include <utility>
 #include <vector>
 
+// Runs work; false where memory ran out in it.
+template <class Work> bool Ran_Whole(Work &&work) noexcept
+{
+    try {
+        work();
+        return true;
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+}
+
 // Work handed to other threads that can run out of memory: an exception
 // leaving a pool's task or a thread's function would end the program, so
 // each task runs through a watch, which notes the shortage, and the thread
@@ -24,12 +35,10 @@ class Memory_Watch {
 public:
     template <class Work> void run(Work &&work) noexcept
     {
-        try {
-            work();
-        } catch (const std::bad_alloc &) {
-            short_.store(true, std::memory_order_relaxed);
-        }
+        if (!Ran_Whole(std::forward<Work>(work)))
+            note();
     }
+    void note() { short_.store(true, std::memory_order_relaxed); }
     bool short_of_memory() const { return short_.load(std::memory_order_relaxed); }
     // Raises the shortage a task met, on the thread that waited for them.
     void rethrow() const
@@ -44,15 +53,23 @@ private:
 
 // Runs part(0) to part(parts - 1), the first on this thread and each other
 // on a thread of its own, or on this thread too where none can be started,
-// and returns once all have ended; memory running out in any of them is
-// raised here then. No parts, nothing runs.
+// and returns once all have ended. Each thread takes room of its own (its
+// stack, an arena of the allocator's): a part that ran out of memory beside
+// others is done again here once they have all ended and given back what
+// they held, so a part must start from nothing of its own output; memory
+// running out then, or where no other thread ran, is raised here. No parts,
+// nothing runs.
 template <class Part> void Run_Parts(std::size_t parts, Part part)
 {
     if (parts == 0)
         return;
-    Memory_Watch watch;
-    const auto run = [&](std::size_t i) { watch.run([&] { part(i); }); };
+    std::vector<char> again(parts, 0); // ran out of memory beside others
+    bool beside = false;
     {
+        const auto run = [&](std::size_t i) {
+            if (!Ran_Whole([&] { part(i); }))
+                again[i] = 1;
+        };
         std::vector<std::size_t> here{0};
         std::vector<std::jthread> helpers;
         helpers.reserve(parts);
@@ -63,18 +80,30 @@ template <class Part> void Run_Parts(std::size_t parts, Part part)
                 here.push_back(i);
             }
         }
+        beside = !helpers.empty();
         for (const std::size_t i : here)
             run(i);
     }
-    watch.rethrow();
+    for (std::size_t i = 0; i < parts; ++i) {
+        if (!again[i])
+            continue;
+        if (!beside)
+            throw std::bad_alloc();
+        part(i);
+    }
 }
 
 // Tasks handed to helper threads as they come, up to a number of threads
 // started as the work asks for them. Qt's pool drops a task it cannot start
 // a thread for, and a wait for it would never end; here a task no thread can
 // take runs on the thread that hands it, and the wait for them all runs any
-// still queued itself, so no wait depends on a thread being had. Memory
-// running out in a task is noted (Memory_Watch) and raised by rethrow().
+// still queued itself, so no wait depends on a thread being had. Each helper
+// takes room of its own (its stack, an arena of the allocator's), so a task
+// that runs out of memory beside helpers is kept: once every task has ended
+// the helpers end too, giving back what they held, and it is done again on
+// the waiting thread, alone, as is all work handed after it; a task must
+// therefore start from nothing of its own output. Memory running out where
+// no helper runs is noted (Memory_Watch) and raised by rethrow().
 class Task_Crew {
 public:
     // At most threads helpers; hand() waits while in_flight tasks are queued
@@ -89,12 +118,19 @@ public:
 
     // Queues task, or runs it here where no thread is there to take it.
     // Memory running out in queueing it leaves it not handed, raised here.
+    // Tasks kept to be done again are done first: they hold what they
+    // were handed.
     void hand(std::function<void()> task)
     {
         std::unique_lock lock(mutex_);
-        done_.wait(lock, [&] { return queue_.size() + busy_ < in_flight_; });
+        done_.wait(lock, [&] { return !again_.empty() || queue_.size() + busy_ < in_flight_; });
+        if (!again_.empty()) {
+            lock.unlock();
+            wait_all();
+            lock.lock();
+        }
         queue_.push_back(std::move(task));
-        if (idle_ == 0 && threads_.size() < most_) {
+        if (!alone_ && idle_ == 0 && threads_.size() < most_) {
             try {
                 threads_.reserve(most_);
                 threads_.emplace_back([this] { work(); });
@@ -109,7 +145,8 @@ public:
         more_.notify_one();
     }
 
-    // Returns once every task handed has ended, running those still queued.
+    // Returns once every task handed has ended, running those still queued,
+    // and those that ran out of memory beside helpers done again here.
     void wait_all()
     {
         std::unique_lock lock(mutex_);
@@ -119,6 +156,20 @@ public:
             else
                 done_.wait(lock);
         }
+        if (again_.empty())
+            return;
+        alone_ = true;
+        end_threads(lock);
+        while (!again_.empty()) {
+            std::function<void()> task = std::move(again_.front());
+            again_.pop_front();
+            lock.unlock();
+            watch_.run([&] {
+                const std::function<void()> ran = std::move(task);
+                ran();
+            });
+            lock.lock();
+        }
     }
 
     // wait_all, then the threads end; the crew starts new ones when handed
@@ -126,38 +177,55 @@ public:
     void finish()
     {
         wait_all();
-        std::vector<std::thread> ending;
-        {
-            std::lock_guard lock(mutex_);
-            ending_ = true;
-            ending.swap(threads_);
-        }
-        more_.notify_all();
-        for (std::thread &t : ending)
-            t.join();
-        std::lock_guard lock(mutex_);
-        ending_ = false;
-        idle_ = 0;
+        std::unique_lock lock(mutex_);
+        end_threads(lock);
+        alone_ = false;
     }
 
     bool short_of_memory() const { return watch_.short_of_memory(); }
     void rethrow() const { watch_.rethrow(); }
 
 private:
+    // The helpers, idle, end; lock is let go while they do.
+    void end_threads(std::unique_lock<std::mutex> &lock)
+    {
+        std::vector<std::thread> ending;
+        ending_ = true;
+        ending.swap(threads_);
+        lock.unlock();
+        more_.notify_all();
+        for (std::thread &t : ending)
+            t.join();
+        lock.lock();
+        ending_ = false;
+        idle_ = 0;
+    }
+
     // Runs the first task queued, the lock let go meanwhile.
     void run_one(std::unique_lock<std::mutex> &lock)
     {
         std::function<void()> task = std::move(queue_.front());
         queue_.pop_front();
         ++busy_;
+        const bool beside = !threads_.empty();
         lock.unlock();
-        watch_.run([&] {
-            // What it holds goes here too: freeing never throws, and the
-            // task's end is counted only once it is gone.
-            const std::function<void()> ran = std::move(task);
-            ran();
-        });
+        const bool whole = Ran_Whole(task);
+        // What it holds goes here too: freeing never throws, and the task's
+        // end is counted only once it is gone or kept.
+        if (whole || !beside) {
+            if (!whole)
+                watch_.note();
+            task = nullptr;
+        }
         lock.lock();
+        if (task) {
+            try {
+                again_.push_back(std::move(task));
+            } catch (const std::bad_alloc &) {
+                watch_.note();
+                task = nullptr;
+            }
+        }
         --busy_;
         done_.notify_all();
     }
@@ -182,10 +250,12 @@ private:
     std::condition_variable more_; // a task queued, or the threads to end
     std::condition_variable done_; // a task ended
     std::deque<std::function<void()>> queue_;
+    std::deque<std::function<void()>> again_; // ran out of memory beside helpers
     std::vector<std::thread> threads_;
     std::size_t busy_ = 0;
     unsigned idle_ = 0;
     bool ending_ = false;
+    bool alone_ = false; // a task ran out of memory beside helpers: none started
 };
 
 // Room in list for room elements at least, or std::bad_alloc. Qt 6.4's
@@ -203,6 +273,17 @@ template <class T> void Reserve_Checked(QList<T> &list, qsizetype room)
         throw std::bad_alloc();
     fresh.append(std::move(list));
     list.swap(fresh);
+}
+
+// A list of size copies of value, or std::bad_alloc: Qt 6.4's QList(size,
+// value) has the fault of reserve, so the room is had through
+// Reserve_Checked and filled in place.
+template <class T> QList<T> Filled_List_Checked(qsizetype size, const T &value)
+{
+    QList<T> list;
+    Reserve_Checked(list, size);
+    list.resize(size, value);
+    return list;
 }
 
 // Gives back the room list holds past its elements where a block of their

@@ -825,6 +825,46 @@ private Q_SLOTS:
         QCOMPARE(digest(contacts), contacts_before);
     }
 
+    // Counting records alike makes room for a count of each record asked
+    // about: where memory for it runs short, the count and the import it
+    // goes before say so, and the file is as it was.
+    void counting_many_records_alike_tells_a_shortage()
+    {
+        const QString path = dir + "/Stamps.zel";
+        write_file(path, Item_To_Bytes(live_rec(QStringLiteral("A"))));
+        const QByteArray before = Read_File(path);
+        const QString text = Child_Text(
+            [&] {
+                Child_Checks check;
+                // Their counts take 8 MB at least, the room 4 MB.
+                constexpr qsizetype k_many = qsizetype(2) << 20;
+                const QList<std::pair<qsizetype, QByteArray>> wanted(k_many);
+                const QList<QByteArray> records(k_many);
+                if (wanted.size() != k_many || records.size() != k_many)
+                    return QStringLiteral("the records asked about could not be made");
+                if (!Hold_Memory(qint64(4) << 20))
+                    return QStringLiteral("the address space could not be held");
+                const auto says_memory = [](const QString &why) {
+                    return why.contains(QLatin1String("not enough memory"));
+                };
+                QString why;
+                check(Count_Records_Like(path, wanted, {}, &why).isEmpty() && says_memory(why),
+                      "the count said: " + why);
+                why.clear();
+                bool asked = false;
+                const bool appended =
+                    Append_Record_Bytes(path, records, &why, [&](const QList<int> &, QString *) {
+                        asked = true;
+                        return true;
+                    });
+                check(!appended && !asked && says_memory(why), "the import said: " + why);
+                return check.result();
+            },
+            QStringLiteral("silent"));
+        QCOMPARE(text, Child_Checks::done);
+        QCOMPARE(Read_File(path), before);
+    }
+
     // A collection the program saved loads within four times its size in
     // peak memory, whatever the order of its short records and long texts:
     // the room made for records is for those the bytes looked at show, a
@@ -889,23 +929,30 @@ private Q_SLOTS:
     // the file loads whole: never a wait for ever, never the program's end.
     // Each room is tried in a child of its own, the address space held to
     // that much more than it has, and with no thread to be had; the forms'
-    // load and the slide show's reading alike. The least room tells, the
-    // most loads, and the file is as it was.
+    // load and the slide show's reading alike. The least room tells, a room
+    // the file loads in on one thread loads it with threads too (each takes
+    // room of its own, which a decode is not refused for), and the file is
+    // as it was.
     void reading_under_any_memory_limit_loads_or_tells_data()
     {
         QTest::addColumn<int>("memo_mb");  // a memo of this size first, 0 none
         QTest::addColumn<int>("records");  // ordinary records
         QTest::addColumn<bool>("threads"); // false: no thread can be started
-        QTest::newRow("ordinary records") << 0 << 8000 << true;
-        QTest::newRow("a long memo, then records") << 24 << 3000 << true;
-        QTest::newRow("ordinary records, no thread to be had") << 0 << 8000 << false;
-        QTest::newRow("a long memo, then records, no thread to be had") << 24 << 3000 << false;
+        // From this room on the file loads, with threads or without (on one
+        // thread it loads with well under it).
+        QTest::addColumn<int>("loads_mb");
+        QTest::newRow("ordinary records") << 0 << 8000 << true << 96;
+        QTest::newRow("a long memo, then records") << 24 << 3000 << true << 384;
+        QTest::newRow("ordinary records, no thread to be had") << 0 << 8000 << false << 96;
+        QTest::newRow("a long memo, then records, no thread to be had")
+            << 24 << 3000 << false << 384;
     }
     void reading_under_any_memory_limit_loads_or_tells()
     {
         QFETCH(int, memo_mb);
         QFETCH(int, records);
         QFETCH(bool, threads);
+        QFETCH(int, loads_mb);
         for (int i = 0; i < records; ++i)
             G_Records << ordinary_rec(i);
         if (memo_mb > 0)
@@ -952,8 +999,11 @@ private Q_SLOTS:
             QVERIFY2(text == "loaded" || text == "told",
                      qPrintable(QStringLiteral("with %1 MB of room: %2").arg(room).arg(text)));
             told = told || text == "told";
-            if (room == rooms_mb.last())
-                QVERIFY2(text == "loaded", "the most room did not load the file");
+            if (room >= loads_mb)
+                QVERIFY2(text == "loaded",
+                         qPrintable(QStringLiteral("with %1 MB of room the file was told short of "
+                                                   "memory: on one thread it loads in less")
+                                        .arg(room)));
         }
         // Where threads can be had, each takes room of its own: the least
         // room meets a shortage. (Without, the heap the process freed
@@ -1116,40 +1166,103 @@ private Q_SLOTS:
     }
 
     // Work split in parts (the load's threads, the count's hashing) runs
-    // each part once and none for no parts; memory running out in one part
-    // is raised once every part has ended.
+    // each part once and none for no parts. A part that runs out of memory
+    // beside others (each thread takes room of its own) is done again once
+    // they have all ended; memory running out then, or in a part that ran
+    // alone, is raised.
     void parts_run_once_each_data()
     {
         QTest::addColumn<int>("parts");
-        QTest::addColumn<int>("short_of_memory"); // the part that runs out, -1 none
-        QTest::newRow("none") << 0 << -1;
-        QTest::newRow("one") << 1 << -1;
-        QTest::newRow("several") << 5 << -1;
-        QTest::newRow("one runs out of memory") << 5 << 2;
+        QTest::addColumn<int>("short_part"); // the part that runs out, -1 none
+        QTest::addColumn<int>("short_runs"); // the runs of it that do, -1 all
+        QTest::newRow("none") << 0 << -1 << 0;
+        QTest::newRow("one") << 1 << -1 << 0;
+        QTest::newRow("several") << 5 << -1 << 0;
+        QTest::newRow("one runs out of memory every time") << 5 << 2 << -1;
+        QTest::newRow("one runs out of memory once") << 5 << 2 << 1;
+        QTest::newRow("the part on this thread runs out of memory once") << 5 << 0 << 1;
+        QTest::newRow("a part alone runs out of memory") << 1 << 0 << 1;
     }
     void parts_run_once_each()
     {
         QFETCH(int, parts);
-        QFETCH(int, short_of_memory);
+        QFETCH(int, short_part);
+        QFETCH(int, short_runs);
         // One more than asked: a part past the last must not run.
         std::vector<std::atomic<int>> ran(size_t(parts) + 1);
+        std::vector<std::atomic<int>> ended(size_t(parts) + 1);
         const auto run = [&] {
             Run_Parts(size_t(parts), [&](size_t i) {
-                ran[i].fetch_add(1);
-                if (int(i) == short_of_memory)
+                const int runs = ran[i].fetch_add(1) + 1;
+                if (int(i) == short_part && (short_runs < 0 || runs <= short_runs))
                     throw std::bad_alloc();
+                ended[i].fetch_add(1);
             });
         };
-        if (short_of_memory < 0)
+        // Told: where it ran short again, or ran alone.
+        const bool told = short_part >= 0 && (short_runs < 0 || parts == 1);
+        bool raised = false;
+        try {
             run();
-        else
-            QVERIFY_THROWS_EXCEPTION(std::bad_alloc, run());
-        for (int i = 0; i <= parts; ++i)
-            QVERIFY2(ran[size_t(i)].load() == (i < parts ? 1 : 0),
+        } catch (const std::bad_alloc &) {
+            raised = true;
+        }
+        QVERIFY2(raised == told, told ? "memory running out was not raised"
+                                      : "memory running out was raised, the part not done again");
+        for (int i = 0; i <= parts; ++i) {
+            const bool again = i == short_part && parts > 1;
+            QVERIFY2(ran[size_t(i)].load() == (i < parts ? 1 + again : 0),
                      qPrintable(QString("part %1 of %2 ran %3 times")
                                     .arg(i)
                                     .arg(parts)
                                     .arg(ran[size_t(i)].load())));
+            QVERIFY2(ended[size_t(i)].load() == (i < parts && !(i == short_part && told) ? 1 : 0),
+                     qPrintable(QString("part %1 of %2 ran to its end %3 times")
+                                    .arg(i)
+                                    .arg(parts)
+                                    .arg(ended[size_t(i)].load())));
+        }
+    }
+
+    // A crew's tasks each run to their end once. A task that runs out of
+    // memory beside the crew's threads is done again on the waiting thread
+    // once they have ended; only memory running out there too is told.
+    void crew_tasks_run_short_beside_threads_and_again_data()
+    {
+        QTest::addColumn<int>("short_runs"); // the runs of task 3 that run out, -1 all
+        QTest::newRow("none runs out of memory") << 0;
+        QTest::newRow("a task runs out of memory once") << 1;
+        QTest::newRow("a task runs out of memory every time") << -1;
+    }
+    void crew_tasks_run_short_beside_threads_and_again()
+    {
+        QFETCH(int, short_runs);
+        constexpr int k_tasks = 40;
+        std::vector<std::atomic<int>> ran(k_tasks), ended(k_tasks);
+        {
+            Task_Crew crew(4, 8);
+            for (int t = 0; t < k_tasks; ++t)
+                crew.hand([&, t] {
+                    const int runs = ran[size_t(t)].fetch_add(1) + 1;
+                    if (t == 3 && (short_runs < 0 || runs <= short_runs))
+                        throw std::bad_alloc();
+                    ended[size_t(t)].fetch_add(1);
+                });
+            crew.wait_all();
+            QVERIFY2(crew.short_of_memory() == (short_runs < 0),
+                     short_runs < 0 ? "memory running out again was not told"
+                                    : "memory running out was told, the task not done again");
+            if (short_runs < 0)
+                QVERIFY_THROWS_EXCEPTION(std::bad_alloc, crew.rethrow());
+        }
+        for (int t = 0; t < k_tasks; ++t) {
+            QVERIFY2(ran[size_t(t)].load() == (t == 3 && short_runs != 0 ? 2 : 1),
+                     qPrintable(QString("task %1 ran %2 times").arg(t).arg(ran[size_t(t)].load())));
+            QVERIFY2(ended[size_t(t)].load() == (t == 3 && short_runs < 0 ? 0 : 1),
+                     qPrintable(QString("task %1 ran to its end %2 times")
+                                    .arg(t)
+                                    .arg(ended[size_t(t)].load())));
+        }
     }
 
     // A collection of several megabytes goes to the file in pieces: every
