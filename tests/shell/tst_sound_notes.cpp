@@ -65,6 +65,11 @@ class Tst_Sound_Notes : public QObject {
     std::unique_ptr<Sound_Server> server_;
     std::unique_ptr<QTemporaryDir> home_;
     QString sound_;
+    // Each function's calls into the sound system (a device asked for, a
+    // take started or stopped) outside the waits that watch their own: one
+    // that never returns ends the test naming the function, well inside the
+    // test runner's limit, instead of the runner killing it without a word.
+    std::optional<Loop_Watch> whole_;
 
     bool has_output() const { return !QMediaDevices::defaultAudioOutput().isNull(); }
     bool has_input() const { return !QMediaDevices::defaultAudioInput().isNull(); }
@@ -80,6 +85,7 @@ private slots:
 
     void init()
     {
+        whole_.emplace(QStringLiteral("its calls into the sound system"), 80000);
         Reset_Globals();
         Msg_Script::Queue({});
         home_ = std::make_unique<QTemporaryDir>();
@@ -87,6 +93,8 @@ private slots:
         sound_ = G_Data_Dir + QStringLiteral("Sound/");
         QVERIFY(QDir().mkpath(sound_));
     }
+
+    void cleanup() { whole_.reset(); }
 
     void note_names_data()
     {
