@@ -733,6 +733,17 @@ void tell_not_saved(QWidget *owner, const QString &why)
              0, 1);
 }
 
+// Reads the contacts file back into the array, sorted. A reading back that
+// ran out of memory is told as at opening, before the blank contact or a
+// later save could write over the file, which is whole on disk.
+void reload_book(QWidget *owner)
+{
+    Load_Report report;
+    G_Adr_Last = Load_Contacts(&report);
+    Keep_Damaged_File(owner, Contacts_Path(), report);
+    Sort_Contacts(G_Adr_Last, 1);
+}
+
 // Writes the contacts and reads them back sorted; false (the array kept)
 // when the file could not be written.
 bool write_and_reload(QWidget *owner)
@@ -741,8 +752,7 @@ bool write_and_reload(QWidget *owner)
         tell_not_saved(owner, why);
         return false;
     }
-    G_Adr_Last = Load_Contacts();
-    Sort_Contacts(G_Adr_Last, 1);
+    reload_book(owner);
     return true;
 }
 
@@ -843,6 +853,10 @@ void ADR::Form_Load_Blank()
     G_Contacts[0].Surname = QStringLiteral("Blank Record");
     G_Contacts[0].First_Name = QStringLiteral("Blank Record");
     rtext1_->setBackColor(translateOleColor(k_box_back));
+    // A file that could not be read and has no copy (the loading told the
+    // user why) is left as it is: the blank contact waits in memory.
+    if (!Write_Allowed(Contacts_Path()))
+        return;
     if (QString why; !Save_Contacts(&why))
         tell_not_saved(this, why);
 }
@@ -867,8 +881,7 @@ void ADR::Quit()
     if (QFileInfo::exists(Contacts_Path())) {
         // The reload dropped the deleted contacts: the index is brought back
         // into the array, and an emptied file gets its blank contact again.
-        G_Adr_Last = Load_Contacts();
-        Sort_Contacts(G_Adr_Last, 1);
+        reload_book(this);
         if (G_Adr_Last < 0)
             Form_Load_Blank();
         G_Cur_Adr = qBound(0, G_Cur_Adr, G_Adr_Last);

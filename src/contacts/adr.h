@@ -140,7 +140,9 @@ private:
     void connect_menus();
     void move_to(int index);
     void new_contact();
-    // The load's one blank contact, written to the file.
+    // The load's one blank contact, written to the file; a file the loading
+    // could not read and kept no copy of (the user was told) is left as it
+    // is, the blank contact in memory only.
     void Form_Load_Blank();
     // Reads the book from the file the settings name, told where damaged,
     // sorted, the contact on show before found again (else contact 0) on

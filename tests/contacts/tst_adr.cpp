@@ -5,6 +5,7 @@
 
 #include "test_env.h"
 
+#include "child_process.h"
 #include "modal_driver.h"
 #include "pdf_text.h"
 
@@ -25,6 +26,7 @@
 #include "reports/preview.h"
 #include "shell/open_forms.h"
 #include "store/contact_rec.h"
+#include "store/damaged_files.h"
 #include "store/record_mail.h"
 #include "store/sorts.h"
 #include "store/state/contacts_state.h"
@@ -40,6 +42,7 @@
 #include "wiring.h"
 
 #include <QAction>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -49,6 +52,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -293,6 +298,78 @@ private slots:
         QCOMPARE(G_Contacts[4].Surname, QString("Elm"));
         QCOMPARE(record_box(f), QString("1 of 10"));
         QCOMPARE(f->Text1(1)->text(), QString("Ash"));
+    }
+
+    // Save All writes the contacts and reads them back. Where the reading
+    // back runs out of memory, the user is told which file and why, as when
+    // a book too large is opened, and nothing is written over the file, which
+    // the save wrote whole: not the blank contact the book is given for want
+    // of any. A contact holds a text of 48 MB (96 MB once read), kept by a
+    // second holder too, so that freeing the array makes no room; it is the
+    // last text of the file, so that the save writes it into one block of
+    // 48 MB. Memory this process freed before is taken up, so that blocks of
+    // a megabyte and more come only from new address space, and that is held
+    // to 100 MB more than the program has: room for the save, not for the
+    // reading back, which maps the file's 48 MB and reads the text into 96 MB.
+    void save_all_reading_back_what_memory_cannot_hold_is_told()
+    {
+        G_Back_Dir = dir->path() + "/back/";
+        const QString big_text(qsizetype(48) << 20, QLatin1Char('b'));
+        {
+            Contact_Rec abel = contact("Abel");
+            abel.Contact_Id = "0";
+            Contact_Rec zed = contact("Zed");
+            zed.More[Contact_More::Mail_Country] = big_text;
+            write_contacts({abel, zed});
+        }
+        // Saved once with room to spare: the file as the book writes it, which
+        // the save held short of memory writes again.
+        ADR *f = book();
+        Msg_Script::Queue({"4"});
+        f->DMBX1_MouseUp(3);
+        QCOMPARE(asked_texts(), QStringList{"All Records Saved"});
+        QCOMPARE(G_Contacts.size(), 2);
+        Msg_Script::Reset();
+        const QByteArray before =
+            QCryptographicHash::hash(file_bytes(), QCryptographicHash::Sha256);
+        const QString told = Child_Text(
+            [&] {
+                Msg_Script::Queue({"4", "4"});
+                const QList<Contact_Rec> held = G_Contacts;
+                const qint64 start = Address_Space();
+                if (start < 0)
+                    return QStringLiteral("the address space could not be read");
+                std::vector<std::unique_ptr<char[]>> taken_up;
+                while (Address_Space() == start)
+                    taken_up.emplace_back(new char[1 << 20]);
+                if (!Hold_Address_Space(qint64(100) << 20))
+                    return QStringLiteral("the address space could not be held");
+                try {
+                    f->DMBX1_MouseUp(3);
+                } catch (const std::bad_alloc &) {
+                    return QStringLiteral("memory ran out in the save itself, before the reading "
+                                          "back (the save does not catch it)");
+                }
+                Child_Checks check;
+                // The file left alone first: the reading back did run out.
+                check(!Write_Allowed(Contacts_Path()), "the file was read back whole");
+                const QStringList asked = asked_texts();
+                check(asked.size() == 2 &&
+                          asked[0].contains(QDir::toNativeSeparators(Contacts_Path())) &&
+                          asked[0].contains("not enough memory") && !asked[0].contains("damaged") &&
+                          !asked[0].startsWith("The contacts could not be saved") &&
+                          asked[1] == "All Records Saved",
+                      "told: " + asked.join(" | "));
+                check(!QFileInfo::exists(G_Back_Dir), "a copy was made");
+                return check.result();
+            },
+            QStringLiteral("the child ended without a word"));
+        QCOMPARE(told, Child_Checks::done);
+        QCOMPARE(QCryptographicHash::hash(file_bytes(), QCryptographicHash::Sha256), before);
+        QCOMPARE(Load_Contacts(), 1);
+        QCOMPARE(G_Contacts[0].Surname, QStringLiteral("Abel"));
+        QVERIFY2(G_Contacts[1].More[Contact_More::Mail_Country] == big_text,
+                 "the long text was not written whole");
     }
 
     void delete_undelete_and_cannot_delete()
