@@ -1,10 +1,13 @@
 #include "collections/picture_import.h"
 
+#include "collections/record_ops.h"
 #include "controls/zel_label.h"
 #include "dressing/dialog.h"
 #include "dressing/messages.h"
 #include "shell/collection_form.h"
+#include "shell/damaged_file.h"
 #include "shell/dirr.h"
+#include "store/damaged_files.h"
 #include "store/item_rec.h"
 #include "store/kinds.h"
 #include "store/record_pics.h"
@@ -173,8 +176,16 @@ void Import_Pictures(Collection_Form &frm, int mode)
     Sort_PicFiles(kind, answer == 1);
     // A file that could not be written is not read back over the records in
     // memory: they stay, to be saved again.
-    if (Save_PicRecords(kind, answer, owner))
-        Reload_Kind(kind);
+    if (Save_PicRecords(kind, answer, owner)) {
+        Load_Report report;
+        Reload_Kind(kind, &report);
+        // A reading back that ran out of memory is told as at opening, before
+        // a later save could write over the file, which is whole on disk; the
+        // form gets its blank record in memory, as Save All gives it.
+        Keep_Damaged_File(owner, Pic_Import_File(kind), report);
+        if (G_Rec_Last < 0)
+            New_File(frm);
+    }
 
     G_Cur_Rec = 0;
     frm.Get_Record(G_Cur_Rec);

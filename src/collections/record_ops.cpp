@@ -41,8 +41,13 @@ void New_File(Collection_Form &frm)
 {
     QString path;
     QString why;
-    if (!Start_New_Collection(frm.Kind_Code(), &path, &why))
+    Load_Report report;
+    if (!Start_New_Collection(frm.Kind_Code(), &path, &why, &report))
         Tell_Not_Saved(frm, why);
+    // The blank record written whole but not read back for want of memory
+    // is told as at opening, before a later save could write over the file.
+    else if (!path.isEmpty())
+        Keep_Damaged_File(frm.Widget(), path, report);
     frm.Get_Record(G_Cur_Rec);
 }
 

@@ -20,9 +20,11 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/values.h"
+#include "shell/damaged_file.h"
 #include "shell/instance.h"
 #include "shell/mcidat.h"
 #include "shell/open_forms.h"
+#include "store/damaged_files.h"
 #include "store/kind_slots.h"
 #include "store/state/details_state.h"
 #include "store/state/handovers.h"
@@ -971,7 +973,11 @@ void Video::play_dvd()
     }
     // The file was written whole: the array is read back so that the form
     // still holds its records should another open form keep the program.
-    G_Rec_Last = Load_Records(file);
+    // One that ran out of memory is told as at opening, before a later save
+    // could write over the file.
+    Load_Report report;
+    G_Rec_Last = Load_Records(file, &report);
+    Keep_Damaged_File(this, file, report);
     G_Cur_Rec = qBound(0, G_Cur_Rec, qMax(0, G_Rec_Last));
     // Every other open form goes through its own Quit; one the user goes
     // back to keeps the program, and the disc is not started.

@@ -7,6 +7,7 @@
 #include "shell/damaged_file.h"
 #include "shell/mail_forms.h"
 #include "store/contact_rec.h"
+#include "store/damaged_files.h"
 #include "store/item_rec.h"
 #include "store/kind_slots.h"
 #include "store/record_io.h"
@@ -861,8 +862,18 @@ void Mail_Import(Collection_Form &form)
     const bool read = Read_Inbox(account, inbox, &error, &refused, watch_over(owner), &marks);
     if (marks.unmarked.Changed())
         keep_unmarked(marks.unmarked.File());
-    if (const Mail_Kind *open = Mail_Kind_Of_Code(open_kind))
-        G_Rec_Last = Load_Records(Path_In(G_Data_Dir, QLatin1String(open->file)));
+    if (const Mail_Kind *open = Mail_Kind_Of_Code(open_kind)) {
+        // A reading back that ran out of memory is noted now, before a later
+        // save could write over the file, and told with the import's other
+        // words at its end.
+        const QString file = Path_In(G_Data_Dir, QLatin1String(open->file));
+        Load_Report found;
+        G_Rec_Last = Load_Records(file, &found);
+        bool kept = false;
+        if (const QString text = Keep_Damaged_File_Quietly(file, found, &kept);
+            !text.isEmpty() && !result.damaged.contains(text))
+            result.damaged << text;
+    }
     // What a server that refuses the marks, and an inbox renumbered since
     // an earlier import, mean for the records. Every record saved had its
     // message in the list on disk before it was written, and a line leaves

@@ -275,12 +275,12 @@ QString Pic_Import_Report(int answer)
                         .arg(groups.join(QStringLiteral("; ")));
 }
 
-void Reload_Kind(const QString &kind)
+void Reload_Kind(const QString &kind, Load_Report *report)
 {
     const Reload_Keys *keys = reload_keys(kind);
     const QString file = data_file(kind);
     if (!keys || file.isEmpty())
         return;
-    G_Rec_Last = Load_Records(file);
+    G_Rec_Last = Load_Records(file, report);
     Sort_Records(G_Rec_Last, keys->first, keys->second);
 }

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 
+struct Load_Report;
+
 // Bringing pictures from a camera or any folder into a kind's picture folder
 // (G_Pic_Dir, the kind code, "/"), and making records of them: the steps on
 // files and records. The import that asks the user is the collection forms'
@@ -45,8 +47,10 @@ QString Pic_Import_File(const QString &kind);
 // the pictures copied, and the files that could not be copied, with why.
 QString Pic_Import_Report(int answer);
 
-// Reads the collection file of kind back, sorted by its keys.
-void Reload_Kind(const QString &kind);
+// Reads the collection file of kind back, sorted by its keys; *report tells
+// whether it was read whole (a reading short of memory leaves no record), for
+// the caller to tell.
+void Reload_Kind(const QString &kind, Load_Report *report = nullptr);
 
 // The reverse-picture naming rule of coins and bank notes: true when name is
 // a back picture, with *front the name of its front picture.

@@ -7,7 +7,7 @@
 #include "store/state/store_state.h"
 #include "store/damaged_files.h"
 
-bool Start_New_Collection(const QString &kind, QString *path, QString *why)
+bool Start_New_Collection(const QString &kind, QString *path, QString *why, Load_Report *report)
 {
     G_Records = QList<Item_Rec>(1);
     G_Rec_Last = 0;
@@ -33,7 +33,7 @@ bool Start_New_Collection(const QString &kind, QString *path, QString *why)
         return true;
     if (!Save_Records_Resolved(*path, G_Rec_Last, why))
         return false;
-    G_Rec_Last = Load_Records(*path);
+    G_Rec_Last = Load_Records(*path, report);
     G_Cur_Rec = 0;
     return true;
 }
