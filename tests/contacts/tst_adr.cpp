@@ -300,19 +300,27 @@ private slots:
         QCOMPARE(f->Text1(1)->text(), QString("Ash"));
     }
 
-    // Save All writes the contacts and reads them back. Where the reading
-    // back runs out of memory, the user is told which file and why, as when
-    // a book too large is opened, and nothing is written over the file, which
-    // the save wrote whole: not the blank contact the book is given for want
-    // of any. A contact holds a text of 48 MB (96 MB once read), kept by a
-    // second holder too, so that freeing the array makes no room; it is the
-    // last text of the file, so that the save writes it into one block of
-    // 48 MB. Memory this process freed before is taken up, so that blocks of
+    // Save All, and Quit, write the contacts and read them back. Where the
+    // reading back runs out of memory, the user is told which file and why,
+    // as when a book too large is opened, and nothing is written over the
+    // file, which the save wrote whole: not the blank contact the book is
+    // given for want of any. A contact holds a text of 48 MB (96 MB once
+    // read), kept by a second holder too, so that freeing the array makes no
+    // room; it is the last text of the file, so that the save writes it into
+    // one block of 48 MB. Memory this process freed before is taken up, so that blocks of
     // a megabyte and more come only from new address space, and that is held
     // to 100 MB more than the program has: room for the save, not for the
     // reading back, which maps the file's 48 MB and reads the text into 96 MB.
-    void save_all_reading_back_what_memory_cannot_hold_is_told()
+    void reading_back_what_memory_cannot_hold_is_told_data()
     {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("save all") << false;
+        QTest::newRow("quit") << true;
+    }
+
+    void reading_back_what_memory_cannot_hold_is_told()
+    {
+        QFETCH(bool, quit);
         G_Back_Dir = dir->path() + "/back/";
         const QString big_text(qsizetype(48) << 20, QLatin1Char('b'));
         {
@@ -345,7 +353,7 @@ private slots:
                 if (!Hold_Address_Space(qint64(100) << 20))
                     return QStringLiteral("the address space could not be held");
                 try {
-                    f->DMBX1_MouseUp(3);
+                    f->DMBX1_MouseUp(quit ? 8 : 3);
                 } catch (const std::bad_alloc &) {
                     return QStringLiteral("memory ran out in the save itself, before the reading "
                                           "back (the save does not catch it)");
@@ -354,12 +362,15 @@ private slots:
                 // The file left alone first: the reading back did run out.
                 check(!Write_Allowed(Contacts_Path()), "the file was read back whole");
                 const QStringList asked = asked_texts();
-                check(asked.size() == 2 &&
+                check(asked.size() == (quit ? 1 : 2) &&
                           asked[0].contains(QDir::toNativeSeparators(Contacts_Path())) &&
                           asked[0].contains("not enough memory") && !asked[0].contains("damaged") &&
                           !asked[0].startsWith("The contacts could not be saved") &&
-                          asked[1] == "All Records Saved",
+                          (quit || asked[1] == "All Records Saved"),
                       "told: " + asked.join(" | "));
+                check(G_Adr_Last == 0 && G_Contacts.size() == 1 &&
+                          G_Contacts[0].Surname == "Blank Record",
+                      "the book has not its blank contact");
                 check(!QFileInfo::exists(G_Back_Dir), "a copy was made");
                 return check.result();
             },
