@@ -2,6 +2,7 @@
 // records made and paired front with back, the file written and read back.
 
 #include "chooser_driver.h"
+#include "child_process.h"
 #include "dressing/messages.h"
 #include "fake_collection_form.h"
 #include "wiring.h"
@@ -9,12 +10,16 @@
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
+#include "store/damaged_files.h"
 #include "store/item_rec.h"
 #include "collections/picture_import.h"
 #include "test_env.h"
 #include "test_files.h"
 
 #include <QImageReader>
+
+#include <malloc.h>
+#include <new>
 
 namespace {
 
@@ -214,6 +219,71 @@ private slots:
         QVERIFY(QFile::exists(G_Data_Dir + "Stamps.zel"));
         QCOMPARE(Read_File(G_Data_Dir + "Coins.zel"), coins);
         QCOMPARE(G_Kind, QStringLiteral("S"));
+    }
+
+    // The import writes the collection with its new records and reads it
+    // back. Where the reading back runs out of memory, the collector is told
+    // which file and why, as when a collection too large is opened, and
+    // nothing is written over the file, which the import wrote whole: not the
+    // blank record the form is given for want of any. The collection holds a
+    // record with a text of 48 MB (96 MB once read), opened as its form opens
+    // it and kept by a second holder too. The child's memory is held
+    // strictly (Hold_Memory), however earlier tests left its heap, to 225 MB:
+    // room for the import and its save (which fail below some 200 MB), not
+    // for the reading back (which succeeds from some 250 MB).
+    void reading_back_what_memory_cannot_hold_is_told()
+    {
+        G_Back_Dir = QDir::home().filePath(QTest::currentTestFunction()) + "/back/";
+        const QString file = G_Data_Dir + "Stamps.zel";
+        const QString big_text(qsizetype(48) << 20, QLatin1Char('b'));
+        {
+            Item_Rec big;
+            big.Live() = -1;
+            big.Fields[4] = "Old";
+            big.Fields[40] = big_text;
+            Write_Records(file, {big});
+        }
+        G_Kind = "S";
+        Write_Picture(source + "/penny.jpg", QSize(20, 10), QColor(30, 90, 160));
+        const QString told = Child_Text(
+            [&] {
+                if (Load_Records(file) != 0)
+                    return QStringLiteral("the stamps did not open whole");
+                G_Cur_Rec = 0;
+                Fake_Collection_Form form;
+                Msg_Script::Queue({"4", "1", "4", "3", "4", "4"});
+                Chooser_Driver picker({}, {source + "/"});
+                const QList<Item_Rec> held = G_Records;
+                // The import's threads allocate from the one heap: a heap of
+                // their own each would take 64 MB of address space at once.
+                mallopt(M_ARENA_MAX, 1);
+                if (!Hold_Memory(qint64(225) << 20))
+                    return QStringLiteral("the address space could not be held");
+                try {
+                    Import_Pictures(form, 0);
+                } catch (const std::bad_alloc &) {
+                    return QStringLiteral("memory ran out outside the reading back");
+                }
+                Child_Checks check;
+                // The file left alone first: the reading back did run out.
+                check(!Write_Allowed(file), "the file was read back whole");
+                const QStringList asked = Asked_Texts();
+                check(asked.size() >= 2 && asked[asked.size() - 2] == "1 Records Created" &&
+                          asked.last().contains(QDir::toNativeSeparators(file)) &&
+                          asked.last().contains("not enough memory") &&
+                          !asked.last().contains("damaged"),
+                      "told: " + asked.join(" | "));
+                check(G_Rec_Last == 0 && G_Records.size() == 1,
+                      "the form has not its blank record");
+                check(!QFileInfo::exists(G_Back_Dir), "a copy was made");
+                return check.result();
+            },
+            QStringLiteral("the child ended without a word"));
+        QCOMPARE(told, Child_Checks::done);
+        QCOMPARE(Load_Records(file), 1);
+        QCOMPARE(records_on_file(4), (QStringList{"penny.jpg||", "||Old"}));
+        const int old = G_Records[0].Fields[4] == "Old" ? 0 : 1;
+        QVERIFY2(G_Records[old].Fields[40] == big_text, "the long text was not written whole");
     }
 
     void cancels_end_before_anything_is_copied()
