@@ -185,7 +185,7 @@ bool Save_Contacts(QString *why)
                                  [&] { Keep_Skipped_Records(path, G_Back_Dir); });
     } catch (const std::bad_alloc &) {
         if (why)
-            *why = Short_Of_Memory_Text(path) + QStringLiteral(", so it is left as it was");
+            *why = Save_Short_Of_Memory_Text(path);
         return false;
     }
 }

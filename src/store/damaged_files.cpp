@@ -211,6 +211,13 @@ QString Short_Of_Memory_Text(const QString &path)
         .arg(QDir::toNativeSeparators(Resolve_Path(path)));
 }
 
+QString Save_Short_Of_Memory_Text(const QString &path)
+{
+    return QStringLiteral("%1 could not be saved: there is not enough memory to write it, so it "
+                          "is left as it was")
+        .arg(QDir::toNativeSeparators(Resolve_Path(path)));
+}
+
 QString Make_Safety_Copy(const QString &path, const QString &back_dir, const QDateTime &when,
                          bool *changed)
 {

@@ -144,6 +144,9 @@ bool Write_Allowed_Resolved(const QString &file);
 QString Write_Refusal(const QString &path);
 // Why the file at path could not be read when memory ran out, naming it.
 QString Short_Of_Memory_Text(const QString &path);
+// Why a save of the file at path was refused when memory ran out, naming it:
+// nothing was written.
+QString Save_Short_Of_Memory_Text(const QString &path);
 // Whether the last load of the file (looked up already) ran out of memory.
 bool Loaded_Short_Of_Memory_Resolved(const QString &file);
 

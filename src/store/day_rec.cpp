@@ -148,7 +148,7 @@ bool Save_Days(const QString &path, const QList<Day_Rec> &days, QString *why)
     } catch (const std::bad_alloc &) {
         // Nothing is written: the write makes its file whole or not at all.
         if (why)
-            *why = Short_Of_Memory_Text(path) + QStringLiteral(", so it is left as it was");
+            *why = Save_Short_Of_Memory_Text(path);
         return false;
     }
 }

@@ -703,7 +703,7 @@ try {
     G_Records = {};
     G_Records.emplaceBack();
     if (why)
-        *why = Short_Of_Memory_Text(path);
+        *why = Save_Short_Of_Memory_Text(path);
     return false;
 }
 
@@ -917,7 +917,7 @@ bool Save_Records_Resolved(const QString &file, int upper, QString *why)
             return false;
     } catch (const std::bad_alloc &) {
         if (why)
-            *why = Short_Of_Memory_Text(file) + QStringLiteral(", so it is left as it was");
+            *why = Save_Short_Of_Memory_Text(file);
         return false;
     }
     dispose_later(std::exchange(G_Records, {}));

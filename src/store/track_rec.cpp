@@ -229,7 +229,7 @@ bool Save_Tracks(QString *why)
         return Write_File_Safely(path, out.bytes(), why, Unread_File::Kept);
     } catch (const std::bad_alloc &) {
         // Nothing is written: the write makes its file whole or not at all.
-        return refused(Short_Of_Memory_Text(path) + QStringLiteral(", so it is left as it was"));
+        return refused(Save_Short_Of_Memory_Text(path));
     }
 }
 

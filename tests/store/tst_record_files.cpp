@@ -1096,6 +1096,11 @@ private Q_SLOTS:
                     const auto says_memory = [](const QString &why) {
                         return why.contains(QLatin1String("not enough memory"));
                     };
+                    // A save that reads nothing first says it was the writing.
+                    const auto says_writing_memory = [](const QString &why) {
+                        return why.contains(
+                            QLatin1String("could not be saved: there is not enough memory"));
+                    };
                     QStringList entries;
                     Load_Report report;
                     if (Read_Pick_List(list_path, &entries, &report))
@@ -1106,12 +1111,12 @@ private Q_SLOTS:
                     QString why;
                     if (Save_Contacts(&why))
                         done << "contacts saved";
-                    else if (!says_memory(why))
+                    else if (!says_writing_memory(why))
                         faults << "the contacts save said: " + why;
                     why.clear();
                     if (Save_Days(day_path, days, &why))
                         done << "days saved";
-                    else if (!says_memory(why))
+                    else if (!says_writing_memory(why))
                         faults << "the days save said: " + why;
                     why.clear();
                     if (Save_Tracks(&why))
