@@ -30,10 +30,10 @@ constexpr int k_first_indent_prop = QTextFormat::UserProperty + 0x5201;
 constexpr int k_bullet_indent_prop = QTextFormat::UserProperty + 0x5202;
 
 // Pictures: the image name of a QTextImageFormat is a URL of this scheme,
-// under which the document holds the picture decoded (an ImageResource);
-// the original PNG or JPEG bytes are kept as a UserResource under a URL of
-// their own (a document holds one resource a URL, whatever its type), so
-// that a picture is written back byte for byte.
+// under which the document holds the picture decoded, for the layout and
+// every paint. The PNG or JPEG bytes it was read from are stored beside it
+// under a URL of their own (a document keeps one resource per URL, whatever
+// its type), so that the writer puts back the very bytes that were read.
 inline constexpr char k_picture_scheme[] = "rtfpict";
 QUrl newPictureUrl();
 

@@ -5,6 +5,7 @@
 
 #include "test_env.h"
 
+#include "accounts_paths.h"
 #include "child_process.h"
 #include "modal_driver.h"
 #include "pdf_text.h"
@@ -106,36 +107,6 @@ void make_picture(const QString &path, QColor colour)
     p.drawEllipse(QRect(80, 60, 160, 200));
     p.end();
     QVERIFY(img.save(path, "JPG"));
-}
-
-// A stamp collection opened, its accounts form shown and quit (from the
-// collection form's Accounts button, or from the Accounts button of the
-// record's details), and the collection quit: what a user does between two
-// showings of the contacts book, the accounts form listing the contacts.
-void accounts_form_seen(const QString &from)
-{
-    G_Pic_Dir = G_Data_Dir + "pics/";
-    QVERIFY(QDir().mkpath(G_Pic_Dir + "S"));
-    Modal_Driver driver;
-    const auto quit_accounts = [](Account &a) { QVERIFY(a.Key_Down(Qt::Key_Q, 2)); };
-    QPointer<Collection_Form_Base> stamps = Show_Collection_Form(QStringLiteral("S"));
-    QVERIFY(stamps);
-    if (from == QLatin1String("details")) {
-        driver.Next<Comment>([](Comment &details) {
-            details.MBX1_MouseUp();
-            details.MBX2_MouseUp();
-        });
-        driver.Next<Account>(quit_accounts);
-        stamps->MBX1_MouseUp(10);
-        QCOMPARE(driver.Acted(), 2);
-    } else {
-        driver.Next<Account>(quit_accounts);
-        stamps->MBX2_MouseUp();
-        QCOMPARE(driver.Acted(), 1);
-    }
-    stamps->DMBX1_MouseUp(8);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!stamps);
 }
 
 // The contacts of the file, each as "surname/first names/work phone/picture",
@@ -752,8 +723,10 @@ private slots:
         QCOMPARE(shown[0], QString("2 of 4 111-AAA"));
         if (from == "sorted")
             Sort_Contacts(G_Adr_Last, 2); // by first names: the Smiths, with none, first
-        else
-            accounts_form_seen(from);
+        else {
+            G_Pic_Dir = G_Data_Dir + "pics/";
+            Accounts_Form_Seen(from);
+        }
         show_book([&](ADR &book) {
             shown[1] = record_box(&book) + ' ' + book.Text1(8)->text();
             if (scan)

@@ -2,6 +2,7 @@
 #include "rendering_checks.h"
 #include "test_env.h"
 
+#include "accounts_paths.h"
 #include "modal_driver.h"
 #include "test_files.h"
 
@@ -87,35 +88,6 @@ void type_contacts(const QStringList &surnames)
     }
     book->DMBX1_MouseUp(3); // Save All
     book->DMBX1_MouseUp(8); // Quit
-}
-
-// A stamp collection opened, its accounts form shown and quit (from the
-// collection form's Accounts button, or from the Accounts button of the
-// record's details), and the collection quit: the accounts form lists the
-// contacts of the file.
-void accounts_form_seen(const QString &from)
-{
-    QVERIFY(QDir().mkpath(G_Pic_Dir + "S"));
-    Modal_Driver driver;
-    const auto quit_accounts = [](Account &a) { QVERIFY(a.Key_Down(Qt::Key_Q, 2)); };
-    QPointer<Collection_Form_Base> stamps = Show_Collection_Form(QStringLiteral("S"));
-    QVERIFY(stamps);
-    if (from == QLatin1String("details")) {
-        driver.Next<Comment>([](Comment &details) {
-            details.MBX1_MouseUp();
-            details.MBX2_MouseUp();
-        });
-        driver.Next<Account>(quit_accounts);
-        stamps->MBX1_MouseUp(10);
-        QCOMPARE(driver.Acted(), 2);
-    } else {
-        driver.Next<Account>(quit_accounts);
-        stamps->MBX2_MouseUp();
-        QCOMPARE(driver.Acted(), 1);
-    }
-    stamps->DMBX1_MouseUp(8);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!stamps);
 }
 
 } // namespace
@@ -1013,7 +985,7 @@ private Q_SLOTS:
         QVERIFY(!form || !form->isVisible());
         QCOMPARE(shown_count(book) + ' ' + book->Text1(1)->text(), QString("2 of 3 Birch"));
 
-        accounts_form_seen(from);
+        Accounts_Form_Seen(from);
         Modal_Driver driver;
         QString shown;
         driver.Next<ADR>([&](ADR &b) {
