@@ -211,7 +211,6 @@ Account::Account(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
             QPalette pal = box->palette();
             pal.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xF8));
             box->setPalette(pal);
-            box->installEventFilter(this);
             text1_.insert(row.input, box);
             input = box;
         }
@@ -245,7 +244,6 @@ Account::Account(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
         image->setObjectName(QStringLiteral("Image%1").arg(b.image));
         image->setScaledContents(true);
         Place_Twips(image, b.left, b.top, 552, 528);
-        image->installEventFilter(this);
         images_.insert(b.image, image);
     }
 
@@ -255,6 +253,8 @@ Account::Account(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
     Place_Twips(mbx1_, 17220, 14000, 1596, 264);
     connect(mbx1_, &ZelButton::MouseUp, this, [this] { MBX1_MouseUp(); });
 
+    // The form sees every event of the application, its boxes' and buttons'
+    // included: a filter of their own would hand it each of theirs twice.
     qApp->installEventFilter(this);
 
     // Load; no step stops the others.

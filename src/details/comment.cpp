@@ -162,7 +162,6 @@ Comment::Comment(QWidget *owner)
         box->setFont(QFont(QStringLiteral("Times New Roman")));
         box->setBackColor(ole(n == 6 ? k_box6_back : k_box_back));
         Place_Twips(box, n == 6 ? k_box6 : k_box);
-        box->installEventFilter(this);
         rt_[size_t(n - 1)] = box;
     }
 
@@ -202,6 +201,8 @@ Comment::Comment(QWidget *owner)
     Place_Twips(mbx2_, k_quit);
     connect(mbx2_, &ZelButton::MouseUp, this, [this] { MBX2_MouseUp(); });
 
+    // Every event of the application, the boxes' included, reaches the form
+    // once through this filter; the boxes have none of their own.
     qApp->installEventFilter(this);
 
     // The editor hands each box's edit back into that box (codes 6 to 11).

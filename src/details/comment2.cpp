@@ -245,7 +245,6 @@ Comment2::Comment2(QWidget *owner)
     image3_->setObjectName(QStringLiteral("Image3"));
     image3_->setScaledContents(true);
     Place_Twips(image3_, 8688, 12096, 552, 552);
-    image3_->installEventFilter(this);
 
     mbx1_ = new ZelButton(this);
     mbx1_->setObjectName(QStringLiteral("MBX1"));
@@ -261,6 +260,8 @@ Comment2::Comment2(QWidget *owner)
     Place_Twips(mbx2_, 17112, 13548, 1596, 336);
     connect(mbx2_, &ZelButton::MouseUp, this, [this] { MBX2_MouseUp(); });
 
+    // Every event of the application, Image3's included, reaches the form
+    // once through this filter; Image3 has none of its own.
     qApp->installEventFilter(this);
 
     // The editor hands each box's edit back into that box.

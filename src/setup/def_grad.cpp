@@ -149,7 +149,6 @@ DefGrad::DefGrad(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
     Text2->setObjectName(QStringLiteral("Text2"));
     Place_Twips(Text2, k_entry_box);
     Text2->hide();
-    Text2->installEventFilter(this);
 
     UDUp = new ImageBox(this);
     UDUp->setObjectName(QStringLiteral("UDUp"));
@@ -177,7 +176,8 @@ DefGrad::DefGrad(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
         buttons_[size_t(d.index)] = b;
     }
 
-    // Every key reaches the form first, whichever control has the focus.
+    // Every key reaches the form first, whichever control has the focus, and
+    // Text2's focus too: once, as Text2 has no filter of its own.
     qApp->installEventFilter(this);
 
     // Load: the dressing, then the list.

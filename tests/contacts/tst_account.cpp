@@ -1,18 +1,22 @@
 // The item accounts form: what it shows of a record, the save's checks in
 // their order, amounts by the locale, the loan, and its party lists.
 
+#include "modal_driver.h"
 #include "test_env.h"
 
 #include "contacts/account.h"
+#include "contacts/adr.h"
 #include "controls/zel_combo.h"
 #include "controls/zel_label.h"
 #include "controls/zel_toggle.h"
 #include "dressing/messages.h"
 #include "store/contact_rec.h"
+#include "store/state/contacts_state.h"
 #include "store/state/handovers.h"
 #include "store/state/reset_globals.h"
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
+#include "wiring.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -86,7 +90,11 @@ private slots:
         G_Adr_Dir = dir->path() + "/";
     }
 
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
+    void cleanup()
+    {
+        delete G_Adr_Form.data();
+        QLocale::setDefault(QLocale::c());
+    }
 
     void new_record_shows_blanks_and_quits_with_blank_parties()
     {
@@ -374,6 +382,54 @@ private slots:
         form.Image_MouseUp(1);
         QCOMPARE(visits, 2);
         QCOMPARE(form.Entries(6), (QStringList{k_blank, "  Acme", "Ann Lee Acme"}));
+    }
+
+    // Each contacts button pressed and released with the mouse on the form
+    // on show shows the real contacts book once: its one Quit brings the
+    // accounts form back on top, its lists holding the contact typed there.
+    void a_click_on_a_contacts_button_shows_the_book_once()
+    {
+        Contact_Rec young;
+        young.Contact_Id = "0";
+        young.First_Name = "Ann";
+        young.Surname = "Young";
+        G_Contacts = {young};
+        G_Adr_Last = 0;
+        QVERIFY(Save_Contacts());
+        Wire_Program();
+        new_record();
+        Account form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        int shown = 0;
+        Modal_Driver driver;
+        driver.Next<ADR>([&](ADR &book) {
+            ++shown;
+            book.DMBX1_MouseUp(2); // New
+            book.Text1(2)->setText("Aaron");
+            book.Text1(1)->setText("Abel");
+            QTest::keyClick(book.Text1(1), Qt::Key_Q, Qt::ControlModifier);
+        });
+        // A book shown again is quit at once, so that it is counted.
+        driver.Otherwise<ADR>([&](ADR &book) {
+            ++shown;
+            book.DMBX1_MouseUp(8);
+        });
+        for (const int image : {8, 9, 2, 3, 4, 5, 1}) {
+            const int before = shown;
+            QLabel *button = form.Image(image);
+            QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+            QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+            QVERIFY2(shown == before + 1,
+                     qPrintable(QStringLiteral("Image%1 showed the book %2 times")
+                                    .arg(image)
+                                    .arg(shown - before)));
+            QVERIFY(!Adr_Form()->isVisible());
+            QCOMPARE(QApplication::activeModalWidget(), &form);
+        }
+        QCOMPARE(form.Entries(1), (QStringList{k_blank, "Aaron Abel ", "Ann Young "}));
+        QCOMPARE(form.Entries(6), form.Entries(1));
+        QVERIFY(!form.Closed());
     }
 };
 

@@ -20,6 +20,7 @@
 #include "store/state/store_state.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -198,6 +199,30 @@ private slots:
         for (int b = 1; b <= 3; ++b)
             QCOMPARE(form.C(b)->ListItems(), 2);
         QCOMPARE(form.C(3)->Text(), QString("v33")); // the stored book, as stored
+    }
+
+    // The books button pressed and released with the mouse opens the list
+    // editor once, and the lists read the list it wrote.
+    void a_click_on_the_books_button_edits_the_list_once()
+    {
+        record("K");
+        int edits = 0;
+        G_Handovers.pick_list_editor = [&](QWidget *, const QString &path, const QString &,
+                                           const QString &) {
+            ++edits;
+            QVERIFY(Write_Pick_List(path, {"Hartung", "Marion", "Presznick"}));
+        };
+        Comment2 form(collection.get());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *button = form.findChild<QLabel *>("Image3");
+        QVERIFY(button);
+        QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+        QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+        QCOMPARE(edits, 1);
+        for (int b = 1; b <= 3; ++b)
+            QCOMPARE(form.C(b)->ListItems(), 3);
+        form.MBX2_MouseUp();
     }
 
     void up_and_down_walk_the_fields()
