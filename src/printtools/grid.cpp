@@ -154,7 +154,9 @@ void Grid::get_set()
 
 QString Grid::cell(int row, int col) const
 {
-    return std::as_const(G_Table)(row, col);
+    // Rows past the last one are no rows, whatever the table holds there (a
+    // sort's spare row).
+    return row > last_row() ? QString() : std::as_const(G_Table)(row, col);
 }
 
 double Grid::last_row() const

@@ -22,8 +22,11 @@
 #include "dressing/messages.h"
 #include "dressing/picture_stores.h"
 #include "platform/ole_color.h"
+#include "platform/persistent_canvas.h"
 #include "platform/rich_text_box.h"
 #include "platform/settings.h"
+#include "platform/twips.h"
+#include "printtools/grid.h"
 #include "reports/preview.h"
 #include "shell/open_forms.h"
 #include "store/contact_rec.h"
@@ -526,6 +529,81 @@ private slots:
         QCOMPARE(record_box(f), QString("1 of 1"));
         f->DMBX1_MouseUp(7);
         QCOMPARE(picked, 0);
+    }
+
+    // Find through the real picker, contacts of one name told apart by their
+    // titles: the list holds each contact once, and each row picked shows
+    // the contact it names.
+    void find_lists_each_contact_once_data()
+    {
+        QTest::addColumn<QStringList>("contacts"); // "title/surname/first name/organisation"
+        QTest::addColumn<QString>("findsort");
+        // The book holds its contacts by surname; each find order here lists
+        // them otherwise.
+        QTest::newRow("two, by first name") << QStringList{"Mr/Abel/Zoe/", "Dr/Young/Ann/"} << "1";
+        QTest::newRow("several of equal names, by first name")
+            << QStringList{"Mr/Smith/Ann/", "Dr/Smith/Ann/", "Ms/Jones/Bob/", "Mrs/Smith/Ann/",
+                           "Prof/smith/ann/"}
+            << "1";
+        QTest::newRow("several of one organisation and name, by organisation")
+            << QStringList{"Mr/Abel/Zed/Acme", "Dr/Lee/Ann/Acme", "Ms/Moss/Cy/", "Mrs/Lee/Ann/Acme",
+                           "Rev/Young/Ann/Acme"}
+            << "3";
+    }
+    void find_lists_each_contact_once()
+    {
+        QFETCH(QStringList, contacts);
+        QFETCH(QString, findsort);
+        QList<Contact_Rec> list;
+        for (const QString &text : contacts) {
+            const QStringList parts = text.split('/');
+            Contact_Rec c = contact(parts[1], parts[2], parts[3]);
+            c.Contact_Title = parts[0];
+            list << c;
+        }
+        write_contacts(list);
+        settings::setValue("init", "findsort", findsort);
+        Wire_Program();
+        ADR *f = book();
+        const int count = int(contacts.size());
+        Modal_Driver driver;
+        QSet<QString> shown;
+        for (int row = 0; row < count; ++row) {
+            int listed = -1;
+            QString named;
+            driver.Next<Grid>([&](Grid &g) {
+                // A row is listed where the picker drew text on it.
+                const QImage rows = persistentCanvas::imageOf(g.Picture1());
+                listed = 0;
+                for (int r = 0; r <= g.Visible_Rows(); ++r) {
+                    const int top = Twips_To_Pixels(g.Header_Height() + r * g.Line_Height());
+                    const int bottom =
+                        Twips_To_Pixels(g.Header_Height() + (r + 1) * g.Line_Height());
+                    bool ink = false;
+                    for (int y = top + 1; y < bottom - 1 && !ink; ++y)
+                        for (int x = 0; x < rows.width() && !ink; ++x)
+                            ink = rows.pixelColor(x, y).lightness() < 100;
+                    listed += ink ? 1 : 0;
+                }
+                QStringList cells;
+                for (int c = 1; c <= 4; ++c)
+                    cells << G_Table(row, c);
+                named = cells.join('/');
+                const int y = Twips_To_Pixels(g.Header_Height() + (row + 0.5) * g.Line_Height());
+                QTest::mouseClick(g.Picture1(), Qt::LeftButton, {}, QPoint(50, y));
+            });
+            f->DMBX1_MouseUp(7);
+            QCOMPARE(driver.Acted(), row + 1);
+            QVERIFY2(listed == count,
+                     qPrintable(
+                         QStringLiteral("%1 rows listed for %2 contacts").arg(listed).arg(count)));
+            const QString on_show = QStringList{f->Text1(0)->text(), f->Text1(1)->text(),
+                                                f->Text1(2)->text(), f->Text1(3)->text()}
+                                        .join('/');
+            QCOMPARE(on_show, named);
+            shown << on_show;
+        }
+        QCOMPARE(shown.size(), count);
     }
 
     void f12_edits_the_remarks_from_the_menu_only()
