@@ -82,8 +82,17 @@ class Tst_Collection_Session : public QObject {
     }
 
 private Q_SLOTS:
+    // The rows of texts and pictures of tens of megabytes are most of the
+    // test's time: they run as a part of their own (tests/CMakeLists.txt),
+    // beside the rest.
     void init()
     {
+        const QByteArray function = QTest::currentTestFunction();
+        const bool large =
+            function == "stamp_with_a_large_pasted_picture_saved_quit_and_opened_again" ||
+            function == "save_all_reading_back_what_memory_cannot_hold_is_told";
+        if (!Test_Part(large ? "large" : "session"))
+            QSKIP("run by another part");
         Reset_Globals();
         Wire_Program();
         dir = std::make_unique<QTemporaryDir>();

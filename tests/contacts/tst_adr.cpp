@@ -137,8 +137,15 @@ class Tst_Adr : public QObject {
     }
 
 private slots:
+    // The readings back of a contact of tens of megabytes are most of the
+    // test's time: they run as a part of their own (tests/CMakeLists.txt),
+    // beside the rest.
     void init()
     {
+        const bool memory = QByteArray(QTest::currentTestFunction()) ==
+                            "reading_back_what_memory_cannot_hold_is_told";
+        if (!Test_Part(memory ? "memory" : "book"))
+            QSKIP("run by another part");
         Reset_Globals();
         Msg_Script::Reset();
         dir = std::make_unique<QTemporaryDir>();

@@ -158,8 +158,25 @@ class Tst_Record_Files : public QObject {
     }
 
 private Q_SLOTS:
+    // The rows that hold a child's memory to one room after another, and
+    // those that read texts of tens of megabytes, are most of the test's
+    // time: each group runs as a part of its own (tests/CMakeLists.txt),
+    // beside the rest.
     void init()
     {
+        const QByteArray function = QTest::currentTestFunction();
+        const char *part = "files";
+        if (function == "reading_under_any_memory_limit_loads_or_tells")
+            part = QByteArray(QTest::currentDataTag()).contains("no thread") ? "readings 2"
+                                                                             : "readings";
+        else if (function == "saves_and_pick_lists_under_any_memory_limit_write_or_tell")
+            part = "saves";
+        else if (function == "a_collection_loads_within_four_times_its_size" ||
+                 function == "long_texts_load_whole_wherever_they_stand" ||
+                 function == "other_kinds_long_texts_load_whole")
+            part = "long texts";
+        if (!Test_Part(part))
+            QSKIP("run by another part");
         Reset_Globals();
         dir = QDir::tempPath() + "/rec-" +
               QString::number(qint64(QRandomGenerator::global()->generate()));
@@ -1077,15 +1094,24 @@ private Q_SLOTS:
 
         const QList<int> rooms_mb = {2, 16, 32, 48, 96, 320};
         bool told = false;
+        // Loaded whole, as a form has them before its save; after a room,
+        // what a save in the child put in place anew (the same bytes, a new
+        // file) is loaded again.
+        QStringList saved = {QStringLiteral("contacts saved"), QStringLiteral("days saved"),
+                             QStringLiteral("tracks saved"), QStringLiteral("collection saved")};
         for (const int room : rooms_mb) {
-            // Loaded whole, as a form has them before its save (a save in
-            // the child before put new files of the same bytes in place).
-            G_Contacts = {};
-            QCOMPARE(Load_Contacts(), 2999);
-            days = {};
-            QVERIFY(Load_Days(day_path, &days));
-            QCOMPARE(Load_All_Tracks().size(), 900);
-            QCOMPARE(Load_Records(collection), 2000);
+            if (saved.contains(QLatin1String("contacts saved"))) {
+                G_Contacts = {};
+                QCOMPARE(Load_Contacts(), 2999);
+            }
+            if (saved.contains(QLatin1String("days saved"))) {
+                days = {};
+                QVERIFY(Load_Days(day_path, &days));
+            }
+            if (saved.contains(QLatin1String("tracks saved")))
+                QCOMPARE(Load_All_Tracks().size(), 900);
+            if (saved.contains(QLatin1String("collection saved")))
+                QCOMPARE(Load_Records(collection), 2000);
             G_Cur_Rec = 0;
             const QString text = Child_Text(
                 [&] {
@@ -1156,6 +1182,7 @@ private Q_SLOTS:
                                  [&](const QString &d) { return all.contains(d); }),
                      qPrintable(QStringLiteral("with %1 MB of room: %2").arg(room).arg(text)));
             told = told || done.size() < all.size();
+            saved = done;
             for (qsizetype f = 0; f < files.size(); ++f)
                 QVERIFY2(
                     Read_File(files[f]) == before[f],
