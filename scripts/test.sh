@@ -22,4 +22,11 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRO_BUILD_TESTS=ON -DT
 cmake --build build --parallel "$jobs"
 cd build
 # A test that hangs is ended by its timeout (tests/CMakeLists.txt) and fails.
-ctest --output-on-failure --parallel "$jobs"
+# After the run, the tests that took more than half their limit are named
+# (whether the run passed or not), so that one creeping towards its limit is
+# seen before a busier machine ends it; that list fails nothing.
+rm -f Testing/times.xml
+status=0
+ctest --output-on-failure --parallel "$jobs" --output-junit "$PWD/Testing/times.xml" || status=$?
+cmake -DTEST_DIR=. -DJUNIT=Testing/times.xml -P "$root/scripts/slow_tests.cmake" || true
+exit "$status"
