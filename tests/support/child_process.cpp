@@ -257,16 +257,26 @@ struct Motion_Watch {
 
 } // namespace
 
-int Hard_Bound_S()
+namespace {
+
+// What is left of the test's own CTest limit (TAVRO_TEST_LIMIT; 120 s when
+// run by hand), in seconds.
+int limit_left_s()
 {
     bool given = false;
     int limit_s = qEnvironmentVariableIntValue("TAVRO_TEST_LIMIT", &given);
     if (!given || limit_s <= 0)
         limit_s = 120;
+    return limit_s - int(own_age_ms() / 1000);
+}
+
+} // namespace
+
+int Hard_Bound_S()
+{
     // Room to ask the debugger where the child was and to end the row.
     constexpr int k_margin_s = 30;
-    const int left_s = limit_s - int(own_age_ms() / 1000) - k_margin_s;
-    return qMax(5, left_s);
+    return qMax(5, limit_left_s() - k_margin_s);
 }
 
 Child_Motion Motion_Of(pid_t child)
@@ -376,9 +386,13 @@ QString What_Child_Does(pid_t child)
         debugger.start(gdb, {QStringLiteral("-p"), QString::number(child), QStringLiteral("-batch"),
                              QStringLiteral("-nx"), QStringLiteral("-q"), QStringLiteral("-ex"),
                              QStringLiteral("thread apply all bt 12")});
-        // Within the margin Hard_Bound_S() leaves; on a loaded machine the
-        // debugger may need most of it to read the symbols.
-        if (debugger.waitForFinished(20000)) {
+        // Reading the symbols of the debug build takes the debugger seconds
+        // of its own processors' time, and on a loaded machine many times
+        // that: it is given what the test's limit leaves, less the time to end
+        // the row, and at least the 20 s of the margin Hard_Bound_S() keeps
+        // for it.
+        const int debugger_s = qMax(20, limit_left_s() - 10);
+        if (debugger.waitForFinished(debugger_s * 1000)) {
             // "Thread 2 (Thread 0x... (LWP 12) "name"):" heads each thread's
             // frames.
             static const QRegularExpression head(
@@ -408,7 +422,7 @@ QString What_Child_Does(pid_t child)
         } else {
             debugger.kill();
             debugger.waitForFinished();
-            said << QStringLiteral("the debugger read no stack within 20 s");
+            said << QStringLiteral("the debugger read no stack within %1 s").arg(debugger_s);
         }
     }
     return said.join(QStringLiteral("; "));
