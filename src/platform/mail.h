@@ -189,7 +189,8 @@ struct Inbox_Import {
 //   one whose size the server does not state is fetched no further than
 //   the limit, and handed over so when it is larger;
 // - any other is handed over with its parts (never its note), or with whole
-//   false when it is no message GMime can read.
+//   false when it is no message GMime can read or is not whole (cut_short
+//   set where it was cut short; see Parse_Mail).
 // The records held are saved (`save`) when take asks for it and once the
 // inbox has been read, each kind's records only once the list of marks not
 // seen, noting them as being saved, is on disk (so that a program end at

@@ -11,8 +11,10 @@
 
 #include <QFileInfo>
 
+#include <array>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -42,27 +44,40 @@ QString decode_header_text(const QByteArray &raw)
     return out;
 }
 
-// The decoded bytes of a part, read in pieces into one buffer as large as
-// they can be (base64 decodes to three quarters of its size at most, the
-// other encodings to no more than their size): no second buffer of the whole
-// part, and none that grows by copying itself.
-QByteArray part_bytes(GMimePart *part)
+// A part's content as a stream of its decoded bytes (the caller unrefs it),
+// null where it has none, and the most bytes it can decode to (base64
+// decodes to three quarters of its size at most, the other encodings to no
+// more than their size).
+GMimeStream *decoded_stream(GMimePart *part, qsizetype *most)
 {
     GMimeDataWrapper *content = g_mime_part_get_content(part);
     GMimeStream *source = content ? g_mime_data_wrapper_get_stream(content) : nullptr;
     if (!source)
-        return {};
+        return nullptr;
     const GMimeContentEncoding encoding = g_mime_data_wrapper_get_encoding(content);
     gint64 room = qBound(gint64(0), g_mime_stream_length(source), gint64(G_MAXINT));
     if (encoding == GMIME_CONTENT_ENCODING_BASE64)
         room = room / 4 * 3 + 3;
-    QByteArray bytes;
-    bytes.reserve(qsizetype(room));
+    *most = qsizetype(room);
     g_mime_stream_reset(source);
     GMimeStream *decoded = g_mime_stream_filter_new(source);
     GMimeFilter *decoder = g_mime_filter_basic_new(encoding, FALSE);
     g_mime_stream_filter_add(GMIME_STREAM_FILTER(decoded), decoder);
     g_object_unref(decoder);
+    return decoded;
+}
+
+// The decoded bytes of a part, read in pieces into one buffer as large as
+// they can be: no second buffer of the whole part, and none that grows by
+// copying itself.
+QByteArray part_bytes(GMimePart *part)
+{
+    qsizetype most = 0;
+    GMimeStream *decoded = decoded_stream(part, &most);
+    if (!decoded)
+        return {};
+    QByteArray bytes;
+    bytes.reserve(most);
     char piece[64 * 1024];
     for (;;) {
         const ssize_t n = g_mime_stream_read(decoded, piece, sizeof piece);
@@ -74,9 +89,49 @@ QByteArray part_bytes(GMimePart *part)
     return bytes;
 }
 
+// How many bytes a part decodes to, counted without keeping them.
+qint64 decoded_size(GMimePart *part)
+{
+    qsizetype most = 0;
+    GMimeStream *decoded = decoded_stream(part, &most);
+    if (!decoded)
+        return 0;
+    qint64 size = 0;
+    char piece[64 * 1024];
+    for (;;) {
+        const ssize_t n = g_mime_stream_read(decoded, piece, sizeof piece);
+        if (n <= 0)
+            break;
+        size += n;
+    }
+    g_object_unref(decoded);
+    return size;
+}
+
+// The size a part states of itself (the size of its Content-Disposition, in
+// decimal digits), -1 where it states none.
+qint64 stated_size(GMimeObject *object)
+{
+    GMimeContentDisposition *disposition = g_mime_object_get_content_disposition(object);
+    const char *size =
+        disposition ? g_mime_content_disposition_get_parameter(disposition, "size") : nullptr;
+    const qsizetype length = size ? qsizetype(strlen(size)) : 0;
+    if (length == 0 || length > 18)
+        return -1;
+    qint64 n = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (size[i] < '0' || size[i] > '9')
+            return -1;
+        n = n * 10 + (size[i] - '0');
+    }
+    return n;
+}
+
 // Collects the parts below object, depth levels of multiparts deep; false
-// when they go deeper than a message may. A message inside the message (a
-// forwarded one) is not walked: its attachments are not this message's.
+// when they go deeper than a message may, or when a part decodes to another
+// size than it states (cut short where to fewer bytes). A message inside the
+// message (a forwarded one) is not walked: its attachments are not this
+// message's.
 bool collect_parts(GMimeObject *object, int depth, bool note, Received_Mail *mail)
 {
     if (!object)
@@ -95,7 +150,15 @@ bool collect_parts(GMimeObject *object, int depth, bool note, Received_Mail *mai
         return true;
     GMimePart *part = GMIME_PART(object);
     const char *name = g_mime_part_get_filename(part);
+    const qint64 stated = stated_size(object);
     if (!name) {
+        if (stated >= 0) {
+            const qint64 size = decoded_size(part);
+            if (size != stated) {
+                mail->cut_short = size < stated;
+                return false;
+            }
+        }
         if (note && GMIME_IS_TEXT_PART(object) && mail->note.isNull()) {
             char *text = g_mime_text_part_get_text(GMIME_TEXT_PART(object));
             // Text travels with CRLF line ends; a store may have kept LF.
@@ -110,6 +173,10 @@ bool collect_parts(GMimeObject *object, int depth, bool note, Received_Mail *mai
     Mail_Part got;
     got.file_name = QString::fromUtf8(name);
     got.bytes = part_bytes(part);
+    if (stated >= 0 && got.bytes.size() != stated) {
+        mail->cut_short = got.bytes.size() < stated;
+        return false;
+    }
     mail->attachments << got;
     return true;
 }
@@ -125,6 +192,11 @@ struct Mime_Layout {
     qsizetype header_bytes = 0;
     // More parts or header lines than a message may have: counting stopped there.
     bool too_many = false;
+    // The bytes end before the message does: a header that never ended, a
+    // multipart that never reached its own closing boundary, a base64 part
+    // that ends within a group of four characters, or a last line without
+    // its end (a message travels as lines, each ended).
+    bool cut_short = false;
     QList<std::pair<qsizetype, qsizetype>> faces; // [from, to) in the bytes, in order
 };
 
@@ -132,6 +204,16 @@ bool is_blank(char c)
 {
     return c == ' ' || c == '\t';
 }
+
+// The characters of base64, its padding included: every other byte of its
+// lines is passed over by the decoding.
+constexpr std::array<bool, 256> k_base64_chars = [] {
+    std::array<bool, 256> table{};
+    for (const char c :
+         std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="))
+        table[uchar(c)] = true;
+    return table;
+}();
 
 // A multipart whose boundary is open, as "--" and the boundary.
 struct Open_Boundary {
@@ -272,6 +354,11 @@ Mime_Layout mime_layout(const QByteArray &mime)
     bool in_digest = false; // the entity whose header is read is a part of a digest
     Header_Block header(mime);
     qsizetype face = -1; // where the face being read started
+    // The content being read is base64, and how many of its characters
+    // (padding included) came so far.
+    bool base64 = false;
+    qsizetype base64_chars = 0;
+    const auto base64_ended = [&] { return !base64 || base64_chars % 4 == 0; };
     const auto end_face = [&](qsizetype at) {
         if (face >= 0 && at > face)
             layout.faces.append({face, at});
@@ -296,8 +383,10 @@ Mime_Layout mime_layout(const QByteArray &mime)
         }
         const QByteArray &type = ct.type;
         const QByteArray &subtype = ct.subtype;
+        const GMimeContentEncoding encoding =
+            g_mime_content_encoding_from_string(header.encoding.constData());
         const bool encoded = [&] {
-            switch (g_mime_content_encoding_from_string(header.encoding.constData())) {
+            switch (encoding) {
             case GMIME_CONTENT_ENCODING_BASE64:
             case GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE:
             case GMIME_CONTENT_ENCODING_UUENCODE:
@@ -329,6 +418,8 @@ Mime_Layout mime_layout(const QByteArray &mime)
             return;
         }
         reading = Reading::Content;
+        base64 = encoding == GMIME_CONTENT_ENCODING_BASE64;
+        base64_chars = 0;
     };
 
     const char *const bytes = mime.constData();
@@ -367,11 +458,21 @@ Mime_Layout mime_layout(const QByteArray &mime)
             continue;
         }
         if (level < 0) {
+            if (reading == Reading::Content && base64)
+                for (qsizetype i = 0; i < length; ++i)
+                    if (k_base64_chars[uchar(line[i])])
+                        ++base64_chars;
             at = next;
             continue;
         }
         end_face(at);
-        // An outer boundary ends every multipart within it.
+        if (reading == Reading::Content && !base64_ended())
+            layout.cut_short = true;
+        base64 = false;
+        // An outer boundary ends every multipart within it, which so never
+        // reached its own closing boundary.
+        if (open.size() > level + 1)
+            layout.cut_short = true;
         open.resize(qMax(qsizetype(0), level + 1));
         if (close) {
             open.removeLast();
@@ -387,6 +488,9 @@ Mime_Layout mime_layout(const QByteArray &mime)
     }
     if (reading == Reading::Face)
         end_face(size);
+    if (reading == Reading::Header || !open.isEmpty() ||
+        (reading == Reading::Content && !base64_ended()) || size == 0 || bytes[size - 1] != '\n')
+        layout.cut_short = true;
     return layout;
 }
 
@@ -487,6 +591,7 @@ bool Parse_Mail(QByteArray mime, Received_Mail *mail, Mail_Reading reading)
     mail->attachments.clear();
     mail->note = QString();
     mail->whole = false;
+    mail->cut_short = false;
     const Mime_Layout layout = mime_layout(mime);
     if (layout.too_many) {
         // Its subject still tells the user which message it is.
@@ -510,15 +615,19 @@ bool Parse_Mail(QByteArray mime, Received_Mail *mail, Mail_Reading reading)
     GMimeMessage *message = g_mime_parser_construct_message(parser, nullptr);
     g_object_unref(parser);
     g_object_unref(stream);
+    mail->cut_short = layout.cut_short;
     if (!message)
         return false;
     mail->subject = QString::fromUtf8(g_mime_message_get_subject(message));
-    mail->whole = collect_parts(g_mime_message_get_mime_part(message), 0,
-                                reading == Mail_Reading::Note_And_Parts, mail);
+    // Nothing of a message cut short is decoded or handed over.
+    mail->whole = !mail->cut_short && collect_parts(g_mime_message_get_mime_part(message), 0,
+                                                    reading == Mail_Reading::Note_And_Parts, mail);
     // The parts refer to the bytes until the message is gone.
     g_object_unref(message);
-    if (!mail->whole)
+    if (!mail->whole) {
         mail->attachments.clear();
+        mail->note = QString();
+    }
     return mail->whole;
 }
 

@@ -41,6 +41,9 @@ struct Received_Mail {
     QString note; // the first text part that is no attachment
     // Only where the whole message was read.
     bool whole = false;
+    // The message was cut short: it ends before it does, or a part of it
+    // decodes to fewer bytes than it states (see Parse_Mail).
+    bool cut_short = false;
     QList<Mail_Part> attachments;
 };
 
@@ -73,10 +76,18 @@ enum class Mail_Reading {
 // file name as an attachment, in order. False when it is no message, has
 // more than k_mail_part_limit parts, k_mail_header_lines header lines or
 // k_mail_header_bytes of them, or its parts are nested deeper than
-// k_mail_part_depth. The bytes (moved in by the caller) are read where they
-// are, the text before a multipart's first part and after its last (which
-// nothing reads) cut out first, so a message takes little more memory than
-// its own size and its decoded parts.
+// k_mail_part_depth, or is not whole. It is whole only when its header
+// ended, every multipart reached its own closing boundary (one ended by an
+// outer boundary did not), every base64 part ends as base64 ends (its
+// characters a whole number of groups of four), every part that states its
+// size (the size of its Content-Disposition) decodes to that size, and its
+// last line has its line end. One that is not was cut short (cut_short
+// set), but for one whose part decodes to more than it states. Nothing of a
+// message that is not whole is handed over, and either reading checks all of
+// it, the note's part included. The bytes (moved in by the caller) are read
+// where they are, the text before a multipart's first part and after its
+// last (which nothing reads) cut out first, so a message takes little more
+// memory than its own size and its decoded parts.
 bool Parse_Mail(QByteArray mime, Received_Mail *mail,
                 Mail_Reading reading = Mail_Reading::Note_And_Parts);
 

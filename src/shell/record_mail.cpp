@@ -609,8 +609,12 @@ Mail_Take Import_Batch::Take(Received_Mail &mail)
     if (!kind)
         return Mail_Take::Left;
     const auto leave_out = [&] {
-        result_->left_out << Left_Out_Mail{mail.from, mail.date, mail.subject, mail.size,
-                                           mail.too_large};
+        result_->left_out << Left_Out_Mail{.from = mail.from,
+                                           .date = mail.date,
+                                           .subject = mail.subject,
+                                           .size = mail.size,
+                                           .too_large = mail.too_large,
+                                           .cut_short = mail.cut_short};
         return Mail_Take::Left;
     };
     Item_Rec facts;
@@ -776,7 +780,8 @@ QString Left_Out_Text(const QList<Left_Out_Mail> &left_out)
                          m.date.isEmpty() ? QStringLiteral("(no date)") : m.date, size);
         text += m.too_large ? QStringLiteral("larger than the %1 bytes a message may have")
                                   .arg(bytes.toString(k_mail_message_limit))
-                            : QStringLiteral("its record could not be read");
+                : m.cut_short ? QStringLiteral("it was cut short")
+                              : QStringLiteral("its record could not be read");
     }
     if (left_out.size() > k_named)
         text += QStringLiteral("\r\nand %1 more").arg(left_out.size() - k_named);

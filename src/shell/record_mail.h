@@ -91,8 +91,9 @@ struct Left_Out_Mail {
     QString from;
     QString date;
     QString subject;
-    qint64 size = -1;       // as the server stated it, -1 unknown
-    bool too_large = false; // else it could not be read
+    qint64 size = -1; // as the server stated it, -1 unknown
+    bool too_large = false;
+    bool cut_short = false; // stored cut short; neither: it could not be read
 };
 
 // What an import has done so far: the records imported, the messages left
@@ -118,8 +119,9 @@ public:
     explicit Import_Batch(Mail_Import_Result *result) : result_(result) {}
     // Takes one received message: when it is a record mail whose record
     // (and tracks) can be read and whose pictures could be saved, holds its
-    // record; a message too large to be fetched, one that could not be read
-    // and one whose pictures could not be written are told in the result.
+    // record; a message too large to be fetched, one cut short, one that
+    // could not be read and one whose pictures could not be written are told
+    // in the result.
     // Its attachments' bytes are let go (the record's are held). Save_Now
     // once the records held take k_held_bytes.
     Mail_Take Take(Received_Mail &mail);
