@@ -323,6 +323,7 @@ struct Content_Type {
     QByteArray type;
     QByteArray subtype;
     QByteArray boundary;
+    bool has_boundary = false; // an empty one is a boundary all the same
     bool digest = false;
 };
 
@@ -336,8 +337,10 @@ Content_Type read_content_type(const QByteArray &raw)
     char *unfolded = g_mime_utils_header_unfold(raw.constData());
     char *decoded = g_mime_utils_header_decode_text(nullptr, unfolded);
     ct = g_mime_content_type_parse(nullptr, decoded);
-    if (const char *b = g_mime_content_type_get_parameter(ct, "boundary"))
+    if (const char *b = g_mime_content_type_get_parameter(ct, "boundary")) {
         out.boundary = b;
+        out.has_boundary = true;
+    }
     out.digest = g_mime_content_type_is_type(ct, "multipart", "digest");
     g_object_unref(ct);
     g_free(decoded);
@@ -398,8 +401,9 @@ Mime_Layout mime_layout(const QByteArray &mime)
         header = Header_Block(mime);
         in_digest = false;
         if (type.compare("multipart", Qt::CaseInsensitive) == 0) {
-            // Without a boundary all of it is its face.
-            if (!ct.boundary.isEmpty())
+            // Without a boundary all of it is its face; an empty one makes
+            // "--" its delimiter, as GMime reads it.
+            if (ct.has_boundary)
                 open.append({"--" + ct.boundary, ct.digest});
             reading = Reading::Face;
             face = next;
