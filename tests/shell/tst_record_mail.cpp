@@ -134,6 +134,20 @@ class tst_record_mail : public QObject, public Mail_Fixture {
     QStringList picks_; // the picker's answers, in turn
     int picker_shown_ = 0;
 
+    // Where mail_stored_cut_short cuts a record mail.
+    enum class Cut {
+        In_Header,
+        In_Note,
+        In_Record,
+        After_Record,
+        In_First_Picture,
+        In_Second_Picture,
+        Before_Closing,
+        One_Byte_Short,
+        First_Picture_Rest_Kept,
+        Sized_Picture_Rest_Kept,
+    };
+
     void write_contacts()
     {
         QList<Contact_Rec> contacts(3);
@@ -1057,6 +1071,196 @@ private slots:
         QCOMPARE(Records_In(G_Data_Dir + QStringLiteral("Coins.zel")).last(), read_before);
         QCOMPARE(servers_->Unread_Count(), 4);
         QCOMPARE(servers_->Message_Files().size(), 7);
+    }
+
+    // A record mail of the program's own stored cut short, as a store or a
+    // gateway that truncates keeps it or another mail program saves it in
+    // part, between two whole ones: cut at the end of what the server holds,
+    // or one part cut with the rest of the mail kept. The whole ones are
+    // imported once; the cut one is named as cut short and left unread,
+    // nothing of it saved, and no reading of it (its note's either) hands
+    // anything over.
+    void mail_stored_cut_short_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::newRow("in the header") << int(Cut::In_Header);
+        QTest::newRow("in the note") << int(Cut::In_Note);
+        QTest::newRow("in the record") << int(Cut::In_Record);
+        QTest::newRow("after the record") << int(Cut::After_Record);
+        QTest::newRow("in the first picture, inside a line") << int(Cut::In_First_Picture);
+        QTest::newRow("in the second picture, at a line's end") << int(Cut::In_Second_Picture);
+        QTest::newRow("just before the closing boundary") << int(Cut::Before_Closing);
+        QTest::newRow("one byte short") << int(Cut::One_Byte_Short);
+        QTest::newRow("the first picture cut inside a line, the rest kept")
+            << int(Cut::First_Picture_Rest_Kept);
+        QTest::newRow("the second picture stating its size cut at a line's end, the rest kept")
+            << int(Cut::Sized_Picture_Rest_Kept);
+    }
+    void mail_stored_cut_short()
+    {
+        QFETCH(int, cut);
+        if (!need_servers())
+            MAIL_SERVERS_MISSING(servers_->reason());
+        clear_inbox();
+        servers_->Use_Account(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        // Each row's installation starts empty.
+        QDir(root_.filePath(QStringLiteral("cut-short"))).removeRecursively();
+        use_installation(QStringLiteral("cut-short"));
+
+        // A Book Record mail from sender with two pictures of some
+        // kilobytes, as the program builds it.
+        struct Sent {
+            Item_Rec book;
+            QMap<QString, QByteArray> pictures;
+            QByteArray mime;
+        };
+        const auto book_mail = [&](const QString &sender) {
+            Sent sent;
+            const QString tag = sender.toLower();
+            sent.book = Titled_Record(sender + QStringLiteral("'s book"));
+            sent.book.Main_Pic() = tag + QStringLiteral("-front.jpg");
+            sent.book.Fields[27] = tag + QStringLiteral("-back.jpg");
+            Mail_Outgoing m = record_mail(QStringLiteral("B"), sent.book);
+            m.subject = Record_Mail_Subject(sender, *Mail_Kind_Of_Code("B"));
+            for (const auto &[name, size] :
+                 {std::pair{sent.book.Main_Pic(), 3001}, std::pair{sent.book.Fields[27], 2000}}) {
+                QByteArray bytes(size, Qt::Uninitialized);
+                for (int i = 0; i < size; ++i)
+                    bytes[i] = char(i * 7 + size + tag[0].unicode());
+                const QString path =
+                    root_.filePath(QStringLiteral("outgoing-%1/%2").arg(tag, name));
+                Write_Bytes(path, bytes);
+                m.attachments << path;
+                sent.pictures[name] = bytes;
+            }
+            QString error;
+            if (!Build_Mail(m, &sent.mime, &error))
+                QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+            return sent;
+        };
+        const Sent amy = book_mail(QStringLiteral("Amy"));
+        const Sent cid = book_mail(QStringLiteral("Cid"));
+        Sent dan = book_mail(QStringLiteral("Dan"));
+        QVERIFY(!amy.mime.isEmpty() && !cid.mime.isEmpty() && !dan.mime.isEmpty());
+
+        // Where the parts of a mail stand: part 0 the note, 1 the record, 2
+        // and 3 the pictures; their contents end where the line before the
+        // next boundary starts.
+        struct Layout {
+            QList<qsizetype> starts; // of each part's header
+            QList<qsizetype> contents;
+            QList<qsizetype> ends;
+            qsizetype header_end = -1; // of the mail's own header
+            qsizetype closing = -1;    // where the line of the closing boundary starts
+        };
+        const auto layout_of = [](const QByteArray &mime) {
+            Layout l;
+            l.header_end = mime.indexOf("\r\n\r\n");
+            const qsizetype from = mime.indexOf("boundary=\"") + 10;
+            const QByteArray delimiter = "\r\n--" + mime.mid(from, mime.indexOf('"', from) - from);
+            for (qsizetype at = mime.indexOf(delimiter + "\r\n"); at >= 0;
+                 at = mime.indexOf(delimiter + "\r\n", at + 1)) {
+                if (!l.starts.isEmpty())
+                    l.ends << at;
+                l.starts << at + delimiter.size() + 2;
+                l.contents << mime.indexOf("\r\n\r\n", l.starts.last()) + 4;
+            }
+            l.closing = mime.indexOf(delimiter + "--\r\n") + 2;
+            l.ends << l.closing - 2;
+            return l;
+        };
+        const Layout at = layout_of(cid.mime);
+        QCOMPARE(at.starts.size(), 4);
+        QVERIFY(at.closing > at.ends[2] && at.closing + 7 < cid.mime.size());
+        // The end of the second line of a picture's base64.
+        const auto two_lines = [&](int part) {
+            return cid.mime.indexOf("\r\n", cid.mime.indexOf("\r\n", at.contents[part]) + 2) + 2;
+        };
+        // Says a picture's size in its Content-Disposition.
+        const auto state_size = [](QByteArray *mime, qsizetype part_start, qsizetype size) {
+            const qsizetype field = mime->indexOf("Content-Disposition:", part_start);
+            mime->insert(mime->indexOf("\r\n", field), "; size=" + QByteArray::number(size));
+        };
+        // The whole one after the cut one says its pictures' sizes, as they
+        // are.
+        const Layout dan_at = layout_of(dan.mime);
+        state_size(&dan.mime, dan_at.starts[3], dan.pictures.value(dan.book.Fields[27]).size());
+        state_size(&dan.mime, dan_at.starts[2], dan.pictures.value(dan.book.Main_Pic()).size());
+
+        QByteArray stored;
+        const qsizetype subject_end = cid.mime.indexOf("\r\n", cid.mime.indexOf("Subject:")) + 2;
+        QVERIFY(subject_end < at.header_end);
+        switch (Cut(cut)) {
+        case Cut::In_Header:
+            stored = cid.mime.left((subject_end + at.header_end) / 2);
+            break;
+        case Cut::In_Note:
+            stored = cid.mime.left((at.contents[0] + at.ends[0]) / 2);
+            break;
+        case Cut::In_Record:
+            stored = cid.mime.left((at.contents[1] + at.ends[1]) / 2);
+            break;
+        case Cut::After_Record:
+            stored = cid.mime.left(at.ends[1]);
+            break;
+        case Cut::In_First_Picture: // 98 characters of base64: two past a group of four
+            stored = cid.mime.left(at.contents[2] + 100);
+            break;
+        case Cut::In_Second_Picture:
+            stored = cid.mime.left(two_lines(3));
+            break;
+        case Cut::Before_Closing:
+            stored = cid.mime.left(at.closing);
+            break;
+        case Cut::One_Byte_Short:
+            stored = cid.mime.chopped(1);
+            break;
+        case Cut::First_Picture_Rest_Kept:
+            stored = cid.mime.left(at.contents[2] + 100) + cid.mime.mid(at.ends[2]);
+            break;
+        case Cut::Sized_Picture_Rest_Kept:
+            stored = cid.mime.left(two_lines(3)) + cid.mime.mid(at.ends[3]);
+            state_size(&stored, at.starts[3], cid.pictures.value(cid.book.Fields[27]).size());
+            break;
+        }
+        QVERIFY(!stored.isEmpty());
+
+        QVERIFY(!servers_->Deliver(amy.mime).isEmpty());
+        QVERIFY(!servers_->Deliver(stored).isEmpty());
+        QVERIFY(!servers_->Deliver(dan.mime).isEmpty());
+        Fake_Collection_Form form;
+        const Item_Rec own = Titled_Record(QStringLiteral("Own book"));
+        open_collection(QStringLiteral("B"), {own});
+        const QStringList asked = import_mails(form);
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked[1], QStringLiteral("2 Record(s) now Imported"));
+        QVERIFY2(asked[2].startsWith(
+                     QStringLiteral("1 received message(s) that look like record mails were not "
+                                    "imported and stay unread:\r\n\"Cid is sending you a Book "
+                                    "Record\" from bob@example.org, ")) &&
+                     asked[2].endsWith(QStringLiteral(": it was cut short")),
+                 qPrintable(asked[2]));
+        QCOMPARE(Records_In(G_Data_Dir + QStringLiteral("Books.zel")),
+                 (QList<Item_Rec>{own, amy.book, dan.book}));
+        QMap<QString, QByteArray> pictures;
+        for (const QString &name : QDir(G_Pic_Dir + QStringLiteral("B")).entryList(QDir::Files))
+            pictures[name] = Read_File(G_Pic_Dir + QStringLiteral("B/") + name);
+        QMap<QString, QByteArray> whole_ones = amy.pictures;
+        whole_ones.insert(dan.pictures);
+        QCOMPARE(pictures, whole_ones);
+        // The one message left unread is the cut one, as it was stored.
+        QCOMPARE(servers_->Unread_Count(), 1);
+        for (const QString &path : servers_->Message_Files())
+            if (!QFileInfo(path).fileName().section(QStringLiteral(":2,"), 1).contains('S'))
+                QCOMPARE(Read_File(path), stored);
+
+        // No reading takes it, the note's included; whole, it is read.
+        Received_Mail read;
+        QVERIFY(Parse_Mail(cid.mime, &read) && !read.cut_short);
+        QVERIFY(!Parse_Mail(stored, &read));
+        QVERIFY(read.cut_short && !read.whole && read.note.isNull() && read.attachments.isEmpty());
+        QVERIFY(!Parse_Mail(stored, &read, Mail_Reading::Parts));
+        QVERIFY(read.cut_short && read.attachments.isEmpty());
     }
 
     // Two record mails and one other mail: Yes takes both records and marks
