@@ -4,9 +4,9 @@
 // handed over from one that is not); reading it again gives the same; a
 // message read is read as GMime reads its bytes untouched (the faces the
 // reading cuts out change nothing) and holds no more parts than the limit;
-// the import's reading of the parts alone gives the same parts; and the
+// the import's reading of the parts alone gives the same parts; the
 // attachments read, sent on in a message of the program's own, come back
-// byte for byte and in order.
+// byte for byte and in order; and that message cut short is not read.
 #include "fuzz_support.h"
 
 #include "platform/mail_mime.h"
@@ -156,5 +156,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Fuzz_Check(back.attachments[i].file_name == QStringLiteral("part%1").arg(i) &&
                        back.attachments[i].bytes == mail.attachments[i].bytes,
                    "a part sent on comes back otherwise");
+    // Stored cut short anywhere, as a store that truncates keeps it, it is
+    // read by neither reading.
+    const QByteArray cut = sent.left(qsizetype(size % size_t(sent.size())));
+    Received_Mail cut_note, cut_parts;
+    Fuzz_Check(!Parse_Mail(cut, &cut_note) && cut_note.cut_short && cut_note.note.isNull() &&
+                   cut_note.attachments.isEmpty() &&
+                   !Parse_Mail(cut, &cut_parts, Mail_Reading::Parts) && cut_parts.cut_short,
+               "a message of the program's own cut short is read");
     return 0;
 }
