@@ -171,10 +171,11 @@ private Q_SLOTS:
                                                                              : "readings";
         else if (function == "saves_and_pick_lists_under_any_memory_limit_write_or_tell")
             part = "saves";
-        else if (function == "a_collection_loads_within_four_times_its_size" ||
-                 function == "long_texts_load_whole_wherever_they_stand" ||
-                 function == "other_kinds_long_texts_load_whole")
+        else if (function == "a_collection_loads_within_four_times_its_size")
             part = "long texts";
+        else if (function == "long_texts_load_whole_wherever_they_stand" ||
+                 function == "other_kinds_long_texts_load_whole")
+            part = "long texts 2";
         if (!Test_Part(part))
             QSKIP("run by another part");
         Reset_Globals();
