@@ -118,7 +118,11 @@ RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
     setTabStopDistance(rtf::twipsToPx(720));
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::noteSelection);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::noteSelection);
-    connect(document(), &QTextDocument::contentsChanged, this, [this] { print_doc_.reset(); });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        print_doc_.reset();
+        if (!reading_)
+            forgetTexts();
+    });
 }
 
 RichTextBox::~RichTextBox() = default;
@@ -135,14 +139,44 @@ void RichTextBox::noteSelection()
 
 // ---- whole text ----
 
+void RichTextBox::forgetTexts()
+{
+    read_from_ = QString();
+    written_as_ = QString();
+}
+
 QString RichTextBox::TextRTF() const
 {
-    return QString::fromLatin1(rtf::writeDocument(document()));
+    // A photograph's bytes are tens of megabytes of hexadecimal digits: a
+    // text taken again unchanged (a record stored at every move, a page at
+    // every tab) is not written again.
+    if (written_as_.isNull()) {
+        written_as_ = QString::fromLatin1(rtf::writeDocument(document()));
+        // Only one text is held: the one it was read from goes.
+        read_from_ = QString();
+    }
+    return written_as_;
 }
 
 void RichTextBox::setTextRTF(const QString &rtf)
 {
-    rtf::readDocument(document(), rtf);
+    // Nor is a text read again that the box shows unchanged (a record shown
+    // again after it was stored): each reading decodes its pictures anew.
+    const bool as_written = !rtf.isEmpty() && rtf == written_as_;
+    const bool as_read = !as_written && !rtf.isEmpty() && rtf == read_from_;
+    if (as_written || as_read) {
+        document()->clearUndoRedoStacks();
+        document()->setModified(false);
+        // The text given is kept, so that an earlier copy of it can go.
+        (as_written ? written_as_ : read_from_) = rtf;
+    } else {
+        reading_ = true;
+        rtf::readDocument(document(), rtf);
+        reading_ = false;
+        forgetTexts();
+        if (!rtf.isEmpty())
+            read_from_ = rtf;
+    }
     QTextCursor c(document());
     setTextCursor(c);
 }
@@ -871,6 +905,14 @@ void RichTextBox::dragMoveEvent(QDragMoveEvent *e)
 {
     emit DragOver();
     QTextEdit::dragMoveEvent(e);
+}
+
+void RichTextBox::changeEvent(QEvent *e)
+{
+    QTextEdit::changeEvent(e);
+    // The document's default font is the box's, and the writer names it.
+    if (e->type() == QEvent::FontChange)
+        forgetTexts();
 }
 
 namespace {

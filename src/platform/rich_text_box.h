@@ -30,7 +30,11 @@ public:
     ~RichTextBox() override;
 
     // The whole document as RTF. Setting a text that is not RTF shows it as
-    // plain text.
+    // plain text. The text is written once while it stands unchanged: taken
+    // again, it is what was written (its pictures are not encoded anew).
+    // Set to the very text it was last set to or written as, and unchanged
+    // since, the box is not read again: the caret goes to the start and the
+    // undo history is emptied, as after a reading.
     QString TextRTF() const;
     void setTextRTF(const QString &rtf);
     // The whole document as plain text: paragraphs end in CR LF, a line break
@@ -139,6 +143,7 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
     void dragEnterEvent(QDragEnterEvent *e) override;
     void dragMoveEvent(QDragMoveEvent *e) override;
+    void changeEvent(QEvent *e) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     QMimeData *createMimeDataFromSelection() const override;
@@ -154,7 +159,15 @@ private:
     // more would take the text past k_most_picture_bytes.
     bool pictureFits(qsizetype adding);
     void noteSelection();
+    // Forgets the texts the document stands as (it changed, or its default
+    // font, which the writer writes, did).
+    void forgetTexts();
 
+    // The RTF the document was last read from or last written as (one of
+    // them at a time), while it stands unchanged since; null otherwise.
+    mutable QString read_from_;
+    mutable QString written_as_;
+    bool reading_ = false;
     int right_margin_ = 0;
     QString last_error_;
     int last_anchor_ = -1;

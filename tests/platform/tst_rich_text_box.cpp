@@ -4,6 +4,7 @@
 #include "platform/plain_text_box.h"
 #include "platform/rich_text_box.h"
 #include "platform/rtf_format.h"
+#include "platform/rtf_reader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -117,6 +118,7 @@ private slots:
     void pictures_past_what_a_text_holds_are_refused();
     void a_picture_is_decoded_once_data();
     void a_picture_is_decoded_once();
+    void a_text_unchanged_is_neither_read_nor_written_again();
     void a_pasted_picture_is_kept_as_it_came_data();
     void a_pasted_picture_is_kept_as_it_came();
     void a_paste_of_nothing_puts_nothing_in_data();
@@ -683,6 +685,46 @@ void Tst_Rich_Text_Box::a_picture_is_decoded_once()
             yellow = c.red() > 200 && c.green() > 200 && c.blue() < 80;
         }
     QVERIFY2(yellow, "the picture is not shown");
+}
+
+// A text set again as the box holds it unchanged (as it was set, or as it
+// was last taken) is not read again, so its pictures are not decoded again;
+// taken again unchanged, it is what was written, so they are not encoded
+// again. A change, an edit or a new font, is written anew.
+void Tst_Rich_Text_Box::a_text_unchanged_is_neither_read_nor_written_again()
+{
+    const QByteArray jpeg = jpeg_of(QSize(64, 48));
+    const QString rtf = "{\\rtf1\\ansi Ferry times\\par{\\pict\\jpegblip " +
+                        QString::fromLatin1(jpeg.toHex()) + "}\\par}";
+    RichTextBox box;
+    int before = jpeg_decodes;
+    box.setTextRTF(rtf);
+    QCOMPARE(jpeg_decodes - before, 1);
+    box.moveCursor(QTextCursor::End);
+    before = jpeg_decodes;
+    box.setTextRTF(QString(rtf)); // an equal text, not the same string
+    QCOMPARE(jpeg_decodes - before, 0);
+    QCOMPARE(box.textCursor().position(), 0); // as after a reading
+    QVERIFY(!box.document()->isUndoAvailable());
+
+    const QString written = box.TextRTF();
+    QVERIFY2(box.TextRTF().constData() == written.constData(),
+             "a text taken again unchanged is written again");
+    box.setTextRTF(written);
+    QCOMPARE(jpeg_decodes - before, 0);
+    QCOMPARE(box.pictureBytes(), jpeg.size());
+
+    // Changed, it is written and read anew.
+    box.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&box, "x");
+    const QString typed = box.TextRTF();
+    QVERIFY(typed != written && rtf::plainText(typed).contains("x"));
+    box.setTextRTF(rtf);
+    QCOMPARE(jpeg_decodes - before, 1);
+    QVERIFY(!box.Text().contains("x"));
+    const QString plain = box.TextRTF();
+    box.setFont(QFont("Courier New", 17));
+    QVERIFY(box.TextRTF() != plain);
 }
 
 // A picture pasted as PNG or JPEG bytes is kept as those bytes, once read
