@@ -918,10 +918,12 @@ void RichTextBox::changeEvent(QEvent *e)
 namespace {
 
 // The picture formats a paste keeps as they come, in the order taken when
-// both are offered: a source offering JPEG holds a photograph, which as PNG
-// would take three to four times the bytes.
-const QString k_jpeg_mime = QStringLiteral("image/jpeg");
+// both are offered. A program that holds a picture (not a file's bytes)
+// offers it in every type it can encode, each made on request: its JPEG
+// is a lossy copy, its PNG the very pixels. JPEG is kept only where it is
+// all that is offered of the two (a photograph served as its file's bytes).
 const QString k_png_mime = QStringLiteral("image/png");
+const QString k_jpeg_mime = QStringLiteral("image/jpeg");
 
 // Whether source offers a picture of any type.
 bool offers_picture(const QMimeData *source)
@@ -972,7 +974,7 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
     // A picture offered as PNG or JPEG bytes is kept as it came, once it is
     // seen to read whole; any other picture (a picture of the clipboard's
     // own, BMP, GIF...) goes in as PNG.
-    for (const QString &picture_type : {k_jpeg_mime, k_png_mime}) {
+    for (const QString &picture_type : {k_png_mime, k_jpeg_mime}) {
         if (!source->hasFormat(picture_type))
             continue;
         const QByteArray bytes = source->data(picture_type);

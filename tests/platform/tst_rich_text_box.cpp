@@ -728,31 +728,46 @@ void Tst_Rich_Text_Box::a_text_unchanged_is_neither_read_nor_written_again()
 }
 
 // A picture pasted as PNG or JPEG bytes is kept as those bytes, once read
-// whole; a picture of any other type goes in as PNG.
+// whole: PNG wherever it is offered (a program that holds a picture offers
+// every type it can encode, its JPEG a lossy copy), JPEG where it comes
+// without PNG. A picture of any other type goes in as PNG.
 void Tst_Rich_Text_Box::a_pasted_picture_is_kept_as_it_came_data()
 {
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(Qt::darkMagenta);
-    QByteArray png;
+    // A drawing: sharp edges and thin lines, which JPEG blurs.
+    QImage drawing(120, 90, QImage::Format_RGB32);
+    drawing.fill(Qt::white);
     {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
+        QPainter p(&drawing);
+        p.fillRect(10, 10, 50, 30, Qt::darkMagenta);
+        p.setPen(Qt::black);
+        for (int x = 0; x < 120; x += 7)
+            p.drawLine(x, 50, 119 - x, 89);
     }
-    QByteArray bmp;
-    {
-        QBuffer buffer(&bmp);
+    const auto encoded = [&drawing](const char *format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "BMP");
-    }
+        drawing.save(&buffer, format);
+        return bytes;
+    };
+    const QByteArray png = encoded("PNG");
+    const QByteArray bmp = encoded("BMP");
+    const QByteArray drawing_jpeg = encoded("JPEG");
+    QVERIFY(QImage::fromData(drawing_jpeg).convertToFormat(QImage::Format_RGB32) != drawing);
     const QByteArray jpeg = jpeg_of(QSize(40, 30));
     QTest::addColumn<QStringList>("types");
     QTest::addColumn<QList<QByteArray>>("offered");
     QTest::addColumn<QByteArray>("kept"); // empty: any PNG of the picture
-    QTest::newRow("JPEG") << QStringList{"image/jpeg"} << QList<QByteArray>{jpeg} << jpeg;
-    QTest::newRow("JPEG and its PNG")
-        << QStringList{"image/png", "image/jpeg"} << QList<QByteArray>{png, jpeg} << jpeg;
-    QTest::newRow("BMP") << QStringList{"image/bmp"} << QList<QByteArray>{bmp} << QByteArray();
+    QTest::addColumn<QImage>("copied");   // the pixels it must show, where known
+    QTest::newRow("JPEG") << QStringList{"image/jpeg"} << QList<QByteArray>{jpeg} << jpeg
+                          << QImage();
+    QTest::newRow("JPEG and BMP, no PNG") << QStringList{"image/jpeg", "image/bmp"}
+                                          << QList<QByteArray>{jpeg, bmp} << jpeg << QImage();
+    QTest::newRow("PNG and JPEG of one picture")
+        << QStringList{"image/jpeg", "image/png"} << QList<QByteArray>{drawing_jpeg, png} << png
+        << drawing;
+    QTest::newRow("BMP") << QStringList{"image/bmp"} << QList<QByteArray>{bmp} << QByteArray()
+                         << drawing;
 }
 
 void Tst_Rich_Text_Box::a_pasted_picture_is_kept_as_it_came()
@@ -760,6 +775,7 @@ void Tst_Rich_Text_Box::a_pasted_picture_is_kept_as_it_came()
     QFETCH(QStringList, types);
     QFETCH(QList<QByteArray>, offered);
     QFETCH(QByteArray, kept);
+    QFETCH(QImage, copied);
     auto *mime = new QMimeData;
     for (int i = 0; i < types.size(); ++i)
         mime->setData(types[i], offered[i]);
@@ -775,12 +791,14 @@ void Tst_Rich_Text_Box::a_pasted_picture_is_kept_as_it_came()
     QCOMPARE(pictures.size(), 1);
     if (!kept.isEmpty()) {
         QVERIFY2(pictures[0] == kept, "the picture pasted is not kept byte for byte");
-        QCOMPARE(jpeg_decodes - before, 1); // read whole once, and that is what shows
+        // A JPEG kept is read whole once, and that is what shows.
+        QCOMPARE(jpeg_decodes - before, kept.startsWith("\xFF\xD8") ? 1 : 0);
     } else {
         QVERIFY2(pictures[0].startsWith("\x89PNG"), "a pasted bitmap is not kept as PNG");
-        QCOMPARE(QImage::fromData(pictures[0]).convertToFormat(QImage::Format_RGB32),
-                 QImage::fromData(offered[0]).convertToFormat(QImage::Format_RGB32));
     }
+    if (!copied.isNull())
+        QVERIFY2(QImage::fromData(pictures[0]).convertToFormat(QImage::Format_RGB32) == copied,
+                 "the picture kept is not the one copied, pixel for pixel");
     // And the record gets those bytes.
     RichTextBox again;
     again.setTextRTF(box.TextRTF());
