@@ -22,6 +22,7 @@
 #include "platform/ole_color.h"
 #include "shell/print_system.h"
 #include "platform/rich_text_box.h"
+#include "platform/rtf_reader.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/values.h"
@@ -382,6 +383,10 @@ void ADR::build_controls()
     rtext1_->setFrameShape(QFrame::NoFrame);
     rtext1_->setBackColor(translateOleColor(k_box_back));
     Place_Twips(rtext1_, 2400, 11604, 15936, 1500);
+    connect(rtext1_, &QTextEdit::textChanged, this, [this] {
+        if (!filling_)
+            remarks_edited_ = true;
+    });
 
     for (const Button_Place &p : k_buttons) {
         auto *b = new ZelButton(client_);
@@ -566,6 +571,7 @@ void ADR::Get_Record(int index)
     if (ok)
         rtext1_->setBackColor(translateOleColor(quint32(colour)));
     rtext1_->setTextRTF(c.Remarks);
+    remarks_edited_ = false;
 
     if (c.Picture.size() >= 5) {
         zoom_->Set_Start_SizeX(qint16(scaled(3400, G_Scale_X)));
@@ -599,12 +605,18 @@ void ADR::Get_Record(int index)
 
 bool ADR::Save_Record(int index)
 {
+    store_screen(index, true);
+    return true;
+}
+
+void ADR::store_screen(int index, bool with_remarks)
+{
     // Only into the contact the screen was filled from, and only while it
     // stands where it stood: a screen left from before the array was read
     // again or sorted holds nothing typed since, and would write one
     // contact's details over another's.
     if (!Contact_On_Show_At(index))
-        return true;
+        return;
     Contact_Rec &c = G_Contacts[index];
     for (const Box_Member &m : k_members) {
         const QString text = text1_.value(m.box)->text();
@@ -615,10 +627,14 @@ bool ADR::Save_Record(int index)
     }
     for (int k = 0; k < 6; ++k)
         c.*k_flags[k] = toggles_.value(k)->Value() != 0 ? -1 : 0;
-    c.Remarks = rtext1_->TextRTF();
+    // The remarks are written out only where they changed (or are no RTF
+    // yet): a photograph in them is tens of megabytes of hexadecimal digits.
+    if (with_remarks && (remarks_edited_ || !rtf::isRtf(c.Remarks))) {
+        c.Remarks = rtext1_->TextRTF();
+        remarks_edited_ = false;
+    }
     c.More[Contact_More::Remarks_Color] = QString::number(oleColorFromColor(rtext1_->BackColor()));
     Note_Contact_On_Show(index);
-    return true;
 }
 
 void ADR::Clear_Record()
@@ -639,6 +655,8 @@ void ADR::Clear_Record()
     text1_.value(0)->setFocus();
     rtext1_->selectAll();
     rtext1_->setSelAlignment(G_Align);
+    // The cleared box, with its alignment, is the new contact's remarks.
+    remarks_edited_ = true;
 }
 
 QString ADR::Zoom_Picture(int zoom)
@@ -959,7 +977,12 @@ bool ADR::Key_Down(int key_code, int shift)
             G_Edit_Title = QStringLiteral("My Contacts - Remarks");
             Busy_Pointer();
             G_Edit_Source = k_edit_return;
-            G_Edit_Text = rtext1_->TextRTF();
+            // Remarks unchanged since they were shown are the contact's own
+            // text, not written out again.
+            const Contact_Rec *c = current();
+            G_Edit_Text = remarks_edited_ || !c || !Contact_On_Show_At(G_Cur_Adr)
+                              ? rtext1_->TextRTF()
+                              : c->Remarks;
             G_Handovers.editor(this);
         }
         return true;
@@ -977,7 +1000,11 @@ bool ADR::eventFilter(QObject *watched, QEvent *event)
         auto *w = qobject_cast<QWidget *>(watched);
         if (!w || w->window() != this)
             break;
-        Save_Record(G_Cur_Adr);
+        // Every key copies the screen into the contact but the remarks,
+        // which go at the next button, menu or way out (Save_Record):
+        // written out at every key, a photograph in them would cost a
+        // second a key.
+        store_screen(G_Cur_Adr, false);
         auto *key = static_cast<QKeyEvent *>(event);
         if (Key_Down(Virtual_Key_Code(key), Shift_State(key)))
             return true;
@@ -1112,12 +1139,21 @@ void Adr_Read_Again()
         form->Read_Again_If_Not_On_Disk();
 }
 
+void ADR::Show_Edited_Remarks(const QString &rtf, quint32 back_colour)
+{
+    const bool in_contact = Change_Contact_On_Show([&](Contact_Rec &c) { c.Remarks = rtf; });
+    filling_ = true;
+    rtext1_->setTextRTF(rtf);
+    filling_ = false;
+    // The contact holds them already, unless it is no longer the one on show.
+    remarks_edited_ = !in_contact;
+    rtext1_->setBackColor(translateOleColor(back_colour));
+}
+
 void Adr_Edit_Return(const QString &rtf, quint32 back_colour)
 {
-    ADR *form = Adr_Form();
-    Change_Contact_On_Show([&](Contact_Rec &c) { c.Remarks = rtf; });
-    if (!form)
-        return;
-    form->RText1()->setTextRTF(rtf);
-    form->RText1()->setBackColor(translateOleColor(back_colour));
+    if (ADR *form = Adr_Form())
+        form->Show_Edited_Remarks(rtf, back_colour);
+    else
+        Change_Contact_On_Show([&](Contact_Rec &c) { c.Remarks = rtf; });
 }

@@ -27,8 +27,9 @@ class ZELZoom;
 // programs; the contact lists and the contact's picture. It is loaded once
 // per run and hidden by Quit, so a later show finds its last contact.
 // The screen is copied into the contact on show by every record button and
-// every key; the contacts file is written by Save All, by Quit and once by
-// the load when it finds no contact.
+// every key (the remarks, only where they changed, by the buttons, the menus
+// and the ways out, not by keys); the contacts file is written by Save All,
+// by Quit and once by the load when it finds no contact.
 class ADR : public QDialog, public Collection_Form {
     Q_OBJECT
 
@@ -54,8 +55,8 @@ public:
 
     void Get_Record(int index) override;
     // Copies the screen into contact index, only where the screen was filled
-    // from it and the array has not moved since (Contact_On_Show_At);
-    // always true.
+    // from it and the array has not moved since (Contact_On_Show_At); the
+    // remarks only where they were changed since; always true.
     bool Save_Record(int index) override;
     void Clear_Record();
     void set_schema();
@@ -125,6 +126,9 @@ public:
     bool Loaded() const { return loaded_; }
     // Puts the focus on Text1(box) when the book is next shown.
     void Focus_On_Show(int box);
+    // The editor's return: the remarks into the contact on show and the box,
+    // the box's back colour.
+    void Show_Edited_Remarks(const QString &rtf, quint32 back_colour);
     // The program's end: the reminder to hang up after a mail or web action.
     void Unload();
 
@@ -139,6 +143,8 @@ private:
     void build_menus();
     void connect_menus();
     void move_to(int index);
+    // Save_Record's copy; the remarks only when with_remarks.
+    void store_screen(int index, bool with_remarks);
     void new_contact();
     // The load's one blank contact, written to the file; a file the loading
     // could not read and kept no copy of (the user was told) is left as it
@@ -178,6 +184,7 @@ private:
     QString read_from_; // the file the book was read from, looked up
     bool calling_ = false;
     bool filling_ = false;
+    bool remarks_edited_ = false; // since they were shown or stored
 };
 
 // The contacts book, loaded on first use and kept for the run (nullptr

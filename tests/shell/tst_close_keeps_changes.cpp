@@ -272,7 +272,9 @@ class Tst_Close_Keeps_Changes : public QObject {
                 driver,
                 [&](ADR &book) {
                     type_at_end(book.Text1(21), QStringLiteral("a")); // Position
-                    click(book.ZELToggle1(0));                        // Male
+                    click(book.RText1());                             // Remarks
+                    QTest::keyClicks(book.RText1(), k_typed);
+                    click(book.ZELToggle1(0)); // Male
                     return leave(way, &book, menu,
                                  [&] { book.DMBX1_MouseUp(Collection_Form::Btn_Quit); });
                 },
@@ -571,6 +573,7 @@ class Tst_Close_Keeps_Changes : public QObject {
             QCOMPARE(Load_Contacts(), 0);
             const Contact_Rec &c = G_Contacts[0];
             QCOMPARE(c.More[Contact_More::Position], QStringLiteral("PosD1a"));
+            QVERIFY2(c.Remarks.contains(k_typed), qPrintable(c.Remarks));
             QCOMPARE(c.Is_Male, qint16(-1));
             QCOMPARE(c.Is_Female, qint16(0));
             break;
