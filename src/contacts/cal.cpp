@@ -12,9 +12,11 @@
 #include "dressing/res.h"
 #include "dressing/title_banner.h"
 #include "platform/busy_pointer.h"
+#include "platform/files.h"
 #include "platform/form_controls.h"
 #include "platform/ole_color.h"
 #include "platform/persistent_canvas.h"
+#include "platform/safe_file.h"
 #include "shell/print_system.h"
 #include "platform/rich_text_box.h"
 #include "platform/twips.h"
@@ -180,6 +182,10 @@ Cal::Cal(QWidget *owner) : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint)
     // The form sees the keys before its controls.
     Text1->installEventFilter(this);
     Place_Twips(Text1, 6780, 6200, 5505, 4500);
+    connect(Text1, &QTextEdit::textChanged, this, [this] {
+        if (!showing_page_)
+            page_edited_ = true;
+    });
 
     Flex = new QTableWidget(49, 3, this);
     Flex->setObjectName(QStringLiteral("Flex"));
@@ -343,8 +349,14 @@ void Cal::Form_Load()
     // goes on with what could be read.
     Keep_Damaged_File(this, Day_File_Path(), found.days);
     Keep_Damaged_File(this, Notes_File_Path(), found.notes);
+    // Pages the file holds whole are written again only once one of them
+    // changes; a missing file is made.
+    if (found.notes.state == Load_Report::State::Whole && found.notes.records >= k_cal_saved)
+        notes_on_disk_ = G_Cal_Notes.mid(0, k_cal_saved);
     Show_Month();
     Page_Shown = k_cal_scratch;
+    // The empty box is the scratch page's text from now on.
+    page_edited_ = true;
 
     QFont grid_font(G_Label_Font);
     grid_font.setPointSizeF(G_Label_Size * G_Scale_Y);
@@ -448,10 +460,24 @@ void Cal::save_Day()
     }
 }
 
+QStringList Cal::write_files(QStringList *why)
+{
+    QByteArray on_disk;
+    const bool days = !File_Exists(Day_File_Path()) ||
+                      readRegularFile(Day_File_Path(), &on_disk) != FileReadStatus::Read ||
+                      on_disk != Days_To_Bytes(G_Days);
+    const QStringList pages = G_Cal_Notes.mid(0, k_cal_saved);
+    const bool notes = !notes_on_disk_ || *notes_on_disk_ != pages;
+    const QStringList failed = Cal_Save_Data(why, days, notes);
+    if (notes && !failed.contains(Notes_File_Path()))
+        notes_on_disk_ = pages;
+    return failed;
+}
+
 bool Cal::Save_Data()
 {
     QStringList why;
-    const QStringList failed = Cal_Save_Data(&why);
+    const QStringList failed = write_files(&why);
     if (!failed.isEmpty())
         Show_Msg(this,
                  QStringLiteral("The calendar could not be saved:") + k_crlf + why.join(k_crlf) +
@@ -536,11 +562,24 @@ void Cal::Tab_Click(int tab)
     FindApps();
 }
 
+void Cal::store_page()
+{
+    // Written out, a picture in the page is megabytes of hexadecimal
+    // digits: an unchanged page keeps its text.
+    if (page_edited_ && Page_Shown >= 0 && Page_Shown < G_Cal_Notes.size())
+        G_Cal_Notes[Page_Shown] = Text1->TextRTF();
+    page_edited_ = false;
+}
+
 void Cal::FindApps()
 {
-    G_Cal_Notes[Page_Shown] = Text1->TextRTF();
-    Text1->setText(QString());
+    store_page();
+    // The box takes the page whole, whatever it held; the page it shows
+    // unchanged is not read again.
+    showing_page_ = true;
     Text1->setTextRTF(G_Cal_Notes.value(G_Page_Chosen));
+    showing_page_ = false;
+    page_edited_ = false;
     Page_Shown = G_Page_Chosen;
     Text1->setFocus();
 }
@@ -552,7 +591,8 @@ void Cal::Edit_Notes()
     G_Edit_Source = 12;
     G_Edit_Title = QStringLiteral("My Appointment's Notes");
     Busy_Pointer();
-    G_Edit_Text = Text1->TextRTF();
+    // A page shown as it was goes as its stored text, not written out anew.
+    G_Edit_Text = page_edited_ ? Text1->TextRTF() : G_Cal_Notes.value(Page_Shown);
     G_Handovers.editor(this);
 }
 
@@ -606,7 +646,7 @@ void Cal::save_all()
 {
     if (saved_)
         return;
-    FindApps();
+    store_page();
     save_Day();
     saved_ = Save_Data();
 }
@@ -619,22 +659,19 @@ void Cal::Quit()
 
 void Cal::closeEvent(QCloseEvent *event)
 {
-    // Every way out saves first, so typed appointments and notes are kept.
-    // A save that fails asks: Yes closes with the files as they were, No
-    // goes back to the calendar with the page on screen as it was.
+    // Every way out saves first, so typed appointments and notes are kept:
+    // the box goes into its page and stays on show. A save that fails asks:
+    // Yes closes with the files as they were, No goes back to the calendar
+    // with the page on screen as it was.
     if (!saved_) {
-        const QString box = Text1->TextRTF();
-        const int shown = Page_Shown;
-        FindApps();
+        store_page();
         save_Day();
         QStringList why;
-        saved_ = Cal_Save_Data(&why).isEmpty();
+        saved_ = write_files(&why).isEmpty();
         if (!saved_ &&
             !Ask_Close_Without_Saving(this, QStringLiteral("The calendar could not be saved:") +
                                                 k_crlf + why.join(k_crlf))) {
             quitting_ = false;
-            Page_Shown = shown;
-            Text1->setTextRTF(box);
             event->ignore();
             return;
         }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class ImageBox;
 class ImageList;
@@ -15,7 +17,8 @@ class ZelLabel;
 // day cells, the chosen day's 48 half-hour rows of appointments and
 // reminders, and 25 notes pages under index tabs. Its data are the day table
 // and notes pages of store/cal_data.h, written on a reminder entry, on Print
-// and whenever the form closes.
+// and whenever the form closes: each file only where what it would hold
+// differs from what it holds.
 class Cal : public QWidget {
     Q_OBJECT
 
@@ -49,8 +52,8 @@ public:
     void Enter_Hours();
     void get_day();
     void save_Day();
-    // Writes the two calendar files; false (after its message) when one
-    // could not be written.
+    // Writes the calendar files that changed; false (after its message)
+    // when one could not be written.
     bool Save_Data();
     void FindApps();
     void P_Notes();
@@ -85,7 +88,19 @@ private:
     void remove_cell_pictures();
     // Quit's saving steps when the program ends with the calendar open.
     void save_all();
+    // FindApps' first step: the box into the page it shows, where it was
+    // changed since it was shown.
+    void store_page();
+    // Cal_Save_Data for the files whose content changed: the day file
+    // where its bytes would differ, the notes file where a page differs
+    // from what it was last read or written with.
+    QStringList write_files(QStringList *why);
 
+    bool page_edited_ = false; // the box, since it showed its page
+    bool showing_page_ = false;
+    // Pages 0 to 24 as the notes file holds them; none where that is not
+    // known (no file, or one read in part), and the file is then written.
+    std::optional<QStringList> notes_on_disk_;
     bool saved_ = false; // saved on the way out (or closed without, by choice)
     bool quitting_ = false;
 };

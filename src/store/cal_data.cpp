@@ -180,7 +180,7 @@ Cal_Load Cal_Get_Data()
     return found;
 }
 
-QStringList Cal_Save_Data(QStringList *why)
+QStringList Cal_Save_Data(QStringList *why, bool days, bool notes)
 {
     QStringList failed;
     const auto fail = [&](const QString &path, const QString &reason) {
@@ -190,15 +190,17 @@ QStringList Cal_Save_Data(QStringList *why)
     };
     QString reason;
     const QString day_path = Day_File_Path();
-    if (File_Exists(day_path)) {
+    if (days && File_Exists(day_path)) {
         const QString backup_path = Day_Backup_Path();
         QByteArray old_days;
         if (readRegularFile(day_path, &old_days, &reason) != FileReadStatus::Read ||
             !Write_File_Safely(backup_path, old_days, &reason))
             fail(backup_path, reason);
     }
-    if (!Save_Days(day_path, G_Days, &reason))
+    if (days && !Save_Days(day_path, G_Days, &reason))
         fail(day_path, reason);
+    if (!notes)
+        return failed;
     // A notes file read only in part is written again only once it has its
     // copy.
     const QString notes_path = Notes_File_Path();

@@ -64,7 +64,9 @@ struct Cal_Load {
 Cal_Load Cal_Get_Data();
 // Writes the backup copy of the day file, the day file from G_Days and the
 // notes file from pages 0 to 24, each through a temporary file so that a
-// failed write keeps the old file. Answers the names of the files that could
-// not be written (empty when all went well), a damaged file without its copy
-// among them; *why gets, for each, why (naming the file).
-QStringList Cal_Save_Data(QStringList *why = nullptr);
+// failed write keeps the old file; without days, the backup copy and the
+// day file are left as they are, without notes the notes file. Answers the
+// names of the files that could not be written (empty when all went well),
+// a damaged file without its copy among them; *why gets, for each, why
+// (naming the file).
+QStringList Cal_Save_Data(QStringList *why = nullptr, bool days = true, bool notes = true);

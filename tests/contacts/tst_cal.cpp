@@ -25,6 +25,7 @@
 #include "store/state/details_state.h"
 #include "wiring.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -183,6 +184,49 @@ private Q_SLOTS:
         c->close();
         QCOMPARE(Days_From_Bytes(Read_File(Day_File_Path())).value(0).Cells(10, 1),
                  QStringLiteral("Meeting"));
+    }
+
+    // A Quit with nothing changed writes nothing: the day file, its copy
+    // and the notes pages stay as they were, bytes and times, though a page
+    // with a picture was shown.
+    void a_quit_with_nothing_changed_writes_nothing()
+    {
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "JPEG"));
+        Cal *first = open_cal();
+        first->Tab_Click(4);
+        first->Text1->setTextRTF("{\\rtf1\\ansi Ferry times\\par{\\pict\\jpegblip " +
+                                 QString::fromLatin1(jpeg.toHex()) + "}\\par}");
+        first->Tab_Click(0);
+        first->Quit();
+        const QString files[] = {Day_File_Path(), Notes_File_Path(), Day_Backup_Path()};
+        QMap<QString, QByteArray> bytes;
+        const QDateTime long_ago(QDate(2020, 1, 2), QTime(3, 4, 5));
+        for (const QString &path : files) {
+            bytes[path] = Read_File(path);
+            if (QFileInfo::exists(path)) {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                QVERIFY(f.setFileTime(long_ago, QFileDevice::FileModificationTime));
+            }
+        }
+        QVERIFY(bytes[Notes_File_Path()].contains("Ferry times"));
+
+        Cal *c = open_cal();
+        c->Tab_Click(4); // the page with the picture, shown and left
+        QCOMPARE(c->Text1->pictureBytes(), jpeg.size());
+        c->Tab_Click(0);
+        c->Quit();
+        for (const QString &path : files) {
+            QCOMPARE(Read_File(path), bytes[path]);
+            if (QFileInfo::exists(path))
+                QVERIFY2(QFileInfo(path).lastModified() == long_ago,
+                         qPrintable(path + " was written again"));
+        }
     }
 
     void f12_returns_the_edit_into_the_box()
