@@ -25,7 +25,6 @@
 #include "dressing/print_progress.h"
 #include "platform/rich_text_box.h"
 #include "platform/rtf_reader.h"
-#include "platform/rtf_writer.h"
 #include "platform/spell_checker.h"
 #include "platform/twips.h"
 #include "platform/values.h"
@@ -294,6 +293,10 @@ Editor::Editor(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindow
 
     connect(text1_, &RichTextBox::SelChange, this, &Editor::Text1_SelChange);
     connect(text1_, &RichTextBox::LostFocus, this, &Editor::Text1_LostFocus);
+    connect(text1_, &QTextEdit::textChanged, this, [this] {
+        edited_ = true;
+        text_taken_ = false;
+    });
     connect(combo1_, &QComboBox::textActivated, this, [this](const QString &name) {
         if (combo1_->findText(name) >= 0)
             text1_->setSelFontName(name);
@@ -595,6 +598,7 @@ void Editor::Init()
                                             : nullptr)
             text1_->setRightMargin(help_box->RightMargin());
         text1_->setTextRTF(G_Edit_Text);
+        take_text(G_Edit_Text);
         mbx_[2]->hide();
         t1_->setText(QString::number(G_Help_Topic));
         uc_->Set_Caption(editing + G_Edit_Title);
@@ -620,6 +624,7 @@ void Editor::Init()
         mbx_[2]->hide();
         uc_->Set_Caption(editing + G_Edit_Title);
         text1_->setTextRTF(G_Edit_Text);
+        take_text(G_Edit_Text);
         break;
     case Edit_Mode::Front:
         choose_front_page();
@@ -631,6 +636,22 @@ void Editor::Init()
     }
     show_text_font();
     showTabs();
+    edited_ = false;
+}
+
+void Editor::take_text(const QString &rtf)
+{
+    text_ = rtf;
+    text_taken_ = true;
+}
+
+QString Editor::document_text()
+{
+    if (!text_taken_) {
+        text_ = text1_->TextRTF();
+        text_taken_ = true;
+    }
+    return text_;
 }
 
 void Editor::show_text_font()
@@ -715,10 +736,12 @@ void Editor::load_document(const QString &path)
         break;
     case File_Read::Read: {
         const rtf::ReadableDocument doc = rtf::readableDocument(bytes);
-        if (doc.rtf)
+        if (doc.rtf) {
             text1_->setTextRTF(doc.text);
-        else
+            take_text(doc.text);
+        } else {
             text1_->setText(doc.text);
+        }
         report.state = doc.whole ? Load_Report::State::Whole : Load_Report::State::Damaged;
         report.records = doc.text.isEmpty() ? 0 : 1;
         break;
@@ -726,6 +749,7 @@ void Editor::load_document(const QString &path)
     }
     Note_Load(path, report, read);
     Keep_Damaged_File(this, path, report);
+    file_on_disk_ = report.state == Load_Report::State::Whole;
 }
 
 bool Editor::save_document(const QString &path)
@@ -734,10 +758,14 @@ bool Editor::save_document(const QString &path)
     // keeps the editor open with the text, unless the user chooses to close
     // without saving it (the file then stays as it was).
     // Why names the file, with the system's reason.
+    // A document read whole and left as it was stands on the disk already:
+    // nothing is written (a missing one is made, even empty).
+    if (!edited_ && file_on_disk_)
+        return true;
     QString why;
     if (!Write_Allowed(path))
         why = Write_Refusal(path);
-    else if (Write_File_Safely(path, rtf::writeDocument(text1_->document()), &why))
+    else if (Write_File_Safely(path, text1_->TextRTF().toLatin1(), &why))
         return true;
     return Ask_Close_Without_Saving(this,
                                     QStringLiteral("The document could not be saved:\r\n") + why);
@@ -762,7 +790,8 @@ void Editor::F_Exit()
     } else if (G_Edit_Quote) {
         quotation_pages();
     } else {
-        G_Edit_Text = text1_->TextRTF();
+        // A text left as it was goes back as it came, not written anew.
+        G_Edit_Text = document_text();
         text1_->setTextRTF(QString());
         const int code = G_Edit_Source;
         if (!G_Edit_Help && code >= 1 && code < Handovers::k_edit_return_codes)
@@ -1047,7 +1076,10 @@ void Editor::Text1_SelChange()
 
 void Editor::Text1_LostFocus()
 {
-    G_Edit_Text = text1_->TextRTF();
+    // The copy is written out only where the document changed since the
+    // last; the box losing the focus as the editor closes takes none.
+    if (!unloaded_)
+        G_Edit_Text = document_text();
 }
 
 void Editor::Set_Tabs()

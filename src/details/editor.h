@@ -138,6 +138,11 @@ private:
     // its readable part is shown, so that the exit's save loses nothing.
     void load_document(const QString &path);
     void field_back_colour();
+    // The document as RTF: the text it was given or read from, or last
+    // written as, while it stands unchanged since; else written anew.
+    QString document_text();
+    // The document, just set, stands as rtf.
+    void take_text(const QString &rtf);
     void show_text_font();
     void Unload();
     void show_found();
@@ -178,6 +183,10 @@ private:
     int find_options_ = 0;
     bool unloaded_ = false;
     bool closed_at_load_ = false;
+    QString text_;              // document_text() while text_taken_
+    bool text_taken_ = false;   // the document unchanged since text_ was taken
+    bool edited_ = false;       // since the document was given or read
+    bool file_on_disk_ = false; // the mode's document read whole from its file
     // The help viewer's hand-over, held back while this editor is open.
     std::function<void(QWidget *)> held_help_editor_;
     bool holding_help_editor_ = false;

@@ -31,10 +31,12 @@
 #include "wiring.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -220,6 +222,50 @@ private slots:
         QVERIFY2(G_File_Notices[0].contains(wish) && G_File_Notices[0].contains(kept[0]),
                  qPrintable(G_File_Notices[0]));
         QVERIFY(read_bytes(wish).contains("Two Penny Blue"));
+    }
+
+    // Leaving a document as it was writes nothing, by the Quit button or
+    // by Enter: the file keeps its bytes and its time, a picture in it too.
+    void a_document_left_as_it_was_is_not_written_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("wish list, Quit") << "wish" << false;
+        QTest::newRow("notes, Enter") << "notes" << true;
+    }
+    void a_document_left_as_it_was_is_not_written()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, enter);
+        G_Kind = "S";
+        const QString path = G_Data_Dir + (mode == "wish" ? "SWish.zel" : "SNotes.zel");
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(Qt::darkRed);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "JPEG"));
+        const QByteArray document =
+            "{\\rtf1\\ansi A Penny Black\\par{\\pict\\jpegblip " + jpeg.toHex() + "}\\par}";
+        write_bytes(path, document);
+        const QDateTime long_ago(QDate(2020, 1, 2), QTime(3, 4, 5));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(long_ago, QFileDevice::FileModificationTime));
+        }
+        G_Edit_Wish = mode == "wish";
+        G_Edit_Notes = mode == "notes";
+        auto e = load();
+        QCOMPARE(e->Text1()->pictureBytes(), jpeg.size());
+        e->Text1()->moveCursor(QTextCursor::End); // moved about in, nothing typed
+        if (enter)
+            QTest::keyClick(e->Text1(), Qt::Key_Return);
+        else
+            QTest::mouseClick(e->MBX(2), Qt::LeftButton);
+        QVERIFY(e->Unloaded());
+        QCOMPARE(read_bytes(path), document);
+        QCOMPARE(QFileInfo(path).lastModified(), long_ago);
     }
 
     // "You may disconnect" follows a saved wish list only while a dial-up
