@@ -13,6 +13,7 @@
 #include "platform/ole_color.h"
 #include "shell/print_system.h"
 #include "platform/rich_text_box.h"
+#include "platform/rtf_reader.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/values.h"
@@ -162,6 +163,10 @@ Comment::Comment(QWidget *owner)
         box->setFont(QFont(QStringLiteral("Times New Roman")));
         box->setBackColor(ole(n == 6 ? k_box6_back : k_box_back));
         Place_Twips(box, n == 6 ? k_box6 : k_box);
+        connect(box, &QTextEdit::textChanged, this, [this, n] {
+            if (!filling_)
+                edited_[size_t(n - 1)] = true;
+        });
         rt_[size_t(n - 1)] = box;
     }
 
@@ -279,10 +284,13 @@ void Comment::Get_Record(int index)
     const Comment_Kind *kind = Find_Comment_Kind(G_Kind);
     if (!kind || index < 0 || index >= G_Records.size())
         return;
+    filling_ = true;
     for (int k = 0; k < 6; ++k)
         if (kind->tabs[size_t(k)].caption)
             rt_[size_t(k)]->setTextRTF(
                 G_Records[index].Fields[size_t(kind->tabs[size_t(k)].field)]);
+    filling_ = false;
+    edited_ = {};
 }
 
 void Comment::Save_Record(int index)
@@ -290,10 +298,17 @@ void Comment::Save_Record(int index)
     const Comment_Kind *kind = Find_Comment_Kind(G_Kind);
     if (!kind || index < 0 || index >= G_Records.size())
         return;
-    for (int k = 0; k < 6; ++k)
-        if (kind->tabs[size_t(k)].caption)
-            G_Records[index].Fields[size_t(kind->tabs[size_t(k)].field)] =
-                rt_[size_t(k)]->TextRTF();
+    // Only the boxes changed since they were shown, or whose text is no RTF
+    // yet: written out, a picture in a text is megabytes of hexadecimal
+    // digits, and an untouched text keeps what the box cannot show.
+    for (int k = 0; k < 6; ++k) {
+        if (!kind->tabs[size_t(k)].caption)
+            continue;
+        QString &field = G_Records[index].Fields[size_t(kind->tabs[size_t(k)].field)];
+        if (edited_[size_t(k)] || !rtf::isRtf(field))
+            field = rt_[size_t(k)]->TextRTF();
+        edited_[size_t(k)] = false;
+    }
 }
 
 void Comment::MBX3_MouseUp(int k)
@@ -342,7 +357,10 @@ void Comment::Edit_Box()
         return;
     G_Edit_Title = kind_heading_ + QLatin1Char(' ') + captions_[size_t(k)];
     Busy_Pointer();
-    G_Edit_Text = rt_[size_t(k)]->TextRTF();
+    const Comment_Kind *kind = Find_Comment_Kind(G_Kind);
+    G_Edit_Text = !edited_[size_t(k)] && kind && G_Cur_Rec >= 0 && G_Cur_Rec < G_Records.size()
+                      ? G_Records[G_Cur_Rec].Fields[size_t(kind->tabs[size_t(k)].field)]
+                      : rt_[size_t(k)]->TextRTF();
     edit(this);
     Normal_Pointer();
 }

@@ -87,6 +87,8 @@ private:
     QWidget *shape1_ = nullptr;
     QString kind_heading_;
     bool quitting_ = false;
+    bool filling_ = false;
+    std::array<bool, 6> edited_{}; // each box, since it was shown or stored
 };
 
 // Shows the details form modally over the collection form owner.

@@ -15,6 +15,7 @@
 #include "platform/ole_color.h"
 #include "shell/print_system.h"
 #include "platform/rich_text_box.h"
+#include "platform/rtf_reader.h"
 #include "platform/twips.h"
 #include "platform/values.h"
 #include "store/kind_slots.h"
@@ -214,6 +215,10 @@ Comment2::Comment2(QWidget *owner)
         box->setFont(QFont(QStringLiteral("Times New Roman")));
         box->setBackColor(translateOleColor(n == 3 ? 0xFFFFFF : k_box_back));
         Place_Twips(box, 3420, 2940, 12300, n == 3 ? 5772 : 5775);
+        connect(box, &QTextEdit::textChanged, this, [this, n] {
+            if (!filling_)
+                edited_[size_t(n - 1)] = true;
+        });
         rt_[size_t(n - 1)] = box;
         controls_.insert(box->objectName(), box);
         order << box;
@@ -364,8 +369,11 @@ void Comment2::Get_Record(int index)
         Line(QStringLiteral("T%1").arg(b + 1))->setText(rec.Fields[size_t(Slots::First_Page + b)]);
         Line(QStringLiteral("T%1").arg(b + 4))->setText(rec.Fields[size_t(Slots::First_Plate + b)]);
     }
+    filling_ = true;
     for (int n = 0; n < 3; ++n)
         rt_[size_t(n)]->setTextRTF(rec.Fields[size_t(k_box_slots[n])]);
+    filling_ = false;
+    edited_ = {};
 }
 
 void Comment2::Save_Record(int index)
@@ -381,8 +389,15 @@ void Comment2::Save_Record(int index)
         rec.Fields[size_t(Slots::First_Page + b)] = Line(QStringLiteral("T%1").arg(b + 1))->text();
         rec.Fields[size_t(Slots::First_Plate + b)] = Line(QStringLiteral("T%1").arg(b + 4))->text();
     }
-    for (int n = 0; n < 3; ++n)
-        rec.Fields[size_t(k_box_slots[n])] = rt_[size_t(n)]->TextRTF();
+    // Only the texts changed since they were shown, or that are no RTF yet:
+    // written out, a picture in a text is megabytes of hexadecimal digits,
+    // and an untouched text keeps what the box cannot show.
+    for (int n = 0; n < 3; ++n) {
+        QString &field = rec.Fields[size_t(k_box_slots[n])];
+        if (edited_[size_t(n)] || !rtf::isRtf(field))
+            field = rt_[size_t(n)]->TextRTF();
+        edited_[size_t(n)] = false;
+    }
 }
 
 void Comment2::MBX3_MouseUp(int k)
@@ -456,7 +471,9 @@ void Comment2::Edit_Box()
     if (!edit)
         return;
     Busy_Pointer();
-    G_Edit_Text = rt_[size_t(box)]->TextRTF();
+    G_Edit_Text = !edited_[size_t(box)] && G_Cur_Rec >= 0 && G_Cur_Rec < G_Records.size()
+                      ? G_Records[G_Cur_Rec].Fields[size_t(k_box_slots[box])]
+                      : rt_[size_t(box)]->TextRTF();
     edit(this);
     Normal_Pointer();
 }

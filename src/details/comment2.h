@@ -82,6 +82,8 @@ private:
     QString kind_heading_;
     QString book_file_;
     bool closed_ = false;
+    bool filling_ = false;
+    std::array<bool, 3> edited_{}; // each text, since it was shown or stored
 };
 
 // Shows the ceramics and carnival-glass details form modally over owner.

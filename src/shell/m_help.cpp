@@ -296,13 +296,19 @@ void M_Help::Edit_Page()
     if (!edit)
         return;
     Busy_Pointer();
-    G_Edit_Text = RichTextBox1->TextRTF();
+    // The page on show is its topic's text, which the read-only box shows
+    // as it is: it goes to the editor as stored, not written out anew.
+    const bool topic = G_Help_Topic >= 0 && G_Help_Topic < G_Help_Pages.size();
+    const QString before = topic ? G_Help_Pages[G_Help_Topic].Topic_Text : QString();
+    G_Edit_Text = topic ? before : RichTextBox1->TextRTF();
     G_Edit_Help = true;
     edit(this);
-    if (G_Help_Topic >= 0 && G_Help_Topic < G_Help_Pages.size())
+    if (topic)
         G_Help_Pages[G_Help_Topic].Topic_Text = G_Edit_Text;
     show_page(G_Help_Topic);
-    page_edited_ = true;
+    // A page that came back as it went needs no save.
+    if (!topic || G_Edit_Text != before)
+        page_edited_ = true;
     G_Edit_Help = false;
     Normal_Pointer();
 }

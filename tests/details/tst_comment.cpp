@@ -15,8 +15,11 @@
 #include "store/state/shell_state.h"
 #include "store/state/store_state.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTextCursor>
 
 #include <memory>
 
@@ -226,6 +229,33 @@ private slots:
         }
         QCOMPARE(G_Records[0].Fields[42], b42);
         QVERIFY(G_Records[0].Fields[12].startsWith("{\\rtf"));
+    }
+
+    // Texts looked at and left as they were are not written again at Quit:
+    // each keeps its stored RTF to the byte, what the box cannot show (a
+    // destination of another program) and its picture too.
+    void quit_keeps_untouched_texts_as_stored()
+    {
+        record("S");
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkBlue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "PNG"));
+        G_Records[0].Fields[18] = "{\\rtf1\\ansi{\\*\\revtbl {Unknown;}}Watermark inverted"
+                                  "\\par{\\pict\\pngblip " +
+                                  QString::fromLatin1(png.toHex()) + "}\\par}";
+        const QString memo = G_Records[0].Fields[18];
+        {
+            Comment form(collection.get());
+            form.MBX3_MouseUp(3); // the memo's tab
+            QCOMPARE(form.RT(4)->toPlainText().trimmed().left(18), QString("Watermark inverted"));
+            QCOMPARE(form.RT(4)->pictureBytes(), png.size());
+            form.RT(4)->moveCursor(QTextCursor::End);
+            form.MBX2_MouseUp();
+        }
+        QVERIFY2(G_Records[0].Fields[18] == memo, qPrintable(G_Records[0].Fields[18].left(200)));
     }
 
     void antiques_rendering()

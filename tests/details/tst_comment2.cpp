@@ -89,6 +89,10 @@ private slots:
     void shows_and_stores_its_members()
     {
         record("K");
+        // A text left as it was keeps its stored RTF to the byte, what the
+        // box cannot show too; the plain texts go back as RTF.
+        const QString memo = "{\\rtf1\\ansi{\\*\\revtbl {Unknown;}}v13\\par}";
+        G_Records[0].Fields[13] = memo;
         {
             Comment2 form(collection.get());
             QCOMPARE(form.Book_File(), G_Data_Dir + "KBook.zel");
@@ -117,6 +121,7 @@ private slots:
         }
         for (int slot : {11, 13, 42})
             QVERIFY(G_Records[0].Fields[size_t(slot)].startsWith("{\\rtf"));
+        QCOMPARE(G_Records[0].Fields[13], memo);
         QCOMPARE(G_Records[0].Fields[12], QString("v12"));
     }
 

@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -337,6 +338,28 @@ private slots:
         // The next opening reads the file afresh.
         auto again = open_viewer(3);
         QCOMPARE(shown_text(*again), QStringLiteral("My own note"));
+    }
+
+    // A page the editor hands back as it went is no change: the Quit
+    // writes nothing, the file keeps its bytes and its time.
+    void an_edit_left_as_it_was_writes_nothing()
+    {
+        write_file(data_dir() + "Help.zel", fixture_file());
+        const QDateTime long_ago(QDate(2020, 1, 2), QTime(3, 4, 5));
+        {
+            QFile f(data_dir() + "Help.zel");
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(long_ago, QFileDevice::FileModificationTime));
+        }
+        int edits = 0;
+        G_Handovers.help_editor = ([&](QWidget *) { ++edits; });
+        auto v = open_viewer(3);
+        QTest::keyClick(v->RichTextBox1, Qt::Key_F12);
+        QCOMPARE(edits, 1);
+        QVERIFY(!v->Page_Edited());
+        QTest::keyClick(v->RichTextBox1, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(Read_File(data_dir() + "Help.zel"), fixture_file());
+        QCOMPARE(QFileInfo(data_dir() + "Help.zel").lastModified(), long_ago);
     }
 
     void edit_then_esc_leaves_the_file()
