@@ -2,10 +2,19 @@
 // mixed formatting, and one with a large embedded picture. And the rich-text
 // box showing a text that holds a 12-megapixel photograph against the same
 // text without it: a keystroke beside the picture, a cursor blink, a scroll,
-// a layout; the paste of the photograph against one decode of it.
+// a layout; the paste of the photograph against one decode of it. And a key
+// typed in the contacts book, in a contact whose remarks hold a camera's
+// photograph of 22 MiB against the same contact without it.
+#include "contacts/adr.h"
+#include "dressing/messages.h"
 #include "platform/rich_text_box.h"
 #include "platform/rtf_reader.h"
 #include "platform/rtf_writer.h"
+#include "store/contact_rec.h"
+#include "store/state/reset_globals.h"
+#include "store/state/shell_state.h"
+#include "store/state/stand_ins.h"
+#include "store/state/store_state.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -17,6 +26,8 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -272,6 +283,93 @@ void BM_Photo_Decode(benchmark::State &state)
         benchmark::DoNotOptimize(QImage::fromData(photo_jpeg()));
 }
 BENCHMARK(BM_Photo_Decode)->Unit(benchmark::kMillisecond);
+
+// A camera's photograph of 22 MiB: 6000 by 4500, grain over shades, as a
+// JPEG.
+const QByteArray &camera_jpeg()
+{
+    static const QByteArray bytes = [] {
+        QImage image(6000, 4500, QImage::Format_RGB32);
+        QRandomGenerator grain(5);
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const quint32 n = grain.generate();
+                line[x] = qRgb((x / 24 + int(n & 63)) & 255, (y / 18 + int((n >> 6) & 63)) & 255,
+                               ((x + y) / 40 + int((n >> 12) & 63)) & 255);
+            }
+        }
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG", 95);
+        return jpeg;
+    }();
+    return bytes;
+}
+
+// The contacts book, loaded once, over a book of two contacts alike but for
+// their surnames and the photograph in the first's remarks.
+ADR *contacts_book()
+{
+    static QTemporaryDir dir;
+    static ADR *form = [] {
+        Reset_Globals();
+        Msg_Script::Queue({});
+        G_Adr_Dir = G_Data_Dir = G_People_Dir = dir.path() + "/";
+        G_Stand_Ins.modem_settle_ms = 0;
+        G_Stand_Ins.dial_up = [] { return false; };
+        const QString words = "{\\rtf1\\ansi Met at the fair, a collector of maps\\par ";
+        for (const bool with_photo : {true, false}) {
+            Contact_Rec c;
+            c.Contact_Id = QString::number(G_Contacts.size());
+            c.Surname = with_photo ? "Able" : "Baker";
+            c.First_Name = "Jo";
+            c.Remarks = words +
+                        (with_photo ? "{\\pict\\jpegblip " +
+                                          QString::fromLatin1(camera_jpeg().toHex()) + "}\\par "
+                                    : QString()) +
+                        "}";
+            G_Contacts.append(c);
+        }
+        G_Adr_Last = 1;
+        if (!Save_Contacts())
+            qFatal("cannot write the contacts");
+        ADR *book = Load_Adr();
+        book->resize(1280, 960);
+        book->show();
+        QApplication::processEvents();
+        return book;
+    }();
+    return form;
+}
+
+// A letter typed into the first name box of the contact on show and taken
+// back, each shown; the contact beside the photograph (1) or without it.
+void BM_Contact_Key(benchmark::State &state)
+{
+    ADR *book = contacts_book();
+    const bool with_photo = state.range(0);
+    book->DMBX1_MouseUp(with_photo ? 0 : 6); // the first contact or the last
+    if (book->Text1(1)->text() != (with_photo ? "Able" : "Baker") ||
+        (book->RText1()->pictureBytes() == camera_jpeg().size()) != with_photo) {
+        state.SkipWithError("the contact is not on show");
+        return;
+    }
+    book->repaint();
+    QApplication::processEvents();
+    QLineEdit *first_name = book->Text1(2);
+    first_name->setFocus();
+    for (auto _ : state) {
+        key(first_name, Qt::Key_Q, "q");
+        first_name->repaint();
+        key(first_name, Qt::Key_Backspace, QString());
+        first_name->repaint();
+    }
+    state.SetLabel(with_photo ? "beside a photograph of 22 MiB" : "without it");
+    state.counters["picture_MB"] = double(book->RText1()->pictureBytes()) / (1 << 20);
+}
+BENCHMARK(BM_Contact_Key)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
